@@ -1,0 +1,24 @@
+#pragma once
+// Helpers for tests: fixture paths and the recording UI services.
+
+#include <memory>
+#include <string>
+
+#include "foundation/uiservices.h"
+
+namespace qx::test {
+
+// The recording services of the test main; installs fresh ones if a test replaced them.
+inline RecordingUIServices& Recorder() {
+  auto* r = dynamic_cast<RecordingUIServices*>(&GetUIServices());
+  if (!r) {
+    SetUIServices(std::make_unique<RecordingUIServices>());
+    r = dynamic_cast<RecordingUIServices*>(&GetUIServices());
+  }
+  return *r;
+}
+
+// A fixture of the folder's tests/data.
+inline std::string DataPath(const std::string& name) { return std::string(QX_TEST_DATA) + "/" + name; }
+
+}  // namespace qx::test
