@@ -22,6 +22,12 @@ private:
   std::string message_;
 };
 
+// A text that does not convert to a number ("'x' is not a valid integer value").
+class EConvertError : public Exception {
+public:
+  using Exception::Exception;
+};
+
 class EqxException : public Exception {
 public:
   using Exception::Exception;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "foundation/exceptions.h"
+#include "foundation/format.h"
+
 namespace qx {
 
 namespace {
@@ -102,6 +105,12 @@ bool TryReadInteger(std::string_view s, std::int32_t& value) {
   if (v > INT32_MAX || v < INT32_MIN) return false;
   value = static_cast<std::int32_t>(v);
   return true;
+}
+
+std::int32_t StrToInt(std::string_view s) {
+  std::int32_t v;
+  if (!TryReadInteger(s, v)) throw EConvertError(Format("'%s' is not a valid integer value", s));
+  return v;
 }
 
 std::int32_t ToIntDef(std::string_view s, std::int32_t def) {

@@ -29,6 +29,8 @@ bool SameText(std::string_view a, std::string_view b);
 // decimal values must fit the signed range.
 bool TryReadInteger(std::string_view s, std::int32_t& value);
 
+// Raises EConvertError "'%s' is not a valid integer value" for a text that does not read.
+std::int32_t StrToInt(std::string_view s);
 std::int32_t ToIntDef(std::string_view s, std::int32_t def);
 bool IsIntegerText(std::string_view s);
 // 1 for "true"/"yes", 0 for "false"/"no" (any case), else the integer value of S, else 0.

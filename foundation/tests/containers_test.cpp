@@ -1,0 +1,199 @@
+#include "foundation/containers.h"
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <QFile>
+#include <QTemporaryDir>
+#include <thread>
+
+#include "foundation/exceptions.h"
+#include "foundation/nativepath.h"
+#include "foundation/qtstring.h"
+
+namespace qx {
+namespace {
+
+TEST(StringStack, PeekAndPaths) {
+  TStringStack s;
+  EXPECT_EQ(s.AsPath('.'), "");
+  EXPECT_EQ(s.Peek(), "");
+  s.Pop();  // empty: nothing happens
+  s.Push("a");
+  s.Push("b");
+  EXPECT_EQ(s.Peek(), "b");
+  EXPECT_EQ(s.Count(), 2);
+  EXPECT_EQ(s.AsPath('.'), "a.b");
+  EXPECT_EQ(s.AsPathBelow('.', 1), "a");
+  EXPECT_EQ(s.AsPathBelow('.', -3), "a.b");
+  EXPECT_EQ(s.AsPathBelow('.', 2), "");
+  s.Pop();
+  EXPECT_EQ(s.Peek(), "a");
+  s.Clear();
+  EXPECT_EQ(s.Count(), 0);
+}
+
+TEST(IntegerStack, EmptyStackAnswersZero) {
+  TIntegerStack s(2);
+  EXPECT_EQ(s.Top(), 0);
+  EXPECT_EQ(s.Second(), 0);
+  s.Pop();
+  EXPECT_EQ(s.Count(), 0);
+  s.Push(7);
+  EXPECT_EQ(s.Top(), 7);
+  EXPECT_EQ(s.Second(), 0);
+  s.Push(8);
+  s.Push(9);  // past the first step
+  EXPECT_EQ(s.Capacity(), 4);
+  EXPECT_EQ(s.Top(), 9);
+  EXPECT_EQ(s.Second(), 8);
+  s.Pop();
+  EXPECT_EQ(s.Top(), 8);
+  s.Clear();
+  EXPECT_EQ(s.Count(), 0);
+  EXPECT_EQ(s.Capacity(), 4);
+  EXPECT_EQ(s.Top(), 0);
+}
+
+TEST(IntegerList, SortCompactAndLookup) {
+  TIntegerList l(2);
+  for (int v : {3, 1, 3, 2}) l.Add(v);
+  EXPECT_EQ(l.IndexOf(3), 0);
+  EXPECT_EQ(l.IndexOf(5), -1);
+  l.Sort();
+  l.RemoveAdjacentDuplicates();
+  ASSERT_EQ(l.Count(), 3);
+  EXPECT_EQ(l.GetItem(0), 1);
+  EXPECT_EQ(l.GetItem(1), 2);
+  EXPECT_EQ(l.GetItem(2), 3);
+  EXPECT_THROW(l.GetItem(3), Exception);
+  EXPECT_THROW(l.GetItem(-1), Exception);
+
+  TIntegerList runs;
+  for (int v : {5, 5, 1, 5}) runs.Add(v);
+  runs.RemoveAdjacentDuplicates();  // only neighbours collapse
+  EXPECT_EQ(runs.Count(), 3);
+
+  TBooleanList b(1);
+  b.Add(true);
+  b.Add(false);
+  EXPECT_TRUE(b.GetItem(0));
+  EXPECT_FALSE(b.GetItem(1));
+  EXPECT_THROW(b.GetItem(2), Exception);
+}
+
+TEST(StringBuffer, Separators) {
+  TStringBuffer b;
+  b.Append("x");
+  b.Append("y");
+  EXPECT_EQ(b.GetText(), "xy");
+
+  b.Clear();
+  b.SetSeparator("\r\n");
+  b.Append("x");
+  b.Append("y");
+  EXPECT_EQ(b.GetText(), "x\r\ny");
+  b.Append("");
+  EXPECT_EQ(b.GetText(), "x\r\ny\r\n");
+
+  b.Clear();
+  EXPECT_FALSE(b.HasText());
+  b.Append("a");
+  b.Append("b");
+  EXPECT_EQ(b.GetText(), "ab");  // the separator must be set again after Clear
+
+  b.Clear();
+  b.SetSeparator(", ");
+  b.WriteSeparator();  // empty buffer: nothing
+  b.Append("a");
+  b.Append("b");
+  b.WriteSeparator();
+  EXPECT_EQ(b.GetText(), "a, b, ");
+  EXPECT_TRUE(b.HasText());
+
+  TStringBuffer big;
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) {
+    big.Append("0123456789");
+    expected += "0123456789";
+  }
+  EXPECT_EQ(big.GetText(), expected);
+}
+
+TEST(IntList, SetAddRemoveAndRead) {
+  TIntList l;
+  EXPECT_FALSE(l.First());
+  EXPECT_EQ(l.GetText(), "");
+  l.SetText("3 5");
+  l.Add(5);
+  EXPECT_EQ(l.GetText(), "3 5");
+  l.Add(7);
+  EXPECT_EQ(l.GetText(), "3 5 7");
+  l.Add(53);  // "5" inside "53" is no match
+  l.Remove(5);
+  EXPECT_EQ(l.GetText(), "3 7 53");
+
+  std::vector<int> read;
+  ASSERT_TRUE(l.First());
+  while (l.HasNext()) read.push_back(l.Next());
+  EXPECT_EQ(read, (std::vector<int>{3, 7, 53}));
+
+  l.SetText("  4 4 4 ");
+  l.Remove(4);
+  EXPECT_EQ(l.GetText(), "");
+  EXPECT_FALSE(l.First());
+
+  l.SetText("1 x");
+  ASSERT_TRUE(l.First());
+  EXPECT_EQ(l.Next(), 1);
+  EXPECT_THROW(l.Next(), EConvertError);
+}
+
+TEST(FileLockList, LocksOncePerName) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string native = FromQString(dir.filePath("a.txt"));
+  {
+    QFile f(ToQString(native));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  }
+  const std::string name = FromNativePath(native);
+  TFileLockList locks;
+  EXPECT_TRUE(locks.Lock(name));
+  EXPECT_FALSE(locks.Lock(name));
+  EXPECT_FALSE(locks.Lock(FromNativePath(FromQString(dir.filePath("missing.txt")))));
+
+  // Another writer asking for its lock is refused while the list holds the file.
+  const int fd = ::open(native.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  locks.UnlockAll();
+  EXPECT_EQ(locks.Count(), 0);
+  EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  ::close(fd);
+  EXPECT_TRUE(locks.Lock(name));
+}
+
+TEST(EntryLock, GuardsACounterBetweenThreads) {
+  TEntryLock lock;
+  int counter = 0;
+  auto work = [&] {
+    for (int i = 0; i < 100; ++i) {
+      lock.Enter();
+      int v = counter;
+      std::this_thread::yield();
+      counter = v + 1;
+      lock.Leave();
+    }
+  };
+  std::thread a(work), b(work);
+  a.join();
+  b.join();
+  EXPECT_EQ(counter, 200);
+}
+
+}  // namespace
+}  // namespace qx
