@@ -1,0 +1,650 @@
+#include "foundation/saxparser.h"
+
+#include <QString>
+
+#include "foundation/format.h"
+
+namespace qx {
+
+namespace {
+
+bool isBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
+
+std::string trimmed(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && isBlank(s[b])) ++b;
+  while (e > b && isBlank(s[e - 1])) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+bool isWhite(char c) {
+  return c == '\t' || c == '\r' || c == '\n' || c == ' ';
+}
+
+std::string lastName(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+void dropLastName(std::string& path) {
+  const size_t dot = path.rfind('.');
+  if (dot != std::string::npos) path.erase(dot);
+}
+
+bool endsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+bool isAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+bool sameTextIgnoreCase(std::string_view a, std::string_view b) {
+  if (isAscii(a) && isAscii(b)) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      char x = a[i], y = b[i];
+      if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+      if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+      if (x != y) return false;
+    }
+    return true;
+  }
+  const QString qa = QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()));
+  const QString qb = QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size()));
+  return QString::compare(qa, qb, Qt::CaseInsensitive) == 0;
+}
+
+// A start tag has just closed: the finished token was a tag name without "/",
+// or the rest of a tag after its attributes other than "/".
+bool closesStartTag(TEXMLToken released, TEXMLToken entered, const std::string& text) {
+  if (entered != TEXMLToken::Text) return false;
+  if (released == TEXMLToken::Tag) return text.find('/') == std::string::npos;
+  if (released == TEXMLToken::Attr) return trimmed(text) != "/";
+  return false;
+}
+
+// Which predefined entity, or 0.
+char entityChar(std::string_view entity) {
+  if (entity == "&amp;") return '&';
+  if (entity == "&apos;") return '\'';
+  if (entity == "&gt;") return '>';
+  if (entity == "&lt;") return '<';
+  if (entity == "&quot;") return '"';
+  return 0;
+}
+
+}  // namespace
+
+std::string TokenKindName(int kind) {
+  static const char* const names[] = {"TAG", "ATTR", "VALUE", "COMMENT", "CDATA", "TEXT", "PI", "PIDATA", "NULL"};
+  if (kind < 0 || kind > 8) return {};
+  return names[kind];
+}
+
+std::string SAXErrorMessage(int code) {
+  switch (code) {
+    case SAX_ERR_SAME_TOKEN: return "Entered token is same with released token.";
+    case SAX_ERR_VALUE_EXPECTED: return "A value for the attribute \"%s\" was expected.";
+    case SAX_ERR_TAG_IN_TAG: return "A new tag started when cursor is inside a tag.";
+    case SAX_ERR_WHITE_SPACE: return "Required white space was missing.";
+    case SAX_ERR_TOKEN_SEQUENCE: return "Unrecognized token sequence. Released token: \"%s\", entered token: \"%s\".";
+    case SAX_ERR_FILE_NOT_FOUND: return "File not found.";
+    case SAX_ERR_END_TAG: return "End tag \"%s\" does not match the start tag \"%s\".";
+    case SAX_ERR_TAG_CLOSE: return "Tag close expected after \"%s\". Released token: \"%s\", entered token: \"%s\".";
+    default: return "Unknown error.";
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Tokenizer
+
+// Line counting: CR LF, a lone LF and a lone CR each end one line, so that
+// positions are right whatever line ends the file was written with.
+void TEXMLParser::countChar(size_t index) {
+  ++column_;
+  const char c = text_[index];
+  if (c == '\r') {
+    ++line_;
+    column_ = 0;
+  } else if (c == '\n') {
+    if (index == 0 || text_[index - 1] != '\r') ++line_;
+    column_ = 0;
+  }
+}
+
+void TEXMLParser::advanceTo(size_t index) {
+  while (pos_ < index) countChar(++pos_);
+}
+
+bool TEXMLParser::Tokenize(std::string_view text) {
+  path_.clear();
+  name_.clear();
+  buf_.clear();
+  lastText_.clear();
+  cur_ = prev_ = TEXMLToken::Null;
+  line_ = 1;
+  column_ = 0;
+  questionSeen_ = false;
+  stopped_ = false;
+  text_ = text;
+  for (pos_ = 0; pos_ < text_.size() && !stopped_; ++pos_) {
+    countChar(pos_);
+    step(text_[pos_]);
+  }
+  const bool ok = !stopped_;
+  changeTo(TEXMLToken::Null);
+  lastText_.clear();
+  prev_ = TEXMLToken::Null;
+  text_ = {};
+  return ok;
+}
+
+// Adds with line-break folding: CR LF becomes one LF, except inside CDATA.
+void TEXMLParser::add(char c) {
+  if (c == '\n' && !buf_.empty() && buf_.back() == '\r' && cur_ != TEXMLToken::CData)
+    buf_.back() = '\n';
+  else
+    buf_ += c;
+}
+
+bool TEXMLParser::report(int code, TEXMLToken released, TEXMLToken entered, int column) {
+  bool cont = true;
+  if (OnError) {
+    TEXMLState st{line_, column, released, entered, false, buf_, path_};
+    OnError(code, st, cont);
+  }
+  if (!cont) stopped_ = true;
+  return cont;
+}
+
+bool TEXMLParser::check(TEXMLToken from, TEXMLToken to) {
+  bool ok = true;
+  if (from == TEXMLToken::Attr && to == TEXMLToken::Text) {
+    const std::string t = trimmed(buf_);
+    if (!t.empty() && t != "/") ok = report(SAX_ERR_VALUE_EXPECTED, from, to, column_);
+  } else if (from == TEXMLToken::Attr && to == TEXMLToken::Tag) {
+    ok = report(SAX_ERR_TAG_IN_TAG, from, to, column_);
+  } else if (from == to) {
+    if (from == TEXMLToken::Attr && !trimmed(buf_).empty())
+      ok = report(SAX_ERR_VALUE_EXPECTED, from, to, column_) && ok;
+    if (from != TEXMLToken::Null) ok = report(SAX_ERR_SAME_TOKEN, from, to, column_) && ok;
+  }
+  return ok;
+}
+
+void TEXMLParser::sendToken(TEXMLToken released, TEXMLToken entered, bool accumulated) {
+  const TEXMLState st{line_, column_, released, entered, accumulated, buf_, path_};
+  if (OnToken) OnToken(st);
+  if (Accumulate || !JumpCommentStart.empty()) {
+    if (!closesStartTag(released, entered, st.Text)) {
+      Accumulate = false;
+      JumpCommentStart.clear();
+      JumpCommentEnd.clear();
+    }
+  } else {
+    JumpCommentEnd.clear();
+  }
+}
+
+bool TEXMLParser::changeTo(TEXMLToken kind, bool accumulated, bool keepBuffer) {
+  if (!check(cur_, kind)) return false;
+  if (kind != cur_) {
+    const TEXMLToken old = cur_;
+    prev_ = cur_;
+    cur_ = kind;
+    lastText_ = buf_;
+    sendToken(old, kind, accumulated);
+  }
+  if (!keepBuffer) buf_.clear();
+  return true;
+}
+
+void TEXMLParser::updatePath(const std::string& text) {
+  const std::string t = trimmed(text);
+  if (t.empty()) return;
+  if (t[0] == '/') {
+    const std::string rest = t.substr(1);
+    if (rest.empty() || endsWith(path_, "." + rest)) {
+      dropLastName(path_);
+    } else {
+      path_.clear();
+      name_.clear();
+    }
+    name_ = lastName(path_);
+  } else if (t.back() != '/') {
+    name_ = t;
+    path_ += "." + t;
+  }
+}
+
+void TEXMLParser::afterStartTag() {
+  const bool startTag = closesStartTag(prev_, TEXMLToken::Text, lastText_);
+  const bool textRemains = pos_ + 1 < text_.size();
+  bool taken = false;
+  if (!JumpCommentStart.empty() && startTag && textRemains) taken = tryCommentJump();
+  JumpCommentStart.clear();
+  JumpCommentEnd.clear();
+  if (!taken && Accumulate && !name_.empty() && startTag && textRemains) tryAccumulate();
+}
+
+bool TEXMLParser::tryCommentJump() {
+  const size_t n = text_.size();
+  size_t i = pos_ + 1;
+  while (i < n && isWhite(text_[i])) ++i;
+  const std::string open = "<!--" + JumpCommentStart + "-->";
+  if (text_.substr(i, open.size()) != open) return false;
+  const size_t contentStart = i + open.size();
+  const std::string close = "<!--" + JumpCommentEnd + "-->";
+  const size_t end = text_.find(close, contentStart);
+  if (end == std::string_view::npos) return false;
+  size_t s = contentStart;
+  while (s < end && (text_[s] == '\t' || text_[s] == ' ')) ++s;
+  if (s + 2 <= end && text_.substr(s, 2) == "\r\n") s += 2;
+  size_t e = end;
+  while (e > s && isBlank(text_[e - 1])) --e;
+  size_t after = end + close.size();
+  while (after < n && isWhite(text_[after])) ++after;
+  if (after >= n || text_[after] != '<') return false;
+  const std::string taken(text_.substr(s, e - s));
+  advanceTo(after);
+  buf_ = taken;
+  changeTo(TEXMLToken::Tag, true);
+  return true;
+}
+
+void TEXMLParser::tryAccumulate() {
+  const size_t start = pos_ + 1;
+  const size_t end = text_.find("</" + name_, start);
+  if (end == std::string_view::npos) return;
+  const std::string_view content = text_.substr(start, end - start);
+  size_t b = 0, e = content.size();
+  while (b < e && isWhite(content[b])) ++b;
+  while (e > b && isWhite(content[e - 1])) --e;
+  std::string taken;
+  if (e - b >= 2)
+    taken = std::string(content.substr(b, e - b));
+  else if (content.size() >= 2)
+    taken = std::string(content);
+  else
+    return;
+  advanceTo(end);
+  buf_ = taken;
+  changeTo(TEXMLToken::Tag, true);
+}
+
+void TEXMLParser::step(char c) {
+  switch (cur_) {
+    case TEXMLToken::Null:
+      if (c == '<') {
+        changeTo(TEXMLToken::Tag);
+      } else if (c != ' ') {
+        buf_.clear();
+        add(c);
+        changeTo(TEXMLToken::Text, false, true);
+      }
+      break;
+    case TEXMLToken::Text:
+      if (c == '<')
+        changeTo(TEXMLToken::Tag);
+      else
+        add(c);
+      break;
+    case TEXMLToken::Tag:
+      if (c == ' ') {
+        updatePath(buf_);
+        changeTo(TEXMLToken::Attr);
+      } else if (c == '>') {
+        updatePath(buf_);
+        if (changeTo(TEXMLToken::Text)) afterStartTag();
+      } else if (c == '?') {
+        changeTo(TEXMLToken::PI);
+      } else if (c == '-' && buf_.size() >= 2 && buf_[0] == '!' && buf_[1] == '-') {
+        buf_.erase(0, 2);
+        changeTo(TEXMLToken::Comment);
+      } else if (c == '[' && buf_ == "![CDATA") {
+        changeTo(TEXMLToken::CData);
+      } else {
+        add(c);
+      }
+      break;
+    case TEXMLToken::Attr:
+      if (c == ' ') {
+        if (!trimmed(buf_).empty())
+          changeTo(TEXMLToken::Attr);  // a name without a value: the check reports it
+        else
+          buf_.clear();
+      } else if (c == '"') {
+        if (buf_.size() >= 2 && buf_.back() == '=') {
+          buf_.pop_back();
+          changeTo(TEXMLToken::Value);
+        }
+      } else if (c == '<') {
+        changeTo(TEXMLToken::Tag);
+      } else if (c == '>') {
+        updatePath(buf_);
+        if (changeTo(TEXMLToken::Text)) afterStartTag();
+      } else {
+        add(c);
+      }
+      break;
+    case TEXMLToken::Value:
+      if (c == '"') {
+        if (pos_ + 1 < text_.size()) {
+          const char next = text_[pos_ + 1];
+          if (next != '>' && static_cast<unsigned char>(next) >= 33 && next != '/')
+            if (!report(SAX_ERR_WHITE_SPACE, cur_, TEXMLToken::Attr, column_ + 1)) return;
+        }
+        changeTo(TEXMLToken::Attr);
+      } else {
+        add(c);
+      }
+      break;
+    case TEXMLToken::Comment:
+      if (c == '>' && buf_.size() >= 2 && endsWith(buf_, "--")) {
+        buf_.resize(buf_.size() - 2);
+        changeTo(TEXMLToken::Text);
+      } else {
+        add(c);
+      }
+      break;
+    case TEXMLToken::CData:
+      if (c == '>' && buf_.size() >= 2 && endsWith(buf_, "]]")) {
+        buf_.resize(buf_.size() - 2);
+        changeTo(TEXMLToken::Text);
+      } else {
+        add(c);
+      }
+      break;
+    case TEXMLToken::PI:
+      if (c == ' ') {
+        changeTo(TEXMLToken::PIData);
+      } else if (c == '?') {
+        questionSeen_ = true;
+        if (changeTo(TEXMLToken::PIData)) buf_ = "?";
+      } else {
+        add(c);
+      }
+      break;
+    case TEXMLToken::PIData:
+      if (c == '>') {
+        if (!buf_.empty() && buf_.back() == '?') {
+          buf_.pop_back();
+          changeTo(TEXMLToken::Text);
+        } else {
+          if (questionSeen_) report(SAX_ERR_TAG_CLOSE, TEXMLToken::PIData, TEXMLToken::Text, column_);
+          add(c);
+        }
+        questionSeen_ = false;
+      } else if (c == '?') {
+        questionSeen_ = true;
+        add(c);
+      } else {
+        if (questionSeen_) report(SAX_ERR_TAG_CLOSE, TEXMLToken::PIData, TEXMLToken::Text, column_);
+        add(c);
+      }
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Attributes
+
+std::string TESAXAttributes::GetValueByName(std::string_view name) const {
+  for (size_t i = 0; i < names_.size(); ++i)
+    if (sameTextIgnoreCase(names_[i], name)) return i < values_.size() ? values_[i] : std::string();
+  return {};
+}
+
+void TESAXAttributes::Clear() {
+  names_.clear();
+  values_.clear();
+}
+
+void TESAXAttributes::AddName(std::string name) {
+  names_.push_back(std::move(name));
+}
+void TESAXAttributes::AddValue(std::string value) {
+  values_.push_back(std::move(value));
+}
+
+// ---------------------------------------------------------------------------
+// SAX layer
+
+TECustomSAXParser::TECustomSAXParser() = default;
+TECustomSAXParser::~TECustomSAXParser() = default;
+
+std::vector<std::string> TECustomSAXParser::CharacterPieces(std::string_view text) {
+  std::vector<std::string> pieces;
+  std::string cur;
+  auto flush = [&] {
+    if (!cur.empty()) pieces.push_back(std::move(cur));
+    cur.clear();
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '&') {
+      const size_t semi = text.find(';', i + 1);
+      if (semi != std::string_view::npos) {
+        const std::string_view entity = text.substr(i, semi - i + 1);
+        if (const char ch = entityChar(entity)) {
+          flush();
+          pieces.emplace_back(1, ch);
+        } else {
+          cur += entity;
+        }
+        i = semi;
+        continue;
+      }
+      cur += c;
+    } else if (c == '\n') {
+      cur += c;
+      flush();
+    } else {
+      cur += c;
+    }
+  }
+  flush();
+  return pieces;
+}
+
+std::string TECustomSAXParser::DecodeEntities(std::string_view text) {
+  if (text.find('&') == std::string_view::npos) return std::string(text);
+  std::string out;
+  for (const std::string& piece : CharacterPieces(text)) out += piece;
+  return out;
+}
+
+std::string TECustomSAXParser::DecodeAttributeValue(std::string_view text) {
+  std::string out = DecodeEntities(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  return out;
+}
+
+bool TECustomSAXParser::Parse(std::string_view text) {
+  TEXMLParser tokenizer;
+  tokenizer.OnToken = [this](const TEXMLState& st) { token(st); };
+  tokenizer.OnError = [this](int code, const TEXMLState& st, bool& cont) { tokenError(code, st, cont); };
+  struct Detach {
+    TEXMLParser*& p;
+    ~Detach() { p = nullptr; }
+  } detach{tokenizer_};
+  tokenizer_ = &tokenizer;
+  const bool ok = tokenizer.Tokenize(text);
+  return ok && !stopped_;
+}
+
+void TECustomSAXParser::raise(int code, const std::string& message) {
+  Error(ESAXError(message, code, state_.Line, state_.Column));
+}
+
+void TECustomSAXParser::tokenError(int code, const TEXMLState& st, bool& Continue) {
+  // The first error ends tokenizing.
+  Continue = false;
+  if (stopped_) return;
+  state_ = st;
+  const std::string fmt = SAXErrorMessage(code);
+  std::string message;
+  switch (code) {
+    case SAX_ERR_VALUE_EXPECTED: message = Format(fmt, trimmed(st.Text)); break;
+    case SAX_ERR_TAG_CLOSE:
+      message = Format(fmt, st.Text, TokenKindName(st.Released), TokenKindName(st.Entered));
+      break;
+    case SAX_ERR_TOKEN_SEQUENCE: message = Format(fmt, TokenKindName(st.Released), TokenKindName(st.Entered)); break;
+    default: message = fmt; break;
+  }
+  raise(code, message);
+}
+
+void TECustomSAXParser::reportEmpty(const std::string& name) {
+  const std::string saved = state_.Path;
+  state_.Path += "." + name;
+  StartElement(name, attributes_);
+  state_.Path = saved;
+  EndElement(name, state_.Accumulated);
+}
+
+void TECustomSAXParser::token(const TEXMLState& st) {
+  if (stopped_) return;
+  state_ = st;
+  entered_ = st.Entered;
+  using K = TEXMLToken;
+  const K rel = st.Released, ent = st.Entered;
+  const std::string& text = st.Text;
+  bool unknown = false;
+  if (rel == K::Null) {
+    StartDocument();
+  } else if (rel == K::Tag) {
+    if (ent == K::Attr) {
+      attributes_.Clear();
+      started_ = true;
+    } else if (ent == K::Comment || ent == K::PI) {
+    } else if (ent == K::CData) {
+      StartCData();
+    } else if (ent == K::Text) {
+      const std::string t = trimmed(text);
+      if (!t.empty() && t[0] == '/') {
+        if (t.substr(1) == name_) {
+          EndElement(name_, st.Accumulated);
+          if (state_.Path.find('.') == std::string::npos) ended_ = true;
+        } else {
+          raise(SAX_ERR_END_TAG, Format(SAXErrorMessage(SAX_ERR_END_TAG), t, name_));
+        }
+      } else if (text.find('/') == std::string::npos) {
+        attributes_.Clear();
+        started_ = true;
+        StartElement(lastName(state_.Path), attributes_);
+      } else {
+        // An empty element without attributes: "name/".
+        attributes_.Clear();
+        name_ = t.substr(0, t.size() - 1);
+        reportEmpty(name_);
+      }
+    } else {
+      unknown = true;
+    }
+  } else if (rel == K::Attr && ent == K::Value) {
+    attributes_.AddName(trimmed(text));
+  } else if (rel == K::Attr && ent == K::Text) {
+    if (trimmed(text) == "/")
+      reportEmpty(name_);
+    else
+      StartElement(lastName(state_.Path), attributes_);
+  } else if (rel == K::Value && ent == K::Attr) {
+    attributes_.AddValue(DecodeAttributeValue(text));
+  } else if (rel == K::Comment && ent == K::Text) {
+    if (!text.empty()) Comment(text);
+  } else if (rel == K::CData && ent == K::Text) {
+    if (started_ && !ended_ && !text.empty()) Characters(text, st.Accumulated);
+    EndCData();
+  } else if (rel == K::Text && ent == K::Tag) {
+    if (started_ && !ended_ && !text.empty()) Characters(text, st.Accumulated);
+  } else if (rel == K::Text && ent == K::Null) {
+    EndDocument();
+  } else if (rel == K::PI && ent == K::PIData) {
+    piTarget_ = text;
+  } else if (rel == K::PIData && (ent == K::Text || ent == K::Null)) {
+    if (!sameTextIgnoreCase(piTarget_, "xml")) ProcessingInstruction(piTarget_, text);
+  } else {
+    unknown = true;
+  }
+  if (unknown)
+    raise(SAX_ERR_TOKEN_SEQUENCE,
+          Format(SAXErrorMessage(SAX_ERR_TOKEN_SEQUENCE), TokenKindName(rel), TokenKindName(ent)));
+  name_ = lastName(state_.Path);
+}
+
+void TECustomSAXParser::StartDocument() {
+  if (OnStartDocument) OnStartDocument();
+}
+
+void TECustomSAXParser::EndDocument() {
+  if (OnEndDocument) OnEndDocument();
+}
+
+void TECustomSAXParser::StartElement(const std::string& name, TESAXAttributes& attributes) {
+  bool accumulate = false;
+  std::string jumpStart, jumpEnd;
+  if (OnStartElement) OnStartElement(name, attributes, accumulate, jumpStart, jumpEnd);
+  if (!tokenizer_) return;
+  if (jumpStart.empty())
+    jumpEnd.clear();
+  else if (jumpEnd.empty())
+    jumpEnd = jumpStart;
+  tokenizer_->Accumulate = accumulate;
+  tokenizer_->JumpCommentStart = jumpStart;
+  tokenizer_->JumpCommentEnd = jumpEnd;
+}
+
+void TECustomSAXParser::EndElement(const std::string& name, bool accumulated) {
+  if (tokenizer_) {
+    tokenizer_->Accumulate = false;
+    tokenizer_->JumpCommentStart.clear();
+    tokenizer_->JumpCommentEnd.clear();
+  }
+  if (OnEndElement) OnEndElement(name, accumulated);
+}
+
+void TECustomSAXParser::Characters(const std::string& text, bool accumulated) {
+  if (!OnCharacters) return;
+  if (accumulated || text.empty()) {
+    OnCharacters(text, accumulated);
+    return;
+  }
+  const std::vector<std::string> pieces = CharacterPieces(text);
+  if (pieces.size() <= 1) {
+    OnCharacters(pieces.empty() ? text : pieces.front(), false);
+    return;
+  }
+  for (const std::string& piece : pieces) OnCharacters(piece, false);
+}
+
+void TECustomSAXParser::ProcessingInstruction(const std::string& target, const std::string& data) {
+  if (OnProcessingInstruction) OnProcessingInstruction(target, data);
+}
+
+void TECustomSAXParser::Comment(const std::string& text) {
+  if (OnComment) OnComment(text);
+}
+
+void TECustomSAXParser::StartCData() {
+  if (OnStartCData) OnStartCData();
+}
+
+void TECustomSAXParser::EndCData() {
+  if (OnEndCData) OnEndCData();
+}
+
+void TECustomSAXParser::Error(const ESAXError& E) {
+  if (stopped_) return;
+  stopped_ = true;
+  if (tokenizer_) tokenizer_->Stop();
+  if (OnError) OnError(E);
+}
+
+}  // namespace qx

@@ -1,0 +1,210 @@
+#pragma once
+// The studio's own light XML reader over 8-bit (UTF-8) text: a tokenizer that
+// cuts the text into tokens, and a SAX layer that turns the token changes into
+// document, element, text, comment, CDATA and processing-instruction events.
+//
+// It is deliberately small: attribute values must stand in double quotes, a
+// tag name ends only at a space or ">", there is no DTD and no character
+// reference. Its two extras are what the project-file reader needs: a start
+// element handler may ask for the raw content of the element up to its end tag
+// (Accumulate), or for the raw text between two marker comments (the comment
+// jump), without the markup inside being parsed.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/exceptions.h"
+
+namespace qx {
+
+// Token kinds; the names (TokenKindName) appear in error messages.
+enum class TEXMLToken : std::uint8_t { Tag = 0, Attr, Value, Comment, CData, Text, PI, PIData, Null };
+
+// "TAG", "ATTR", ... for the codes 0..8; empty for any other value.
+std::string TokenKindName(int kind);
+inline std::string TokenKindName(TEXMLToken kind) {
+  return TokenKindName(static_cast<int>(kind));
+}
+
+// Error codes of the tokenizer and the SAX layer.
+constexpr int SAX_ERR_SAME_TOKEN = -1000;
+constexpr int SAX_ERR_VALUE_EXPECTED = -1001;
+constexpr int SAX_ERR_TAG_IN_TAG = -1002;
+constexpr int SAX_ERR_WHITE_SPACE = -1003;
+constexpr int SAX_ERR_TOKEN_SEQUENCE = -1004;
+constexpr int SAX_ERR_FILE_NOT_FOUND = -1005;  // for callers; the parser never raises it
+constexpr int SAX_ERR_END_TAG = -1006;
+constexpr int SAX_ERR_TAG_CLOSE = -1007;
+
+// The message text of a code, unformatted; "Unknown error." for other codes.
+std::string SAXErrorMessage(int code);
+
+// Passed with every token and every error.
+struct TEXMLState {
+  int Line = 1;    // 1-based
+  int Column = 0;  // position within the line
+  TEXMLToken Released = TEXMLToken::Null;
+  TEXMLToken Entered = TEXMLToken::Null;
+  bool Accumulated = false;  // the text was taken raw (Accumulate or comment jump)
+  std::string Text;          // the finished token's text
+  std::string Path;          // dotted path of the open elements: ".a.b"
+};
+
+class TEXMLParser {
+public:
+  using TokenEvent = std::function<void(const TEXMLState& state)>;
+  using ErrorEvent = std::function<void(int errorCode, const TEXMLState& state, bool& Continue)>;
+
+  // Runs the tokenizer over the whole text; false when an error handler asked
+  // it to stop (or Stop was called).
+  bool Tokenize(std::string_view text);
+  // Ends a running Tokenize after the character being handled.
+  void Stop() { stopped_ = true; }
+
+  TEXMLToken Kind() const { return cur_; }
+  TEXMLToken PreviousKind() const { return prev_; }
+  const std::string& LastText() const { return lastText_; }
+  const std::string& Path() const { return path_; }
+  const std::string& ElementName() const { return name_; }
+  int Line() const { return line_; }
+  int Column() const { return column_; }
+
+  // Answers of the start-element handler for the start tag just closed.
+  bool Accumulate = false;
+  std::string JumpCommentStart;
+  std::string JumpCommentEnd;
+
+  TokenEvent OnToken;
+  ErrorEvent OnError;
+
+private:
+  void step(char c);
+  void add(char c);
+  bool changeTo(TEXMLToken kind, bool accumulated = false, bool keepBuffer = false);
+  bool check(TEXMLToken from, TEXMLToken to);
+  bool report(int code, TEXMLToken released, TEXMLToken entered, int column);
+  void sendToken(TEXMLToken released, TEXMLToken entered, bool accumulated);
+  void updatePath(const std::string& text);
+  void afterStartTag();
+  bool tryCommentJump();
+  void tryAccumulate();
+  void countChar(size_t index);
+  void advanceTo(size_t index);
+
+  std::string_view text_;
+  size_t pos_ = 0;
+  TEXMLToken cur_ = TEXMLToken::Null;
+  TEXMLToken prev_ = TEXMLToken::Null;
+  std::string buf_;
+  std::string lastText_;
+  std::string path_;
+  std::string name_;
+  int line_ = 1;
+  int column_ = 0;
+  bool questionSeen_ = false;
+  bool stopped_ = false;
+};
+
+// The attributes of the current start tag, in document order.
+class TESAXAttributes {
+public:
+  int Count() const { return static_cast<int>(names_.size()); }
+  const std::string& GetName(int index) const { return names_.at(index); }
+  // Entities already decoded.
+  const std::string& GetValue(int index) const { return values_.at(index); }
+  // The value of the first attribute whose name equals name ignoring case; empty when none.
+  std::string GetValueByName(std::string_view name) const;
+
+  void Clear();
+  void AddName(std::string name);
+  void AddValue(std::string value);
+
+private:
+  std::vector<std::string> names_;
+  std::vector<std::string> values_;
+};
+
+class TECustomSAXParser {
+public:
+  using DocumentEvent = std::function<void()>;
+  using StartElementEvent =
+      std::function<void(const std::string& localName, TESAXAttributes& attributes, bool& Accumulate,
+                         std::string& JumpCommentStart, std::string& JumpCommentEnd)>;
+  using EndElementEvent = std::function<void(const std::string& name, bool accumulated)>;
+  using CharactersEvent = std::function<void(const std::string& text, bool accumulated)>;
+  using ProcessingInstructionEvent = std::function<void(const std::string& target, const std::string& data)>;
+  using CommentEvent = std::function<void(const std::string& text)>;
+  // The receiver decides what becomes of the error (raise a copy, log it, ...).
+  using ErrorEvent = std::function<void(const ESAXError& E)>;
+
+  TECustomSAXParser();
+  virtual ~TECustomSAXParser();
+  TECustomSAXParser(const TECustomSAXParser&) = delete;
+  TECustomSAXParser& operator=(const TECustomSAXParser&) = delete;
+
+  // Parses the whole text; true when it ran to the end without an error.
+  // The started, ended and stopped states are not reset: parse each document
+  // with a fresh parser.
+  bool Parse(std::string_view text);
+
+  // The state of the token being handled (line, column, path), for handlers.
+  const TEXMLState& State() const { return state_; }
+  const std::string& ElementName() const { return name_; }
+  bool Stopped() const { return stopped_; }
+
+  DocumentEvent OnStartDocument;
+  DocumentEvent OnEndDocument;
+  StartElementEvent OnStartElement;
+  EndElementEvent OnEndElement;
+  CharactersEvent OnCharacters;
+  ProcessingInstructionEvent OnProcessingInstruction;
+  CommentEvent OnComment;
+  DocumentEvent OnStartCData;
+  DocumentEvent OnEndCData;
+  ErrorEvent OnError;
+
+  // The five predefined entities become their characters; others stay as written.
+  static std::string DecodeEntities(std::string_view text);
+  // Character data cut the way OnCharacters receives it: after each LF and
+  // around each decoded entity; empty pieces left out.
+  static std::vector<std::string> CharacterPieces(std::string_view text);
+  // Attribute value decoding: entities, and every control character becomes a space.
+  static std::string DecodeAttributeValue(std::string_view text);
+
+protected:
+  virtual void StartDocument();
+  virtual void EndDocument();
+  virtual void StartElement(const std::string& name, TESAXAttributes& attributes);
+  virtual void EndElement(const std::string& name, bool accumulated);
+  virtual void Characters(const std::string& text, bool accumulated);
+  virtual void ProcessingInstruction(const std::string& target, const std::string& data);
+  virtual void Comment(const std::string& text);
+  virtual void StartCData();
+  virtual void EndCData();
+  virtual void Error(const ESAXError& E);
+
+  TESAXAttributes& Attributes() { return attributes_; }
+  // The tokenizer of the running Parse; nullptr outside Parse.
+  TEXMLParser* Tokenizer() const { return tokenizer_; }
+
+private:
+  void token(const TEXMLState& state);
+  void tokenError(int code, const TEXMLState& state, bool& Continue);
+  void raise(int code, const std::string& message);
+  void reportEmpty(const std::string& name);
+
+  TESAXAttributes attributes_;
+  std::string name_;
+  bool stopped_ = false;
+  std::string piTarget_;
+  bool started_ = false;
+  bool ended_ = false;
+  TEXMLToken entered_ = TEXMLToken::Null;
+  TEXMLParser* tokenizer_ = nullptr;
+  TEXMLState state_;
+};
+
+}  // namespace qx

@@ -1,0 +1,242 @@
+#include "foundation/saxparser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qx {
+namespace {
+
+// Records every event of a parse as one line each.
+struct Transcript {
+  std::vector<std::string> lines;
+  std::vector<ESAXError> errors;
+  // Elements that ask for their content raw, or for a comment jump.
+  std::string accumulateFor;
+  std::string jumpFor, jumpMark;
+
+  void attach(TECustomSAXParser& p) {
+    p.OnStartDocument = [this] { lines.push_back("startdoc"); };
+    p.OnEndDocument = [this] { lines.push_back("enddoc"); };
+    p.OnStartElement = [this, &p](const std::string& name, TESAXAttributes& a, bool& acc, std::string& js,
+                                  std::string&) {
+      std::string line = "start " + name + " @" + p.State().Path;
+      for (int i = 0; i < a.Count(); ++i) line += " " + a.GetName(i) + "=[" + a.GetValue(i) + "]";
+      lines.push_back(line);
+      acc = name == accumulateFor;
+      if (name == jumpFor) js = jumpMark;
+    };
+    p.OnEndElement = [this](const std::string& name, bool acc) {
+      lines.push_back("end " + name + (acc ? " acc" : ""));
+    };
+    p.OnCharacters = [this](const std::string& text, bool acc) {
+      lines.push_back("chars [" + text + "]" + (acc ? " acc" : ""));
+    };
+    p.OnProcessingInstruction = [this](const std::string& t, const std::string& d) {
+      lines.push_back("pi " + t + " [" + d + "]");
+    };
+    p.OnComment = [this](const std::string& text) { lines.push_back("comment [" + text + "]"); };
+    p.OnStartCData = [this] { lines.push_back("cdata{"); };
+    p.OnEndCData = [this] { lines.push_back("}cdata"); };
+    p.OnError = [this](const ESAXError& e) { errors.push_back(e); };
+  }
+
+  std::string text() const {
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    return all;
+  }
+};
+
+struct EventCase {
+  const char* name;
+  std::string xml;
+  std::string expected;
+  std::string accumulateFor = {};
+};
+
+class SAXEvents : public ::testing::TestWithParam<EventCase> {};
+
+TEST_P(SAXEvents, Transcript) {
+  const EventCase& c = GetParam();
+  TECustomSAXParser p;
+  Transcript t;
+  t.accumulateFor = c.accumulateFor;
+  t.attach(p);
+  EXPECT_TRUE(p.Parse(c.xml));
+  EXPECT_TRUE(t.errors.empty()) << (t.errors.empty() ? "" : t.errors[0].Message());
+  EXPECT_EQ(t.text(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SAXEvents,
+    ::testing::Values(
+        EventCase{"EmptyText", "", ""},
+        EventCase{"DeclarationIsNoInstruction", "<?xml version=\"1.0\"?><?qxf version=\"1.3\"?><a/>",
+                  "startdoc\npi qxf [version=\"1.3\"]\nstart a @.a\nend a\nenddoc\n"},
+        EventCase{"AttributesDecodedAndControlCharsBlank", "<r a=\"x &amp; &lt;y&gt;\" b=\"1\r\n2\tz\">t</r>",
+                  "startdoc\nstart r @.r a=[x & <y>] b=[1 2 z]\nchars [t]\nend r\nenddoc\n"},
+        EventCase{"EmptyElements", "<r><e x=\"1\"/><f/></r>",
+                  "startdoc\nstart r @.r\nstart e @.r.e x=[1]\nend e\nstart f @.r.f\nend f\nend r\nenddoc\n"},
+        EventCase{"EntityCutsCharacters", "<r>word &amp; word</r>",
+                  "startdoc\nstart r @.r\nchars [word ]\nchars [&]\nchars [ word]\nend r\nenddoc\n"},
+        EventCase{"CharactersCutAfterLineBreaksAndCrLfFolded", "<r>one\r\ntwo\nthree</r>",
+                  "startdoc\nstart r @.r\nchars [one\n]\nchars [two\n]\nchars [three]\nend r\nenddoc\n"},
+        EventCase{"CDataKeepsCrLf", "<r><![CDATA[a<b\r\nc]]></r>",
+                  "startdoc\nstart r @.r\ncdata{\nchars [a<b\r\n]\nchars [c]\n}cdata\nend r\nenddoc\n"},
+        EventCase{"CommentsAndTextOutsideRoot", "lead<r><!-- note --></r>tail",
+                  "startdoc\nstart r @.r\ncomment [ note ]\nend r\nenddoc\n"},
+        EventCase{"TabJoinsTagName", "<r\ta=\"1\"></r\ta=\"1\">",
+                  "startdoc\nstart r\ta=\"1\" @.r\ta=\"1\"\nend r\ta=\"1\"\nenddoc\n"},
+        EventCase{"AccumulateTakesRawContent", "<r><code> <x a=\"1\"/> </code></r>",
+                  "startdoc\nstart r @.r\nstart code @.r.code\nchars [<x a=\"1\"/>] acc\nend code\nend r\nenddoc\n",
+                  "code"},
+        EventCase{"AccumulateOfShortContent", "<r><code>x</code><code> x</code></r>",
+                  "startdoc\nstart r @.r\nstart code @.r.code\nchars [x]\nend code\nstart code @.r.code\nchars [ x] "
+                  "acc\nend code\nend r\nenddoc\n",
+                  "code"}),
+    [](const ::testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
+
+TEST(SAXParser, CommentJumpTakesTextBetweenMarkers) {
+  struct Case {
+    std::string xml, start, end, expected;
+  };
+  const Case cases[] = {
+      // Without an end mark the start mark also ends the text.
+      {"<r><s><!--B-->x<a/><!--B--><y/></s></r>", "B", "",
+       "startdoc\nstart s\nchars [x<a/>] acc\nstart y\nend y\nend s\nend r\nenddoc\n"},
+      // Leading tabs and blanks and one CR LF are skipped, trailing white space is cut.
+      {"<r><s>\r\n  <!--B-->  \r\n\t<a>&amp;</a>\r\n<!--E-->\r\n</s><t/></r>", "B", "E",
+       "startdoc\nstart s\nchars [\t<a>&amp;</a>] acc\nend s\nstart t\nend t\nend r\nenddoc\n"},
+      // No end comment: nothing is taken and the content is parsed.
+      {"<r><s><!--B--><a/></s></r>", "B", "E",
+       "startdoc\nstart s\ncomment [B]\nstart a\nend a\nend s\nend r\nenddoc\n"},
+      // Something other than a tag after the end comment: nothing is taken.
+      {"<r><s><!--B-->x<!--E-->y</s></r>", "B", "E",
+       "startdoc\nstart s\ncomment [B]\nchars [x]\ncomment [E]\nchars [y]\nend s\nend r\nenddoc\n"},
+  };
+  for (const Case& c : cases) {
+    TECustomSAXParser p;
+    Transcript t;
+    t.attach(p);
+    p.OnStartElement = [&](const std::string& name, TESAXAttributes&, bool&, std::string& js, std::string& je) {
+      if (name == "r") return;
+      t.lines.push_back("start " + name);
+      if (name == "s") {
+        js = c.start;
+        je = c.end;
+      }
+    };
+    EXPECT_TRUE(p.Parse(c.xml));
+    EXPECT_EQ(t.text(), c.expected) << c.xml;
+  }
+}
+
+struct ErrorCase {
+  const char* name;
+  std::string xml;
+  int code;
+  int line;
+  int column;
+  std::string message;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SAXErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(SAXErrors, NumberPositionAndMessage) {
+  const ErrorCase& c = GetParam();
+  TECustomSAXParser p;
+  Transcript t;
+  t.attach(p);
+  EXPECT_FALSE(p.Parse(c.xml));
+  ASSERT_EQ(t.errors.size(), 1u);
+  EXPECT_EQ(t.errors[0].ErrorCode, c.code);
+  EXPECT_EQ(t.errors[0].Line, c.line);
+  EXPECT_EQ(t.errors[0].Column, c.column);
+  EXPECT_EQ(t.errors[0].Message(), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SAXErrors,
+    ::testing::Values(
+        ErrorCase{"NameWithoutValue", "<r>\r\n<a b c=\"1\"/></r>", -1001, 2, 5,
+                  "A value for the attribute \"b\" was expected."},
+        ErrorCase{"NameWithoutValueAtClose", "<r b>", -1001, 1, 5, "A value for the attribute \"b\" was expected."},
+        ErrorCase{"MissingBlankAfterValue", "<r a=\"1\"b=\"2\"/>", -1003, 1, 9, "Required white space was missing."},
+        ErrorCase{"EndTagOfOuterElement", "<r>\n<a>\n</r>", -1006, 3, 4,
+                  "End tag \"/r\" does not match the start tag \"a\"."},
+        ErrorCase{"TagInsideTag", "<r a=\"1\" <b>", -1002, 1, 10, "A new tag started when cursor is inside a tag."},
+        ErrorCase{"EndsInsideTag", "<r><a", -1004, 1, 5,
+                  "Unrecognized token sequence. Released token: \"TAG\", entered token: \"NULL\"."},
+        ErrorCase{"QuestionMarkInsideInstruction", "<?pi a?b?><r/>", -1007, 1, 8,
+                  "Tag close expected after \"a?\". Released token: \"PIDATA\", entered token: \"TEXT\"."},
+        ErrorCase{"LoneLineFeedsCountLines", "<r>\n\n\n<a b></a></r>", -1001, 4, 5,
+                  "A value for the attribute \"b\" was expected."},
+        ErrorCase{"LoneCarriageReturnsCountLines", "<r>\r\r<a b></a></r>", -1001, 3, 5,
+                  "A value for the attribute \"b\" was expected."}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+TEST(SAXParser, FirstErrorEndsTheParse) {
+  TECustomSAXParser p;
+  Transcript t;
+  t.attach(p);
+  EXPECT_FALSE(p.Parse("<r><a></b><c/></r>"));
+  EXPECT_EQ(t.errors.size(), 1u);
+  EXPECT_EQ(t.text(), "startdoc\nstart r @.r\nstart a @.r.a\n");
+}
+
+TEST(SAXParser, ErrorHandlerMayRaise) {
+  TECustomSAXParser p;
+  p.OnError = [](const ESAXError& e) { throw e; };
+  EXPECT_THROW(p.Parse("<r a=\"1\"b=\"2\"/>"), ESAXError);
+  // Without a handler the error is dropped; the answer still says it failed.
+  TECustomSAXParser quiet;
+  EXPECT_FALSE(quiet.Parse("<r></x>"));
+}
+
+TEST(SAXParser, AttributeLookupIgnoresCase) {
+  TESAXAttributes a;
+  a.AddName("Name");
+  a.AddValue("first");
+  a.AddName("name");
+  a.AddValue("second");
+  a.AddName("Größe");
+  a.AddValue("3");
+  EXPECT_EQ(a.GetValueByName("NAME"), "first");
+  EXPECT_EQ(a.GetValueByName("GRÖSSE"), "");
+  EXPECT_EQ(a.GetValueByName("GRÖßE"), "3");
+  EXPECT_EQ(a.GetValueByName("none"), "");
+}
+
+TEST(SAXParser, KindNamesAndMessages) {
+  EXPECT_EQ(TokenKindName(0), "TAG");
+  EXPECT_EQ(TokenKindName(TEXMLToken::PIData), "PIDATA");
+  EXPECT_EQ(TokenKindName(8), "NULL");
+  EXPECT_EQ(TokenKindName(9), "");
+  EXPECT_EQ(SAXErrorMessage(-1005), "File not found.");
+  EXPECT_EQ(SAXErrorMessage(-1000), "Entered token is same with released token.");
+  EXPECT_EQ(SAXErrorMessage(7), "Unknown error.");
+}
+
+TEST(XMLTokenizer, TokensCarryKindsAndPath) {
+  TEXMLParser tok;
+  std::vector<std::string> seen;
+  tok.OnToken = [&](const TEXMLState& s) {
+    seen.push_back(TokenKindName(s.Released) + ">" + TokenKindName(s.Entered) + " [" + s.Text + "] " + s.Path);
+  };
+  EXPECT_TRUE(tok.Tokenize("<a x=\"1\"><b/></a>"));
+  const std::vector<std::string> expected = {
+      "NULL>TAG [] ",   "TAG>ATTR [a] .a",  "ATTR>VALUE [x] .a", "VALUE>ATTR [1] .a", "ATTR>TEXT [] .a",
+      "TEXT>TAG [] .a", "TAG>TEXT [b/] .a", "TEXT>TAG [] .a",    "TAG>TEXT [/a] ",    "TEXT>NULL [] "};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(tok.LastText(), "");
+  EXPECT_EQ(tok.PreviousKind(), TEXMLToken::Null);
+}
+
+}  // namespace
+}  // namespace qx
