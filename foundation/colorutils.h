@@ -1,0 +1,86 @@
+#pragma once
+// Colour values as the project files hold them ($00BBGGRR, system colours with
+// the high bit set, clNone for no colour) and the HTML font sizes of the
+// designer's font lists.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace qx {
+
+using TColor = std::int32_t;
+
+constexpr TColor clNone = 0x1FFFFFFF;
+constexpr TColor clDefault = 0x20000000;
+constexpr TColor clSystemColor = static_cast<TColor>(0x80000000u);
+
+// System colours: clSystemColor | index.
+enum TSysColorIndex : int {
+  COLOR_SCROLLBAR,
+  COLOR_BACKGROUND,
+  COLOR_ACTIVECAPTION,
+  COLOR_INACTIVECAPTION,
+  COLOR_MENU,
+  COLOR_WINDOW,
+  COLOR_WINDOWFRAME,
+  COLOR_MENUTEXT,
+  COLOR_WINDOWTEXT,
+  COLOR_CAPTIONTEXT,
+  COLOR_ACTIVEBORDER,
+  COLOR_INACTIVEBORDER,
+  COLOR_APPWORKSPACE,
+  COLOR_HIGHLIGHT,
+  COLOR_HIGHLIGHTTEXT,
+  COLOR_BTNFACE,
+  COLOR_BTNSHADOW,
+  COLOR_GRAYTEXT,
+  COLOR_BTNTEXT,
+  COLOR_INACTIVECAPTIONTEXT,
+  COLOR_BTNHIGHLIGHT,
+  COLOR_3DDKSHADOW,
+  COLOR_3DLIGHT,
+  COLOR_INFOTEXT,
+  COLOR_INFOBK,
+  COLOR_UNUSED25,
+  COLOR_HOTLIGHT,
+  COLOR_GRADIENTACTIVECAPTION,
+  COLOR_GRADIENTINACTIVECAPTION,
+  COLOR_MENUHILIGHT,
+  COLOR_MENUBAR,
+  COLOR_COUNT
+};
+
+constexpr TColor SystemColor(TSysColorIndex index) {
+  return clSystemColor | index;
+}
+constexpr TColor clActiveCaption = SystemColor(COLOR_ACTIVECAPTION);
+constexpr TColor clInactiveCaption = SystemColor(COLOR_INACTIVECAPTION);
+constexpr TColor clWindow = SystemColor(COLOR_WINDOW);
+constexpr TColor clWindowText = SystemColor(COLOR_WINDOWTEXT);
+constexpr TColor clHighlight = SystemColor(COLOR_HIGHLIGHT);
+constexpr TColor clBtnFace = SystemColor(COLOR_BTNFACE);
+constexpr TColor clBtnText = SystemColor(COLOR_BTNTEXT);
+constexpr TColor clGradientActiveCaption = SystemColor(COLOR_GRADIENTACTIVECAPTION);
+constexpr TColor clGradientInactiveCaption = SystemColor(COLOR_GRADIENTINACTIVECAPTION);
+
+inline bool IsSystemColor(TColor c) {
+  return c < 0;
+}
+
+// The current RGB value ($00BBGGRR) of a system colour index. Without a
+// resolver (core code, tests) a fixed light scheme answers; the GUI library
+// installs one that reads the application's palette.
+using TSystemColorResolver = std::function<TColor(int index)>;
+void SetSystemColorResolver(TSystemColorResolver resolver);
+// System colours become their current RGB value; other values stay.
+TColor ColorToRGB(TColor color);
+
+// HTML font sizes and point sizes (points are clamped to 6..72).
+int ParseFontSize(const std::string& text);
+std::string FontSizeDisplayText(int points);
+int HtmlSizeForPoints(int points);
+std::string FontSizeToHtmlText(int points);
+std::string NormalizeFontSizeText(const std::string& text);
+
+}  // namespace qx
