@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <optional>
+
+#include "foundation/format.h"
+#include "foundation/strutils.h"
 
 namespace qx {
 
@@ -14,19 +16,38 @@ TSystemColorResolver& resolver() {
   return r;
 }
 
-constexpr TColor BGR(int r, int g, int b) {
-  return (b << 16) | (g << 8) | r;
-}
-
-// A light desktop scheme, used when no palette is at hand.
-constexpr TColor kDefaultSystemColors[COLOR_COUNT] = {
-    BGR(200, 200, 200), BGR(0, 0, 0),       BGR(153, 180, 209), BGR(191, 205, 219), BGR(240, 240, 240),
-    BGR(255, 255, 255), BGR(100, 100, 100), BGR(0, 0, 0),       BGR(0, 0, 0),       BGR(0, 0, 0),
-    BGR(180, 180, 180), BGR(244, 247, 252), BGR(171, 171, 171), BGR(51, 153, 255),  BGR(255, 255, 255),
-    BGR(240, 240, 240), BGR(160, 160, 160), BGR(109, 109, 109), BGR(0, 0, 0),       BGR(67, 78, 84),
-    BGR(255, 255, 255), BGR(105, 105, 105), BGR(227, 227, 227), BGR(0, 0, 0),       BGR(255, 255, 225),
-    BGR(0, 0, 0),       BGR(0, 102, 204),   BGR(185, 209, 234), BGR(215, 228, 242), BGR(51, 153, 255),
-    BGR(240, 240, 240)};
+// The identifiers of the system colours by index; 25 has none.
+const char* const kSystemColorIdents[COLOR_COUNT] = {"clScrollBar",
+                                                     "clBackground",
+                                                     "clActiveCaption",
+                                                     "clInactiveCaption",
+                                                     "clMenu",
+                                                     "clWindow",
+                                                     "clWindowFrame",
+                                                     "clMenuText",
+                                                     "clWindowText",
+                                                     "clCaptionText",
+                                                     "clActiveBorder",
+                                                     "clInactiveBorder",
+                                                     "clAppWorkSpace",
+                                                     "clHighlight",
+                                                     "clHighlightText",
+                                                     "clBtnFace",
+                                                     "clBtnShadow",
+                                                     "clGrayText",
+                                                     "clBtnText",
+                                                     "clInactiveCaptionText",
+                                                     "clBtnHighlight",
+                                                     "cl3DDkShadow",
+                                                     "cl3DLight",
+                                                     "clInfoText",
+                                                     "clInfoBk",
+                                                     "",
+                                                     "clHotLight",
+                                                     "clGradientActiveCaption",
+                                                     "clGradientInactiveCaption",
+                                                     "clMenuHighlight",
+                                                     "clMenuBar"};
 
 struct FontSizeRow {
   int html;
@@ -38,21 +59,9 @@ int clampPoints(int p) {
   return std::clamp(p, 6, 72);
 }
 
-std::string trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 std::optional<int> toInt(const std::string& text) {
-  const std::string t = trim(text);
-  if (t.empty()) return std::nullopt;
-  const char* first = t.data();
-  if (*first == '+') ++first;
-  int v = 0;
-  const auto [end, ec] = std::from_chars(first, t.data() + t.size(), v);
-  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+  std::int32_t v = 0;
+  if (!TryReadInteger(Trim(text), v)) return std::nullopt;
   return v;
 }
 
@@ -81,11 +90,49 @@ TColor ColorToRGB(TColor color) {
   if (!IsSystemColor(color)) return color;
   const int index = color & 0xFF;
   if (resolver()) return resolver()(index);
-  return index < COLOR_COUNT ? kDefaultSystemColors[index] : 0;
+  TColor rgb = 0;
+  if (index < COLOR_COUNT) ColorFromIdent(kSystemColorIdents[index], rgb);
+  return rgb;
+}
+
+bool IsHtmlColorName(const std::string& text) {
+  TColor unused;
+  return HtmlColorFromName(Trim(text), unused);
+}
+
+bool IsValidHtmlColor(const std::string& text) {
+  if (IsHtmlColorName(text)) return true;
+  const std::string t = Trim(text);
+  if (t.empty() || t == "#") return false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (i == 0 && c == '#') continue;
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+TColor HtmlColorToColor(const std::string& text) {
+  // Only the "#" form forgives blanks around it; the rest is read as given.
+  return IsValidHtmlColor(text) ? ParseHtmlColor(text) : clNone;
+}
+
+TColor TextToColorOrNone(const std::string& text) {
+  return text.empty() ? clNone : HtmlColorToColor(text);
+}
+
+std::string ColorToHtmlName(TColor color) {
+  const std::string name = HtmlColorNameOf(ColorToRGB(color));
+  return name.empty() ? ColorToHexText(color) : name;
+}
+
+std::string ColorToHexText(TColor color) {
+  const TColor rgb = ColorToRGB(color);
+  return Format("#%.2X%.2X%.2X", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
 int ParseFontSize(const std::string& text) {
-  const std::string t = trim(text);
+  const std::string t = Trim(text);
   if (t.empty()) return 10;
   const size_t paren = t.find('(');
   if (paren == std::string::npos) {
@@ -122,7 +169,7 @@ std::string FontSizeToHtmlText(int points) {
 
 std::string NormalizeFontSizeText(const std::string& text) {
   if (text.empty()) return text;
-  const std::string t = trim(text);
+  const std::string t = Trim(text);
   const size_t paren = t.find('(');
   if (paren == std::string::npos) {
     if (endsWithPt(t)) return std::to_string(clampPoints(toInt(t.substr(0, t.size() - 2)).value_or(12))) + "pt";

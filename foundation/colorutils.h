@@ -1,18 +1,16 @@
 #pragma once
-// Colour values as the project files hold them ($00BBGGRR, system colours with
-// the high bit set, clNone for no colour) and the HTML font sizes of the
+// Colour texts of HTML and colour values ($00BBGGRR, system colours with the
+// high bit set, clNone for no colour), and the HTML font sizes of the
 // designer's font lists.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "foundation/vocabulary.h"
+
 namespace qx {
 
-using TColor = std::int32_t;
-
-constexpr TColor clNone = 0x1FFFFFFF;
-constexpr TColor clDefault = 0x20000000;
 constexpr TColor clSystemColor = static_cast<TColor>(0x80000000u);
 
 // System colours: clSystemColor | index.
@@ -69,12 +67,26 @@ inline bool IsSystemColor(TColor c) {
 }
 
 // The current RGB value ($00BBGGRR) of a system colour index. Without a
-// resolver (core code, tests) a fixed light scheme answers; the GUI library
-// installs one that reads the application's palette.
+// resolver (core code, tests) the classic light theme of the colour
+// identifiers answers; the GUI library installs one that reads the
+// application's palette.
 using TSystemColorResolver = std::function<TColor(int index)>;
 void SetSystemColorResolver(TSystemColorResolver resolver);
 // System colours become their current RGB value; other values stay.
 TColor ColorToRGB(TColor color);
+
+// Text without blanks is one of the colour names (any case).
+bool IsHtmlColorName(const std::string& text);
+// A colour name, or "#"-optional hexadecimal digits (not a lone "#").
+bool IsValidHtmlColor(const std::string& text);
+// clNone when the text is no valid colour; "#RRGGBB", names, colour
+// identifiers and numbers otherwise.
+TColor HtmlColorToColor(const std::string& text);
+TColor TextToColorOrNone(const std::string& text);
+// The first colour name of the value, else ColorToHexText.
+std::string ColorToHtmlName(TColor color);
+// "#RRGGBB" in upper-case digits.
+std::string ColorToHexText(TColor color);
 
 // HTML font sizes and point sizes (points are clamped to 6..72).
 int ParseFontSize(const std::string& text);

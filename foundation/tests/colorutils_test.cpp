@@ -47,7 +47,62 @@ TEST(SystemColors, ResolveThroughTheInstalledResolver) {
   SetSystemColorResolver([](int index) { return index == COLOR_BTNFACE ? 0x010203 : 0; });
   EXPECT_EQ(ColorToRGB(clBtnFace), 0x010203);
   SetSystemColorResolver(nullptr);
-  EXPECT_EQ(ColorToRGB(clBtnFace), 0xF0F0F0);
+  EXPECT_EQ(ColorToRGB(clBtnFace), 0xC8D0D4);
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST(HtmlColors, TextToColour) {
+  struct Case {
+    const char* text;
+    TColor expected;
+  };
+  const Case cases[] = {
+      {"red", 0x0000FF},
+      {"RED", 0x0000FF},
+      {" red ", clNone},
+      {"#FF0000", 0x0000FF},
+      {"  #ff0000 ", 0x0000FF},
+      {"#", clNone},
+      {"#F00", clNone},
+      {"123", 123},
+      {"12AB", clNone},
+      {"clRed", clNone},
+      {"deepskyblue", 0xFFBF00},
+      {"nonsense", clNone},
+      {"", clNone},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HtmlColorToColor(c.text), c.expected) << '"' << c.text << '"';
+  EXPECT_EQ(TextToColorOrNone(""), clNone);
+  EXPECT_EQ(TextToColorOrNone("white"), 0xFFFFFF);
+}
+
+TEST(HtmlColors, Validity) {
+  EXPECT_TRUE(IsHtmlColorName("Navy"));
+  EXPECT_TRUE(IsHtmlColorName(" navy "));
+  EXPECT_FALSE(IsHtmlColorName("navyblue"));
+  EXPECT_TRUE(IsValidHtmlColor("#00ff00"));
+  EXPECT_TRUE(IsValidHtmlColor("00ff00"));
+  EXPECT_FALSE(IsValidHtmlColor("#"));
+  EXPECT_FALSE(IsValidHtmlColor("#00ff0g"));
+  EXPECT_FALSE(IsValidHtmlColor("0#0"));
+}
+
+TEST(HtmlColors, ColourToText) {
+  EXPECT_EQ(ColorToHtmlName(0xFFFF00), "aqua");
+  EXPECT_EQ(ColorToHtmlName(0x0000FF), "red");
+  EXPECT_EQ(ColorToHtmlName(0x123456), "#563412");
+  EXPECT_EQ(ColorToHexText(0x0000FF), "#FF0000");
+  EXPECT_EQ(ColorToHexText(0x0A0B0C), "#0C0B0A");
+  // System colours are turned into their current value first.
+  SetSystemColorResolver([](int) { return 0xFFFFFF; });
+  EXPECT_EQ(ColorToHtmlName(clWindow), "white");
+  EXPECT_EQ(ColorToHexText(clWindow), "#FFFFFF");
+  SetSystemColorResolver(nullptr);
 }
 
 }  // namespace
