@@ -28,6 +28,18 @@ public:
   using Exception::Exception;
 };
 
+// A file that cannot be opened for reading ("Cannot open file "%s". %s").
+class EFileOpenError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// A file that cannot be created or written ("Cannot create file "%s". %s").
+class EFileCreateError : public Exception {
+public:
+  using Exception::Exception;
+};
+
 class EqxException : public Exception {
 public:
   using Exception::Exception;

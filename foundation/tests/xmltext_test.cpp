@@ -1,0 +1,164 @@
+#include "foundation/xmltext.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "foundation/exceptions.h"
+#include "foundation/nativepath.h"
+#include "foundation/qtstring.h"
+
+namespace qx {
+namespace {
+
+// Installs the compiler's mode for one test and takes it back.
+struct CompileMode {
+  CompileMode(bool html, bool running) {
+    SetXmlTextCompileHooks({[html] { return html; }, [running] { return running; }});
+  }
+  ~CompileMode() { SetXmlTextCompileHooks({}); }
+};
+
+std::string readFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return f.readAll().toStdString();
+}
+
+TEST(XmlText, Escaping) {
+  EXPECT_EQ(EscapeXmlContent("a<b> & \"c\" 'd'"), "a&lt;b&gt; &amp; \"c\" 'd'");
+  EXPECT_EQ(EscapeXmlContent("&amp;"), "&amp;amp;");
+  EXPECT_EQ(EscapeXmlText("a<b> & \"c\" 'd'"), "a&lt;b&gt; &amp; &quot;c&quot; &apos;d&apos;");
+  CompileMode html(true, false);
+  EXPECT_EQ(EscapeXmlText("'d' & \"e\""), "'d' &amp; &quot;e&quot;");
+}
+
+TEST(XmlText, UnescapeSpaces) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"a&nbsp;b", "a b"},
+      {"a&NBSP;b", "a&NBSP;b"},
+      {"&#x20;&#X20;", "  "},
+      {"x&#xa;y&#xA;z", "x\r\ny\r\nz"},
+      {"&#xa0;&amp;", "&#xa0;&amp;"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UnescapeSpaces(c.in), c.out) << c.in;
+}
+
+TEST(XmlText, ContainsMacroCall) {
+  struct Case {
+    const char* text;
+    bool dynamic;
+  };
+  const Case cases[] = {
+      {"$if(", true},         {"$if", false},       {"price: $vof(/r/p)", true}, {"$bind(x)", true},
+      {"a $xsl(<b/>)", true}, {"$repeat(t)", true}, {"$html(<b>)", false},       {"$$vof(x)", false},
+      {"$$$vof(x)", false},   {"$a $vof(x)", true}, {"$VOF(x)", false},          {"x***VOFD_INSERTION_POINT:1", true},
+      {"plain", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ContainsMacroCall(c.text), c.dynamic) << c.text;
+  {
+    CompileMode html(true, true);
+    EXPECT_FALSE(ContainsMacroCall("$vof(x)"));
+  }
+  // Static-HTML mode left over from a finished compile does not hide macros.
+  CompileMode finished(true, false);
+  EXPECT_TRUE(ContainsMacroCall("$vof(x)"));
+}
+
+TEST(XmlText, FindDelimiterOutsideNesting) {
+  struct Case {
+    const char* text;
+    int from;
+    char delim;
+    int pos;
+  };
+  const Case cases[] = {
+      {"a;b", 1, ';', 2},
+      {"a;b", 0, ';', 2},
+      {"a;b;c", 3, ';', 4},
+      {"x='a;b';1", 1, ';', 8},
+      {"f(a;b);c", 1, ';', 7},
+      {"[a;(b;c)];d", 1, ';', 10},
+      {"{a;b};c", 1, ';', 6},
+      {"(a];b);c", 1, ';', 7},
+      {"\x0E"
+       "amp;x;y",
+       1, ';', 7},
+      {"\x0F;\x0F;", 1, ';', 4},
+      {"\"a)\")", 1, ')', 5},
+      {"vof(f(x)", 5, ')', 0},
+      {"no delimiter", 1, ';', 0},
+      {"a^b^c", 3, '^', 4},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindDelimiterOutsideNesting(c.text, c.from, c.delim), c.pos) << c.text;
+  // Deep nesting is counted, never overrun.
+  const std::string deep = std::string(100, '(') + ";" + std::string(100, ')') + ";";
+  EXPECT_EQ(FindDelimiterOutsideNesting(deep, 1, ';'), 202);
+}
+
+TEST(XmlText, LibraryOrSystemPath) {
+  EXPECT_TRUE(IsLibraryOrSystemPath("\\cpn\\a.qxel"));
+  EXPECT_TRUE(IsLibraryOrSystemPath("\\sys\\x"));
+  EXPECT_FALSE(IsLibraryOrSystemPath("\\CPN\\a.qxel"));
+  EXPECT_FALSE(IsLibraryOrSystemPath("\\shared\\a.js"));
+  AddLibraryFolder("\\shared\\");
+  AddLibraryFolder("");
+  EXPECT_TRUE(IsLibraryOrSystemPath("\\shared\\a.js"));
+  EXPECT_FALSE(IsLibraryOrSystemPath("\\other\\a.js"));
+  ClearLibraryFolders();
+  EXPECT_FALSE(IsLibraryOrSystemPath("\\shared\\a.js"));
+}
+
+TEST(XmlText, SaveTextAsUtf8File) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString native = dir.filePath("out.xml");
+  const std::string file = FromNativePath(FromQString(native));
+
+  SaveTextAsUtf8File("<a>é</a>", file, true);
+  EXPECT_EQ(readFile(native), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>é</a>");
+  SaveTextAsUtf8File("x", file, false);
+  EXPECT_EQ(readFile(native), "x");
+  SaveTextAsUtf8File("", file, true);
+  EXPECT_EQ(readFile(native), "");
+
+  // A folder that does not exist: the error names the file.
+  const std::string bad = FromNativePath(FromQString(dir.filePath("none/out.xml")));
+  try {
+    SaveTextAsUtf8File("x", bad, false);
+    FAIL() << "no error";
+  } catch (const EFileCreateError& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot create file \"" + bad + "\""), std::string::npos) << e.what();
+  }
+
+  // A failed write leaves the old file whole and no temporary file behind.
+  SaveTextAsUtf8File("old", file, false);
+  QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+  const bool canStillWrite = QFile(dir.filePath("probe")).open(QIODevice::WriteOnly);  // true as root
+  if (!canStillWrite) EXPECT_THROW(SaveTextAsUtf8File("new", file, false), EFileCreateError);
+  QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (!canStillWrite) EXPECT_EQ(readFile(native), "old");
+  QDir d(dir.path());
+  d.remove("probe");
+  EXPECT_EQ(d.entryList(QDir::Files), QStringList{"out.xml"});
+}
+
+TEST(XmlText, EightBitText) {
+  EXPECT_TRUE(IsValidUtf8("plain é ✓ 𝄞"));
+  EXPECT_FALSE(IsValidUtf8("\xE9t\xE9"));
+  EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));      // overlong
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // surrogate
+  EXPECT_FALSE(IsValidUtf8("\xE2\x82"));      // cut short
+  EXPECT_EQ(EightBitToUtf8("caf\xC3\xA9"), "café");
+  EXPECT_EQ(EightBitToUtf8("caf\xE9 \x80 \x96"), "café € –");
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,60 @@
+#pragma once
+// Text helpers of the page compiler that the file readers and writers below it
+// need too: XML escaping, blank entities, macro-call detection, the nesting-aware
+// delimiter search, library-path tests, and writing a text as a UTF-8 file.
+// They read two pieces of the compiler's state through hooks that the compiler
+// installs; until it does, output is XSL and no compile runs.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qx {
+
+struct TXmlTextCompileHooks {
+  std::function<bool()> HtmlMode;           // the most recent page compile made a static HTML document
+  std::function<bool()> CompileInProgress;  // a page compile runs now
+};
+// Empty members answer false.
+void SetXmlTextCompileHooks(TXmlTextCompileHooks hooks);
+
+// "&" -> "&amp;", ">" -> "&gt;", "<" -> "&lt;"; quotes stay. Element text of the studio's files.
+std::string EscapeXmlContent(std::string_view text);
+
+// "&", "'", ">", "<" and the double quote become entities; the apostrophe stays
+// while the compiler is in static-HTML mode. Attribute text.
+std::string EscapeXmlText(std::string_view text);
+
+// "&nbsp;" (exact case) and "&#x20;" (any case) become a blank, "&#xa;" (any case) CR LF.
+std::string UnescapeSpaces(std::string_view text);
+
+// True when the text holds a dynamic macro call: a "$" not preceded by "$" and
+// followed by "bind(", "vof(", "if(", "xsl(" or "repeat(", or the marker
+// "***VOFD_INSERTION_POINT:". Texts under 4 characters, and every text while a
+// compile runs in static-HTML mode, answer false. "$html(" alone is not dynamic.
+bool ContainsMacroCall(std::string_view text);
+
+// 1-based position of the first Delimiter at or after From (0 counts as 1) that
+// lies outside quotes (' " and the private quotes 15, 16) and outside (), [], {}
+// and the private entity opener 14 closed by ";"; 0 when there is none.
+int FindDelimiterOutsideNesting(std::string_view text, int from, char delimiter);
+
+// Library folders named by shared sources of the compiled page; the build clears the list.
+void AddLibraryFolder(const std::string& name);
+void ClearLibraryFolders();
+// True when Path begins (exact case) with "\cpn\", "\sys\" or one of the listed folders.
+bool IsLibraryOrSystemPath(std::string_view path);
+
+// Writes Text (UTF-8, no byte-order mark) to FileName (studio notation),
+// replacing the file atomically; with WithDeclaration a non-empty text gets
+// <?xml version="1.0" encoding="UTF-8"?> and CR LF in front. An empty text
+// gives an empty file. Raises EFileCreateError naming the file when it cannot
+// be written; the old file then stays whole.
+void SaveTextAsUtf8File(std::string_view text, const std::string& fileName, bool withDeclaration);
+
+bool IsValidUtf8(std::string_view bytes);
+// 8-bit text as the studio holds it: valid UTF-8 unchanged, anything else read
+// as Windows-1252 (files made on the original platform).
+std::string EightBitToUtf8(std::string_view bytes);
+
+}  // namespace qx
