@@ -56,5 +56,10 @@ bool IsValidUtf8(std::string_view bytes);
 // 8-bit text as the studio holds it: valid UTF-8 unchanged, anything else read
 // as Windows-1252 (files made on the original platform).
 std::string EightBitToUtf8(std::string_view bytes);
+// UTF-16 code units (an odd last byte is dropped) to UTF-8; unpaired surrogates become U+FFFD.
+std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian);
+// The bytes of a text file: UTF-16 with a byte-order mark in either order, UTF-8
+// with its mark, anything else 8-bit text (EightBitToUtf8).
+std::string TextFileBytesToUtf8(std::string_view bytes);
 
 }  // namespace qx

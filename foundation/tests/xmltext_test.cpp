@@ -158,6 +158,20 @@ TEST(XmlText, EightBitText) {
   EXPECT_FALSE(IsValidUtf8("\xE2\x82"));      // cut short
   EXPECT_EQ(EightBitToUtf8("caf\xC3\xA9"), "café");
   EXPECT_EQ(EightBitToUtf8("caf\xE9 \x80 \x96"), "café € –");
+  using namespace std::string_literals;
+  EXPECT_EQ(TextFileBytesToUtf8("\xFF\xFE"s
+                                "a\0\xE9\0\x34\xD8\x1E\xDD!"s),
+            "aé𝄞");  // odd byte dropped
+  EXPECT_EQ(TextFileBytesToUtf8("\xFE\xFF"s
+                                "\0a\0\xE9"s),
+            "aé");
+  EXPECT_EQ(TextFileBytesToUtf8("\xFF\xFE"s
+                                "\x00\xD8"s),
+            "\uFFFD");
+  EXPECT_EQ(TextFileBytesToUtf8("\xEF\xBB\xBF"
+                                "é"),
+            "é");
+  EXPECT_EQ(TextFileBytesToUtf8("\xE9"), "é");
 }
 
 }  // namespace
