@@ -1,0 +1,260 @@
+#include "model/qxaxparser.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <vector>
+
+#include "foundation/eventlog.h"
+#include "foundation/exceptions.h"
+#include "foundation/format.h"
+#include "foundation/nativepath.h"
+#include "foundation/qtstring.h"
+#include "foundation/xmltext.h"
+#include "model/dictionaries.h"
+
+namespace qx {
+
+namespace {
+
+TIncludeRootsHook g_rootsHook;
+
+// The one place the include check learns its folders from.
+TIncludeRoots includeRoots() {
+  return g_rootsHook ? g_rootsHook() : TIncludeRoots{};
+}
+
+// Backslashes, no "." or empty segments, ".." applied. Empty when ".." climbs
+// above the start of the path.
+std::string normalizePath(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  std::string prefix;
+  size_t i = 0;
+  if (path.size() >= 2 && path[1] == ':') {
+    prefix = path.substr(0, 2);
+    i = 2;
+  }
+  if (i < path.size() && path[i] == '\\') prefix += '\\';
+  std::vector<std::string> parts;
+  while (i < path.size()) {
+    size_t end = path.find('\\', i);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(i, end - i);
+    if (part == "..") {
+      if (parts.empty()) return {};
+      parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = end + 1;
+  }
+  std::string out = prefix;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    if (k) out += '\\';
+    out += parts[k];
+  }
+  return out;
+}
+
+bool isInside(const std::string& file, const std::string& root) {
+  if (root.empty()) return false;
+  std::string r = normalizePath(root);
+  if (r.empty()) return false;
+  if (r.back() != '\\') r += '\\';
+  if (file.compare(0, r.size(), r) != 0) return false;
+  // A link inside the folder must not lead out of it.
+  const QFileInfo f(ToQString(ToNativePath(file)));
+  const QFileInfo d(ToQString(ToNativePath(r)));
+  if (!f.exists() || !d.exists()) return true;
+  const QString cf = f.canonicalFilePath();
+  QString cd = d.canonicalFilePath();
+  if (!cd.endsWith('/')) cd += '/';
+  return cf.startsWith(cd);
+}
+
+std::string folderOf(const std::string& file) {
+  const size_t slash = file.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+bool startsWithNoCase(std::string_view s, size_t at, std::string_view what) {
+  if (s.size() < at + what.size()) return false;
+  for (size_t i = 0; i < what.size(); ++i) {
+    char c = s[at + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    char w = what[i];
+    if (w >= 'A' && w <= 'Z') w = static_cast<char>(w + 32);
+    if (c != w) return false;
+  }
+  return true;
+}
+
+// The first 80 characters declare encoding="UTF-8".
+bool declaresUtf8(std::string_view text) {
+  const std::string_view head = text.substr(0, 80);
+  for (size_t i = 0; i < head.size(); ++i)
+    if (startsWithNoCase(head, i, " encoding=\"")) return startsWithNoCase(text, i + 11, "UTF-8\"");
+  return false;
+}
+
+}  // namespace
+
+void SetIncludeRootsHook(TIncludeRootsHook hook) {
+  g_rootsHook = std::move(hook);
+}
+
+bool TQXAXParser::ParseFile(const std::string& fileName) {
+  fileName_ = fileName;
+  // Reading needs no share mode here: other programs may go on writing.
+  QFile f(ToQString(ToNativePath(fileName)));
+  if (!f.open(QIODevice::ReadOnly))
+    throw EFileOpenError(Format("Cannot open file \"%s\". %s", fileName, FromQString(f.errorString())));
+  return ParseStream(f);
+}
+
+bool TQXAXParser::ParseStream(QIODevice& stream) {
+  const QByteArray bytes = stream.readAll();
+  return ParseBytes(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+void TQXAXParser::translate(std::string& text) const {
+  if (TranslationFileName.empty()) return;
+  if (TDictPool* pool = DictPool()) {
+    pool->SelectDictionary(TranslationFileName);
+    pool->Translate(text);
+  }
+}
+
+bool TQXAXParser::ParseBytes(const std::string& bytes) {
+  if (bytes.empty()) return false;
+  std::string text;
+  const std::string_view b = bytes;
+  if (b.substr(0, 2) == "\xFF\xFE" || b.substr(0, 2) == "\xFE\xFF") {
+    text = Utf16BytesToUtf8(b.substr(2), b[0] == '\xFE');
+    translate(text);
+  } else if (b.substr(0, 3) == "\xEF\xBB\xBF") {
+    text = bytes.substr(3);
+    translate(text);
+    if (!IsValidUtf8(text)) text = FromQString(ToQString(text));
+  } else if (declaresUtf8(b)) {
+    text = IsValidUtf8(b) ? bytes : FromQString(ToQString(b));
+    translate(text);
+  } else {
+    text = EightBitToUtf8(b);
+    translate(text);
+  }
+  return Parse(text);
+}
+
+bool TQXAXParser::ParseText(const std::string& text, const std::string& fileName) {
+  if (fileName.empty()) return false;
+  fileName_ = fileName;
+  return Parse(text);
+}
+
+TEXMLState TQXAXParser::GetState() const {
+  TEXMLState s = State();
+  if (including_ && child_) s.Path += child_->GetState().Path;
+  return s;
+}
+
+void TQXAXParser::clearCollected() {
+  chars_.clear();
+  comment_.clear();
+  cdata_.clear();
+  raw_ = false;
+  inCData_ = false;
+}
+
+void TQXAXParser::StartElement(const std::string& name, TESAXAttributes& attributes) {
+  clearCollected();
+  TECustomSAXParser::StartElement(name, attributes);
+}
+
+void TQXAXParser::EndElement(const std::string& name, bool accumulated) {
+  TECustomSAXParser::EndElement(name, accumulated);
+  if (OnEndElementData) OnEndElementData(name, chars_, accumulated || raw_, cdata_, comment_);
+  clearCollected();
+}
+
+void TQXAXParser::Characters(const std::string& text, bool accumulated) {
+  if (inCData_) {
+    cdata_ += text;
+  } else if (accumulated) {
+    chars_ = text;
+    raw_ = true;
+  } else if (!raw_) {
+    chars_ += DecodeEntities(text);
+  }
+  TECustomSAXParser::Characters(text, accumulated);
+}
+
+void TQXAXParser::Comment(const std::string& text) {
+  comment_ += text;
+  TECustomSAXParser::Comment(text);
+}
+
+void TQXAXParser::StartCData() {
+  inCData_ = true;
+  TECustomSAXParser::StartCData();
+}
+
+void TQXAXParser::EndCData() {
+  inCData_ = false;
+  TECustomSAXParser::EndCData();
+}
+
+void TQXAXParser::ProcessingInstruction(const std::string& target, const std::string& data) {
+  if (target == "include")
+    include(data);
+  else
+    TECustomSAXParser::ProcessingInstruction(target, data);
+}
+
+// <?include "name"?>: the named file, beside the current one, is read at this
+// point of the document with the same element and error handlers.
+void TQXAXParser::include(const std::string& data) {
+  const std::string position = Format(" File \"%s\" Line \"%d\".", fileName_, State().Line);
+  const size_t q1 = data.find('"');
+  const size_t q2 = q1 == std::string::npos ? std::string::npos : data.find('"', q1 + 1);
+  const std::string name = q2 == std::string::npos ? std::string() : data.substr(q1 + 1, q2 - q1 - 1);
+  if (name.empty()) {
+    GetEventHandler()->AddEvent("An include names no file." + position, 3);
+    return;
+  }
+  const std::string file = normalizePath(folderOf(fileName_) + name);
+  const TIncludeRoots roots = includeRoots();
+  if (file.empty() || !(isInside(file, roots.LibraryFolder) || isInside(file, roots.ProjectFolder))) {
+    GetEventHandler()->AddEvent(
+        Format("The included file \"%s\" lies outside the library folder and the project folder; it is not read.",
+               file.empty() ? name : file) +
+            position,
+        3);
+    return;
+  }
+  for (const TQXAXParser* p = this; p; p = p->parent_) {
+    if (normalizePath(p->fileName_) == file) {
+      GetEventHandler()->AddEvent(
+          Format("The included file \"%s\" includes itself; it is not read again.", file) + position, 3);
+      return;
+    }
+  }
+  TQXAXParser child;
+  child.parent_ = this;
+  child.OnStartElement = OnStartElement;
+  child.OnEndElement = OnEndElement;
+  child.OnEndElementData = OnEndElementData;
+  child.OnError = OnError;
+  struct Including {
+    TQXAXParser& p;
+    ~Including() {
+      p.including_ = false;
+      p.child_ = nullptr;
+    }
+  } guard{*this};
+  including_ = true;
+  child_ = &child;
+  child.ParseFile(file);
+}
+
+}  // namespace qx

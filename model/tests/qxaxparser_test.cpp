@@ -1,0 +1,193 @@
+#include "model/qxaxparser.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "foundation/eventlog.h"
+#include "foundation/nativepath.h"
+#include "foundation/qtstring.h"
+#include "foundation/testing/testutil.h"
+#include "model/dictionaries.h"
+
+namespace qx {
+namespace {
+
+std::string data(const std::string& rel) {
+  return FromNativePath(test::DataPath("sax/" + rel));
+}
+
+// The reader's events, one line each.
+struct Transcript {
+  std::string text;
+  int errors = 0;
+  std::string firstError;
+
+  void attach(TQXAXParser& p) {
+    p.OnStartElement = [this, &p](const std::string& name, TESAXAttributes& a, bool&, std::string&, std::string&) {
+      text += "start " + name + " @" + p.GetState().Path;
+      for (int i = 0; i < a.Count(); ++i) text += " " + a.GetName(i) + "=[" + a.GetValue(i) + "]";
+      text += "\n";
+    };
+    p.OnEndElementData = [this](const std::string& name, const std::string& chars, bool acc, const std::string& cdata,
+                                const std::string& comment) {
+      text += "end " + name + " chars=[" + chars + "]" + (acc ? " acc" : "");
+      if (!cdata.empty()) text += " cdata=[" + cdata + "]";
+      if (!comment.empty()) text += " comment=[" + comment + "]";
+      text += "\n";
+    };
+    p.OnProcessingInstruction = [this](const std::string& t, const std::string& d) {
+      text += "pi " + t + " [" + d + "]\n";
+    };
+    p.OnError = [this](const ESAXError& e) {
+      if (errors++ == 0) firstError = Format("%d %d:%d %s", e.ErrorCode, e.Line, e.Column, e.Message());
+    };
+  }
+};
+
+Transcript read(const std::string& rel, bool expected = true) {
+  TQXAXParser p;
+  Transcript t;
+  t.attach(p);
+  EXPECT_EQ(p.ParseFile(data(rel)), expected) << rel;
+  return t;
+}
+
+const char* const kSample =
+    "pi qxf [version=\"1.3\"]\n"
+    "start page @.page name=[Café]\n"
+    "start text @.page.text value=[a & b]\n"
+    "end text chars=[Prix: 5 € <net>]\n"
+    "start code @.page.code\n"
+    "end code chars=[] cdata=[if (a < b)\r\n  c();] comment=[ note 2]\n"
+    "end page chars=[\n]\n";
+
+TEST(QXAXParser, EncodingsReadAlike) {
+  for (const char* file : {"sample.xml", "sample-bom.xml", "sample-utf16le.xml", "sample-utf16be.xml"}) {
+    const Transcript t = read(file);
+    EXPECT_EQ(t.text, kSample) << file;
+    EXPECT_EQ(t.errors, 0) << file;
+  }
+  // Written on the original platform without a declaration: Windows-1252.
+  EXPECT_EQ(read("cp1252.xml").text, "start page @.page name=[Café]\nend page chars=[5 €]\n");
+}
+
+TEST(QXAXParser, NothingToRead) {
+  const Transcript t = read("empty.xml", false);
+  EXPECT_EQ(t.text, "");
+  EXPECT_EQ(t.errors, 0);
+
+  QBuffer buffer;
+  buffer.setData("<a/>");
+  ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+  buffer.seek(4);
+  TQXAXParser p;
+  Transcript s;
+  s.attach(p);
+  EXPECT_FALSE(p.ParseStream(buffer));
+  EXPECT_EQ(s.text, "");
+
+  TQXAXParser q;
+  EXPECT_FALSE(q.ParseText("<a/>", ""));
+  EXPECT_THROW(q.ParseFile(data("none.xml")), EFileOpenError);
+}
+
+TEST(QXAXParser, AccumulatedContentIsRaw) {
+  TQXAXParser p;
+  Transcript t;
+  t.attach(p);
+  p.OnStartElement = [](const std::string& name, TESAXAttributes&, bool& acc, std::string&, std::string&) {
+    acc = name == "xsl";
+  };
+  EXPECT_TRUE(p.ParseText("<r><xsl>\r\n  <x:if test=\"a &amp; b\"/>\r\n</xsl></r>", "Z:\\mem.xml"));
+  EXPECT_EQ(t.text, "end xsl chars=[<x:if test=\"a &amp; b\"/>] acc\nend r chars=[]\n");
+}
+
+TEST(QXAXParser, TranslatesLibraryFiles) {
+  QTemporaryDir dir;
+  QDir(dir.path()).mkpath("qxgen/_steer");
+  QFile steer(dir.filePath("qxgen/_steer/forms_en.txt"));
+  ASSERT_TRUE(steer.open(QIODevice::WriteOnly));
+  steer.write("cpn\\forms\\dialog.qxel\r\n");
+  steer.close();
+  RecreateDictPool(FromNativePath(FromQString(dir.filePath("qxgen"))));
+
+  TQXAXParser p;
+  Transcript t;
+  t.attach(p);
+  p.TranslationFileName = "\\cpn\\forms\\dialog.qxel";
+  EXPECT_TRUE(p.ParseBytes("<b caption=\"^Dialog:~Cancel^\">^Ok^</b>"));
+  EXPECT_EQ(t.text, "start b @.b caption=[Cancel]\nend b chars=[Ok]\n");
+  FreeDictPool();
+}
+
+class Includes : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetIncludeRootsHook([] { return TIncludeRoots{data("inc\\lib"), data("inc\\prj")}; });
+    GetEventHandler()->Clear();
+  }
+  void TearDown() override { SetIncludeRootsHook(nullptr); }
+  static std::string log() {
+    std::string all;
+    for (int i = 0; i < GetEventHandler()->Count(); ++i) {
+      const TEEventItem* e = GetEventHandler()->GetItem(i);
+      all += Format("%d %s\n", e->Level(), e->Text());
+    }
+    return all;
+  }
+};
+
+TEST_F(Includes, IncludedEventsArriveInPlace) {
+  const Transcript t = read("inc/lib/main.xml");
+  EXPECT_EQ(t.text,
+            "start root @.root\n"
+            "start a @.root.a\nend a chars=[]\n"
+            "start part @.root.part\n"
+            "start p @.root.part.p x=[1]\nend p chars=[in part]\n"
+            "end part chars=[\n]\n"
+            "start b @.root.b\nend b chars=[after]\n"
+            "end root chars=[\n]\n");
+  EXPECT_EQ(log(), "");
+  // A project file may include from the library.
+  EXPECT_EQ(read("inc/prj/page.xml").errors, 0);
+  EXPECT_EQ(log(), "");
+}
+
+TEST_F(Includes, ErrorInsideIncludedFileReachesTheHandler) {
+  const Transcript t = read("inc/lib/broken.xml");
+  EXPECT_EQ(t.errors, 1);
+  EXPECT_EQ(t.firstError, "-1003 2:9 Required white space was missing.");
+}
+
+TEST_F(Includes, FilesOutsideTheRootsAreRefused) {
+  const Transcript t = read("inc/lib/escape.xml");
+  EXPECT_EQ(t.text, "start root @.root\nend root chars=[]\n");
+  const std::string outside = data("inc\\outside.xml");
+  const std::string position = " File \"" + data("inc/lib/escape.xml") + "\" Line \"1\".\n";
+  EXPECT_EQ(log(), "3 The included file \"" + outside +
+                       "\" lies outside the library folder and the project folder; it is not read." + position +
+                       "3 The included file \"" + "..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\etc\\passwd" +
+                       "\" lies outside the library folder and the project folder; it is not read." + position);
+  // Without roots nothing is included.
+  SetIncludeRootsHook(nullptr);
+  GetEventHandler()->Clear();
+  EXPECT_EQ(read("inc/lib/main.xml").text.find("part"), std::string::npos);
+  EXPECT_EQ(GetEventHandler()->HighestLevel(), 3);
+}
+
+TEST_F(Includes, CyclesAreRefused) {
+  EXPECT_EQ(read("inc/lib/self.xml").text, "start root @.root\nend root chars=[]\n");
+  EXPECT_EQ(log(), "3 The included file \"" + data("inc\\lib\\self.xml") +
+                       "\" includes itself; it is not read again. File \"" + data("inc/lib/self.xml") +
+                       "\" Line \"1\".\n");
+  GetEventHandler()->Clear();
+  EXPECT_EQ(read("inc/lib/cycle-a.xml").text, "start a @.a\nstart b @.a.b\nend b chars=[]\nend a chars=[]\n");
+  EXPECT_NE(log().find("\"" + data("inc\\lib\\cycle-a.xml") + "\" includes itself"), std::string::npos) << log();
+}
+
+}  // namespace
+}  // namespace qx
