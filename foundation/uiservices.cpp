@@ -58,7 +58,10 @@ void ShowMessage(const std::string& message, TMsgDlgType type, const std::string
   QXMessageDlg(caption, message, type, mbOKOnly);
 }
 
-void HaltWithMessage(const std::string& message) { GetUIServices().Halt(message); }
+void HaltWithMessage(const std::string& message) {
+  GetUIServices().Halt(message);
+  std::abort();  // an implementation that returns from Halt breaks its contract
+}
 
 int RecordingUIServices::MessageDlg(const std::string& caption, const std::string& message, TMsgDlgType type,
                                     TMsgDlgButtons buttons) {
