@@ -1,0 +1,256 @@
+#include "model/node.h"
+
+#include <algorithm>
+
+#include "foundation/eventlog.h"
+#include "foundation/exceptions.h"
+#include "foundation/format.h"
+#include "foundation/strutils.h"
+#include "model/nodelist.h"
+#include "model/notify.h"
+
+namespace qx {
+
+namespace {
+
+const std::vector<TOMNode*>& NoLinks() {
+  static const std::vector<TOMNode*> none;
+  return none;
+}
+
+void AddUnique(std::unique_ptr<std::vector<TOMNode*>>& list, TOMNode* node) {
+  if (!list) list = std::make_unique<std::vector<TOMNode*>>();
+  if (std::find(list->begin(), list->end(), node) == list->end()) list->push_back(node);
+}
+
+void RemoveFrom(std::unique_ptr<std::vector<TOMNode*>>& list, TOMNode* node) {
+  if (!list) return;
+  std::erase(*list, node);
+  if (list->empty()) list.reset();
+}
+
+}  // namespace
+
+void TOMNodeDeleter::operator()(TOMNode* node) const noexcept {
+  TOMNode::Free(node);
+}
+
+const TOMNodeClass& TOMNode::StaticClass() {
+  static const TOMNodeClass cls{"TOMNode", &CreateNodeOf<TOMNode>};
+  return cls;
+}
+
+TOMNode::TOMNode(TOMNode* owner) {
+  SetOwner(owner);
+}
+
+TOMNode::~TOMNode() {
+  // A node deleted without Free still leaves its list and tells its
+  // observers, with the base steps only.
+  if (!released_) BeforeDestruction();
+  destroying_ = true;
+  notifiers_.clear();
+  releasing_ = false;
+}
+
+void TOMNode::Free(TOMNode* node) noexcept {
+  if (!node) return;
+  if (!node->released_) node->BeforeDestruction();
+  delete node;
+}
+
+void TOMNode::AfterConstruction() {
+  state_ &= ~nsConstructing;
+}
+
+void TOMNode::GuardReleaseStep(const char* step, const std::function<void()>& fn) noexcept {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    try {
+      GetEventHandler()->AddEvent(Format("Error while releasing \"%s\" (%s): %s", name_, step, e.what()), 3);
+    } catch (...) {
+    }
+  } catch (...) {
+    try {
+      GetEventHandler()->AddEvent(Format("Error while releasing \"%s\" (%s).", name_, step), 3);
+    } catch (...) {
+    }
+  }
+}
+
+void TOMNode::BeforeDestruction() noexcept {
+  if (released_) return;
+  released_ = true;
+  releasing_ = true;
+  GuardReleaseStep("clear", [this] { Clear(); });
+  if (!HasState(nsRemoved)) {
+    GuardReleaseStep("remove", [this] {
+      MarkRemoved();
+      if (ownerList_ && !HasState(nsDetached) && ownerList_->Holds(this)) {
+        // The list that lets the node go below must not report it a second time.
+        removalReported_ = true;
+        Changed(this, ccRemoved, "", "");
+      }
+    });
+  }
+  while (!notifiers_.empty()) {
+    TOMNodeNotifier* n = notifiers_.back();
+    notifiers_.pop_back();
+    if (n && n->OnRelease) GuardReleaseStep("notifier", [this, n] { n->OnRelease(this); });
+  }
+  if (!OMNotificationsLocked() && broadcasts_)
+    GuardReleaseStep("broadcast", [this] { BroadcastNodeEvent(evNodeReleased, owner_, this, nullptr); });
+  if (TOMNodeList* hook = releaseHook_) {
+    releaseHook_ = nullptr;
+    hook->NodeReleased(this);
+  }
+  DropLinks();
+}
+
+void TOMNode::DropLinks() noexcept {
+  while (linksIn_ && !linksIn_->empty()) {
+    TOMNode* other = linksIn_->back();
+    other->Unlink(this);
+    RemoveFrom(linksIn_, other);  // in case the link was one-sided
+    GuardReleaseStep("link", [this, other] { other->LinkedNodeReleased(this); });
+  }
+  while (linksOut_ && !linksOut_->empty()) Unlink(linksOut_->back());
+}
+
+// --- names ---------------------------------------------------------------------
+
+void TOMNode::Rename(const std::string& newName, bool notify) {
+  if (newName == name_) return;
+  const std::string oldName = name_;
+  name_ = newName;
+  if (!notify || OMNotificationsLocked()) return;
+  if (broadcasts_) DispatchNodeEvent(evRenamed, owner_, this, ownerList_, oldName, newName);
+  NameChanged();
+  PropertyChanged(this, evRenamed);
+  if (!HasState(nsDetached)) Changed(this, ccName, newName, oldName);
+}
+
+void TOMNode::SetName(const std::string& newName) {
+  if (newName == name_) return;
+  ValidateName(newName);
+  Rename(newName, true);
+}
+
+void TOMNode::ValidateName(const std::string& newName) {
+  if (!ownerList_) return;
+  if (!Trim(newName).empty() && ownerList_->FindByName(newName) == this) return;
+  ownerList_->CheckDuplicateName(newName);
+}
+
+// --- bubbling ------------------------------------------------------------------
+
+void TOMNode::PropertyChanged(TOMNode* node, int kind) {
+  if (OMNotificationsLocked() || HasState(nsQuietStampMask)) return;
+  if (owner_) owner_->PropertyChanged(node, kind);
+}
+
+void TOMNode::Changed(TOMNode* node, int change, const std::string& newText, const std::string& oldText) {
+  if (HasState(nsQuietMask)) return;
+  if (owner_) owner_->Changed(node, change, newText, oldText);
+}
+
+void TOMNode::NotifyChanged() {
+  if (broadcasts_) BroadcastNodeEvent(evChanged, owner_, this, ownerList_);
+  PropertyChanged(this, evChanged);
+}
+
+void TOMNode::BroadcastModified(TOMNode* node) {
+  if (!node || !node->broadcasts_ || node->HasState(nsQuietMask)) return;
+  BroadcastNodeEvent(evModifiedChanged, node->owner_, node, node->ownerList_);
+}
+
+// --- state ---------------------------------------------------------------------
+
+void TOMNode::MarkRemoved() {
+  if (!HasState(nsRemoved)) SetState(GetState() | nsRemoved);
+}
+
+void TOMNode::SetStateQuiet(TOMNodeState value, bool) {
+  state_ = value;
+}
+
+void TOMNode::IncludeState(TOMNodeState bits, bool, bool includeSelf) {
+  if (includeSelf) state_ |= bits;
+}
+
+void TOMNode::ExcludeState(TOMNodeState bits, bool, bool includeSelf) {
+  if (includeSelf) state_ &= ~bits;
+}
+
+// --- assignment ----------------------------------------------------------------
+
+void TOMNode::AssignTo(TOMNode* target, bool) {
+  if (!target || target == this) AssignError(nullptr);
+  target->broadcasts_ = broadcasts_;
+  target->SetName(GetName());
+  target->kind_ = kind_;
+  target->SetStateQuiet(GetState(), false);
+}
+
+void TOMNode::Assign(TOMNode* source, bool deep) {
+  if (!source) AssignError(nullptr);
+  source->AssignTo(this, deep);
+}
+
+void TOMNode::AssignError(const TOMNode* source) const {
+  throw EqxFatalException(Format("Cannot assign a %s to a %s", source ? source->ClassName() : "nil", ClassName()));
+}
+
+bool TOMNode::IsOwnChild(TOMNode*, bool& own) {
+  own = false;
+  return false;
+}
+
+void TOMNode::MaterializeChild(TOMNode*, TOMNode*& modelNode) {
+  modelNode = nullptr;
+}
+
+// --- owner, notifiers, links -----------------------------------------------------
+
+void TOMNode::SetOwner(TOMNode* owner) {
+  if (owner == owner_) return;
+  owner_ = owner;
+  OwnerChanged();
+}
+
+void TOMNode::AddNotifier(TOMNodeNotifier* notifier) {
+  if (!notifier || HasNotifier(notifier)) return;
+  notifiers_.push_back(notifier);
+}
+
+void TOMNode::RemoveNotifier(TOMNodeNotifier* notifier) {
+  std::erase(notifiers_, notifier);
+}
+
+bool TOMNode::HasNotifier(const TOMNodeNotifier* notifier) const {
+  return std::find(notifiers_.begin(), notifiers_.end(), notifier) != notifiers_.end();
+}
+
+void TOMNode::LinkTo(TOMNode* node) {
+  if (!node || node == this) return;
+  AddUnique(linksOut_, node);
+  AddUnique(node->linksIn_, this);
+}
+
+void TOMNode::Unlink(TOMNode* node) {
+  if (!node) return;
+  RemoveFrom(linksOut_, node);
+  RemoveFrom(node->linksIn_, this);
+}
+
+const std::vector<TOMNode*>& TOMNode::LinksOut() const {
+  return linksOut_ ? *linksOut_ : NoLinks();
+}
+const std::vector<TOMNode*>& TOMNode::LinksIn() const {
+  return linksIn_ ? *linksIn_ : NoLinks();
+}
+
+void TOMNode::LinkedNodeReleased(TOMNode*) {}
+
+}  // namespace qx

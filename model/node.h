@@ -1,0 +1,272 @@
+#pragma once
+// The node every project artefact is made of: parameters, attributes,
+// properties, elements, pages, file items, folders, sites, projects and
+// deployment configurations all derive from TOMNode.
+//
+// Ownership: a node lives in at most one owning list (TOMNodeList), which
+// frees it. A node freed any other way takes itself out of its list through
+// the release hook, so the list never frees it a second time. Nodes are made
+// with MakeNode and held in NodePtr, whose deleter runs the release sequence
+// with full virtual dispatch before the destructor.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qx {
+
+class TOMNode;
+class TOMNodeList;
+
+// --- state word --------------------------------------------------------------
+
+using TOMNodeState = std::uint32_t;
+
+enum : TOMNodeState {
+  nsCreating = 0x1,
+  nsClearing = 0x2,
+  nsConstructing = 0x4,
+  nsRemoved = 0x10,
+  nsDetached = 0x20,
+  nsLoading = 0x40,
+  nsStamping = 0x100,
+  nsRebinding = 0x200,
+  nsPasted = 0x400,
+  nsPasting = 0x800,
+  nsResetting = 0x1000,
+  nsRebasing = 0x2000,
+  nsUpdating = 0x4000,
+  nsThemePreview = 0x8000,
+  nsBounds = 0x10000,
+  nsSettingValue = 0x20000,
+  nsFontUpdate = 0x40000,
+};
+
+// Constructing, detached or loading: no bubbling.
+constexpr TOMNodeState nsQuietMask = nsConstructing | nsDetached | nsLoading;  // 0x64
+// The same with stamping: no change-kind bubbling.
+constexpr TOMNodeState nsQuietStampMask = nsQuietMask | nsStamping;  // 0x164
+
+// --- kind codes -------------------------------------------------------------
+
+enum TOMNodeKind : std::uint8_t {
+  okNode = 0,
+  okParameter = 1,
+  okAttribute = 2,
+  okProperty = 3,
+  okElement = 4,
+  okPage = 5,
+  okFileItem = 6,
+  okFolder = 7,
+  okSite = 9,
+  okProject = 10,
+  okDepConfig = 12,
+};
+
+// Elements and the classes built on them (pages, sites, projects).
+constexpr bool IsElementKind(int kind) {
+  return kind == okElement || kind == okPage || kind == okSite || kind == okProject;
+}
+
+// --- change codes and event numbers ------------------------------------------
+
+// Codes of the change record that Changed carries up the owner chain.
+enum TOMChangeCode : int {
+  ccValue = 0,     // value changed (new, old value)
+  ccName = 1,      // name changed (new, old name)
+  ccInserted = 2,  // inserted into a list
+  ccRemoved = 3,   // removed from a list or released
+  ccDeleted = 4,   // deleted flag of an element changed
+};
+
+// Event numbers of the global messenger; also the change kinds of PropertyChanged.
+enum TOMEventKind : int {
+  evNodeAdded = 0,
+  evNodeExtracted = 1,
+  evNodeDeleted = 2,
+  evListCleared = 3,
+  evNodeReleased = 4,
+  evChanged = 5,
+  evModifiedChanged = 6,
+  evRenamed = 7,
+  evValueChanged = 8,
+  evCaptionChanged = 9,
+  evPasteStarted = 10,
+  evPasteFinished = 11,
+  evThemedElementReset = 12,
+};
+
+// --- creation and freeing -----------------------------------------------------
+
+// Runs the release sequence, then deletes the node.
+struct TOMNodeDeleter {
+  void operator()(TOMNode* node) const noexcept;
+};
+
+template <class T>
+using NodePtr = std::unique_ptr<T, TOMNodeDeleter>;
+
+// Constructs a node and finishes its construction (clears nsConstructing).
+template <class T, class... Args>
+NodePtr<T> MakeNode(Args&&... args) {
+  NodePtr<T> node(new T(std::forward<Args>(args)...));
+  node->AfterConstruction();
+  return node;
+}
+
+template <class T>
+NodePtr<TOMNode> CreateNodeOf(TOMNode* owner) {
+  return MakeNode<T>(owner);
+}
+
+// What a node class is at run time: its name (for messages and the default
+// names of new list items) and its virtual constructor.
+struct TOMNodeClass {
+  const char* name;
+  NodePtr<TOMNode> (*create)(TOMNode* owner);
+};
+
+// Declares the class record of a node class; put it first in the class body.
+#define QX_OM_NODE_CLASS(Cls)                                            \
+public:                                                                  \
+  static const ::qx::TOMNodeClass& StaticClass() {                       \
+    static const ::qx::TOMNodeClass cls{#Cls, &::qx::CreateNodeOf<Cls>}; \
+    return cls;                                                          \
+  }                                                                      \
+  const ::qx::TOMNodeClass& GetClass() const override {                  \
+    return StaticClass();                                                \
+  }
+
+// --- release observer --------------------------------------------------------
+
+// Held by whoever keeps a reference to a node; the node calls OnRelease when
+// it is released. The node does not own its notifiers.
+class TOMNodeNotifier {
+public:
+  std::function<void(TOMNode* node)> OnRelease;
+};
+
+// --- the node ----------------------------------------------------------------
+
+class TOMNode {
+public:
+  explicit TOMNode(TOMNode* owner = nullptr);
+  virtual ~TOMNode();
+  TOMNode(const TOMNode&) = delete;
+  TOMNode& operator=(const TOMNode&) = delete;
+
+  static const TOMNodeClass& StaticClass();
+  virtual const TOMNodeClass& GetClass() const { return StaticClass(); }
+  const char* ClassName() const { return GetClass().name; }
+
+  // Frees a node the way its list would: release sequence, then delete. Nil is ignored.
+  static void Free(TOMNode* node) noexcept;
+  // Called by MakeNode once the most derived constructor has run.
+  virtual void AfterConstruction();
+
+  // --- virtual operations ---
+  virtual void AssignTo(TOMNode* target, bool deep);
+  virtual std::string GetName() const { return name_; }
+  virtual void Rename(const std::string& newName, bool notify);
+  virtual void SetName(const std::string& newName);
+  virtual TOMNodeState GetState() const { return state_; }
+  virtual void SetState(TOMNodeState value) { state_ = value; }
+  virtual void NameChanged() {}
+  // Bubbling of a change kind (an event number) to the owner.
+  virtual void PropertyChanged(TOMNode* node, int kind);
+  // Bubbling of a change record (TOMChangeCode) to the owner; not stopped by the lock.
+  virtual void Changed(TOMNode* node, int change, const std::string& newText, const std::string& oldText);
+  virtual void MarkRemoved();
+  virtual void Clear() {}
+  virtual void ValidateName(const std::string& newName);
+  virtual void Assign(TOMNode* source, bool deep);
+  // Whether the child (or the node itself) lives in this node's own model
+  // rather than in a base it inherits from.
+  virtual bool IsOwnChild(TOMNode* child, bool& own);
+  // Makes an inherited child own by copying it into this node's own model.
+  virtual void MaterializeChild(TOMNode* child, TOMNode*& modelNode);
+
+  // --- dynamic operations ---
+  virtual void OwnerChanged() {}
+  virtual void LinkedNodeReleased(TOMNode* node);
+  virtual void NotifyChanged();
+  virtual bool IsClearing() const { return HasState(nsClearing); }
+  virtual void SetStateQuiet(TOMNodeState value, bool deep);
+  virtual void ResetState() { SetState(0); }
+  virtual void IncludeState(TOMNodeState bits, bool deep = false, bool includeSelf = true);
+  virtual void ExcludeState(TOMNodeState bits, bool deep = false, bool includeSelf = true);
+  // Raises EqxFatalException "Cannot assign a <source class> to a <this class>", unlogged.
+  [[noreturn]] virtual void AssignError(const TOMNode* source) const;
+  virtual bool IsNameLocked() const { return false; }
+  // Whether an element of that name is among this node's child elements or
+  // those along its base chain; elements answer it, other nodes know none.
+  virtual bool ElementNameTaken(const std::string&) const { return false; }
+
+  // --- plain operations ---
+  TOMNode* GetOwner() const { return owner_; }
+  void SetOwner(TOMNode* owner);
+  TOMNodeList* GetOwnerList() const { return ownerList_; }
+  void SetNameRaw(const std::string& name) { name_ = name; }
+  std::uint8_t GetKind() const { return kind_; }
+  bool Broadcasts() const { return broadcasts_; }
+  void SetBroadcasts(bool on) { broadcasts_ = on; }
+  bool HasState(TOMNodeState bits) const { return (GetState() & bits) != 0; }
+
+  void AddNotifier(TOMNodeNotifier* notifier);
+  void RemoveNotifier(TOMNodeNotifier* notifier);
+  bool HasNotifier(const TOMNodeNotifier* notifier) const;
+
+  void LinkTo(TOMNode* node);
+  void Unlink(TOMNode* node);
+  // Empty when there are no links.
+  const std::vector<TOMNode*>& LinksOut() const;
+  const std::vector<TOMNode*>& LinksIn() const;
+
+  bool IsReleasing() const { return releasing_; }
+  bool IsDestroying() const { return destroying_; }
+  bool IsGoingAway() const { return releasing_ || destroying_ || HasState(nsRemoved); }
+  void MarkReleasing() { releasing_ = true; }
+  void MarkDestroying() { destroying_ = true; }
+
+  // Event 6 for a broadcasting node that is not constructing, detached or loading.
+  static void BroadcastModified(TOMNode* node);
+
+  // The project explorer's row for this node; only the controller reads and writes it.
+  void* ExplorerRow() const { return explorerRow_; }
+  void SetExplorerRow(void* row) { explorerRow_ = row; }
+
+protected:
+  // The release sequence. Overrides do their own steps and then call this one.
+  // Nothing may escape it: a failing step is logged and the next one runs.
+  virtual void BeforeDestruction() noexcept;
+  void SetKind(std::uint8_t kind) { kind_ = kind; }
+  // Runs one release step, logging instead of passing on what it throws.
+  void GuardReleaseStep(const char* step, const std::function<void()>& fn) noexcept;
+
+private:
+  friend class TOMNodeList;
+  friend struct TOMNodeDeleter;
+
+  void DropLinks() noexcept;
+
+  std::string name_;
+  bool broadcasts_ = false;
+  TOMNode* owner_ = nullptr;
+  TOMNodeList* ownerList_ = nullptr;
+  // The list whose NodeReleased takes this node out when it is released.
+  TOMNodeList* releaseHook_ = nullptr;
+  std::vector<TOMNodeNotifier*> notifiers_;
+  std::unique_ptr<std::vector<TOMNode*>> linksOut_;
+  std::unique_ptr<std::vector<TOMNode*>> linksIn_;
+  void* explorerRow_ = nullptr;
+  bool destroying_ = false;
+  bool releasing_ = false;
+  bool released_ = false;
+  bool removalReported_ = false;
+  TOMNodeState state_ = nsConstructing;
+  std::uint8_t kind_ = okNode;
+};
+
+}  // namespace qx

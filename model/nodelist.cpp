@@ -1,0 +1,469 @@
+#include "model/nodelist.h"
+
+#include <algorithm>
+
+#include "foundation/eventlog.h"
+#include "foundation/strutils.h"
+#include "model/notify.h"
+
+namespace qx {
+
+namespace {
+
+void LogTeardownFailure(const char* what) noexcept {
+  try {
+    GetEventHandler()->AddEvent(Format("Error while freeing a node list: %s", what), 3);
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+TOMNodeList::TOMNodeList(TOMNode* owner, TOMKindSet allowedKinds) {
+  listState_ = lsConstructing;
+  Init(owner, allowedKinds);
+  listState_ &= ~lsConstructing;
+}
+
+TOMNodeList::TOMNodeList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet allowedKinds)
+    : TOMNodeList(owner, allowedKinds) {
+  itemClass_ = &itemClass;
+}
+
+void TOMNodeList::Init(TOMNode* owner, TOMKindSet allowedKinds) {
+  owner_ = owner;
+  allowedKinds_ = allowedKinds;
+  broadcastChanges_ = false;
+  itemClass_ = &TOMNode::StaticClass();
+  cursor_ = 0;
+  ignoreCase_ = false;
+}
+
+TOMNodeList::~TOMNodeList() {
+  MarkListDestroying();
+  tearingDown_ = true;
+  for (auto& item : items_) {
+    try {
+      item->MarkRemoved();
+    } catch (const std::exception& e) {
+      LogTeardownFailure(e.what());
+    }
+  }
+  // Last first, each node freed even when something on its way out fails.
+  while (!items_.empty()) {
+    TOMNode* node = TakeOut(Count() - 1);
+    node->releaseHook_ = nullptr;
+    try {
+      ListChange(node, 2);
+    } catch (const std::exception& e) {
+      LogTeardownFailure(e.what());
+    } catch (...) {
+      LogTeardownFailure("unknown error");
+    }
+    node->owner_ = nullptr;
+    node->ownerList_ = nullptr;
+    TOMNode::Free(node);
+  }
+}
+
+// --- notifications -----------------------------------------------------------------
+
+void TOMNodeList::Notify(TOMNode* node, TListNotification action) {
+  if (!node) return;
+  const int code = action == TListNotification::Added ? 0 : action == TListNotification::Extracted ? 1 : 2;
+  if (action == TListNotification::Deleted) {
+    // The node is ours to free even when a listener fails on its way out.
+    struct FreeAfter {
+      TOMNode* n;
+      ~FreeAfter() {
+        if (!n->IsReleasing()) TOMNode::Free(n);
+      }
+    } freeAfter{node};
+    ListChange(node, code);
+    return;
+  }
+  ListChange(node, code);
+}
+
+void TOMNodeList::ListChange(TOMNode* node, int code) {
+  const bool locked = OMNotificationsLocked();
+  if (!locked && owner_ && !tearingDown_ && node && !node->HasState(nsDetached | nsLoading | nsStamping))
+    owner_->PropertyChanged(node, code);
+  switch (code) {
+    case 0: {
+      if (owner_ && owner_->HasState(nsLoading | nsDetached)) node->IncludeState(nsDetached);
+      node->SetOwner(owner_);
+      node->ownerList_ = this;
+      node->releaseHook_ = this;
+      node->Changed(node, ccInserted, "", "");
+      if (locked) {
+        AfterInsertQuiet(node);
+      } else {
+        AfterInsert(node);
+        BroadcastListEvent(evNodeAdded, node->GetOwner(), node);
+      }
+      break;
+    }
+    case 1:
+    case 2: {
+      if (code == 2) node->MarkDestroying();
+      if (!node->HasState(nsRemoved)) node->MarkRemoved();
+      if (Holds(node) && !tearingDown_ && !node->removalReported_) node->Changed(node, ccRemoved, "", "");
+      if (locked) {
+        code == 1 ? AfterExtractQuiet(node) : AfterDeleteQuiet(node);
+      } else {
+        code == 1 ? AfterExtract(node) : AfterDelete(node);
+        if (!tearingDown_) BroadcastListEvent(code, node->GetOwner(), node);
+      }
+      node->SetOwner(nullptr);
+      node->ownerList_ = nullptr;
+      node->releaseHook_ = nullptr;
+      break;
+    }
+    case 3:
+      if (!locked) BroadcastListEvent(evListCleared, nullptr, owner_);
+      break;
+    default: break;
+  }
+}
+
+void TOMNodeList::BroadcastListEvent(int kind, TOMNode* owner, TOMNode* node) {
+  if (!broadcastChanges_ || OMNotificationsLocked()) return;
+  const TOMNode* decider = kind == evListCleared ? node : owner;
+  if (decider && !decider->Broadcasts()) return;
+  BroadcastNodeEvent(kind, owner, node, this);
+}
+
+void TOMNodeList::NodeReleased(TOMNode* node) noexcept {
+  const int index = IndexOf(node);
+  if (index < 0) return;
+  // The node is freeing itself: take it out, never free it.
+  TakeOut(index);
+  try {
+    Notify(node, TListNotification::Deleted);
+  } catch (const std::exception& e) {
+    LogTeardownFailure(e.what());
+  } catch (...) {
+    LogTeardownFailure("unknown error");
+  }
+  node->ownerList_ = nullptr;
+  node->releaseHook_ = nullptr;
+}
+
+// --- insertion -------------------------------------------------------------------
+
+void TOMNodeList::BeforeInsert(TOMNode* node) {
+  if (node && owner_ && owner_->HasState(nsLoading | nsDetached)) node->IncludeState(nsDetached);
+}
+
+void TOMNodeList::AfterInsert(TOMNode* node) {
+  if (node) node->ExcludeState(nsDetached);
+}
+
+void TOMNodeList::BeforeInsertQuiet(TOMNode* node) {
+  TOMNodeList::BeforeInsert(node);
+}
+void TOMNodeList::AfterInsertQuiet(TOMNode* node) {
+  TOMNodeList::AfterInsert(node);
+}
+
+void TOMNodeList::ValidateNodeName(TOMNode* node) {
+  if (node) CheckDuplicateName(node->GetName());
+}
+
+void TOMNodeList::ValidateInsert(TOMNode* node) {
+  if (!node) RaiseOMError<EOMInternalError>("Node is not initialized.");
+  if (allowedKinds_ != 0 && (KindBit(node->GetKind()) & allowedKinds_) == 0)
+    RaiseOMError<EOMInternalError>("Invalid node type.");
+  if (IndexOf(node) >= 0) RaiseOMError<EOMInternalError>("Node is already in the list.");
+  if (node->GetOwner()) RaiseOMError<EOMInternalError>("Node has another owner.");
+}
+
+void TOMNodeList::CheckDuplicateName(const std::string& name) {
+  if (FindByName(name)) RaiseOMErrorFmt<EOMInternalError>("Duplicate Name. \"%s\"", name);
+}
+
+void TOMNodeList::AppendNode(TOMNode* node) {
+  items_.emplace_back(node);
+  try {
+    Notify(node, TListNotification::Added);
+  } catch (...) {
+    Withdraw(node);
+    throw;
+  }
+}
+
+void TOMNodeList::Withdraw(TOMNode* node) noexcept {
+  const int index = IndexOf(node);
+  if (index >= 0) TakeOut(index);
+  node->owner_ = nullptr;
+  node->ownerList_ = nullptr;
+  node->releaseHook_ = nullptr;
+}
+
+int TOMNodeList::Add(TOMNode* node) {
+  if (IsClearing() || IsDestroying()) return -1;
+  if (OMNotificationsLocked())
+    BeforeInsertQuiet(node);
+  else
+    BeforeInsert(node);
+  ValidateNodeName(node);
+  ValidateInsert(node);
+  AppendNode(node);
+  const int index = IndexOf(node);
+  if (index >= 0) node->SetOwner(owner_);
+  return index;
+}
+
+std::string TOMNodeList::ItemBaseName() const {
+  std::string name = itemClass_->name;
+  if (!name.empty() && (name[0] == 'T' || name[0] == 't')) name.erase(0, 1);
+  return name;
+}
+
+NodePtr<TOMNode> TOMNodeList::MakeItem(TOMNode* owner, const std::string& name, bool append) {
+  NodePtr<TOMNode> node = itemClass_->create(owner);
+  const bool broadcasts = node->Broadcasts();
+  node->SetBroadcasts(false);
+  TOMNodeState bits = nsCreating;
+  if (owner_ && owner_->HasState(nsLoading | nsDetached)) bits |= nsDetached;
+  try {
+    node->IncludeState(bits);
+    node->SetName(name);
+    if (append) {
+      if (OMNotificationsLocked())
+        BeforeInsertQuiet(node.get());
+      else
+        BeforeInsert(node.get());
+      AppendNode(node.get());
+      // The list holds the node from here on; the release hook takes it out
+      // again should it be freed below.
+      node->SetName(name);
+    }
+  } catch (...) {
+    node->SetBroadcasts(broadcasts);
+    node->ExcludeState(nsDetached | nsCreating);
+    throw;  // freeing the node takes it out of the list through its hook
+  }
+  node->SetBroadcasts(broadcasts);
+  node->ExcludeState(nsDetached | nsCreating);
+  return node;
+}
+
+TOMNode* TOMNodeList::AddNew(const std::string& name) {
+  if (IsClearing() || IsDestroying()) return nullptr;
+  std::string n = name;
+  if (!Trim(n).empty())
+    CheckDuplicateName(n);
+  else
+    n = MakeUniqueName(ItemBaseName());
+  return MakeItem(owner_, n, true).release();
+}
+
+NodePtr<TOMNode> TOMNodeList::CreateNode(const std::string& name) {
+  if (IsClearing() || IsDestroying()) return nullptr;
+  std::string n = name;
+  if (n.empty())
+    n = MakeUniqueName(ItemBaseName());
+  else if (NameExists(n))
+    n = MakeUniqueName(n);
+  return MakeItem(nullptr, n, false);
+}
+
+// --- removal -----------------------------------------------------------------------
+
+TOMNode* TOMNodeList::TakeOut(int index) {
+  TOMNode* node = items_[index].release();
+  items_.erase(items_.begin() + index);
+  if (cursor_ > index) --cursor_;
+  return node;
+}
+
+void TOMNodeList::RemoveAt(int index, TListNotification action) {
+  TOMNode* node = TakeOut(index);
+  Notify(node, action);
+}
+
+bool TOMNodeList::ReleaseNode(TOMNode* node) {
+  if (!node || node->releaseHook_ != this) return false;
+  node->releaseHook_ = nullptr;
+  return true;
+}
+
+int TOMNodeList::Remove(TOMNode* node) {
+  const int index = IndexOf(node);
+  if (index < 0) return -1;
+  ReleaseNode(node);
+  RemoveAt(index, TListNotification::Deleted);
+  return index;
+}
+
+void TOMNodeList::Delete(int index) {
+  if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", index));
+  ReleaseNode(items_[index].get());
+  RemoveAt(index, TListNotification::Deleted);
+}
+
+NodePtr<TOMNode> TOMNodeList::Extract(TOMNode* node) {
+  const int index = IndexOf(node);
+  if (index < 0) return nullptr;
+  ReleaseNode(node);
+  TOMNode* taken = TakeOut(index);
+  NodePtr<TOMNode> owned(taken);
+  Notify(taken, TListNotification::Extracted);
+  return owned;
+}
+
+void TOMNodeList::Clear() {
+  const bool broadcast = broadcastChanges_;
+  listState_ |= lsClearing;
+  struct Restore {
+    TOMNodeList* l;
+    bool broadcast;
+    ~Restore() {
+      // Nodes left by a failure keep their way out of the list.
+      for (auto& item : l->items_) item->releaseHook_ = l;
+      l->listState_ &= ~lsClearing;
+      l->broadcastChanges_ = broadcast;
+    }
+  } restore{this, broadcast};
+  for (auto& item : items_) item->releaseHook_ = nullptr;
+  ListChange(owner_, 3);
+  broadcastChanges_ = false;
+  while (!items_.empty()) RemoveAt(Count() - 1, TListNotification::Deleted);
+}
+
+bool TOMNodeList::Replace(TOMNode* node, NodePtr<TOMNode>& newNode, NodePtr<TOMNode>* oldNode) {
+  if (!node || node == newNode.get()) return false;
+  const int index = IndexOf(node);
+  if (index < 0 || IndexOf(newNode.get()) >= 0 || !newNode) return false;
+  NodePtr<TOMNode> old(items_[index].release());
+  old->ownerList_ = nullptr;
+  old->releaseHook_ = nullptr;
+  old->SetOwner(nullptr);
+  TOMNode* fresh = newNode.release();
+  items_[index].reset(fresh);
+  fresh->ownerList_ = this;
+  fresh->SetOwner(owner_);
+  // Unlike the old node it stands for, the new one gets the hook too: freed
+  // directly, it must still leave the list.
+  fresh->releaseHook_ = this;
+  if (oldNode) *oldNode = std::move(old);
+  return true;
+}
+
+// --- names -----------------------------------------------------------------------
+
+bool TOMNodeList::SameName(const std::string& a, const std::string& b) const {
+  return ignoreCase_ ? SameText(a, b) : a == b;
+}
+
+TOMNode* TOMNodeList::FindByName(const std::string& name) const {
+  if (name.empty() || IsClearing() || IsDestroying()) return nullptr;
+  for (int i = Count() - 1; i >= 0; --i)
+    if (SameName(items_[i]->GetName(), name)) return items_[i].get();
+  return nullptr;
+}
+
+std::string TOMNodeList::UniqueNumber(const std::string& base) {
+  const int count = Count();
+  int n = 1;
+  for (; n <= count; ++n) {
+    const std::string candidate = base + std::to_string(n);
+    bool taken = false;
+    for (const auto& item : items_)
+      if (SameName(item->GetName(), candidate)) {
+        taken = true;
+        break;
+      }
+    if (!taken) break;
+  }
+  return std::to_string(n);
+}
+
+std::string TOMNodeList::MakeUniqueName(const std::string& base) {
+  return base + TOMNodeList::UniqueNumber(base);
+}
+
+std::string TOMNodeList::MakeUniqueNameAcross(const std::string& base, TOMNodeList* other) {
+  for (int n = 1;; ++n) {
+    const std::string candidate = base + std::to_string(n);
+    if (NameExists(candidate)) continue;
+    if (other && other->NameExists(candidate)) continue;
+    if (owner_ && owner_->ElementNameTaken(candidate)) continue;
+    return candidate;
+  }
+}
+
+// --- access ------------------------------------------------------------------------
+
+TOMNode* TOMNodeList::GetItem(int index) const {
+  if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", index));
+  return items_[index].get();
+}
+
+int TOMNodeList::IndexOf(const TOMNode* node) const {
+  if (!node) return -1;
+  for (int i = 0; i < Count(); ++i)
+    if (items_[i].get() == node) return i;
+  return -1;
+}
+
+bool TOMNodeList::Holds(const TOMNode* node) const {
+  return node && node->ownerList_ == this;
+}
+
+void TOMNodeList::Move(int from, int to) {
+  if (from < 0 || from >= Count()) throw EListError(Format("List index out of bounds (%d)", from));
+  if (to < 0 || to >= Count()) throw EListError(Format("List index out of bounds (%d)", to));
+  if (from == to) return;
+  NodePtr<TOMNode> node = std::move(items_[from]);
+  items_.erase(items_.begin() + from);
+  items_.insert(items_.begin() + to, std::move(node));
+}
+
+TOMNode* TOMNodeList::Next() {
+  if (IteratorDone()) return nullptr;
+  return items_[cursor_++].get();
+}
+
+// --- state -------------------------------------------------------------------------
+
+void TOMNodeList::IncludeState(TOMNodeState bits, bool deep, bool) {
+  if ((bits & nsRemoved) == 0 && (IsClearing() || IsDestroying() || (owner_ && owner_->HasState(nsRemoved)))) return;
+  listState_ |= bits;
+  if (deep)
+    for (auto& item : items_) item->IncludeState(bits, true, true);
+}
+
+void TOMNodeList::ExcludeState(TOMNodeState bits, bool deep, bool) {
+  if ((bits & nsRemoved) == 0 && (IsClearing() || IsDestroying() || (owner_ && owner_->HasState(nsRemoved)))) return;
+  listState_ &= ~bits;
+  if (deep)
+    for (auto& item : items_) item->ExcludeState(bits, true, true);
+}
+
+void TOMNodeList::ResetStates() {
+  if (IsClearing() || IsDestroying() || (owner_ && owner_->HasState(nsRemoved))) return;
+  listState_ = 0;
+  for (auto& item : items_) item->SetState(0);
+}
+
+// --- stack -------------------------------------------------------------------------
+
+void TOMStack::Push(TOMNode* node) {
+  items_.push_back(node);
+  if (node) node->IncludeState(nsCreating | nsDetached);
+  if (OnPush) OnPush(node);
+}
+
+TOMNode* TOMStack::Pop() {
+  if (items_.empty()) return nullptr;
+  TOMNode* node = items_.back();
+  items_.pop_back();
+  if (node) node->ExcludeState(nsCreating | nsDetached);
+  if (OnPop) OnPop(node);
+  return node;
+}
+
+}  // namespace qx

@@ -1,0 +1,184 @@
+#pragma once
+// Owning typed lists of nodes. A list accepts only the kinds of its allowed
+// set, keeps names unique, ties every node it takes to its owner, frees the
+// nodes it deletes and turns insertions and removals into notifications.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/exceptions.h"
+#include "model/node.h"
+
+namespace qx {
+
+// Bit n allows node kind n; the empty set allows every kind.
+using TOMKindSet = std::uint16_t;
+
+constexpr TOMKindSet KindBit(int kind) {
+  return kind >= 0 && kind < 16 ? TOMKindSet(1u << kind) : TOMKindSet(0);
+}
+
+// The class library's error for an index outside a list.
+class EListError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// Bits of a list's own state word; IncludeState copies other bits in too.
+enum : TOMNodeState {
+  lsClearing = 0x2,
+  lsConstructing = 0x4,
+  lsDestroying = 0x10,
+};
+
+// What happened to a pointer of the list.
+enum class TListNotification { Added, Extracted, Deleted };
+
+class TOMNodeList {
+public:
+  TOMNodeList(TOMNode* owner, TOMKindSet allowedKinds);
+  TOMNodeList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet allowedKinds);
+  virtual ~TOMNodeList();
+  TOMNodeList(const TOMNodeList&) = delete;
+  TOMNodeList& operator=(const TOMNodeList&) = delete;
+
+  // --- virtual operations ---
+  virtual void Notify(TOMNode* node, TListNotification action);
+  // Frees every node, last first; sends one "cleared" event and no "deleted" ones.
+  virtual void Clear();
+  // Base followed by the smallest number from 1 that no item's name equals.
+  virtual std::string MakeUniqueName(const std::string& base);
+  // Exact, or case-blind when the list ignores case.
+  virtual bool SameName(const std::string& a, const std::string& b) const;
+  virtual void BeforeInsert(TOMNode* node);
+  virtual void AfterInsert(TOMNode* node);
+  virtual void AfterExtract(TOMNode*) {}
+  virtual void AfterDelete(TOMNode*) {}
+  virtual void ValidateNodeName(TOMNode* node);
+  virtual void ValidateInsert(TOMNode* node);
+  // Raises EOMInternalError "Duplicate Name. "<name>"" when the name is taken.
+  virtual void CheckDuplicateName(const std::string& name);
+  // Takes the node out and frees it; its index, or -1 when it is not in the list.
+  virtual int Remove(TOMNode* node);
+  virtual void ClearAll() { Clear(); }
+  virtual int RemoveNode(TOMNode* node) { return Remove(node); }
+
+  // --- dynamic operations ---
+  virtual void BroadcastListEvent(int kind, TOMNode* owner, TOMNode* node);
+  // The node's owning list is this list.
+  virtual bool Holds(const TOMNode* node) const;
+  virtual void BeforeInsertQuiet(TOMNode* node);
+  virtual void AfterInsertQuiet(TOMNode* node);
+  virtual void AfterExtractQuiet(TOMNode*) {}
+  virtual void AfterDeleteQuiet(TOMNode*) {}
+  virtual void ResetStates();
+  virtual void IncludeState(TOMNodeState bits, bool deep, bool includeSelf = true);
+  virtual void ExcludeState(TOMNodeState bits, bool deep, bool includeSelf = true);
+  // The smallest base+n free in this list, in the other list and among the
+  // element names the owner knows (TOMNode::ElementNameTaken).
+  virtual std::string MakeUniqueNameAcross(const std::string& base, TOMNodeList* other);
+  virtual std::string UniqueNumber(const std::string& base);
+  virtual bool NameExists(const std::string& name) const { return FindByName(name) != nullptr; }
+  virtual bool Contains(const TOMNode* node) const { return IndexOf(node) >= 0; }
+  // Takes ownership of a node that has no owner; its index, or -1 while the
+  // list is clearing or going away. On -1 or an exception the node stays the
+  // caller's and is in no list.
+  virtual int Add(TOMNode* node);
+  virtual bool IsClearing() const { return (listState_ & lsClearing) != 0; }
+  // Puts newNode in node's place without notifying. On success the list owns
+  // newNode (newNode becomes empty) and node goes to *oldNode, or is freed
+  // when oldNode is nil. False, with nothing changed, when node is nil, is
+  // newNode, is not in the list, or newNode already is.
+  virtual bool Replace(TOMNode* node, NodePtr<TOMNode>& newNode, NodePtr<TOMNode>* oldNode = nullptr);
+
+  // --- plain operations ---
+  template <class T>
+  int Add(NodePtr<T>& node) {
+    const int index = Add(static_cast<TOMNode*>(node.get()));
+    if (index >= 0) (void)node.release();
+    return index;
+  }
+  // Makes an item of the item class under the list's owner, names it and appends it.
+  TOMNode* AddNew(const std::string& name);
+  // Makes an item of the item class without owner, with a free name; not appended.
+  NodePtr<TOMNode> CreateNode(const std::string& name);
+  // Last match first; nil for an empty name and while clearing or going away.
+  TOMNode* FindByName(const std::string& name) const;
+  TOMNode* GetItem(int index) const;
+  int IndexOf(const TOMNode* node) const;
+  int Count() const { return static_cast<int>(items_.size()); }
+  void Delete(int index);
+  // Takes the node out without freeing it; it is nsRemoved, ownerless and in no list afterwards.
+  [[nodiscard]] NodePtr<TOMNode> Extract(TOMNode* node);
+  // Drops the node's release hook; false when it was not this list's.
+  bool ReleaseNode(TOMNode* node);
+  void Move(int from, int to);
+  void MarkListDestroying() { listState_ |= lsDestroying; }
+
+  void ResetIterator() { cursor_ = 0; }
+  TOMNode* Next();
+  bool IteratorDone() const { return cursor_ >= Count(); }
+
+  TOMNode* GetOwner() const { return owner_; }
+  TOMKindSet AllowedKinds() const { return allowedKinds_; }
+  const TOMNodeClass& ItemClass() const { return *itemClass_; }
+  void SetItemClass(const TOMNodeClass& cls) { itemClass_ = &cls; }
+  bool BroadcastChanges() const { return broadcastChanges_; }
+  void SetBroadcastChanges(bool on) { broadcastChanges_ = on; }
+  bool IgnoreCase() const { return ignoreCase_; }
+  void SetIgnoreCase(bool on) { ignoreCase_ = on; }
+  TOMNodeState ListState() const { return listState_; }
+  bool IsDestroying() const { return (listState_ & lsDestroying) != 0; }
+
+protected:
+  // What a node's release hook calls: takes the node out without freeing it.
+  virtual void NodeReleased(TOMNode* node) noexcept;
+  // The base name of new items: the item class name without a leading "T".
+  std::string ItemBaseName() const;
+  void ListChange(TOMNode* node, int code);
+
+private:
+  friend class TOMNode;
+
+  void Init(TOMNode* owner, TOMKindSet allowedKinds);
+  void AppendNode(TOMNode* node);
+  // Takes the item at index out of the vector; the caller decides its fate.
+  TOMNode* TakeOut(int index);
+  void RemoveAt(int index, TListNotification action);
+  // Drops a node that an interrupted insertion left in the list.
+  void Withdraw(TOMNode* node) noexcept;
+  NodePtr<TOMNode> MakeItem(TOMNode* owner, const std::string& name, bool append);
+
+  std::vector<NodePtr<TOMNode>> items_;
+  TOMNode* owner_ = nullptr;
+  bool broadcastChanges_ = false;
+  TOMKindSet allowedKinds_ = 0;
+  const TOMNodeClass* itemClass_ = &TOMNode::StaticClass();
+  int cursor_ = 0;
+  bool ignoreCase_ = false;
+  TOMNodeState listState_ = 0;
+  // Set while the destructor empties the list: the owner is going away and hears nothing.
+  bool tearingDown_ = false;
+};
+
+// The stack of nodes under construction that the loaders keep: pushing makes
+// a node creating and detached, so that nothing it does while it is read
+// notifies; popping clears both. Holds no ownership.
+class TOMStack {
+public:
+  void Push(TOMNode* node);
+  TOMNode* Pop();
+  TOMNode* Peek() const { return items_.empty() ? nullptr : items_.back(); }
+  int Count() const { return static_cast<int>(items_.size()); }
+  bool Empty() const { return items_.empty(); }
+
+  std::function<void(TOMNode* node)> OnPush;
+  std::function<void(TOMNode* node)> OnPop;
+
+private:
+  std::vector<TOMNode*> items_;
+};
+
+}  // namespace qx

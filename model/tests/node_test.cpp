@@ -1,0 +1,240 @@
+#include "model/node.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "foundation/eventlog.h"
+#include "model/tests/testnodes.h"
+
+namespace qx {
+namespace {
+
+using test::EventRecorder;
+using test::TBox;
+using test::TItem;
+
+class NodeTest : public ::testing::Test {
+protected:
+  void SetUp() override { GetEventHandler()->Clear(); }
+  void TearDown() override { UnlockOMNotifications(); }
+};
+
+TEST_F(NodeTest, ConstructionLeavesTheNodeOutsideAnyList) {
+  TBox box;
+  TItem raw(&box);
+  EXPECT_TRUE(raw.HasState(nsConstructing));  // only MakeNode finishes construction
+  auto node = MakeNode<TItem>(&box);
+  EXPECT_EQ(node->GetState(), 0u);
+  EXPECT_EQ(node->GetOwner(), &box);
+  EXPECT_EQ(node->GetOwnerList(), nullptr);
+  EXPECT_FALSE(node->Broadcasts());
+  EXPECT_STREQ(node->ClassName(), "TItem");
+}
+
+TEST_F(NodeTest, RenameNotifiesOnlyRealChanges) {
+  auto box = MakeNode<TBox>();
+  box->SetNameRaw("box");
+  TOMNode* a = box->items.AddNew("a");
+  a->SetBroadcasts(true);
+  box->records.clear();
+  box->kinds.clear();
+  EventRecorder rec;
+
+  a->SetName("a");
+  EXPECT_TRUE(rec.events.empty());
+  EXPECT_TRUE(box->records.empty());
+
+  a->SetName("A");  // case only: a change, and valid in a case-sensitive list
+  EXPECT_EQ(a->GetName(), "A");
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"7 A a>A"}));
+  EXPECT_EQ(box->kinds, (std::vector<std::string>{"A:7"}));
+  EXPECT_EQ(box->records, (std::vector<std::string>{"A:1:A:a"}));
+
+  rec.events.clear();
+  box->records.clear();
+  LockOMNotifications();
+  a->SetName("b");
+  UnlockOMNotifications();
+  EXPECT_EQ(a->GetName(), "b");
+  EXPECT_TRUE(rec.events.empty());  // nothing is replayed after the lock
+  EXPECT_TRUE(box->records.empty());
+
+  a->IncludeState(nsDetached);
+  a->SetName("c");
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"7 c b>c"}));
+  EXPECT_TRUE(box->records.empty());  // a detached node sends no change record
+}
+
+TEST_F(NodeTest, DuplicateNamesAreRefusedAndEmptyOnesNeverClash) {
+  auto box = MakeNode<TBox>();
+  TOMNode* a = box->items.AddNew("a");
+  TOMNode* b = box->items.AddNew("b");
+  GetEventHandler()->Clear();
+  try {
+    b->SetName("a");
+    FAIL() << "no error";
+  } catch (const EOMInternalError& e) {
+    EXPECT_STREQ(e.what(), "Duplicate Name. \"a\"");
+  }
+  EXPECT_EQ(b->GetName(), "b");
+  ASSERT_EQ(GetEventHandler()->Count(), 1);
+  EXPECT_EQ(GetEventHandler()->GetItem(0)->Text(), "Internal error: Duplicate Name. \"a\"");
+  EXPECT_EQ(GetEventHandler()->GetItem(0)->Level(), 4);
+
+  a->SetName("");
+  b->SetName("");
+  EXPECT_EQ(a->GetName(), "");
+  EXPECT_EQ(b->GetName(), "");
+}
+
+TEST_F(NodeTest, AssignmentCopiesKindStateAndName) {
+  TItem source(nullptr, okProperty);
+  source.SetNameRaw("src");
+  source.SetBroadcasts(true);
+  source.SetState(nsPasting | nsBounds | nsRemoved);
+  auto target = MakeNode<TItem>();
+  target->Assign(&source, false);
+  EXPECT_EQ(target->GetName(), "src");
+  EXPECT_EQ(target->GetKind(), okProperty);
+  EXPECT_EQ(target->GetState(), nsPasting | nsBounds | nsRemoved);
+  EXPECT_TRUE(target->Broadcasts());
+
+  struct Case {
+    TOMNode* source;
+    TOMNode* target;
+  };
+  const Case cases[] = {{nullptr, target.get()}, {target.get(), nullptr}, {target.get(), target.get()}};
+  for (const Case& c : cases) {
+    try {
+      if (c.source)
+        c.source->AssignTo(c.target, false);
+      else
+        c.target->Assign(nullptr, false);
+      FAIL() << "no error";
+    } catch (const EqxFatalException& e) {
+      EXPECT_STREQ(e.what(), "Cannot assign a nil to a TItem");
+    }
+  }
+  EXPECT_EQ(GetEventHandler()->Count(), 0);  // never logged
+}
+
+TEST_F(NodeTest, ReleaseRunsItsStepsInOrder) {
+  auto box = MakeNode<TBox>();
+  box->SetNameRaw("box");
+  TOMNode* a = box->items.AddNew("a");
+  a->SetBroadcasts(true);
+  box->records.clear();
+  std::vector<std::string> order;
+  TOMNodeNotifier first, second;
+  first.OnRelease = [&](TOMNode* n) { order.push_back("first " + n->GetName()); };
+  second.OnRelease = [&](TOMNode* n) {
+    order.push_back("second " + n->GetName());
+    EXPECT_TRUE(n->IsReleasing());
+    EXPECT_TRUE(n->HasState(nsRemoved));
+  };
+  a->AddNotifier(&first);
+  a->AddNotifier(&second);
+  a->AddNotifier(&second);  // no duplicates
+  a->AddNotifier(nullptr);
+  EventRecorder rec;
+
+  TOMNode::Free(a);
+  EXPECT_EQ(order, (std::vector<std::string>{"second a", "first a"}));
+  EXPECT_EQ(box->records, (std::vector<std::string>{"a:3::"}));
+  EXPECT_EQ(box->items.Count(), 0);
+  // Released (4) while still owned, then the list lets it go (2).
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"4 box a", "2 box a"}));
+}
+
+TEST_F(NodeTest, AFailingReleaseStepIsLoggedAndTheReleaseGoesOn) {
+  auto box = MakeNode<TBox>();
+  TOMNode* a = box->items.AddNew("a");
+  int later = 0;
+  TOMNodeNotifier ok, bad;
+  ok.OnRelease = [&](TOMNode*) { ++later; };
+  bad.OnRelease = [](TOMNode*) { throw std::runtime_error("observer broke"); };
+  a->AddNotifier(&ok);
+  a->AddNotifier(&bad);  // called first
+  GetEventHandler()->Clear();
+  TOMNode::Free(a);
+  EXPECT_EQ(later, 1);
+  EXPECT_EQ(box->items.Count(), 0);
+  ASSERT_EQ(GetEventHandler()->Count(), 1);
+  EXPECT_EQ(GetEventHandler()->GetItem(0)->Text(), "Error while releasing \"a\" (notifier): observer broke");
+}
+
+TEST_F(NodeTest, ReleasingALinkedNodeTellsEveryLinkerOnce) {
+  struct Watcher : TItem {
+    using TItem::TItem;
+    void LinkedNodeReleased(TOMNode* node) override { heard.push_back(node); }
+    std::vector<TOMNode*> heard;
+  };
+  Watcher w1, w2;
+  auto target = MakeNode<TItem>();
+  auto other = MakeNode<TItem>();
+  w1.LinkTo(target.get());
+  w1.LinkTo(target.get());  // no duplicates
+  w2.LinkTo(target.get());
+  target->LinkTo(other.get());
+  target->LinkTo(nullptr);
+  target->LinkTo(target.get());
+  ASSERT_EQ(target->LinksIn().size(), 2u);
+  ASSERT_EQ(target->LinksOut().size(), 1u);
+
+  TOMNode* t = target.get();
+  target.reset();
+  EXPECT_EQ(w1.heard, (std::vector<TOMNode*>{t}));
+  EXPECT_EQ(w2.heard, (std::vector<TOMNode*>{t}));
+  EXPECT_TRUE(w1.LinksOut().empty());
+  EXPECT_TRUE(w2.LinksOut().empty());
+  EXPECT_TRUE(other->LinksIn().empty());
+}
+
+TEST_F(NodeTest, NodeDeletedWithoutFreeStillLeavesItsList) {
+  auto box = MakeNode<TBox>();
+  TOMNode* a = box->items.AddNew("a");
+  box->items.AddNew("b");
+  delete a;  // skips the derived steps but not the way out of the list
+  ASSERT_EQ(box->items.Count(), 1);
+  EXPECT_EQ(box->items.GetItem(0)->GetName(), "b");
+}
+
+TEST_F(NodeTest, BubblingStopsAtQuietNodes) {
+  auto outer = MakeNode<TBox>();
+  outer->SetNameRaw("outer");
+  auto owned = MakeNode<TBox>();
+  TBox* inner = owned.get();
+  ASSERT_EQ(outer->items.Add(owned), 0);
+  inner->SetNameRaw("inner");
+  struct Case {
+    TOMNodeState state;
+    bool kindArrives;
+    bool recordArrives;
+  };
+  const Case cases[] = {
+      {0, true, true},           {nsConstructing, false, false}, {nsDetached, false, false},
+      {nsLoading, false, false}, {nsStamping, false, true},      {nsRemoved, true, true},
+  };
+  for (const Case& c : cases) {
+    outer->kinds.clear();
+    outer->records.clear();
+    inner->SetState(c.state);
+    inner->PropertyChanged(inner, evChanged);
+    inner->Changed(inner, ccValue, "n", "o");
+    EXPECT_EQ(outer->kinds.size(), c.kindArrives ? 1u : 0u) << c.state;
+    EXPECT_EQ(outer->records.size(), c.recordArrives ? 1u : 0u) << c.state;
+  }
+  inner->SetState(0);
+  outer->kinds.clear();
+  outer->records.clear();
+  LockOMNotifications();
+  inner->PropertyChanged(inner, evChanged);
+  inner->Changed(inner, ccValue, "n", "o");
+  UnlockOMNotifications();
+  EXPECT_TRUE(outer->kinds.empty());
+  EXPECT_EQ(outer->records.size(), 1u);  // change records pass the lock
+}
+
+}  // namespace
+}  // namespace qx

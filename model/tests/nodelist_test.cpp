@@ -1,0 +1,275 @@
+#include "model/nodelist.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/eventlog.h"
+#include "model/tests/testnodes.h"
+
+namespace qx {
+namespace {
+
+using test::EventRecorder;
+using test::TBox;
+using test::TItem;
+
+class NodeListTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    GetEventHandler()->Clear();
+    box = MakeNode<TBox>();
+    box->SetNameRaw("box");
+  }
+  std::vector<std::string> Names(const TOMNodeList& list) {
+    std::vector<std::string> names;
+    for (int i = 0; i < list.Count(); ++i) names.push_back(list.GetItem(i)->GetName());
+    return names;
+  }
+  NodePtr<TBox> box;
+};
+
+TEST_F(NodeListTest, InsertionChecksRefuseAndLeaveTheListUnchanged) {
+  TOMNodeList props(box.get(), KindBit(okProperty));
+  auto first = MakeNode<TItem>(nullptr, okProperty);
+  TOMNode* held = first.get();  // nameless: the name test lets it through
+  ASSERT_EQ(props.Add(first), 0);
+  auto named = MakeNode<TItem>(nullptr, okProperty);
+  named->SetNameRaw("p");
+  ASSERT_EQ(props.Add(named), 1);
+  auto foreign = MakeNode<TItem>(nullptr, okAttribute);
+  auto owned = MakeNode<TItem>(box.get(), okProperty);
+  auto twin = MakeNode<TItem>(nullptr, okProperty);
+  twin->SetNameRaw("p");
+  auto high = MakeNode<TItem>(nullptr, 20);
+  struct Case {
+    TOMNode* node;
+    const char* message;
+  };
+  const Case cases[] = {
+      {nullptr, "Node is not initialized."},    {foreign.get(), "Invalid node type."},
+      {high.get(), "Invalid node type."},       {held, "Node is already in the list."},
+      {owned.get(), "Node has another owner."}, {twin.get(), "Duplicate Name. \"p\""},
+  };
+  for (const Case& c : cases) {
+    GetEventHandler()->Clear();
+    try {
+      props.Add(c.node);
+      ADD_FAILURE() << "no error: " << c.message;
+    } catch (const EOMInternalError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+    EXPECT_EQ(props.Count(), 2) << c.message;
+    ASSERT_EQ(GetEventHandler()->Count(), 1) << c.message;
+    EXPECT_EQ(GetEventHandler()->GetItem(0)->Text(), std::string("Internal error: ") + c.message);
+    EXPECT_EQ(GetEventHandler()->GetItem(0)->Level(), 4);
+  }
+  EXPECT_EQ(twin->GetName(), "p");
+
+  TOMNodeList any(box.get(), 0);  // the empty set takes every kind
+  EXPECT_EQ(any.Add(foreign), 0);
+  EXPECT_EQ(foreign, nullptr);
+  EXPECT_EQ(any.Add(high), 1);
+}
+
+TEST_F(NodeListTest, AddNewNamesItemsAfterTheItemClass) {
+  TOMNodeList list(box.get(), TItem::StaticClass(), 0);
+  EXPECT_EQ(list.AddNew("")->GetName(), "Item1");
+  EXPECT_EQ(list.AddNew("  ")->GetName(), "Item2");
+  list.Delete(0);
+  TOMNode* again = list.AddNew("");
+  EXPECT_EQ(again->GetName(), "Item1");
+  EXPECT_EQ(again->GetOwner(), box.get());
+  EXPECT_EQ(again->GetOwnerList(), &list);
+  EXPECT_EQ(again->GetState(), 0u);  // creating and detached are gone again
+  EXPECT_THROW(list.AddNew("Item2"), EOMInternalError);
+  EXPECT_EQ(list.Count(), 2);
+}
+
+TEST_F(NodeListTest, CreateNodeGivesAFreeNameAndNoOwner) {
+  TOMNodeList list(box.get(), TItem::StaticClass(), 0);
+  list.AddNew("Item");
+  struct Case {
+    const char* asked;
+    const char* given;
+  };
+  const Case cases[] = {{"Item", "Item1"}, {"", "Item1"}, {"Other", "Other"}};
+  for (const Case& c : cases) {
+    NodePtr<TOMNode> node = list.CreateNode(c.asked);
+    EXPECT_EQ(node->GetName(), c.given) << c.asked;
+    EXPECT_EQ(node->GetOwner(), nullptr);
+    EXPECT_EQ(list.IndexOf(node.get()), -1);
+  }
+  EXPECT_EQ(list.Count(), 1);
+}
+
+TEST_F(NodeListTest, FindByNameTakesTheLastMatchAndRespectsCase) {
+  TOMNodeList list(box.get(), TItem::StaticClass(), 0);
+  TOMNode* first = list.AddNew("a");
+  TOMNode* second = list.AddNew("b");
+  second->SetNameRaw("a");
+  EXPECT_EQ(list.FindByName("a"), second);
+  EXPECT_EQ(list.FindByName(""), nullptr);
+  EXPECT_EQ(list.FindByName("A"), nullptr);
+  list.SetIgnoreCase(true);
+  EXPECT_EQ(list.FindByName("A"), second);
+  list.Remove(second);
+  EXPECT_EQ(list.FindByName("A"), first);
+}
+
+TEST_F(NodeListTest, FreeingANodeInAListRemovesItOnce) {
+  TOMNodeList list(box.get(), TItem::StaticClass(), 0);
+  TOMNode* a = list.AddNew("a");
+  list.AddNew("b");
+  TOMNode::Free(a);  // the sanitizer build sees any second free
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"b"}));
+}
+
+TEST_F(NodeListTest, DeleteExtractAndRemove) {
+  TOMNodeList list(box.get(), TItem::StaticClass(), 0);
+  list.AddNew("a");
+  TOMNode* b = list.AddNew("b");
+  list.AddNew("c");
+  EXPECT_THROW(list.Delete(3), EListError);
+  EXPECT_THROW(list.Delete(-1), EListError);
+  EXPECT_THROW(list.GetItem(3), EListError);
+  EXPECT_EQ(list.Count(), 3);
+
+  box->records.clear();
+  NodePtr<TOMNode> taken = list.Extract(b);
+  ASSERT_EQ(taken.get(), b);
+  EXPECT_TRUE(b->HasState(nsRemoved));
+  EXPECT_EQ(b->GetOwner(), nullptr);
+  EXPECT_EQ(b->GetOwnerList(), nullptr);
+  EXPECT_EQ(box->records, (std::vector<std::string>{"b:3::"}));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "c"}));
+  taken.reset();  // no longer the list's business
+  EXPECT_EQ(list.Count(), 2);
+
+  EXPECT_EQ(list.Remove(list.GetItem(1)), 1);
+  EXPECT_EQ(list.Remove(nullptr), -1);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"a"}));
+}
+
+TEST_F(NodeListTest, AddDuringClearIsRefused) {
+  EventRecorder rec;
+  box->items.AddNew("a");
+  box->items.AddNew("b");
+  auto late = MakeNode<TItem>();
+  int addAnswer = 0;
+  rec.link.OnListCleared = [&](TOMNode*, TOMNode*, TOMNodeList* list) { addAnswer = list->Add(late.get()); };
+  rec.events.clear();
+  box->items.Clear();
+  EXPECT_EQ(addAnswer, -1);
+  EXPECT_EQ(late->GetOwner(), nullptr);
+  EXPECT_EQ(box->items.Count(), 0);
+  EXPECT_TRUE(box->items.BroadcastChanges());  // restored after the clear
+}
+
+TEST_F(NodeListTest, ClearSendsOneEventAndFreesTheItems) {
+  EventRecorder rec;
+  box->items.AddNew("a");
+  box->items.AddNew("b");
+  rec.events.clear();
+  box->kinds.clear();
+  box->items.Clear();
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"3 nil box"}));
+  EXPECT_EQ(box->kinds, (std::vector<std::string>{"box:3", "b:2", "a:2"}));
+  EXPECT_EQ(box->items.Count(), 0);
+}
+
+TEST_F(NodeListTest, ReplaceSwapsQuietlyAndKeepsTheOldNode) {
+  EventRecorder rec;
+  TOMNode* a = box->items.AddNew("a");
+  box->items.AddNew("b");
+  rec.events.clear();
+  box->records.clear();
+
+  NodePtr<TOMNode> fresh = MakeNode<TItem>();
+  fresh->SetNameRaw("x");
+  TOMNode* x = fresh.get();
+  auto stray = MakeNode<TItem>();
+  NodePtr<TOMNode> none;
+  NodePtr<TOMNode> old;
+  EXPECT_FALSE(box->items.Replace(nullptr, fresh, &old));
+  EXPECT_FALSE(box->items.Replace(stray.get(), fresh, &old));
+  EXPECT_FALSE(box->items.Replace(a, none, &old));
+  ASSERT_TRUE(box->items.Replace(a, fresh, &old));
+  EXPECT_EQ(fresh, nullptr);
+  EXPECT_EQ(old.get(), a);
+  EXPECT_EQ(a->GetOwner(), nullptr);
+  EXPECT_FALSE(a->HasState(nsRemoved));
+  EXPECT_EQ(box->items.GetItem(0), x);
+  EXPECT_EQ(x->GetOwner(), box.get());
+  EXPECT_TRUE(rec.events.empty());
+  EXPECT_TRUE(box->records.empty());
+
+  NodePtr<TOMNode> again(box->items.GetItem(1));
+  EXPECT_FALSE(box->items.Replace(x, again, &old));  // already in the list
+  (void)again.release();
+
+  TOMNode::Free(x);  // the new node also leaves the list when freed directly
+  EXPECT_EQ(Names(box->items), (std::vector<std::string>{"b"}));
+}
+
+TEST_F(NodeListTest, UniqueNamesAcrossLists) {
+  TOMNodeList mine(box.get(), TItem::StaticClass(), 0);
+  TOMNodeList other(nullptr, TItem::StaticClass(), 0);
+  mine.AddNew("Row1");
+  other.AddNew("Row2");
+  mine.AddNew("Row3");
+  EXPECT_EQ(mine.MakeUniqueName("Row"), "Row2");
+  EXPECT_EQ(mine.UniqueNumber("Row"), "2");
+  EXPECT_EQ(mine.MakeUniqueNameAcross("Row", &other), "Row4");
+  EXPECT_EQ(mine.MakeUniqueNameAcross("Row", nullptr), "Row2");
+}
+
+TEST_F(NodeListTest, StatesReachTheNodesUnlessTheOwnerIsRemoved) {
+  TOMNode* a = box->items.AddNew("a");
+  box->items.IncludeState(nsUpdating, false);
+  EXPECT_FALSE(a->HasState(nsUpdating));
+  EXPECT_TRUE(box->items.ListState() & nsUpdating);
+  box->items.IncludeState(nsUpdating, true);
+  EXPECT_TRUE(a->HasState(nsUpdating));
+
+  box->IncludeState(nsRemoved);
+  box->items.ExcludeState(nsUpdating, true);
+  EXPECT_TRUE(a->HasState(nsUpdating));  // blocked
+  box->items.ExcludeState(nsUpdating | nsRemoved, true);
+  EXPECT_FALSE(a->HasState(nsUpdating));  // the removed bit gets through
+  box->ExcludeState(nsRemoved);
+
+  a->SetState(nsPasting);
+  box->items.ResetStates();
+  EXPECT_EQ(a->GetState(), 0u);
+  EXPECT_EQ(box->items.ListState(), 0u);
+}
+
+TEST_F(NodeListTest, StackMarksNodesWhileTheyAreRead) {
+  TOMStack stack;
+  std::vector<std::string> calls;
+  stack.OnPush = [&](TOMNode* n) { calls.push_back("push " + n->GetName()); };
+  stack.OnPop = [&](TOMNode* n) { calls.push_back("pop " + n->GetName()); };
+  TItem a;
+  a.SetNameRaw("a");
+  a.SetState(0);
+  stack.Push(&a);
+  EXPECT_EQ(a.GetState(), nsCreating | nsDetached);
+  EXPECT_EQ(stack.Peek(), &a);
+  EXPECT_EQ(stack.Pop(), &a);
+  EXPECT_EQ(a.GetState(), 0u);
+  EXPECT_EQ(stack.Pop(), nullptr);
+  EXPECT_EQ(calls, (std::vector<std::string>{"push a", "pop a"}));
+}
+
+TEST_F(NodeListTest, InsertionUnderALoadingOwnerSendsNoRecord) {
+  box->IncludeState(nsLoading);
+  box->records.clear();
+  TOMNode* a = box->items.AddNew("a");
+  EXPECT_TRUE(box->records.empty());
+  EXPECT_FALSE(a->HasState(nsDetached));
+  box->ExcludeState(nsLoading);
+  box->items.AddNew("b");  // named under its owner before it goes in
+  EXPECT_EQ(box->records, (std::vector<std::string>{"b:1:b:", "b:2::"}));
+}
+
+}  // namespace
+}  // namespace qx
