@@ -40,6 +40,12 @@ public:
   using Exception::Exception;
 };
 
+// An index outside a list ("List index out of bounds (%d)").
+class EListError : public Exception {
+public:
+  using Exception::Exception;
+};
+
 class EqxException : public Exception {
 public:
   using Exception::Exception;

@@ -20,12 +20,6 @@ constexpr TOMKindSet KindBit(int kind) {
   return kind >= 0 && kind < 16 ? TOMKindSet(1u << kind) : TOMKindSet(0);
 }
 
-// The class library's error for an index outside a list.
-class EListError : public Exception {
-public:
-  using Exception::Exception;
-};
-
 // Bits of a list's own state word; IncludeState copies other bits in too.
 enum : TOMNodeState {
   lsClearing = 0x2,
