@@ -1,0 +1,193 @@
+#include "model/objectmodel.h"
+
+#include <cstdio>
+
+#include "foundation/exceptions.h"
+#include "foundation/format.h"
+#include "foundation/strutils.h"
+#include "foundation/uiservices.h"
+#include "model/qxaxparser.h"
+
+namespace qx {
+
+// ---------------------------------------------------------------------------
+// TOMDef
+
+TOMDef::TOMDef(TOMDef* parent, std::string name) : parent_(parent), name_(std::move(name)) {}
+
+TOMDef::~TOMDef() {
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+      if (it->get() == this) {
+        (void)it->release();  // being destroyed already
+        siblings.erase(it);
+        break;
+      }
+    }
+  }
+  for (auto& child : children_) child->parent_ = nullptr;
+  while (!children_.empty()) children_.pop_back();
+}
+
+TOMDef* TOMDef::AddChild(const std::string& name) {
+  children_.push_back(std::make_unique<TOMDef>(this, name));
+  return children_.back().get();
+}
+
+void TOMDef::AddAttribute(const std::string& name, const std::string& value) {
+  attributes_.emplace_back(name, value);
+}
+
+int TOMDef::IndexOfAttribute(std::string_view name) const {
+  for (size_t i = 0; i < attributes_.size(); ++i)
+    if (SameText(attributes_[i].first, name)) return static_cast<int>(i);
+  return -1;
+}
+
+std::string TOMDef::GetAttribute(std::string_view name) const {
+  const int i = IndexOfAttribute(name);
+  return i < 0 ? std::string() : attributes_[i].second;
+}
+
+TOMDef* TOMDef::FindChild(std::string_view name) const {
+  for (const auto& child : children_)
+    if (child->name_ == name) return child.get();
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TObjectModel
+
+void TObjectModel::AddDefinition(const std::string& key, TOMDef* def) {
+  keys_.emplace(LowerCase(key), def);
+}
+
+TOMDef* TObjectModel::find(std::string_view key) const {
+  const auto it = keys_.find(LowerCase(key));
+  return it == keys_.end() ? nullptr : it->second;
+}
+
+TOMDef* TObjectModel::FindDefinition(std::string_view path) const {
+  if (TOMDef* def = find(path)) return def;
+  if (path.empty()) return nullptr;
+  const std::vector<std::string> items = TStrUtil::Split(".", path.substr(1));
+  std::string prefix;
+  for (size_t i = 0; i < items.size(); ++i) {
+    prefix += "." + items[i];
+    const TOMDef* def = find(prefix);
+    if (!def) continue;
+    // Sub-properties of any name are all described by the child "x-x"; the
+    // rest of the path is not looked at.
+    if (def->GetAttribute("usrdefprops") == "true" || def->GetAttribute("anysp") == "true")
+      return find(prefix + ".x-x");
+    if (def->GetAttribute("recursive") == "true") {
+      // Nested levels of a recursive node share the outer definition.
+      for (size_t j = i + 1; j < items.size(); ++j)
+        if (items[j] != items[i]) prefix += "." + items[j];
+      return find(prefix);
+    }
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TOMLoader
+
+void TOMLoader::Load(TObjectModel& model, std::string_view text, std::unique_ptr<TOMDef>& root) {
+  root = std::make_unique<TOMDef>(nullptr, "om");
+  std::vector<TOMDef*> stack{root.get()};
+  TQXAXParser parser;
+  parser.OnStartElement = [&](const std::string& name, TESAXAttributes& attributes, bool&, std::string&, std::string&) {
+    const std::string path = parser.GetState().Path;
+    if (path == "." + name) return;  // the document element
+    TOMDef* def = stack.back()->AddChild(name);
+    stack.push_back(def);
+    for (int i = 0; i < attributes.Count(); ++i) def->AddAttribute(attributes.GetName(i), attributes.GetValue(i));
+    // ".XML-ELEMENT.page.rect" is registered as ".page.rect".
+    const size_t dot = path.find('.', 1);
+    model.AddDefinition(dot == std::string::npos ? std::string() : path.substr(dot), def);
+  };
+  parser.OnEndElement = [&](const std::string&, bool) {
+    if (!stack.empty()) stack.pop_back();
+  };
+  parser.OnError = [&](const ESAXError& e) {
+    RaiseOMErrorFmt<EOMInternalError>("*FATAL ERROR WHEN PARSING \"OM-XML\". Line: %d Reason: %s",
+                                      parser.GetState().Line, e.Message());
+  };
+  parser.ParseText(std::string(text), "OM-XML");
+}
+
+// ---------------------------------------------------------------------------
+// The global models
+
+namespace {
+
+struct DefinitionState {
+  std::unique_ptr<TObjectModel> models[kDefinitionDocumentCount];
+  std::unique_ptr<TOMDef> roots[kDefinitionDocumentCount];
+  // Trees of earlier loads: nodes may still point into them.
+  std::vector<std::unique_ptr<TOMDef>> retired;
+  bool loadingBase = false;
+  TBaseDefinitionSources sources;
+
+  ~DefinitionState() {
+    for (int i = 0; i < kDefinitionDocumentCount; ++i) {
+      try {
+        models[i].reset();
+        roots[i].reset();
+      } catch (...) {
+        std::fputs("definitions: failure while freeing a definition model\n", stderr);
+      }
+    }
+  }
+};
+
+DefinitionState& defs() {
+  static DefinitionState d;
+  return d;
+}
+
+}  // namespace
+
+const char* DefinitionDocumentName(TDefinitionDocument doc) {
+  static const char* const names[kDefinitionDocumentCount] = {"XML-ELEMENT", "XML-PROJECT", "XML-SITE", "XML-QXCOMP",
+                                                              "XML-DATASRC"};
+  return names[static_cast<int>(doc)];
+}
+
+TObjectModel* Definitions(TDefinitionDocument doc) {
+  return defs().models[static_cast<int>(doc)].get();
+}
+TOMDef* DefinitionsRoot(TDefinitionDocument doc) {
+  return defs().roots[static_cast<int>(doc)].get();
+}
+
+bool LoadingBaseDefinitions() {
+  return defs().loadingBase;
+}
+void SetLoadingBaseDefinitions(bool loading) {
+  defs().loadingBase = loading;
+}
+
+void SetBaseDefinitionSources(TBaseDefinitionSources sources) {
+  defs().sources = std::move(sources);
+}
+
+void LoadBaseDefinitions() {
+  DefinitionState& d = defs();
+  try {
+    if (d.sources.BeforeLoad) d.sources.BeforeLoad();
+    TOMLoader loader;
+    for (int i = 0; i < kDefinitionDocumentCount; ++i) {
+      const auto doc = static_cast<TDefinitionDocument>(i);
+      d.models[i] = std::make_unique<TObjectModel>();
+      if (d.roots[i]) d.retired.push_back(std::move(d.roots[i]));
+      loader.Load(*d.models[i], d.sources.Text ? d.sources.Text(doc) : std::string(), d.roots[i]);
+    }
+  } catch (const std::exception& e) {
+    HaltWithMessage(e.what());
+  }
+}
+
+}  // namespace qx

@@ -1,0 +1,130 @@
+#pragma once
+// Definition documents ("OM-XML"): an XML tree that mirrors the elements and
+// properties of a described file, whose attributes state the rules of each
+// node (allowed and required attributes, type, caption, default, ...). A
+// document is loaded into a tree of TOMDef nodes and a TObjectModel that finds
+// a node by its dotted path (".page.rect.width"); the file readers validate
+// and complete what they read against it.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qx {
+
+class TOMDef {
+public:
+  // Does not link itself into the parent; AddChild does.
+  TOMDef(TOMDef* parent, std::string name);
+  // Leaves the parent's child list first, then frees the children, last first.
+  ~TOMDef();
+  TOMDef(const TOMDef&) = delete;
+  TOMDef& operator=(const TOMDef&) = delete;
+
+  TOMDef* AddChild(const std::string& name);
+  void AddAttribute(const std::string& name, const std::string& value);
+  // Lookups by name ignore case; "" when absent.
+  std::string GetAttribute(std::string_view name) const;
+  std::string GetDefault() const { return GetAttribute("default"); }
+  int IndexOfAttribute(std::string_view name) const;
+  int GetAttributeCount() const { return static_cast<int>(attributes_.size()); }
+  const std::string& GetAttributeName(int index) const { return attributes_.at(index).first; }
+  const std::string& GetAttributeValue(int index) const { return attributes_.at(index).second; }
+
+  TOMDef* Parent() const { return parent_; }
+  const std::string& GetName() const { return name_; }
+  int GetChildCount() const { return static_cast<int>(children_.size()); }
+  TOMDef* GetChild(int index) const { return children_.at(index).get(); }
+  // The first child of exactly this name (case-sensitive), or nullptr.
+  TOMDef* FindChild(std::string_view name) const;
+
+private:
+  TOMDef* parent_;
+  std::string name_;
+  std::vector<std::pair<std::string, std::string>> attributes_;  // in document order
+  std::vector<std::unique_ptr<TOMDef>> children_;
+};
+
+// The result of an attribute check.
+class TRC {
+public:
+  TRC(int code, std::string message) : Code(code), Message(std::move(message)) {}
+  int Code;
+  std::string Message;
+};
+constexpr int RC_INVALID_ATTRIBUTE = 0;
+constexpr int RC_MISSING_ATTRIBUTES = 2;
+constexpr int RC_NO_DEFINITION = 5;
+
+// Maps dotted paths to definitions; does not own them (the tree's root does).
+class TObjectModel {
+public:
+  // Keys ignore case; a key registered twice keeps its first definition.
+  void AddDefinition(const std::string& key, TOMDef* def);
+  // The definition of a path, following the user-defined ("usrdefprops",
+  // "anysp" -> ".x-x") and recursive rules of the definitions on the way; nullptr
+  // when there is none. Never raises.
+  TOMDef* FindDefinition(std::string_view path) const;
+  int Count() const { return static_cast<int>(keys_.size()); }
+
+private:
+  TOMDef* find(std::string_view key) const;
+  std::map<std::string, TOMDef*> keys_;  // by lower-cased key
+};
+
+// Reads a definition document into a model.
+class TOMLoader {
+public:
+  // Root receives a fresh node "om" before the text is parsed, so that what a
+  // failing load registered stays valid. A parse error raises EOMInternalError
+  // "*FATAL ERROR WHEN PARSING "OM-XML". Line: %d Reason: %s".
+  void Load(TObjectModel& model, std::string_view text, std::unique_ptr<TOMDef>& root);
+};
+
+// The five built-in documents and their global models.
+enum class TDefinitionDocument { Element, Project, Site, Component, DataSource };
+constexpr int kDefinitionDocumentCount = 5;
+// "XML-ELEMENT", "XML-PROJECT", "XML-SITE", "XML-QXCOMP", "XML-DATASRC".
+const char* DefinitionDocumentName(TDefinitionDocument doc);
+
+// nullptr before the first LoadBaseDefinitions.
+TObjectModel* Definitions(TDefinitionDocument doc);
+TOMDef* DefinitionsRoot(TDefinitionDocument doc);
+inline TObjectModel* ElementDefinitions() {
+  return Definitions(TDefinitionDocument::Element);
+}
+inline TObjectModel* ProjectDefinitions() {
+  return Definitions(TDefinitionDocument::Project);
+}
+inline TObjectModel* SiteDefinitions() {
+  return Definitions(TDefinitionDocument::Site);
+}
+inline TObjectModel* ComponentDefinitions() {
+  return Definitions(TDefinitionDocument::Component);
+}
+inline TObjectModel* DataSourceDefinitions() {
+  return Definitions(TDefinitionDocument::DataSource);
+}
+
+// Set while the definition cache builds the base element definitions.
+bool LoadingBaseDefinitions();
+void SetLoadingBaseDefinitions(bool loading);
+
+// What the layers above give the loading: the texts of the five documents and
+// the step that runs first (reading the JDBC driver list).
+struct TBaseDefinitionSources {
+  std::function<std::string(TDefinitionDocument)> Text;
+  std::function<void()> BeforeLoad;
+};
+void SetBaseDefinitionSources(TBaseDefinitionSources sources);
+
+// Rebuilds the five models from their texts. Trees of earlier loads stay
+// valid (nodes may still point at them) until the program ends. Any failure
+// shows its message and halts the program.
+void LoadBaseDefinitions();
+
+}  // namespace qx

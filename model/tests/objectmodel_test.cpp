@@ -1,0 +1,155 @@
+#include "model/objectmodel.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/eventlog.h"
+#include "foundation/exceptions.h"
+#include "foundation/testing/testutil.h"
+
+namespace qx {
+namespace {
+
+const char* const kDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
+<XML-ELEMENT>
+  <!-- comments and text are ignored -->
+  <page attrs="caption,rules" caption="Page">
+    <rect attrs="caption" reqattrs="caption">
+      <width type="integer" default="100"/>
+      <height/>
+    </rect>
+    <prop usrdefprops="true"><x-x type="string"/></prop>
+    <ext anysp="true"><x-x caption="Any"/></ext>
+    <odd usrdefprops="TRUE"><x-x/></odd>
+    <folder recursive="true"><item/></folder>
+  </page>
+  <page caption="Second"/>
+  <panel><rect Caption="Panel rect"/></panel>
+</XML-ELEMENT>
+)";
+
+class ObjectModel : public ::testing::Test {
+protected:
+  void SetUp() override { TOMLoader().Load(model_, kDocument, root_); }
+  // "name@parent" of a definition, or "none".
+  static std::string describe(const TOMDef* d) {
+    if (!d) return "none";
+    return d->GetName() + "@" + (d->Parent() ? d->Parent()->GetName() : "");
+  }
+  TObjectModel model_;
+  std::unique_ptr<TOMDef> root_;
+};
+
+TEST_F(ObjectModel, LoadsTreeAndKeys) {
+  ASSERT_TRUE(root_);
+  EXPECT_EQ(root_->GetName(), "om");
+  ASSERT_EQ(root_->GetChildCount(), 3);  // page, page, panel; the document element is no node
+  const TOMDef* page = root_->GetChild(0);
+  EXPECT_EQ(page->GetAttributeCount(), 2);
+  EXPECT_EQ(page->GetAttributeName(0), "attrs");
+  EXPECT_EQ(page->GetAttributeValue(0), "caption,rules");
+  EXPECT_EQ(page->GetAttribute("CAPTION"), "Page");
+  EXPECT_EQ(page->IndexOfAttribute("rules"), -1);
+  EXPECT_EQ(describe(page->FindChild("rect")), "rect@page");
+  EXPECT_EQ(page->FindChild("Rect"), nullptr);
+  EXPECT_EQ(page->FindChild("rect")->FindChild("width")->GetDefault(), "100");
+  EXPECT_EQ(model_.Count(), 14);
+}
+
+TEST_F(ObjectModel, FindDefinitionByDottedPath) {
+  struct Case {
+    const char* path;
+    const char* found;
+  };
+  const Case cases[] = {
+      {".page.rect.width", "width@rect"},
+      {".PAGE.Rect", "rect@page"},
+      {".panel.rect", "rect@panel"},
+      {".page.prop", "prop@page"},
+      {".page.prop.myvar", "x-x@prop"},
+      {".page.prop.a.b", "x-x@prop"},  // nothing after the first user-defined level counts
+      {".page.prop.x-x", "x-x@prop"},
+      {".page.ext.anything", "x-x@ext"},
+      {".page.odd.any", "none"},  // "true" is compared exactly
+      {".page.folder.item", "item@folder"},
+      {".page.folder.folder.folder.item", "item@folder"},
+      {".page.folder.folder", "folder@page"},
+      {".page.folder.other", "none"},
+      {".page.none", "none"},
+      {".nothing.at.all", "none"},
+      {"", "none"},
+      {".", "none"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(describe(model_.FindDefinition(c.path)), c.found) << c.path;
+  // A second element with the same key does not replace the first.
+  EXPECT_EQ(model_.FindDefinition(".page")->GetAttribute("caption"), "Page");
+}
+
+TEST_F(ObjectModel, ParseErrorIsFatal) {
+  GetEventHandler()->Clear();
+  TObjectModel model;
+  std::unique_ptr<TOMDef> root;
+  try {
+    TOMLoader().Load(model, "<XML-SITE>\n<site>\n<page></site>\n</XML-SITE>", root);
+    FAIL() << "no error";
+  } catch (const EOMInternalError& e) {
+    EXPECT_STREQ(e.what(),
+                 "*FATAL ERROR WHEN PARSING \"OM-XML\". Line: 3 Reason: End tag \"/site\" does not match the start "
+                 "tag \"page\".");
+  }
+  // What was registered before the error stays valid.
+  ASSERT_TRUE(root);
+  EXPECT_EQ(describe(model.FindDefinition(".site.page")), "page@site");
+  EXPECT_EQ(GetEventHandler()->HighestLevel(), 4);
+}
+
+TEST(OMDef, FreeingANodeLeavesItsParent) {
+  TOMDef root(nullptr, "om");
+  TOMDef* a = root.AddChild("a");
+  root.AddChild("b");
+  a->AddChild("a1");
+  delete a;
+  ASSERT_EQ(root.GetChildCount(), 1);
+  EXPECT_EQ(root.GetChild(0)->GetName(), "b");
+}
+
+TEST(BaseDefinitions, LoadAndRebuild) {
+  SetBaseDefinitionSources({[](TDefinitionDocument doc) {
+                              return "<" + std::string(DefinitionDocumentName(doc)) + "><k" +
+                                     std::to_string(static_cast<int>(doc)) + "/></" + DefinitionDocumentName(doc) + ">";
+                            },
+                            nullptr});
+  LoadBaseDefinitions();
+  ASSERT_NE(ElementDefinitions(), nullptr);
+  EXPECT_NE(ElementDefinitions()->FindDefinition(".k0"), nullptr);
+  EXPECT_NE(SiteDefinitions()->FindDefinition(".k2"), nullptr);
+  EXPECT_NE(DataSourceDefinitions()->FindDefinition(".k4"), nullptr);
+  EXPECT_EQ(ProjectDefinitions()->FindDefinition(".k0"), nullptr);
+  const TOMDef* old = ElementDefinitions()->FindDefinition(".k0");
+
+  // A rebuild replaces the models; definitions already handed out stay valid.
+  int before = 0;
+  SetBaseDefinitionSources(
+      {[](TDefinitionDocument) { return std::string("<X><k9 caption=\"new\"/></X>"); }, [&before] { ++before; }});
+  LoadBaseDefinitions();
+  EXPECT_EQ(before, 1);
+  EXPECT_EQ(ElementDefinitions()->FindDefinition(".k0"), nullptr);
+  EXPECT_EQ(ComponentDefinitions()->FindDefinition(".k9")->GetAttribute("caption"), "new");
+  EXPECT_EQ(old->GetName(), "k0");
+  EXPECT_EQ(DefinitionsRoot(TDefinitionDocument::Site)->GetChild(0)->GetName(), "k9");
+  SetBaseDefinitionSources({});
+}
+
+TEST(BaseDefinitions, FailureHalts) {
+  test::Recorder().Calls.clear();
+  SetBaseDefinitionSources({[](TDefinitionDocument) { return std::string("<X><a></X>"); }, nullptr});
+  EXPECT_THROW(LoadBaseDefinitions(), EHaltRequested);
+  ASSERT_EQ(test::Recorder().Calls.size(), 1u);
+  EXPECT_EQ(test::Recorder().Calls[0].kind, "halt");
+  EXPECT_EQ(test::Recorder().Calls[0].message,
+            "*FATAL ERROR WHEN PARSING \"OM-XML\". Line: 1 Reason: End tag \"/X\" does not match the start tag "
+            "\"a\".");
+  SetBaseDefinitionSources({});
+}
+
+}  // namespace
+}  // namespace qx
