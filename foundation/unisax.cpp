@@ -14,6 +14,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "foundation/nativepath.h"
+#include "foundation/xmltext.h"
 
 namespace qx {
 

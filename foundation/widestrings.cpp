@@ -506,22 +506,6 @@ const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view bytes) {
-  auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  auto* end = p + bytes.size();
-  while (p < end) {
-    if (*p < 0x80) {
-      ++p;
-      continue;
-    }
-    char32_t cp;
-    int n = DecodeUtf8At(p, end, cp);
-    if (!n) return false;
-    p += n;
-  }
-  return true;
-}
-
 void AppendUtf8AsWide(std::u16string& out, std::string_view bytes) {
   auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   auto* end = p + bytes.size();

@@ -228,10 +228,8 @@ constexpr bool IsXmlChar(std::uint32_t c) {
 void AppendCodePoint(std::u16string& out, char32_t cp);
 
 // ---------------------------------------------------------------------------
-// Conversions
+// Conversions (IsValidUtf8 is in xmltext.h)
 
-// Strict check of UTF-8 (no overlongs, surrogates or values above U+10FFFF).
-bool IsValidUtf8(std::string_view bytes);
 // UTF-8 to UTF-16; an invalid sequence becomes U+FFFD.
 void AppendUtf8AsWide(std::u16string& out, std::string_view bytes);
 std::u16string Utf8ToWide(std::string_view bytes);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/exceptions.h"
+#include "foundation/xmltext.h"
 
 namespace qx {
 namespace {
