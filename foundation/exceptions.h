@@ -46,6 +46,13 @@ public:
   using Exception::Exception;
 };
 
+// The page designer's error message; whoever catches it shows the message
+// unchanged. Declared here because the project utilities below it raise it.
+class EQXDesignerErrorMessage : public Exception {
+public:
+  using Exception::Exception;
+};
+
 class EqxException : public Exception {
 public:
   using Exception::Exception;

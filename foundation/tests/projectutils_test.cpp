@@ -1,0 +1,375 @@
+#include "foundation/projectutils.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "foundation/exceptions.h"
+#include "foundation/nativepath.h"
+#include "foundation/qtstring.h"
+#include "foundation/testing/testutil.h"
+
+namespace qx {
+namespace {
+
+// A temporary folder in the studio's notation, with "\".
+class ProjectUtilsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp_.isValid());
+    root_ = FromNativePath(FromQString(tmp_.path())) + "\\";
+    test::Recorder().Calls.clear();
+    test::Recorder().Answers.clear();
+  }
+  std::string Path(const std::string& rel) const { return root_ + rel; }
+  QString Native(const std::string& rel) const { return ToQString(ToNativePath(Path(rel))); }
+  void Touch(const std::string& rel, const QByteArray& data = "x") {
+    QDir().mkpath(QFileInfo(Native(rel)).absolutePath());
+    QFile f(Native(rel));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+  }
+  void MkDir(const std::string& rel) { ASSERT_TRUE(QDir().mkpath(Native(rel))); }
+  QByteArray Read(const std::string& rel) const {
+    QFile f(Native(rel));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static QByteArray Golden(const std::string& name) {
+    QFile f(ToQString(test::DataPath(name)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing golden file");
+  }
+
+  QTemporaryDir tmp_;
+  std::string root_;
+};
+
+TEST(ProjectNames, IsValidItemName) {
+  const std::pair<const char*, bool> cases[] = {
+      {"home", true},   {"_private", true}, {"Page2", true},
+      {"a b", true},    {"", false},        {"   ", false},
+      {" home", false}, {"home ", false},   {"2home", false},
+      {"_.x", false},   {"-x", false},      {"a:b", false},
+      {"a\\b", false},  {"a/b", false},     {"a*b", false},
+      {"a?b", false},   {"a\"b", false},    {"a<b", false},
+      {"a>b", false},   {"a|b", false},     {"\xc3\xa9t\xc3\xa9", false},
+  };
+  for (const auto& [name, valid] : cases) EXPECT_EQ(IsValidItemName(name), valid) << '"' << name << '"';
+}
+
+TEST(ProjectNames, SmallTextHelpers) {
+  EXPECT_EQ(StripAmpersand("&File &Open"), "File &Open");
+  EXPECT_EQ(StripAmpersand("None"), "None");
+  EXPECT_EQ(CapitalizeFirst("hELLO wORLD"), "Hello world");
+  EXPECT_EQ(CapitalizeFirst(" lead"), " lead");
+  EXPECT_EQ(CapitalizeFirst(""), "");
+
+  struct Case {
+    std::string text, sep;
+    bool found;
+    std::string token, rest;
+  };
+  const Case cases[] = {{"a,b,c", ",", true, "a", "b,c"},
+                        {"abc", ",", true, "abc", ""},
+                        {"", ",", false, "", ""},
+                        {",x", ",", true, "", "x"},
+                        {"a::b", "::", true, "a", "b"}};
+  for (const Case& c : cases) {
+    std::string text = c.text, token = "old";
+    bool found = !c.found;
+    SplitFirstToken(text, c.sep, found, token);
+    EXPECT_EQ(found, c.found) << c.text;
+    EXPECT_EQ(token, c.token) << c.text;
+    EXPECT_EQ(text, c.rest) << c.text;
+  }
+
+  const std::string id = TimeStampId();
+  ASSERT_EQ(id.size(), 8u);
+  EXPECT_EQ(id.find_first_not_of("0123456789ABCDEF"), std::string::npos) << id;
+}
+
+TEST(ProjectPaths, TextHelpers) {
+  EXPECT_EQ(AppendBackslash(""), "\\");
+  EXPECT_EQ(AppendBackslash("Z:\\a"), "Z:\\a\\");
+  EXPECT_EQ(AppendBackslash("Z:\\a\\"), "Z:\\a\\");
+  EXPECT_EQ(StripBackslash("Z:\\a\\"), "Z:\\a");
+  EXPECT_TRUE(EndsWithBackslash("a\\"));
+  EXPECT_FALSE(EndsWithBackslash(""));
+
+  const std::pair<const char*, const char*> strip[] = {{"Z:\\s\\home.qxpa", "Z:\\s\\home"},
+                                                       {"Z:\\s\\.xyz", "Z:\\s\\.xyz"},
+                                                       {"Z:\\s.d\\home", "Z:\\s.d\\home"},
+                                                       {"a.b.c", "a.b"}};
+  for (const auto& [in, out] : strip) EXPECT_EQ(StripFileExt(in), out) << in;
+
+  EXPECT_EQ(ExtractNameWithoutExt("Z:\\s\\home.QXPA", "qxpa"), "home");
+  EXPECT_EQ(ExtractNameWithoutExt("Z:\\s\\home.qxpa", ".qxsi"), "home.qxpa");
+  EXPECT_EQ(ExtractNameWithoutExt("Z:\\s\\home.qxpa", ""), "home");
+  EXPECT_EQ(ExtractBaseName("Z:\\s\\shop.site.qxsi"), "shop.site");
+
+  EXPECT_TRUE(IsFloppyRoot("A:\\"));
+  EXPECT_TRUE(IsFloppyRoot("a:/"));
+  EXPECT_FALSE(IsFloppyRoot("b:"));
+  EXPECT_FALSE(IsRealEntryName(".."));
+  EXPECT_TRUE(IsRealEntryName("...x"));
+}
+
+TEST(ProjectPaths, FilterAcceptsExt) {
+  struct Case {
+    const char *filter, *defaultExt, *ext;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"Pages|*.qxpa|Sites|*.QXSI", "", "qxsi", true},
+      {"Pages|*.qxpa", "", "*.qxpa", true},
+      {"Pages|*.qxpa", "xml", ".xml", true},
+      {"Pages|*.qxpa", "", ".txt", false},
+      {"All files|*.*", "", ".anything", true},
+      {"Images|*.gif;*.png", "", ".gif", false},
+      {"  ", "xml", ".xml", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FilterAcceptsExt(c.filter, c.defaultExt, c.ext), c.expected) << c.filter << " " << c.ext;
+}
+
+TEST(ProjectPaths, SearchRecords) {
+  TSearchRec a{10, 20, 32, "Home.qxpa"}, b;
+  EXPECT_FALSE(SameSearchRec(a, b));
+  CopySearchRec(a, b);
+  b.Name = "HOME.QXPA";
+  EXPECT_TRUE(SameSearchRec(a, b));
+  ClearSearchRec(b);
+  EXPECT_EQ(b.Time, -1);
+  EXPECT_EQ(b.Size, -1);
+  EXPECT_TRUE(b.Name.empty());
+}
+
+TEST_F(ProjectUtilsTest, MakeUniqueName) {
+  EXPECT_EQ(MakeUniqueName(Path(""), "page"), "page");
+  Touch("page");
+  EXPECT_EQ(MakeUniqueName(Path(""), "page"), "page (2)");
+  EXPECT_EQ(MakeUniqueName(StripBackslash(Path("")), "\\  page "), "page (2)");
+  MkDir("page (2)");
+  EXPECT_EQ(MakeUniqueName(Path(""), "page"), "page (3)");
+  EXPECT_EQ(MakeUniqueName(Path("missing"), "page"), "");
+  EXPECT_EQ(MakeUniqueName(Path(""), "  "), "");
+}
+
+TEST_F(ProjectUtilsTest, FoldersAndFileTests) {
+  EXPECT_TRUE(FolderExists(Path("")));
+  EXPECT_TRUE(IsFolderEmpty(Path("")));
+  Touch(".hidden");
+  EXPECT_FALSE(IsFolderEmpty(Path("")));
+  EXPECT_FALSE(IsFolderEmpty(Path("missing")));
+
+  EXPECT_FALSE(CanOpenFile(Path("missing.txt")));
+  EXPECT_TRUE(CanWriteFile(Path("missing.txt")));
+  EXPECT_FALSE(QFile::exists(Native("missing.txt")));
+  EXPECT_FALSE(CanWriteFile(Path("nofolder\\missing.txt")));
+  Touch("a.txt");
+  EXPECT_TRUE(CanOpenFile(Path("a.txt")));
+  EXPECT_TRUE(IsFileWritable(Path("a.txt")));
+  EXPECT_EQ(GetLongFileName(Path("a.txt")), Path("a.txt"));
+  EXPECT_EQ(GetLongFileName(Path("A.txt")), "");
+  EXPECT_EQ(GetLongFileName(Path("*.txt")), "");
+
+  // The lock of one holder keeps the file from others.
+  int handle = OpenFileLock(Path("a.txt"));
+  ASSERT_GT(handle, 0);
+  EXPECT_FALSE(IsFileWritable(Path("a.txt")));
+  EXPECT_FALSE(CanWriteFile(Path("a.txt")));
+  EXPECT_EQ(OpenFileLock(Path("a.txt")), -1);
+  EXPECT_TRUE(IsReadOnlyFile(Path("a.txt"), true));
+  EXPECT_FALSE(IsReadOnlyFile(Path("a.txt"), false));
+  EXPECT_TRUE(CloseFileHandle(handle));
+  EXPECT_EQ(handle, 0);
+  EXPECT_FALSE(CloseFileHandle(handle));
+  EXPECT_TRUE(IsFileWritable(Path("a.txt")));
+  EXPECT_EQ(OpenFileLock(Path("missing.txt")), 0);
+}
+
+TEST_F(ProjectUtilsTest, ReadOnlyAttribute) {
+  Touch("r.txt");
+  bool isReadOnly = true;
+  EXPECT_FALSE(SetFileReadOnly(Path("r.txt"), false, isReadOnly));
+  EXPECT_FALSE(isReadOnly);
+  EXPECT_TRUE(SetFileReadOnly(Path("r.txt"), true, isReadOnly));
+  EXPECT_TRUE(isReadOnly);
+  EXPECT_TRUE(IsReadOnlyFile(Path("r.txt"), false));
+  ClearReadOnlyAttr(Path("r.txt"));
+  EXPECT_FALSE(IsReadOnlyFile(Path("r.txt"), false));
+  EXPECT_FALSE(SetFileReadOnly(Path("missing.txt"), true, isReadOnly));
+  EXPECT_FALSE(IsReadOnlyFile(Path("missing.txt"), true));
+}
+
+TEST_F(ProjectUtilsTest, RenameMovesThePageWithItsCompanionFolder) {
+  Touch("site\\home.qxpa", "page");
+  Touch("site\\home\\_.de.qxpa", "alt");
+  EXPECT_TRUE(RenameFileOrFolder(Path("site\\home.qxpa"), Path("site\\start.qxpa")));
+  EXPECT_EQ(Read("site\\start.qxpa"), "page");
+  EXPECT_EQ(Read("site\\start\\_.de.qxpa"), "alt");
+  EXPECT_FALSE(QFile::exists(Native("site\\home.qxpa")));
+  EXPECT_FALSE(QFile::exists(Native("site\\home")));
+
+  // Into a folder that does not exist yet.
+  EXPECT_TRUE(RenameFileOrFolder(Path("site\\start.qxpa"), Path("other\\start.qxpa")));
+  EXPECT_EQ(Read("other\\start\\_.de.qxpa"), "alt");
+
+  Touch("plain.txt", "p");
+  EXPECT_TRUE(RenameFileOrFolder(Path("plain.txt"), Path("renamed.txt")));
+  EXPECT_EQ(Read("renamed.txt"), "p");
+  EXPECT_TRUE(RenameFileOrFolder(Path("gone.txt"), Path("x.txt")));
+  EXPECT_FALSE(QFile::exists(Native("x.txt")));
+}
+
+TEST_F(ProjectUtilsTest, RenameChangingOnlyTheCase) {
+  Touch("x.qxpa", "mine");
+  EXPECT_TRUE(RenameFileOrFolder(Path("x.qxpa"), Path("X.qxpa")));
+  EXPECT_EQ(Read("X.qxpa"), "mine");
+
+  // Another file that differs only in case is another file here: it stays.
+  Touch("y.qxpa", "y");
+  Touch("Y.qxpa", "other");
+  try {
+    RenameFileOrFolder(Path("y.qxpa"), Path("Y.qxpa"));
+    FAIL() << "renamed over another file";
+  } catch (const EQXDesignerErrorMessage& e) {
+    EXPECT_EQ(e.Message(), "Can not rename \"" + Path("Y.qxpa") +
+                               "\". A file with the name you specified already exists. Specify a diferent name.");
+  }
+  EXPECT_EQ(Read("Y.qxpa"), "other");
+  EXPECT_EQ(Read("y.qxpa"), "y");
+}
+
+TEST_F(ProjectUtilsTest, RenameRefusesATakenFolder) {
+  Touch("a.qxpa");
+  MkDir("a");
+  MkDir("b");
+  try {
+    RenameFileOrFolder(Path("a.qxpa"), Path("b.qxpa"));
+    FAIL();
+  } catch (const EQXDesignerErrorMessage& e) {
+    EXPECT_EQ(e.Message(), "Can not rename \"" + Path("b") +
+                               "\". A folder with the name you specified already exists. Specify a diferent name.");
+  }
+  EXPECT_TRUE(QFile::exists(Native("a.qxpa")));
+}
+
+TEST_F(ProjectUtilsTest, AFailedRenameSaysWhyAndChangesNothing) {
+  Touch("p.qxpa");
+  MkDir("p");
+  // A file where the new parent folder would go.
+  Touch("blocked");
+  try {
+    RenameFileOrFolder(Path("p.qxpa"), Path("blocked\\q.qxpa"));
+    FAIL();
+  } catch (const EQXDesignerErrorMessage& e) {
+    const std::string head = "An error occurred while renaming folder to \"" + Path("blocked\\q") + "\".";
+    EXPECT_EQ(e.Message().substr(0, head.size()), head);
+    EXPECT_NE(e.Message().find("\r\rSystem message: ("), std::string::npos) << e.Message();
+  }
+  EXPECT_TRUE(QFile::exists(Native("p")));
+  EXPECT_TRUE(QFile::exists(Native("p.qxpa")));
+}
+
+TEST_F(ProjectUtilsTest, SkeletonFilesMatchTheirGoldenFiles) {
+  struct Case {
+    std::function<bool(const std::string&)> write;
+    std::string file, golden;
+  };
+  const Case cases[] = {
+      {[](auto& f) { return CreateSiteTemplateFile(f, "1031", "ISO-8859-1", "780", "500"); }, "s\\full.qxst",
+       "sitetemplate_full.qxst"},
+      {[](auto& f) { return CreateSiteTemplateFile(f, "-1", "", "", "0"); }, "s\\bare.qxst", "sitetemplate_bare.qxst"},
+      {[](auto& f) { return CreateDataSourcePageFile(f, "1033", "a <&> \"b\""); }, "s\\ds.qxdp", "datasource.qxdp"},
+      {[](auto& f) { return CreateLanguagePageFile(f, "1036", "x", "300"); }, "s\\home\\_.fr.qxpa", "language.qxpa"},
+      {[](auto& f) { return CreatePreviewXmlFile(f); }, "prev\\home.xml", "preview.xml"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(c.write(Path(c.file))) << c.file;
+    EXPECT_EQ(Read(c.file), Golden(c.golden)) << c.file;
+  }
+  EXPECT_TRUE(test::Recorder().Calls.empty());
+}
+
+TEST_F(ProjectUtilsTest, ExistingSkeletonsAreKeptOrReplacedAsAsked) {
+  Touch("t.qxst", "mine");
+  EXPECT_TRUE(CreateSiteTemplateFile(Path("t.qxst"), "1", "", "", ""));
+  EXPECT_EQ(Read("t.qxst"), "mine");
+
+  Touch("home\\_.de.qxpa", "mine");
+  test::Recorder().Answers = {mrYes};
+  EXPECT_TRUE(CreateLanguagePageFile(Path("home\\_.de.qxpa"), "1031", "", ""));
+  EXPECT_EQ(Read("home\\_.de.qxpa"), "mine");
+  ASSERT_EQ(test::Recorder().Calls.size(), 1u);
+  EXPECT_NE(test::Recorder().Calls[0].message.find("\"_.de\""), std::string::npos);
+
+  test::Recorder().Answers = {mrNo};
+  EXPECT_TRUE(CreateLanguagePageFile(Path("home\\_.de.qxpa"), "1031", "", ""));
+  EXPECT_TRUE(Read("home\\_.de.qxpa").contains("<language>1031</language>"));
+}
+
+TEST_F(ProjectUtilsTest, ASkeletonThatCannotBeWrittenSaysWhich) {
+  Touch("blocked");
+  EXPECT_THROW(CreateSiteTemplateFile(Path("blocked\\t.qxst"), "", "", "", ""), EqxFatalException);
+  MkDir("ro");
+  QFile::setPermissions(Native("ro"), QFile::ReadOwner | QFile::ExeOwner);
+  if (!CanWriteFile(Path("ro\\probe.txt"))) {  // root writes anyway
+    try {
+      CreateDataSourcePageFile(Path("ro\\d.qxdp"), "1", "x");
+      FAIL();
+    } catch (const EqxSafeException& e) {
+      EXPECT_EQ(e.Message(), "File \"" + Path("ro\\d.qxdp") + "\" can not be created.");
+    }
+  }
+  QFile::setPermissions(Native("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(ProjectUtilsTest, OpenHelpFileByKind) {
+  // No desktop opener on the search path: nothing is started.
+  const QByteArray savedPath = qgetenv("PATH");
+  qputenv("PATH", ToQString(ToNativePath(Path(""))).toUtf8());
+  auto& rec = test::Recorder();
+
+  EXPECT_FALSE(OpenHelpFile("  ", "", 0));
+  EXPECT_FALSE(OpenHelpFile(Path("missing.chm"), "", 0));
+  ASSERT_EQ(rec.Calls.size(), 1u);
+  EXPECT_EQ(rec.Calls[0].message, "Help file \"" + Path("missing.chm") + "\" not found.");
+
+  Touch("help.CHM");
+  Touch("old.hlp");
+  EXPECT_TRUE(OpenHelpFile(Path("help.CHM"), "intro.page", 1));
+  EXPECT_TRUE(OpenHelpFile(Path("old.hlp"), "", 0));
+  ASSERT_EQ(rec.Calls.size(), 3u);
+  EXPECT_EQ(rec.Calls[1].message, "HTML Help is not installed.");
+  EXPECT_EQ(rec.Calls[2].message, "HTML Help is not installed.");
+
+  std::string shown;
+  SetRtfHelpViewer([&](const std::string& f) { shown = f; });
+  Touch("notes.rtf");
+  EXPECT_TRUE(OpenHelpFile(Path("notes.rtf"), "", 0));
+  EXPECT_EQ(shown, Path("notes.rtf"));
+  SetRtfHelpViewer(nullptr);
+
+  Touch("guide.pdf");
+  EXPECT_TRUE(OpenHelpFile(Path("guide.pdf"), "*", 0));
+  EXPECT_EQ(rec.Calls.size(), 3u);
+  qputenv("PATH", savedPath);
+}
+
+TEST(ProgramVersion, FromTheApplicationVersion) {
+  const QString saved = QCoreApplication::applicationVersion();
+  QCoreApplication::setApplicationVersion("6.0.3.120");
+  EXPECT_EQ(GetProgramVersion(), "6.0");
+  EXPECT_EQ(GetProgramBuild(), "3.120");
+  EXPECT_EQ(GetMajorVersionText(), "6");
+  QCoreApplication::setApplicationVersion("");
+  EXPECT_EQ(GetProgramVersion(), "");
+  EXPECT_EQ(GetProgramBuild(), "");
+  EXPECT_EQ(GetMajorVersionText(), "1");
+  QCoreApplication::setApplicationVersion(saved);
+}
+
+}  // namespace
+}  // namespace qx
