@@ -1,0 +1,254 @@
+#include "foundation/pathorganizer.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "foundation/buildstate.h"
+#include "foundation/nativepath.h"
+#include "foundation/settings.h"
+#include "foundation/strutils.h"
+#include "foundation/sysutils.h"
+#include "foundation/tests/pathfakes.h"
+
+namespace qx {
+namespace {
+
+using test::FakeConfig;
+using test::FakePool;
+using test::PathsTest;
+
+bool IsDir(const std::string& studio) {
+  return QFileInfo(QString::fromStdString(ToNativePath(studio))).isDir();
+}
+
+TEST_F(PathsTest, FirstStartGivesTheDefaultFolders) {
+  Touch("inst/projects/samples/demo/demo.qxpr");
+  Touch("inst/projects/samples/.derby/.webapp/db.txt");
+  TPathOrganizer& po = Fresh();
+  EXPECT_EQ(po.InstallDir(), Inst());
+  EXPECT_EQ(po.DefaultProjectsDir(), Home() + ".QXSTUDIO.Projects.V6\\");
+  EXPECT_EQ(po.GetProjectsDir(), po.DefaultProjectsDir());
+  EXPECT_TRUE(IsDir(po.DefaultProjectsDir() + "samples\\demo"));
+  EXPECT_EQ(po.DefaultLibraryDir(), Inst() + "lib\\");
+  EXPECT_EQ(po.GetLibraryDir(), Inst() + "lib\\");
+  EXPECT_EQ(po.DefaultTomcatDir(), Inst() + "tomcat\\");
+  EXPECT_EQ(po.DefaultJdkDir(), Inst() + "j2sdk\\");
+  EXPECT_EQ(po.DefaultBuildRoot(), Home() + ".QXSTUDIO.Build.V6\\");
+  EXPECT_EQ(po.GetHelpFile(), Inst() + "help\\qxstudio.chm");
+  EXPECT_EQ(po.GetSysRootDir(), Inst() + "lib\\sys\\quillon\\ROOT\\");
+  EXPECT_EQ(po.GetSysStudioDir(), Inst() + "lib\\sys\\qxstudio\\");
+  EXPECT_EQ(po.GetCatalinaBaseDir(), Inst() + "lib\\sys\\catalina-base\\");
+  EXPECT_FALSE(po.GetComputerName().empty());
+
+  // A later start puts back only what is missing.
+  QDir(user.Native("home/.QXSTUDIO.Projects.V6/samples/.derby")).removeRecursively();
+  Fresh();
+  EXPECT_TRUE(QFileInfo::exists(user.Native("home/.QXSTUDIO.Projects.V6/samples/.derby/.webapp/db.txt")));
+  QDir(user.Native("home/.QXSTUDIO.Projects.V6/samples")).removeRecursively();
+  Fresh();
+  EXPECT_TRUE(QFileInfo::exists(user.Native("home/.QXSTUDIO.Projects.V6/samples/demo/demo.qxpr")));
+}
+
+TEST_F(PathsTest, RunFromTheBuildTreeTheLibraryIsTheRepositorysOwn) {
+  qunsetenv("QX_INSTALL_DIR");
+  TPathOrganizer& po = Fresh();
+  EXPECT_EQ(po.DefaultLibraryDir(), FromNativePath(QX_SOURCE_ROOT) + "\\library\\");
+}
+
+TEST_F(PathsTest, ToolFoldersAreFoundInTheInstallFolder) {
+  for (const char* d : {"Tomcat", "_tomcat-old", ".jdk", "apache-tomcat-10", "jdk-17", "jre"})
+    QDir().mkpath(user.Native("inst/") + d);
+  TPathOrganizer& po = Fresh();
+  EXPECT_EQ(po.DefaultTomcatDir(), Inst() + "apache-tomcat-10\\");
+  EXPECT_EQ(po.DefaultJdkDir(), Inst() + "jdk-17\\");
+  EXPECT_EQ(po.GetTomcatDirName(), "apache-tomcat-10");
+  EXPECT_EQ(po.GetJdkDirName(), "jdk-17");
+}
+
+TEST_F(PathsTest, PathsSectionChangesTheFolders) {
+  TPathOrganizer& po = Fresh();
+  ASSERT_TRUE(WriteIniString("Paths", "Library", "Z:\\opt\\qxlib"));
+  ASSERT_TRUE(WriteIniString("Paths", "Projects", "/srv/projects"));  // a native path typed by hand
+  ASSERT_TRUE(WriteIniString("Paths", "Tomcat", "  {INST_DIR}\\tc/10  "));
+  ASSERT_TRUE(WriteIniString("paths", "j2sdk", "Z:\\usr\\lib\\jvm\\java-17"));
+  EXPECT_EQ(po.GetLibraryDir(), Inst() + "lib\\");  // read only on reload
+  po.ReloadSettings();
+  EXPECT_EQ(po.GetLibraryDir(), "Z:\\opt\\qxlib\\");
+  EXPECT_EQ(po.GetProjectsDir(), "Z:\\srv\\projects\\");
+  EXPECT_EQ(po.GetTomcatDir(), Inst() + "tc\\10\\");
+  EXPECT_EQ(po.GetJdkDir(), "Z:\\usr\\lib\\jvm\\java-17\\");
+  EXPECT_EQ(po.GetSysRootDir(), "Z:\\opt\\qxlib\\sys\\quillon\\ROOT\\");
+
+  // A bound project's own settings come first.
+  project.props["library"] = " {PRJ_DIR}\\mylib/v2 ";
+  project.props["tomcat"] = "Z:\\prj\\tomcat";
+  config.settings["jdk-home"] = "Z:\\cfg\\jdk";
+  int reloads = 0;
+  po.SetOnSettingsReloaded([&] { ++reloads; });
+  po.SetProject(&project);
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(po.ProjectDir(), Prj());
+  EXPECT_EQ(po.GetLibraryDir(), Prj() + "mylib\\v2\\");
+  EXPECT_EQ(po.GetTomcatDir(), "Z:\\prj\\tomcat\\");
+  EXPECT_EQ(po.GetJdkDir(), "Z:\\cfg\\jdk\\");
+  config.settings["tomcat-home"] = "Z:\\cfg\\tomcat";
+  EXPECT_EQ(po.GetTomcatDir(), "Z:\\cfg\\tomcat\\");
+
+  // Unbound: the settings again, but the project folder stays.
+  po.SetProject(nullptr);
+  EXPECT_EQ(reloads, 2);
+  EXPECT_EQ(po.GetLibraryDir(), "Z:\\opt\\qxlib\\");
+  EXPECT_EQ(po.GetTomcatDir(), Inst() + "tc\\10\\");
+  EXPECT_EQ(po.ProjectDir(), Prj());
+}
+
+TEST_F(PathsTest, BuildFolders) {
+  struct Case {
+    const char* name;
+    std::string buildSetting;  // Paths/Build
+    std::string buildDir;      // the configuration's build-dir
+    std::string expected;
+    bool derived;
+  };
+  const std::string outside = user.Studio("builds") + "\\";
+  const Case cases[] = {
+      {"default root", "", "", Home() + ".QXSTUDIO.Build.V6\\shop_1A2B3C4D\\local\\", true},
+      {"settings outside the project", outside, "", outside + "shop_1A2B3C4D\\local\\", true},
+      {"relative build-dir lies in the project", outside, "out\\web", Prj() + "out\\web\\", false},
+      {"project-notation build-dir", "", ":\\bin", Prj() + "bin\\", false},
+      {"absolute build-dir as it is", "", outside + "mine", outside + "mine\\", false},
+      {"build-dir with a macro", "", "{PRJS_DIR}\\b", Home() + ".QXSTUDIO.Projects.V6\\b\\", false},
+      {"settings inside the project", Prj() + "bld", "", Prj() + "bld\\", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteIniString("Paths", "Build", c.buildSetting));
+    config.settings["build-dir"] = c.buildDir;
+    TPathOrganizer& po = Fresh();
+    po.SetProject(&project);
+    EXPECT_EQ(po.GetBuildDir(), c.expected);
+    EXPECT_EQ(po.BuildRootDerived(), c.derived);
+    EXPECT_EQ(po.GetWebAppDir(), c.expected + "webapps\\shopapp\\");
+    EXPECT_EQ(po.GetPublishDir(true), c.expected + "~package_publish\\");
+  }
+  EXPECT_TRUE(IsDir(Home() + ".QXSTUDIO.Build.V6"));
+}
+
+TEST_F(PathsTest, WebApplicationFoldersFollowTheConfigurationAndSubApplication) {
+  TPathOrganizer& po = Fresh();
+  po.SetProject(&project);
+  const std::string root = Home() + ".QXSTUDIO.Build.V6\\shop_1A2B3C4D\\";
+  const std::string web = root + "local\\webapps\\shopapp\\";
+  EXPECT_EQ(po.GetContextName(), "shopapp");
+  EXPECT_EQ(po.GetWebInfDir(), web + "WEB-INF\\");
+  EXPECT_EQ(po.GetQxInfDir(), web + "WEB-INF\\QX-INF\\");
+  EXPECT_EQ(po.GetConfigDir(), web + "WEB-INF\\QX-INF\\config\\");
+  SetSubApplication("shop2");
+  EXPECT_EQ(po.GetConfigSubPath(), "WEB-INF\\QX-INF\\config\\shop2\\");
+  EXPECT_EQ(po.GetConfigWebDir(), web + "shop2\\");
+  SetSubApplication("");
+
+  FakeConfig other("remote");
+  EXPECT_EQ(po.GetWebAppDir(&other), root + "remote\\webapps\\ROOT\\");
+  EXPECT_EQ(po.GetBuildDir(&other), root + "remote\\");
+  po.SetConfiguration(&other);
+  EXPECT_EQ(po.GetWebAppDir(), root + "remote\\webapps\\ROOT\\");
+  EXPECT_EQ(po.GetContextName(), "ROOT");
+  po.SetConfiguration(nullptr);  // back to the active one
+  EXPECT_EQ(po.Configuration(), &config);
+  EXPECT_EQ(po.GetWebAppDir(), web);
+}
+
+TEST_F(PathsTest, PrivateTomcatBaseChangesWithPortClassAndLibrary) {
+  TPathOrganizer& po = Fresh();
+  po.SetProject(&project);
+  const std::string first = po.GetTomcatBaseDir();
+  const std::string prefix = Home() + ".QXSTUDIO.Build.V6\\.tomcat\\";
+  ASSERT_EQ(first.size(), prefix.size() + 9);
+  EXPECT_EQ(first.substr(0, prefix.size()), prefix);
+  EXPECT_EQ(first.find_first_not_of("0123456789ABCDEF", prefix.size()), first.size() - 1);
+  EXPECT_EQ(po.GetTomcatRootAppDir(), first + "webapps\\ROOT\\");
+  // The folder name is the key's CRC, so existing private bases are found again.
+  EXPECT_EQ(
+      first,
+      prefix + StringCrc32Hex(LowerCase(po.GetJdkDir() + "$$" + po.GetTomcatDir() + "$$" + po.GetLibraryDir())) + "\\");
+
+  // Another configuration with the same tools shares the base; the build folder does not matter.
+  FakeConfig other("other");
+  other.settings["build-dir"] = "elsewhere";
+  po.SetConfiguration(&other);
+  EXPECT_EQ(po.GetTomcatBaseDir(), first);
+
+  other.settings["port-class"] = "2";
+  const std::string withPortClass = po.GetTomcatBaseDir();
+  EXPECT_NE(withPortClass, first);
+  other.settings["port-class"] = "3";
+  EXPECT_NE(po.GetTomcatBaseDir(), withPortClass);
+
+  po.SetConfiguration(&config);
+  ASSERT_TRUE(WriteIniString("Paths", "Library", "Z:\\other\\lib"));
+  po.ReloadSettings();
+  EXPECT_NE(po.GetTomcatBaseDir(), first);
+  // Case does not change the key.
+  ASSERT_TRUE(WriteIniString("Paths", "Library", "Z:\\OTHER\\LIB"));
+  const std::string lower = po.GetTomcatBaseDir();
+  po.ReloadSettings();
+  EXPECT_EQ(po.GetTomcatBaseDir(), lower);
+}
+
+TEST_F(PathsTest, MacrosExpandAndFold) {
+  TPathOrganizer& po = Fresh();
+  po.SetProject(&project);
+  const std::string web = po.GetWebAppDir();
+  struct Case {
+    std::string macro;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {"{INST_DIR}\\", Inst()},
+      {"{PRJ_DIR}\\", Prj()},
+      {"{PRJS_DIR}\\", Home() + ".QXSTUDIO.Projects.V6\\"},
+      {"{BLD_DIR}\\", web},
+      {"{BLDS_DIR}\\", Home() + ".QXSTUDIO.Build.V6\\"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(po.ExpandMacros(c.macro + "pages"), c.folder + "pages") << c.macro;
+    EXPECT_EQ(po.FoldMacros(c.folder + "pages"), c.macro + "pages") << c.macro;
+  }
+  EXPECT_EQ(po.ExpandMacros("a;{prj_dir}\\x;{Prj_Dir}\\y"), "a;" + Prj() + "x;" + Prj() + "y");
+  EXPECT_EQ(po.ExpandMacros("{PRJ_DIR}x"), "{PRJ_DIR}x");  // the macro includes its backslash
+  EXPECT_EQ(po.FoldMacros(LowerCase(Prj()) + "a"), "{PRJ_DIR}\\a");
+}
+
+TEST_F(PathsTest, ToolFoldersForDisplay) {
+  config.settings["build-dir"] = "Z:\\x\\y\\tools\\bin\\build";
+  config.settings["tomcat-home"] = "Z:\\x\\y\\tools\\bin";
+  config.settings["jdk-home"] = "Z:\\jdk";
+  TPathOrganizer& po = Fresh();
+  po.SetProject(&project);
+  EXPECT_EQ(po.GetTomcatDirForDisplay(false), "..\\..\\bin");
+  EXPECT_EQ(po.GetTomcatDirForDisplay(true), "..\\..\\bin");
+  config.settings["tomcat-home"] = "Z:\\x\\y\\tools";
+  EXPECT_EQ(po.GetTomcatDirForDisplay(true), "Z:\\x\\y\\tools");  // short enough to show whole
+  EXPECT_EQ(po.GetTomcatDirForDisplay(false), "..\\..\\..\\tools");
+  EXPECT_EQ(po.GetJdkDirForDisplay(true), "Z:\\jdk");
+  EXPECT_EQ(po.GetJdkDirForDisplay(false), "Z:\\jdk");
+}
+
+TEST_F(PathsTest, PrivateVariablePool) {
+  TPathOrganizer& po = Fresh();
+  EXPECT_EQ(po.ExpandText("%x%"), "%x%");  // no pool yet
+  po.SetVar("a", "1");
+  auto pool = std::make_unique<FakePool>();
+  FakePool* p = pool.get();
+  po.SetVars(std::move(pool));
+  EXPECT_EQ(po.GetVars(), p);
+  po.SetProject(&project);
+  po.SetVar("s:dir", "x");
+  EXPECT_EQ(po.ExpandText("%x%"), "<%x%>");
+  EXPECT_EQ(p->log, (std::vector<std::string>{"clear 1", "set s:dir=x 0"}));
+}
+
+}  // namespace
+}  // namespace qx
