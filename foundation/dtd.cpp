@@ -216,7 +216,9 @@ public:
       cur_.Read();
       return Fail(dfInvalidChar, std::u16string(1, c), group.Separator ? group.Separator : u',');
     }
-    for (int i = 0; i < group.ChildCount(); ++i) group.Child(i)->Separator = group.Separator;
+    // A nested group keeps its own separator; leaves take the one they stand between.
+    for (int i = 0; i < group.ChildCount(); ++i)
+      if (group.Child(i)->ChildCount() == 0) group.Child(i)->Separator = group.Separator;
     return 0;
   }
 

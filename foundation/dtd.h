@@ -81,7 +81,7 @@ public:
 
   std::u16string Name;
   TAXDTDElementOccurrence Occurrence = ocOnce;
-  char16_t Separator = 0;  // u',' or u'|', 0 until known
+  char16_t Separator = 0;  // u',' or u'|' (a group's between its children), 0 until known
   bool Grouped = true;     // written in parentheses; false for an element's root
 
   TAXElementContentNode* Parent() const { return parent_; }

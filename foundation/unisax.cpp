@@ -1306,12 +1306,16 @@ bool TAXCustomUniSaxParser::ParseBytes(std::string_view bytes) {
   std::u16string text;
   const int result = DecodeXmlBytes(bytes, text);
   if (result) {
-    errorContext_ = TAXErrorContext();
-    cur_ = TWideTextCursor();
-    ReportError(result, 1, 0, {});
+    ReportInputError(result);
     return false;
   }
   return Parse(text);
+}
+
+void TAXCustomUniSaxParser::ReportInputError(int code) {
+  errorContext_ = TAXErrorContext();
+  cur_ = TWideTextCursor();
+  ReportError(code, 1, 0, {});
 }
 
 bool TAXCustomUniSaxParser::ParseStream(std::istream& stream) {

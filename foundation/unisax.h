@@ -161,6 +161,9 @@ public:
   // result (nullptr when no element started).
   std::unique_ptr<TAXPathInfo> ParseWithPathInfo(std::u16string_view text);
 
+  // Reports an error found in the input before any parsing (position line 1, column 0).
+  void ReportInputError(int code);
+
   // The message of a code, formatted with the state of the last error.
   std::string ErrorMessage(int code) const;
 

@@ -12,7 +12,7 @@ namespace qx {
 // TmacUniStringList
 
 void TmacUniStringList::IndexError(int index) {
-  throw Exception(Format("List index out of bounds (%d)", index));
+  throw EListError(Format("List index out of bounds (%d)", index));
 }
 
 void TmacUniStringList::CheckIndex(int index) const {

@@ -1,0 +1,89 @@
+#pragma once
+// Builds a DOM document from an XML text by running the Unicode SAX parser and
+// making nodes from its events; with checking on it also checks the content
+// models of the document's internal DTD.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/dom.h"
+#include "foundation/unisax.h"
+
+namespace qx {
+
+class TAXDomParser {
+public:
+  TAXDomParser();
+  ~TAXDomParser();
+  TAXDomParser(const TAXDomParser&) = delete;
+  TAXDomParser& operator=(const TAXDomParser&) = delete;
+
+  // The document built from the text; the caller owns it. After an error reported
+  // without RaiseErrors the part built so far comes back and ErrorCode tells the error.
+  // nullptr while another parse of this parser runs, or when building failed.
+  std::unique_ptr<TAXDomDocument> ParseText(std::u16string_view text, bool check);
+  // The rest of the stream must be UTF-16 with a byte-order mark.
+  std::unique_ptr<TAXDomDocument> ParseStream(std::istream& stream, bool check);
+
+  bool IgnoreWhiteSpaces() const { return sax_.IgnoreWhiteSpaces; }
+  void SetIgnoreWhiteSpaces(bool on) { sax_.IgnoreWhiteSpaces = on; }
+  bool RaiseErrors() const { return raiseErrors_; }
+  void SetRaiseErrors(bool on);
+  // Character data is stored without its leading and trailing white space.
+  bool NormalizeData = false;
+
+  int ErrorCode() const { return errorCode_; }
+  int ErrorLine() const { return errorLine_; }
+  int ErrorColumn() const { return errorColumn_; }
+  const std::u16string& ErrorValue() const { return errorValue_; }
+  const std::u16string& ErrorPath() const { return errorPath_; }
+  // The inner parser, for its messages (ErrorMessage) and state.
+  const TAXCustomUniSaxParser& Parser() const { return sax_; }
+
+  TAXCustomUniSaxParser::TErrorEvent OnError;
+  // Never raised; kept so that callers may assign them.
+  TAXCustomUniSaxParser::TDocumentEvent OnStartDocument;
+  TAXCustomUniSaxParser::TElementEvent OnStartElement;
+  TAXCustomUniSaxParser::TDocumentEvent OnEndDocument;
+  TAXCustomUniSaxParser::TResolveEntityEvent OnResolveEntity;
+
+  TAXCustomUniSaxParser::TElementEvent OnEndElement;
+  TAXCustomUniSaxParser::TTextEvent OnStartCData;
+  TAXCustomUniSaxParser::TTextEvent OnEndCData;
+  TAXCustomUniSaxParser::TTextEvent OnComment;
+  TAXCustomUniSaxParser::TAttributeEvent OnAttribute;
+  TAXCustomUniSaxParser::TTextEvent OnCharData;
+  TAXCustomUniSaxParser::TProcessingInstructionEvent OnProcessingInstruction;
+  TAXCustomUniSaxParser::TDTDStartEvent OnDTDStart;
+  TAXCustomUniSaxParser::TDTDStartEvent OnDTDFileStart;
+  TAXCustomUniSaxParser::TDTDEndEvent OnDTDEnd;
+  TAXCustomUniSaxParser::TDTDElementEvent OnDTDElement;
+  TAXCustomUniSaxParser::TDTDAttributeEvent OnDTDAttribute;
+  TAXCustomUniSaxParser::TDTDEntityEvent OnDTDEntity;
+  TAXCustomUniSaxParser::TDTDNotationEvent OnDTDNotation;
+  TAXCustomUniSaxParser::TTextEvent OnDTDComment;
+
+private:
+  void Bind();
+  TAXDomElement& Current() const;
+
+  TAXCustomUniSaxParser sax_;
+  TAXSaxContentParser content_;
+  TAXDomDocument* document_ = nullptr;
+  std::vector<TAXDomElement*> stack_;
+  bool busy_ = false;
+  bool raiseErrors_ = false;
+  bool errorReported_ = false;
+  int cdataLine_ = -1;
+  int cdataColumn_ = -1;
+  int errorCode_ = 0;
+  int errorLine_ = -1;
+  int errorColumn_ = -1;
+  std::u16string errorValue_;
+  std::u16string errorPath_;
+};
+
+}  // namespace qx

@@ -1,0 +1,185 @@
+#include "foundation/domparser.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "foundation/exceptions.h"
+
+namespace qx {
+namespace {
+
+TAXDomElement* Element(TAXDomTreeNode* node) {
+  return dynamic_cast<TAXDomElement*>(node);
+}
+
+TEST(DomParser, WhiteSpaceMakesNoNodes) {
+  TAXDomParser parser;
+  auto doc = parser.ParseText(u"<a> <b/> </a>", true);
+  ASSERT_TRUE(doc);
+  ASSERT_EQ(doc->ChildCount(), 1);
+  TAXDomElement* a = Element(doc->GetChild(0));
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->Name(), u"a");
+  ASSERT_EQ(a->ChildCount(), 1);
+  EXPECT_EQ(a->GetChild(0)->Name(), u"b");
+  EXPECT_EQ(a->GetChild(0)->Kind(), sxElement);
+}
+
+TEST(DomParser, PartialDocumentAfterAnError) {
+  TAXDomParser parser;
+  int reported = 0;
+  parser.OnError = [&](int code, int, int, TAXSxTokenKind, TAXSxTokenKind, std::u16string_view, std::u16string_view) {
+    reported = code;
+  };
+  auto doc = parser.ParseText(u"<a>x</a><b></b>", true);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(parser.ErrorCode(), -1011);
+  EXPECT_EQ(reported, -1011);
+  EXPECT_EQ(parser.ErrorLine(), 1);
+  EXPECT_EQ(parser.ErrorColumn(), 11);
+  ASSERT_EQ(doc->ChildCount(), 1);
+  TAXDomElement* a = Element(doc->GetChild(0));
+  ASSERT_EQ(a->ChildCount(), 1);
+  EXPECT_EQ(static_cast<TAXDomCharData*>(a->GetChild(0))->Data(), u"x");
+
+  // The next parse starts clean.
+  doc = parser.ParseText(u"<a/>", false);
+  EXPECT_EQ(parser.ErrorCode(), 0);
+}
+
+TEST(DomParser, DeclarationInstructionsAndRawValues) {
+  TAXDomParser parser;
+  auto doc = parser.ParseText(
+      u"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<?pi data?>\n<a v=\"&amp;\" w='x'>"
+      u"  t  <![CDATA[c]]></a>",
+      true);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->Version(), u"1.0");
+  EXPECT_EQ(doc->Encoding(), u"utf-8");
+  EXPECT_TRUE(doc->Standalone);
+  ASSERT_EQ(doc->ChildCount(), 2);
+  auto* pi = dynamic_cast<TAXDomProcessInst*>(doc->GetChild(0));
+  ASSERT_TRUE(pi);
+  EXPECT_EQ(pi->Name(), u"pi");
+  EXPECT_EQ(pi->Data(), u"data");
+  EXPECT_EQ(pi->Line, 2);
+  TAXDomElement* a = Element(doc->GetChild(1));
+  EXPECT_EQ(a->Line, 3);
+  EXPECT_EQ(a->Column, 1);
+  EXPECT_EQ(a->FindAttribute(u"v")->Value(), u"&amp;");
+  EXPECT_EQ(a->FindAttribute(u"w")->Delimiter(), u'\'');
+  ASSERT_EQ(a->ChildCount(), 2);
+  EXPECT_EQ(static_cast<TAXDomCharData*>(a->GetChild(0))->Data(), u"  t  ");
+  auto* cdata = dynamic_cast<TAXDomCData*>(a->GetChild(1));
+  ASSERT_TRUE(cdata);
+  EXPECT_EQ(cdata->Data(), u"c");
+  EXPECT_EQ(cdata->Column, 25);
+
+  parser.NormalizeData = true;
+  doc = parser.ParseText(u"<a>  t  </a>", true);
+  EXPECT_EQ(static_cast<TAXDomCharData*>(Element(doc->GetChild(0))->GetChild(0))->Data(), u"t");
+}
+
+TEST(DomParser, Streams) {
+  TAXDomParser parser;
+  int reported = 0;
+  parser.OnError = [&](int code, int, int, TAXSxTokenKind, TAXSxTokenKind, std::u16string_view, std::u16string_view) {
+    reported = code;
+  };
+  struct Case {
+    std::string bytes;
+    bool document;
+    int error;
+  };
+  const Case cases[] = {
+      {"", false, -1017},
+      {"<a/", false, -1019},
+      {"<a/>", false, 0},
+      {std::string("\xFF\xFE<\0a\0/\0>\0", 10), true, 0},
+      {std::string("\xFE\xFF\0<\0a\0/\0>", 10), true, 0},
+  };
+  for (const Case& c : cases) {
+    reported = 0;
+    std::istringstream in(c.bytes);
+    auto doc = parser.ParseStream(in, false);
+    EXPECT_EQ(doc != nullptr, c.document) << c.bytes.size();
+    EXPECT_EQ(reported, c.error) << c.bytes.size();
+    if (doc) {
+      EXPECT_EQ(doc->GetChild(0)->Name(), u"a");
+    }
+  }
+}
+
+TEST(DomParser, ErrorsRaisedOrBuildingFailures) {
+  TAXDomParser parser;
+  parser.SetRaiseErrors(true);
+  try {
+    parser.ParseText(u"<a><b></a>", true);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Closed element does not have an opened pair. Line 1, Position 10.");
+  }
+  EXPECT_EQ(parser.ErrorCode(), -1007);
+
+  // A value the tree refuses ends the build: no document, code -1000.
+  parser.SetRaiseErrors(false);
+  EXPECT_EQ(parser.ParseText(u"<a x='1<2'/>", false), nullptr);
+  EXPECT_EQ(parser.ErrorCode(), -1000);
+  parser.SetRaiseErrors(true);
+  EXPECT_THROW(parser.ParseText(u"<a x='1<2'/>", false), Exception);
+  EXPECT_EQ(parser.ErrorCode(), -1000);
+}
+
+TEST(DomParser, OneParseAtATime) {
+  TAXDomParser parser;
+  bool inner = true;
+  parser.OnEndElement = [&](std::u16string_view, int, int, bool&) {
+    inner = parser.ParseText(u"<x/>", false) != nullptr;
+  };
+  auto doc = parser.ParseText(u"<a/>", false);
+  EXPECT_TRUE(doc);
+  EXPECT_FALSE(inner);
+}
+
+TEST(DomParser, DocumentTypeDeclarations) {
+  TAXDomParser parser;
+  auto doc = parser.ParseText(
+      u"<!DOCTYPE x [\n<!ATTLIST x y CDATA #IMPLIED>\n<!ATTLIST z k (a|b) 'a'>\n<!ELEMENT x (#PCDATA | z)*>\n"
+      u"<!ENTITY e \"v\">\n<!-- c -->\n]>\n<x/>",
+      true);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(parser.ErrorCode(), 0);
+  TAXDomDTD& dtd = doc->DTD();
+  EXPECT_EQ(dtd.Name(), u"x");
+  TAXDomDTDElement* x = dtd.FindElement(u"x");
+  ASSERT_TRUE(x);
+  EXPECT_FALSE(x->Placeholder);
+  EXPECT_EQ(x->ContentType, ctChildren);
+  EXPECT_EQ(x->Occurrence, ocZeroOrMore);
+  EXPECT_EQ(x->Line, 4);
+  ASSERT_EQ(x->AttributeCount(), 1);
+  EXPECT_EQ(x->Attribute(0)->AttributeDefault, adImplied);
+  TAXDomDTDElement* z = dtd.FindElement(u"z");
+  ASSERT_TRUE(z);
+  EXPECT_TRUE(z->Placeholder);
+  EXPECT_EQ(z->Attribute(0)->EnumValues, u"a|b");
+  EXPECT_EQ(z->Attribute(0)->Delimiter(), u'\'');
+  EXPECT_EQ(x->Root.ModelText(), u"#PCDATA | z");
+  EXPECT_FALSE(doc->Validate()) << "z has only an attribute list";
+  std::u16string out;
+  dtd.WriteTo(out, 4, true, false);
+  EXPECT_EQ(out,
+            u"<!DOCTYPE x [ \r\n    <!ENTITY e \"v\">\r\n    <!ELEMENT x (#PCDATA | z)*>\r\n"
+            u"    <!ATTLIST x y CDATA #IMPLIED>\r\n    <!ATTLIST z k (a|b) 'a'>\r\n    <!-- c -->\r\n]>\r\n");
+
+  doc = parser.ParseText(u"<!DOCTYPE x [<!ELEMENT x ANY><!ELEMENT x EMPTY>]><x/>", true);
+  EXPECT_EQ(parser.ErrorCode(), -1518);
+  EXPECT_EQ(parser.Parser().ErrorMessage(-1518), "Element 'x' already defined.");
+  doc = parser.ParseText(u"<!DOCTYPE x [<!ELEMENT x ANY><!ELEMENT x EMPTY>]><x/>", false);
+  EXPECT_EQ(parser.ErrorCode(), 0);
+  EXPECT_EQ(doc->DTD().FindElement(u"x")->ContentType, ctEmpty);
+}
+
+}  // namespace
+}  // namespace qx
