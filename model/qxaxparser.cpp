@@ -8,6 +8,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "foundation/nativepath.h"
+#include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
 #include "foundation/xmltext.h"
 #include "model/dictionaries.h"
@@ -16,11 +17,16 @@ namespace qx {
 
 namespace {
 
-TIncludeRootsHook g_rootsHook;
+// The one place the include check learns its folders from: an included file
+// must lie in the library folder or in the folder of the bound project.
+struct IncludeRoots {
+  std::string library;
+  std::string project;
+};
 
-// The one place the include check learns its folders from.
-TIncludeRoots includeRoots() {
-  return g_rootsHook ? g_rootsHook() : TIncludeRoots{};
+IncludeRoots includeRoots() {
+  const TPathOrganizer& po = PathOrganizer();
+  return {po.GetLibraryDir(), po.ProjectDir()};
 }
 
 // Backslashes, no "." or empty segments, ".." applied. Empty when ".." climbs
@@ -98,10 +104,6 @@ bool declaresUtf8(std::string_view text) {
 }
 
 }  // namespace
-
-void SetIncludeRootsHook(TIncludeRootsHook hook) {
-  g_rootsHook = std::move(hook);
-}
 
 bool TQXAXParser::ParseFile(const std::string& fileName) {
   fileName_ = fileName;
@@ -223,8 +225,8 @@ void TQXAXParser::include(const std::string& data) {
     return;
   }
   const std::string file = normalizePath(folderOf(fileName_) + name);
-  const TIncludeRoots roots = includeRoots();
-  if (file.empty() || !(isInside(file, roots.LibraryFolder) || isInside(file, roots.ProjectFolder))) {
+  const IncludeRoots roots = includeRoots();
+  if (file.empty() || !(isInside(file, roots.library) || isInside(file, roots.project))) {
     GetEventHandler()->AddEvent(
         Format("The included file \"%s\" lies outside the library folder and the project folder; it is not read.",
                file.empty() ? name : file) +

@@ -2,7 +2,8 @@
 // The reader of the studio's own XML files (elements, pages, library files,
 // projects, sites, definition documents, ...). Over the SAX parser it adds:
 // reading a file or stream with its text encoding recognised, an optional
-// dictionary translation of library texts, "include" processing instructions,
+// dictionary translation of library texts, "include" processing instructions
+// (read only from inside the library folder or the bound project's folder),
 // and the collection of each element's character data, CDATA and comments,
 // handed over in one end-element event.
 //
@@ -16,16 +17,6 @@
 #include "foundation/saxparser.h"
 
 namespace qx {
-
-// The folders an included file must lie in: the library folder and the
-// project folder (studio notation). The path organizer feeds them; without a
-// hook there are none and every include is refused.
-struct TIncludeRoots {
-  std::string LibraryFolder;
-  std::string ProjectFolder;
-};
-using TIncludeRootsHook = std::function<TIncludeRoots()>;
-void SetIncludeRootsHook(TIncludeRootsHook hook);
 
 class TQXAXParser : public TECustomSAXParser {
 public:

@@ -10,7 +10,9 @@
 #include "foundation/eventlog.h"
 #include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
+#include "foundation/settings.h"
 #include "foundation/testing/testutil.h"
+#include "foundation/tests/pathfakes.h"
 #include "model/dictionaries.h"
 
 namespace qx {
@@ -124,13 +126,24 @@ TEST(QXAXParser, TranslatesLibraryFiles) {
   FreeDictPool();
 }
 
-class Includes : public ::testing::Test {
+// The library folder and the bound project's folder come from the path organizer.
+class Includes : public test::PathsTest {
 protected:
   void SetUp() override {
-    SetIncludeRootsHook([] { return TIncludeRoots{data("inc\\lib"), data("inc\\prj")}; });
+    PathsTest::SetUp();
+    useLibrary(data("inc\\lib"));
+    project.fileName = data("inc\\prj\\shop.qxpr");
+    PathOrganizer().SetProject(&project);
     GetEventHandler()->Clear();
   }
-  void TearDown() override { SetIncludeRootsHook(nullptr); }
+  void TearDown() override {
+    PathOrganizer().SetProject(nullptr);
+    PathsTest::TearDown();
+  }
+  void useLibrary(const std::string& folder) {
+    ASSERT_TRUE(WriteIniString("Paths", "Library", folder));
+    Fresh();
+  }
   static std::string log() {
     std::string all;
     for (int i = 0; i < GetEventHandler()->Count(); ++i) {
@@ -172,8 +185,8 @@ TEST_F(Includes, FilesOutsideTheRootsAreRefused) {
                        "\" lies outside the library folder and the project folder; it is not read." + position +
                        "3 The included file \"" + "..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\etc\\passwd" +
                        "\" lies outside the library folder and the project folder; it is not read." + position);
-  // Without roots nothing is included.
-  SetIncludeRootsHook(nullptr);
+  // With another library and no project bound, the library file is not included.
+  useLibrary(data("inc\\prj"));
   GetEventHandler()->Clear();
   EXPECT_EQ(read("inc/lib/main.xml").text.find("part"), std::string::npos);
   EXPECT_EQ(GetEventHandler()->HighestLevel(), 3);
