@@ -257,31 +257,48 @@ TAXEscapeParser::TFailure ClassifyReference(std::u16string_view name) {
 }  // namespace
 
 TAXEscapeParser::TFailure TAXEscapeParser::Check(std::u16string_view text, int startLine, int startColumn) {
-  TWideTextCursor c(text);
-  c.line = startLine;
-  c.column = startColumn;
-  bool inRef = false;
-  std::size_t refStart = 0;
-  auto fail = [&](TFailure f, char16_t ch) {
+  // Positions are worked out only for a failure.
+  auto fail = [&](TFailure f, std::size_t at, char16_t ch) {
+    TWideTextCursor c(text);
+    c.line = startLine;
+    c.column = startColumn;
+    c.AdvanceTo(at);
     Line = c.line;
     Column = c.column;
     Char = ch;
     return f;
   };
-  while (!c.AtEnd()) {
-    char16_t ch = c.Read();
-    if (Forbidden.find(ch) != std::u16string::npos) return fail(efForbiddenChar, ch);
+  std::uint64_t lo = 0, hi = 0;
+  bool wide = false;
+  for (char16_t f : Forbidden) {
+    if (f < 64)
+      lo |= std::uint64_t(1) << f;
+    else if (f < 128)
+      hi |= std::uint64_t(1) << (f - 64);
+    else
+      wide = true;
+  }
+  auto forbidden = [&](char16_t c) {
+    if (c < 64) return ((lo >> c) & 1) != 0;
+    if (c < 128) return ((hi >> (c - 64)) & 1) != 0;
+    return wide && Forbidden.find(c) != std::u16string::npos;
+  };
+  bool inRef = false;
+  std::size_t refStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t ch = text[i];
+    if (forbidden(ch)) return fail(efForbiddenChar, i + 1, ch);
     if (ch == u'&') {
-      if (inRef) return fail(efUndefinedReference, ch);
+      if (inRef) return fail(efUndefinedReference, i + 1, ch);
       inRef = true;
-      refStart = c.pos;
+      refStart = i + 1;
     } else if (ch == u';' && inRef) {
       inRef = false;
-      TFailure f = ClassifyReference(text.substr(refStart, c.pos - 1 - refStart));
-      if (f != efNone) return fail(f, ch);
+      TFailure f = ClassifyReference(text.substr(refStart, i - refStart));
+      if (f != efNone) return fail(f, i + 1, ch);
     }
   }
-  if (inRef) return fail(refStart == text.size() ? efInvalidName : efSemicolonExpected, 0);
+  if (inRef) return fail(refStart == text.size() ? efInvalidName : efSemicolonExpected, text.size(), 0);
   return efNone;
 }
 
@@ -1303,13 +1320,13 @@ bool TAXCustomUniSaxParser::DoDTDEnd(std::u16string_view name, int line, int col
 // Other inputs
 
 bool TAXCustomUniSaxParser::ParseBytes(std::string_view bytes) {
-  std::u16string text;
-  const int result = DecodeXmlBytes(bytes, text);
+  // The decoded text is kept between parses, so that its memory is reused.
+  const int result = DecodeXmlBytes(bytes, decoded_);
   if (result) {
     ReportInputError(result);
     return false;
   }
-  return Parse(text);
+  return Parse(decoded_);
 }
 
 void TAXCustomUniSaxParser::ReportInputError(int code) {

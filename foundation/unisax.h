@@ -300,6 +300,7 @@ private:
   int subsetColumn_ = 0;
   int declLine_ = 0;
   int declColumn_ = 0;
+  std::u16string decoded_;
   bool recordPaths_ = false;
   std::unique_ptr<TAXPathInfo> pathTree_;
 };

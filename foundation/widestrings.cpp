@@ -263,10 +263,33 @@ static bool InSet(char32_t ch, std::u16string_view set) {
   return ch < 0x10000 && set.find(static_cast<char16_t>(ch)) != std::u16string_view::npos;
 }
 
+namespace {
+
+// Name rules of the ASCII characters, worked out once: bit 0 valid first, bit 1 valid later.
+struct AsciiNameTable {
+  unsigned char bits[128] = {};
+  AsciiNameTable() {
+    for (char32_t c = 0; c < 128; ++c) {
+      if (InSet(c, XmlNameForbiddenChars)) continue;
+      const bool letter = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+      if (!InSet(c, XmlNameStartForbiddenChars) && (c == U'_' || letter)) bits[c] |= 1;
+      if (c == U'.' || c == U'-' || c == U'_' || c == U':' || letter || (c >= U'0' && c <= U'9')) bits[c] |= 2;
+    }
+  }
+};
+
+const AsciiNameTable& NameTable() {
+  static const AsciiNameTable table;
+  return table;
+}
+
+}  // namespace
+
 bool IsXmlNameCharW(char32_t ch, int position) {
+  if (ch < 128) return NameTable().bits[ch] & (position <= 1 ? 1 : 2);
   if (InSet(ch, XmlNameForbiddenChars)) return false;
-  if (position <= 1) return !InSet(ch, XmlNameStartForbiddenChars) && (ch == U'_' || IsLetterW(ch));
-  return ch == U'.' || ch == U'-' || ch == U'_' || ch == U':' || IsLetterW(ch) || IsDigitW(ch);
+  if (position <= 1) return !InSet(ch, XmlNameStartForbiddenChars) && IsLetterW(ch);
+  return IsLetterW(ch) || IsDigitW(ch);
 }
 
 bool IsXmlNameW(std::u16string_view text) {
@@ -509,28 +532,32 @@ const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026
 void AppendUtf8AsWide(std::u16string& out, std::string_view bytes) {
   auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   auto* end = p + bytes.size();
-  out.reserve(out.size() + bytes.size());
+  // No sequence gives more UTF-16 units than it has bytes: size once, cut back at the end.
+  const std::size_t old = out.size();
+  out.resize(old + bytes.size());
+  char16_t* dst = out.data() + old;
   while (p < end) {
-    // Runs of ASCII are the common case.
-    const unsigned char* q = p;
-    while (q < end && *q < 0x80) ++q;
-    if (q != p) {
-      std::size_t old = out.size();
-      out.resize(old + static_cast<std::size_t>(q - p));
-      char16_t* dst = out.data() + old;
-      while (p < q) *dst++ = *p++;
+    if (*p < 0x80) {
+      *dst++ = *p++;
       continue;
     }
     char32_t cp;
     int n = DecodeUtf8At(p, end, cp);
     if (!n) {
-      out += char16_t(0xFFFD);
+      *dst++ = char16_t(0xFFFD);
       ++p;
       continue;
     }
-    AppendCodePoint(out, cp);
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      *dst++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *dst++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      *dst++ = static_cast<char16_t>(cp);
+    }
     p += n;
   }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
 }
 
 std::u16string Utf8ToWide(std::string_view bytes) {
