@@ -1,0 +1,624 @@
+#include "model/property.h"
+
+#include <QDateTime>
+
+#include "foundation/strutils.h"
+#include "foundation/vocabulary.h"
+#include "model/notify.h"
+#include "model/objectmodel.h"
+
+namespace qx {
+
+namespace {
+
+TPropertyPathResolver g_pathResolver;
+
+constexpr std::uint16_t kHiddenPair = prHidden | prNotHidden;
+constexpr std::uint16_t kReadOnlyPair = prReadOnly | prNotReadOnly;
+constexpr std::uint16_t kEffHidden = prEffHidden | prEffVisible;
+constexpr std::uint16_t kEffReadOnly = prEffReadOnly | prEffWritable;
+constexpr std::uint16_t kEffective = kEffHidden | kEffReadOnly;
+
+bool IsPageKind(int kind) {
+  return kind == okPage || kind == okSite;
+}
+
+// Clears state bits again on every way out of a scope.
+struct QuietBits {
+  TOMNode* node;
+  TOMNodeState bits;
+  QuietBits(TOMNode* n, TOMNodeState b) : node(n), bits(b) { node->SetStateQuiet(node->GetState() | bits, false); }
+  ~QuietBits() { node->SetStateQuiet(node->GetState() & ~bits, false); }
+};
+
+bool ListUsable(const TOMNodeList& list) {
+  return !list.IsClearing() && !list.IsDestroying();
+}
+
+std::vector<std::string> SplitAt(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    const size_t p = s.find(sep, start);
+    parts.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+    if (p == std::string::npos) break;
+    start = p + 1;
+  }
+  return parts;
+}
+
+TOMDef* LookUpElementDefinition(const std::string& key) {
+  TObjectModel* model = ElementDefinitions();
+  return model ? model->FindDefinition(key) : nullptr;
+}
+
+// The "elmtype" values of an element and its base chain, joined with ",".
+std::string TypeChain(const TProperty* element) {
+  std::string chain;
+  std::string previous;
+  for (const TProperty* e = element; e; e = e->GetAttributeBase()) {
+    const TAttribute* own = e->Attributes().Find("elmtype");
+    if (!own) continue;
+    const std::string v = own->GetValue();
+    if (v.empty() || v == previous) continue;
+    AppendDelimited(chain, v, ",");
+    previous = v;
+  }
+  return chain;
+}
+
+}  // namespace
+
+void SetPropertyPathResolver(TPropertyPathResolver resolver) {
+  g_pathResolver = std::move(resolver);
+}
+
+std::uint16_t NormalizeRules(std::uint16_t word) {
+  if ((word & kHiddenPair) == kHiddenPair) word &= ~prHidden;
+  if ((word & kReadOnlyPair) == kReadOnlyPair) word &= ~prReadOnly;
+  return word;
+}
+
+std::int32_t DosDateTimeNow() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate d = now.date();
+  const QTime t = now.time();
+  if (d.year() < 1980 || d.year() > 2099) return 0;
+  const std::uint32_t v = (static_cast<std::uint32_t>(d.year() - 1980) << 25) |
+                          (static_cast<std::uint32_t>(d.month()) << 21) | (static_cast<std::uint32_t>(d.day()) << 16) |
+                          (static_cast<std::uint32_t>(t.hour()) << 11) | (static_cast<std::uint32_t>(t.minute()) << 5) |
+                          static_cast<std::uint32_t>(t.second() / 2);
+  return static_cast<std::int32_t>(v);
+}
+
+// --- construction ------------------------------------------------------------------
+
+TProperty::TProperty(TOMNode* owner) : TProperty(owner, &MakeAttrList<TOMAttrList>, &MakePropList<TOMPropList>) {}
+
+TProperty::TProperty(TOMNode* owner, TAttrListFactory attrs, TPropListFactory props) : TAttribute(owner) {
+  attributes_ = attrs(this);
+  subProperties_ = props(this);
+  SetKind(okProperty);
+}
+
+TProperty::~TProperty() {
+  if (templateSource_ && templateNotifier_) templateSource_->RemoveNotifier(templateNotifier_.get());
+}
+
+void TProperty::SetTemplateSource(TProperty* source) {
+  if (source == templateSource_) return;
+  if (templateSource_ && templateNotifier_) templateSource_->RemoveNotifier(templateNotifier_.get());
+  templateSource_ = source;
+  if (!source) return;
+  if (!templateNotifier_) {
+    templateNotifier_ = std::make_unique<TOMNodeNotifier>();
+    templateNotifier_->OnRelease = [this](TOMNode* node) {
+      if (node == templateSource_) templateSource_ = nullptr;
+    };
+  }
+  source->AddNotifier(templateNotifier_.get());
+}
+
+// --- lists and state -------------------------------------------------------------------
+
+void TProperty::Clear() {
+  QuietBits clearing(this, nsClearing);
+  attributes_->Clear();
+  subProperties_->Clear();
+}
+
+void TProperty::ResetState() {
+  TAttribute::ResetState();
+  subProperties_->ResetStates();
+}
+
+void TProperty::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  attributes_->IncludeState(bits, deep);
+  subProperties_->IncludeState(bits, deep);
+  TAttribute::IncludeState(bits, deep, includeSelf);
+}
+
+void TProperty::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  attributes_->ExcludeState(bits, deep);
+  subProperties_->ExcludeState(bits, deep);
+  TAttribute::ExcludeState(bits, deep, includeSelf);
+}
+
+bool TProperty::HasSubProperties() const {
+  return subProperties_->Count() > 0;
+}
+
+// --- caption and attributes --------------------------------------------------------------
+
+std::string TProperty::GetCaption() const {
+  const std::string caption = GetAttr("caption");
+  return caption.empty() ? GetName() : caption;
+}
+
+void TProperty::SetCaption(const std::string& caption) {
+  if (GetCaption() == caption) return;
+  const TAttribute* old = attributes_->Find("caption");
+  const std::string oldCaption = old ? old->GetValue() : std::string();
+  SetAttr("caption", caption);
+  if (!OMNotificationsLocked() && !HasState(nsCreating | nsDetached | nsLoading))
+    PropertyChanged(this, evCaptionChanged);
+  if (Broadcasts()) DispatchNodeEvent(evCaptionChanged, GetOwner(), this, nullptr, oldCaption, caption);
+}
+
+TAttribute* TProperty::FindAttributeInherited(const std::string& name) const {
+  for (const TProperty* p = this; p; p = p->GetAttributeBase()) {
+    if (TAttribute* a = p->attributes_->Find(name)) return a;
+    if (p->GetAttributeBase() == p) break;
+  }
+  return nullptr;
+}
+
+std::string TProperty::GetAttr(const std::string& name) const {
+  if (!ListUsable(*attributes_)) return std::string();
+  const TAttribute* a = FindAttributeInherited(name);
+  return a ? a->GetValue() : std::string();
+}
+
+void TProperty::SetAttr(const std::string& name, const std::string& value) {
+  if (!ListUsable(*attributes_)) return;
+  TAttribute* a = attributes_->Find(name);
+  if (!a) a = attributes_->Add(name);
+  if (a) a->SetValue(value);
+}
+
+bool TProperty::GetAttrBool(const std::string& name) const {
+  return SameText(GetAttr(name), "true");
+}
+
+void TProperty::SetAttrBool(const std::string& name, bool flag) {
+  SetAttr(name, flag ? "true" : "false");
+}
+
+bool TProperty::IsModificationAttr(const TOMNode* attribute) const {
+  if (!attribute || attribute->GetOwner() != this) return false;
+  const std::string name = attribute->GetName();
+  return SameText(name, "modified") || SameText(name, "modate");
+}
+
+// --- sub-values ----------------------------------------------------------------------------
+
+TProperty* TProperty::FindByPath(const std::string& path) const {
+  const std::string p = Trim(path);
+  if (p.empty()) return nullptr;
+  const TProperty* node = this;
+  for (const std::string& part : SplitAt(p, '.')) {
+    node = node->subProperties_->Find(Trim(part));
+    if (!node) return nullptr;
+  }
+  return const_cast<TProperty*>(node);
+}
+
+std::string TProperty::GetSubValue(const std::string& path) const {
+  if (path.empty() || !ListUsable(*subProperties_)) return std::string();
+  const TProperty* found = nullptr;
+  if (path.find('/') != std::string::npos) {
+    if (g_pathResolver) found = g_pathResolver(const_cast<TProperty*>(this), path);
+  } else {
+    // Each dotted step, the last one too, names a sub-property of the one before.
+    found = this;
+    for (const std::string& part : SplitAt(path, '.')) {
+      found = found->subProperties_->Find(part);
+      if (!found) break;
+    }
+  }
+  return found ? found->GetValue() : std::string();
+}
+
+void TProperty::SetSubValue(const std::string& name, const std::string& value) {
+  if (!ListUsable(*subProperties_)) return;
+  if (TProperty* p = subProperties_->FindOrAdd(name)) p->SetValue(value);
+}
+
+bool TProperty::GetSubBool(const std::string& path) const {
+  return SameText(GetSubValue(path), "true");
+}
+
+void TProperty::SetSubBool(const std::string& name, bool flag) {
+  SetSubValue(name, flag ? "true" : "false");
+}
+
+void TProperty::SetSubValueByPath(const std::string& path, const std::string& value) {
+  TProperty* node = this;
+  const TProperty* element = GetOwnerElement();
+  const std::string typeName = element ? ElementKindName(element->GetElementType()) : std::string();
+  for (const std::string& part : SplitAt(path, '.')) {
+    const size_t colon = part.find(':');
+    const std::string name = Trim(colon == std::string::npos ? part : part.substr(0, colon));
+    const int code = colon == std::string::npos ? 4 : PropertyTypeFromName(Trim(part.substr(colon + 1)));
+    TProperty* next = node->subProperties_->Find(name);
+    if (!next) {
+      next = node->subProperties_->AddProperty(name, static_cast<std::uint8_t>(code));
+      if (!next) return;
+      TOMDef* def = LookUpElementDefinition("." + typeName + "." + next->GetDottedName());
+      if (!def) def = LookUpElementDefinition(".dummy.prop");
+      next->SetDefinitionRaw(def);  // the type the path gives stays
+    }
+    node = next;
+  }
+  node->SetValue(value);
+}
+
+// --- definition ------------------------------------------------------------------------------
+
+void TProperty::SetDefinition(TOMDef* definition) {
+  definition_ = definition;
+  if (!definition) return;
+  const int code = PropertyTypeFromName(Trim(definition->GetAttribute("type")));
+  if (code != 0 || !SameText(definition->GetAttribute("istemplate"), "true"))
+    SetValueType(static_cast<std::uint8_t>(code));
+}
+
+bool TProperty::IsThemeable() {
+  if (const TAttribute* own = attributes_->Find("theme")) return SameText(own->GetValue(), "true");
+  TOMDef* def = definition_;
+  if (!def) {
+    const TProperty* element = GetOwnerElement();
+    if (element && element != this)
+      def = LookUpElementDefinition("." + ElementKindName(element->GetElementType()) + "." + GetDottedName());
+  }
+  return def && SameText(def->GetAttribute("theme"), "true");
+}
+
+// --- names and paths -------------------------------------------------------------------------
+
+TProperty* TProperty::GetOwnerElement() const {
+  for (const TOMNode* n = this; n; n = n->GetOwner())
+    if (IsElementKind(n->GetKind())) return const_cast<TProperty*>(dynamic_cast<const TProperty*>(n));
+  return nullptr;
+}
+
+std::string TProperty::GetDottedName() const {
+  std::string path;
+  for (const TOMNode* n = this; n && !IsElementKind(n->GetKind()) && dynamic_cast<const TProperty*>(n);
+       n = n->GetOwner())
+    path = path.empty() ? n->GetName() : n->GetName() + "." + path;
+  return path;
+}
+
+std::string TProperty::GetCaptionPath() const {
+  std::string path;
+  for (const TOMNode* n = this; n && !IsElementKind(n->GetKind()); n = n->GetOwner()) {
+    const auto* p = dynamic_cast<const TProperty*>(n);
+    if (!p) break;
+    path = path.empty() ? p->GetCaption() : p->GetCaption() + " | " + path;
+  }
+  return path;
+}
+
+std::string TProperty::GetElementPath(const std::string& stopTypes) const {
+  std::string path;
+  bool stopped = false;
+  for (const TProperty* e = GetOwnerElement(); e && IsElementKind(e->GetKind()) && !IsPageKind(e->GetKind());
+       e = dynamic_cast<const TProperty*>(e->GetOwner())) {
+    if (!stopTypes.empty() && TypeChain(e).find(stopTypes) != std::string::npos) {
+      stopped = true;
+      break;
+    }
+    path = "/" + e->GetName() + path;
+  }
+  if (stopped && !path.empty() && path[0] == '/') path.erase(0, 1);
+  return path.empty() ? "/" : path;
+}
+
+std::string TProperty::GetFilePath() const {
+  const TProperty* element = GetOwnerElement();
+  if (!element) return std::string();
+  if (IsPageKind(element->GetKind())) return element->GetFileName();
+  for (const TOMNode* n = element; n && IsElementKind(n->GetKind()); n = n->GetOwner()) {
+    const auto* e = dynamic_cast<const TProperty*>(n);
+    if (!e) break;
+    std::string file = e->GetFileName();
+    if (file.empty()) file = e->GetDefinitionFile();
+    if (!file.empty()) return file;
+  }
+  return std::string();
+}
+
+// --- rules -----------------------------------------------------------------------------------
+
+void TProperty::ParseRules() {
+  if (!(rules_ & prUnread)) return;
+  if (FindAttributeInherited("rules")) {
+    const std::uint16_t parsed = ParsePropertyFlags(GetAttr("rules")) & ~prUnread;
+    SetRules(parsed);
+  }
+  rules_ &= ~prUnread;
+}
+
+std::uint16_t TProperty::GetRules() {
+  ParseRules();
+  return ComputeEffectiveRules(0, true);
+}
+
+void TProperty::SetRules(std::uint16_t word) {
+  word = NormalizeRules(word);
+  if (word == rules_) return;
+  rules_ = word;
+  rules_ = NormalizeRules(ComputeEffectiveRules(0, true));
+  PushRules(rules_);
+}
+
+std::uint16_t TProperty::OwnerRules() {
+  auto* owner = dynamic_cast<TProperty*>(GetOwner());
+  return owner ? owner->GetRules() : 0;
+}
+
+std::uint16_t TProperty::InheritedRules() {
+  std::uint16_t word = OwnerRules();
+  if ((word & (kHiddenPair | kEffHidden)) == 0) word |= prEffVisible;
+  if ((word & (kReadOnlyPair | kEffReadOnly)) == 0) word |= prEffWritable;
+  return word;
+}
+
+std::uint16_t TProperty::ComputeEffectiveRules(std::uint16_t word, bool inherit) {
+  if (inherit && (word & (kHiddenPair | kEffHidden | kReadOnlyPair | kEffReadOnly)) == 0 &&
+      !((rules_ & kHiddenPair) && (rules_ & kReadOnlyPair)))
+    word = InheritedRules();
+  rules_ &= ~kEffHidden;
+  if (word & prNotHidden)
+    rules_ |= prEffVisible;
+  else if (word & prHidden)
+    rules_ |= prEffHidden;
+  else if (word & prEffVisible)
+    rules_ |= prEffVisible;
+  else if (word & prEffHidden)
+    rules_ |= prEffHidden;
+  rules_ &= ~kEffReadOnly;
+  if (word & prNotReadOnly)
+    rules_ |= prEffWritable;
+  else if (word & prReadOnly)
+    rules_ |= prEffReadOnly;
+  else if (word & prEffWritable)
+    rules_ |= prEffWritable;
+  else if (word & prEffReadOnly)
+    rules_ |= prEffReadOnly;
+  return rules_;
+}
+
+void TProperty::PushRules(std::uint16_t word) {
+  for (int i = 0; i < subProperties_->Count(); ++i) subProperties_->GetItem(i)->InheritRules(word);
+}
+
+void TProperty::InheritRules(std::uint16_t ownerWord) {
+  const std::uint16_t old = rules_;
+  ComputeEffectiveRules(ownerWord, false);
+  const bool hiddenChanged = !(rules_ & kHiddenPair) && (old & kEffHidden) != (rules_ & kEffHidden);
+  const bool readOnlyChanged = !(rules_ & kReadOnlyPair) && (old & kEffReadOnly) != (rules_ & kEffReadOnly);
+  if (!hiddenChanged && !readOnlyChanged) return;
+  std::uint16_t w = ownerWord;
+  if (rules_ & prNotHidden) {
+    w = (w & ~(prHidden | prEffHidden)) | prNotHidden | prEffVisible;
+  } else if (rules_ & prHidden) {
+    w = (w & ~(prNotHidden | prEffVisible)) | prHidden | prEffHidden;
+  }
+  if (rules_ & prNotReadOnly) {
+    w = (w & ~(prReadOnly | prEffReadOnly)) | prNotReadOnly | prEffWritable;
+  } else if (rules_ & prReadOnly) {
+    w = (w & ~(prNotReadOnly | prEffWritable)) | prReadOnly | prEffReadOnly;
+  }
+  PushRules(NormalizeRules(w));
+}
+
+void TProperty::OwnerChanged() {
+  TAttribute::OwnerChanged();
+  const std::uint16_t old = rules_;
+  rules_ &= ~kEffective;
+  ComputeEffectiveRules(rules_, true);
+  const bool hiddenChanged = !(rules_ & kHiddenPair) && (old & kEffHidden) != (rules_ & kEffHidden);
+  const bool readOnlyChanged = !(rules_ & kReadOnlyPair) && (old & kEffReadOnly) != (rules_ & kEffReadOnly);
+  if (hiddenChanged || readOnlyChanged) PushRules(rules_);
+}
+
+void TProperty::ReparseRules() {
+  rules_ = (rules_ & ~kEffective) | prUnread;
+  SetRules(GetRules());
+}
+
+bool TProperty::UsesOwnRules() {
+  for (TOMNode* n = GetOwner(); n; n = n->GetOwner())
+    if (IsElementKind(n->GetKind())) {
+      auto* element = dynamic_cast<TProperty*>(n);
+      return element && element->UsesOwnRules();
+    }
+  return false;
+}
+
+bool TProperty::IsHidden() {
+  if (!UsesOwnRules()) return ElementRuleA();
+  if (RulesOverridden()) return false;
+  const std::uint16_t w = GetRules();
+  auto* owner = dynamic_cast<TProperty*>(GetOwner());
+  if ((w & kHiddenPair) || !(w & kEffHidden) || !owner || IsPageKind(GetKind())) return (w & prHidden) != 0;
+  return owner->IsHidden();
+}
+
+bool TProperty::IsReadOnly() {
+  if (!UsesOwnRules()) return ElementRuleB();
+  if (RulesOverridden()) return false;
+  const std::uint16_t w = GetRules();
+  auto* owner = dynamic_cast<TProperty*>(GetOwner());
+  if ((w & kReadOnlyPair) || !(w & kEffReadOnly) || !owner || IsPageKind(GetKind())) return (w & prReadOnly) != 0;
+  return owner->IsReadOnly();
+}
+
+void TProperty::ResetSubProperties() {
+  for (int i = 0; i < subProperties_->Count(); ++i) {
+    TProperty* p = subProperties_->GetItem(i);
+    p->SetInherited(nullptr);
+    p->ResetSubProperties();
+  }
+}
+
+// --- modified flag and time stamp --------------------------------------------------------------
+
+void TProperty::SetModified(bool flag) {
+  if (HasState(nsDetached | nsLoading | nsStamping) || flag == modified_) return;
+  modified_ = flag;
+  BroadcastModified(this);
+}
+
+std::int32_t TProperty::GetModate() const {
+  const TAttribute* a = FindAttributeInherited("modate");
+  return a ? ToIntDef(Trim(a->GetValue()), 0) : 0;
+}
+
+void TProperty::SetModate(std::int32_t stamp) {
+  if (HasState(nsClearing | nsDetached | nsLoading | nsStamping | nsResetting) || stamp == GetModate()) return;
+  QuietBits stamping(this, nsStamping);
+  SetAttr("modate", std::to_string(stamp));
+}
+
+void TProperty::MarkModified() {
+  if (HasState(nsThemePreview)) return;
+  TOMNotificationLock lock;
+  SetModified(true);
+  SetModate(DosDateTimeNow());
+}
+
+bool TProperty::ShouldMarkModified(TOMNode* node, int kind) {
+  if (!node || kind == evListCleared) return false;
+  if (HasState(nsClearing | nsConstructing | nsRemoved | nsDetached | nsLoading | nsThemePreview)) return false;
+  if (node == this && HasState(nsCreating) && kind >= 6 && kind <= 9) return false;
+  if (HasState(nsStamping)) return false;
+  return !IsModificationAttr(node);
+}
+
+// --- assignment -------------------------------------------------------------------------------
+
+void TProperty::AssignTo(TOMNode* target, bool deep) {
+  TAttribute::AssignTo(target, deep);
+  auto* t = dynamic_cast<TProperty*>(target);
+  if (!t) target->AssignError(this);
+  t->SetCaption(GetCaption());
+  t->userDefined_ = userDefined_;
+  t->SetDefinition(definition_);
+  for (int i = 0; i < attributes_->Count(); ++i) {
+    TAttribute* a = attributes_->GetItem(i);
+    TAttribute* ta = t->attributes_->Find(a->GetName());
+    if (!ta) ta = t->attributes_->Add(a->GetName());
+    if (ta) ta->Assign(a, deep);
+  }
+  for (int i = 0; i < subProperties_->Count(); ++i) {
+    TProperty* p = subProperties_->GetItem(i);
+    TProperty* tp = t->subProperties_->Find(p->GetName());
+    if (!tp) tp = t->subProperties_->AddProperty(p->GetName(), p->GetValueType());
+    if (tp) tp->Assign(p, deep);
+  }
+}
+
+void TProperty::CopyTo(TProperty* target, bool deep) {
+  if (target) target->Assign(this, deep);
+}
+
+// --- TOMPropList -----------------------------------------------------------------------------
+
+TOMPropList::TOMPropList(TOMNode* owner, TOMKindSet allowedKinds)
+    : TOMPropList(owner, TProperty::StaticClass(), allowedKinds) {}
+
+TOMPropList::TOMPropList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet allowedKinds)
+    : TOMNodeList(owner, itemClass, allowedKinds) {
+  SetBroadcastChanges(true);
+}
+
+TProperty* TOMPropList::Find(const std::string& name) const {
+  return dynamic_cast<TProperty*>(FindByName(name));
+}
+
+TProperty* TOMPropList::FindOrAdd(const std::string& name) {
+  if (TProperty* p = Find(name)) return p;
+  return dynamic_cast<TProperty*>(AddNew(name));
+}
+
+TProperty* TOMPropList::GetItem(int index) const {
+  return dynamic_cast<TProperty*>(TOMNodeList::GetItem(index));
+}
+
+std::string TOMPropList::GetValue(const std::string& name) const {
+  const TProperty* p = Find(name);
+  return p ? p->GetValue() : std::string();
+}
+
+void TOMPropList::SetValue(const std::string& name, const std::string& value) {
+  if (TProperty* p = FindOrAdd(name)) p->SetValue(value);
+}
+
+bool TOMPropList::GetBool(const std::string& name) const {
+  return SameText(GetValue(name), "true");
+}
+
+void TOMPropList::SetBool(const std::string& name, bool flag) {
+  SetValue(name, flag ? "true" : "false");
+}
+
+std::string TOMPropList::GetCaption(const std::string& name) const {
+  const TProperty* p = Find(name);
+  return p ? p->GetCaption() : std::string();
+}
+
+void TOMPropList::SetCaption(const std::string& name, const std::string& caption) {
+  if (TProperty* p = FindOrAdd(name)) p->SetCaption(caption);
+}
+
+NodePtr<TProperty> TOMPropList::CreateProperty(const std::string& name, std::uint8_t type) {
+  NodePtr<TOMNode> node = CreateNode(name);
+  auto* p = dynamic_cast<TProperty*>(node.get());
+  if (!p) return nullptr;
+  NodePtr<TProperty> property(p);
+  (void)node.release();
+  property->IncludeState(nsCreating);
+  property->SetValueType(type);
+  property->ExcludeState(nsCreating);
+  return property;
+}
+
+TProperty* TOMPropList::AddProperty(const std::string& name, std::uint8_t type) {
+  NodePtr<TProperty> property = CreateProperty(name, type);
+  if (!property) return nullptr;
+  TProperty* raw = property.get();
+  return Add(property) >= 0 ? raw : nullptr;
+}
+
+int TOMPropList::IndexOfDeep(const TProperty* property) const {
+  if (IsClearing()) return -1;
+  const int here = IndexOf(property);
+  if (here >= 0) return here;
+  for (int i = 0; i < Count(); ++i) {
+    const int below = GetItem(i)->SubProperties().IndexOfDeep(property);
+    if (below >= 0) return below;
+  }
+  return -1;
+}
+
+void TOMPropList::DeleteByName(const std::string& name) {
+  const TProperty* p = Find(name);
+  if (!p) return;
+  const int index = IndexOfDeep(p);
+  if (index >= 0) Delete(index);
+}
+
+}  // namespace qx

@@ -1,0 +1,214 @@
+#pragma once
+// Properties: attributes with children. A property carries a value, a list of
+// attributes ("caption", "rules", "theme", "modate", ...) and a list of
+// sub-properties, and may be bound to its definition. Elements, pages, sites,
+// projects and folders are properties too.
+//
+// The rules word (16 bits) holds the explicit and the inherited hidden and
+// read-only settings; an explicit negation wins over the plain word, and a
+// setting without explicit bits comes from the owner.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/parameter.h"
+
+namespace qx {
+
+class TOMDef;
+class TProperty;
+class TOMPropList;
+
+// Bits of the rules word.
+enum : std::uint16_t {
+  prUnread = 0x1,         // the "rules" attribute has not been parsed
+  prHidden = 0x2,         // explicit
+  prNotHidden = 0x4,      // explicit, the negated word
+  prEffHidden = 0x8,      // inherited
+  prEffVisible = 0x10,    // inherited
+  prReadOnly = 0x20,      // explicit
+  prNotReadOnly = 0x40,   // explicit, the negated word
+  prEffReadOnly = 0x80,   // inherited
+  prEffWritable = 0x100,  // inherited
+  prRequired = 0x200,
+  prMultipleInstance = 0x400,
+};
+
+// Drops the plain word of a pair that also holds its negation.
+std::uint16_t NormalizeRules(std::uint16_t word);
+
+// The local date and time as a 32-bit DOS file date-time; 0 outside 1980 to 2099.
+std::int32_t DosDateTimeNow();
+
+// Finds the property at a path with element steps ("/"), which the page model
+// resolves; installed by it. Without one, only dotted paths are followed.
+using TPropertyPathResolver = std::function<TProperty*(TProperty* start, const std::string& path)>;
+void SetPropertyPathResolver(TPropertyPathResolver resolver);
+
+class TProperty : public TAttribute {
+  QX_OM_NODE_CLASS(TProperty)
+  explicit TProperty(TOMNode* owner = nullptr);
+  ~TProperty() override;
+
+  TOMAttrList& Attributes() const { return *attributes_; }
+  TOMPropList& SubProperties() const { return *subProperties_; }
+
+  // --- virtual operations ---
+  void AssignTo(TOMNode* target, bool deep) override;
+  // Clears the attributes, then the sub-properties.
+  void Clear() override;
+  void OwnerChanged() override;
+  void ResetState() override;
+  void IncludeState(TOMNodeState bits, bool deep = false, bool includeSelf = true) override;
+  void ExcludeState(TOMNodeState bits, bool deep = false, bool includeSelf = true) override;
+
+  virtual bool GetBusy() const { return busy_; }
+  virtual void SetBusy(bool busy) { busy_ = busy; }
+  virtual std::uint16_t GetRules();
+  virtual void SetRules(std::uint16_t word);
+  virtual bool GetModified() const { return modified_; }
+  virtual void SetModified(bool flag);
+  virtual std::int32_t GetModate() const;
+  virtual void SetModate(std::int32_t stamp);
+  // The file of the page or element that holds the property.
+  virtual std::string GetFilePath() const;
+  virtual bool IsPlainProperty() const { return true; }
+  virtual void CopyTo(TProperty* target, bool deep);
+  // Sets the modified flag and stamps "modate", under the notification lock:
+  // no event 6 goes out this way.
+  virtual void MarkModified();
+  virtual std::string GetSubValue(const std::string& path) const;
+  virtual void SetSubValue(const std::string& name, const std::string& value);
+  virtual bool GetSubBool(const std::string& path) const;
+  virtual void SetSubBool(const std::string& name, bool flag);
+
+  // --- dynamic operations ---
+  virtual void ParseRules();
+  virtual std::uint16_t OwnerRules();
+  virtual void PushRules(std::uint16_t word);
+  virtual void InheritRules(std::uint16_t ownerWord);
+  virtual bool IsFontUpdating() const { return HasState(nsFontUpdate); }
+  virtual bool Reset(bool) { return false; }
+  virtual bool CanReset(bool) { return false; }
+  virtual bool ShouldMarkModified(TOMNode* node, int kind);
+  virtual bool CanMarkModified(TOMNode* node) { return node != nullptr; }
+  virtual bool ContinueAfterMark(TOMNode* node, int) { return node != nullptr; }
+  virtual bool PassChangeUp(TOMNode* node) { return node != nullptr; }
+  virtual bool RulesOverridden() const { return false; }
+  // Read-only and hidden as the element's base says; elements answer them.
+  virtual bool ElementRuleB() { return false; }
+  virtual bool ElementRuleA() { return false; }
+  virtual bool IsPageOwned() const { return false; }
+  virtual bool IsReadOnly();
+  virtual bool IsHidden();
+  // Entry points for the designer properties; nothing here.
+  virtual void SetSource(TProperty*) {}
+  virtual void SetInherited(TProperty*) {}
+  virtual void ResetSubProperties();
+  virtual void ReparseRules();
+  virtual bool IsThemeable();
+  // The answer of the nearest element among the owners; false without one.
+  virtual bool UsesOwnRules();
+  virtual std::string GetAttr(const std::string& name) const;
+  virtual void SetAttr(const std::string& name, const std::string& value);
+  virtual bool GetAttrBool(const std::string& name) const;
+  virtual void SetAttrBool(const std::string& name, bool flag);
+
+  // --- answered by the element classes ---
+  // The element's own file, its definition file, its kind code and the node
+  // its attributes fall back to (the base element; for other properties the
+  // template source).
+  virtual std::string GetFileName() const { return std::string(); }
+  virtual std::string GetDefinitionFile() const { return std::string(); }
+  virtual int GetElementType() const { return 0; }
+  virtual TProperty* GetAttributeBase() const { return templateSource_; }
+
+  // --- plain operations ---
+  // The "caption" attribute, or the name when that is empty.
+  std::string GetCaption() const;
+  void SetCaption(const std::string& caption);
+  // The nearest element among the property itself and its owners.
+  TProperty* GetOwnerElement() const;
+  bool HasSubProperties() const;
+  TOMDef* GetDefinition() const { return definition_; }
+  void SetDefinition(TOMDef* definition);
+  void SetDefinitionRaw(TOMDef* definition) { definition_ = definition; }
+  // The sub-property at a dotted path ("font.size"); nil for an empty path or a missing step.
+  TProperty* FindByPath(const std::string& path) const;
+  // Follows or creates the steps of a dotted path ("a:integer.b"), then sets the value.
+  void SetSubValueByPath(const std::string& path, const std::string& value);
+  std::string GetElementPath(const std::string& stopTypes) const;
+  std::string GetDottedName() const;
+  std::string GetCaptionPath() const;
+  TAttribute* FindAttributeInherited(const std::string& name) const;
+  // A "modified" or "modate" attribute of this property.
+  bool IsModificationAttr(const TOMNode* attribute) const;
+  void SetRulesRaw(std::uint16_t word) { rules_ = word; }
+  std::uint16_t ComputeEffectiveRules(std::uint16_t word, bool inherit);
+  std::uint16_t InheritedRules();
+
+  bool IsUserDefined() const { return userDefined_; }
+  void SetUserDefined(bool on) { userDefined_ = on; }
+  TProperty* GetTemplateSource() const { return templateSource_; }
+  void SetTemplateSource(TProperty* source);
+
+protected:
+  using TAttrListFactory = std::unique_ptr<TOMAttrList> (*)(TProperty* owner);
+  using TPropListFactory = std::unique_ptr<TOMPropList> (*)(TProperty* owner);
+  // Designer classes pass the makers of their own list classes.
+  TProperty(TOMNode* owner, TAttrListFactory attrs, TPropListFactory props);
+
+  void SetModifiedRaw(bool flag) { modified_ = flag; }
+
+private:
+  std::unique_ptr<TOMAttrList> attributes_;
+  std::unique_ptr<TOMPropList> subProperties_;
+  bool userDefined_ = false;
+  TOMDef* definition_ = nullptr;
+  bool modified_ = false;
+  bool busy_ = false;
+  std::uint16_t rules_ = prUnread;
+  TProperty* templateSource_ = nullptr;
+  // Watches the template source so that its release clears the link.
+  std::unique_ptr<TOMNodeNotifier> templateNotifier_;
+};
+
+template <class L>
+std::unique_ptr<TOMAttrList> MakeAttrList(TProperty* owner) {
+  return std::make_unique<L>(owner, KindBit(okAttribute));
+}
+template <class L>
+std::unique_ptr<TOMPropList> MakePropList(TProperty* owner) {
+  return std::make_unique<L>(owner, KindBit(okProperty));
+}
+
+// The sub-properties of a property: kind 3 only, exact names, broadcasting.
+class TOMPropList : public TOMNodeList {
+public:
+  TOMPropList(TOMNode* owner, TOMKindSet allowedKinds);
+
+  using TOMNodeList::Add;
+  TProperty* Find(const std::string& name) const;
+  TProperty* FindOrAdd(const std::string& name);
+  TProperty* GetItem(int index) const;
+  std::string GetValue(const std::string& name) const;
+  virtual void SetValue(const std::string& name, const std::string& value);
+  bool GetBool(const std::string& name) const;
+  void SetBool(const std::string& name, bool flag);
+  std::string GetCaption(const std::string& name) const;
+  virtual void SetCaption(const std::string& name, const std::string& caption);
+  // A property with a free name and the type, without owner and not in the list.
+  NodePtr<TProperty> CreateProperty(const std::string& name, std::uint8_t type);
+  // CreateProperty, then Add.
+  virtual TProperty* AddProperty(const std::string& name, std::uint8_t type);
+  // The index here, else the first index found in the items' sub-property lists; -1 while clearing.
+  int IndexOfDeep(const TProperty* property) const;
+  void DeleteByName(const std::string& name);
+
+protected:
+  TOMPropList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet allowedKinds);
+};
+
+}  // namespace qx
