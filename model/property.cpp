@@ -2,8 +2,11 @@
 
 #include <QDateTime>
 
+#include "foundation/exceptions.h"
+#include "foundation/pathfuncs.h"
 #include "foundation/strutils.h"
 #include "foundation/vocabulary.h"
+#include "foundation/xmltext.h"
 #include "model/notify.h"
 #include "model/objectmodel.h"
 
@@ -65,6 +68,29 @@ std::string TypeChain(const TProperty* element) {
     previous = v;
   }
   return chain;
+}
+
+// Values with a drive, a share or in project notation.
+bool IsAbsoluteFileValue(const std::string& value) {
+  const std::string v = LowerCase(Trim(value));
+  if (v.empty() || ContainsMacroCall(v) || v.find('/') != std::string::npos) return false;
+  return PathHasDrive(v) || v.rfind("\\\\", 0) == 0 || v[0] == ':';
+}
+
+// Values that a referring file gives meaning to; web paths and macro calls are neither.
+bool IsRelativeFileValue(const std::string& value) {
+  const std::string v = LowerCase(value);
+  if (v.empty() || ContainsMacroCall(v) || v.find('/') != std::string::npos) return false;
+  return !PathHasDrive(v) && v.rfind("\\\\", 0) != 0 && v.rfind("//", 0) != 0;
+}
+
+bool Failed(const std::string& path) {
+  return !path.empty() && path[0] == '?';
+}
+
+// xfile and path values with a drive may stay outside the project and library.
+bool StrictFor(int type, const std::string& value) {
+  return !((type == 8 || type == 50) && PathHasDrive(value));
 }
 
 }  // namespace
@@ -508,6 +534,76 @@ bool TProperty::ShouldMarkModified(TOMNode* node, int kind) {
   return !IsModificationAttr(node);
 }
 
+// --- file values -----------------------------------------------------------------------------
+
+void TProperty::ConvertOwnFileValue(const std::function<std::string(const std::string& value)>& convert) {
+  if (!IsFileValueType(GetValueType())) return;
+  const std::string value = GetValue();
+  std::string result;
+  try {
+    result = convert(value);
+  } catch (const Exception&) {
+    return;  // the organizer has logged why
+  }
+  if (!Failed(result) && !SamePathText(result, value)) SetValue(result);
+}
+
+void TProperty::MakeFileValuesAbsolute() {
+  ConvertOwnFileValue([this](const std::string& value) {
+    if (!IsRelativeFileValue(value)) return value;
+    const std::string referrer = GetFilePath();
+    if (referrer.empty()) return value;
+    return ResolveNotationPath(ResolveAgainstReferrer(referrer, value), true);
+  });
+  for (int i = 0; i < subProperties_->Count(); ++i) subProperties_->GetItem(i)->MakeFileValuesAbsolute();
+}
+
+void TProperty::MakeFileValuesRelative() {
+  ConvertOwnFileValue([this](const std::string& value) {
+    if (!IsAbsoluteFileValue(value)) return value;
+    const bool strict = StrictFor(GetValueType(), value);
+    std::string result = value;
+    try {
+      const std::string notation = ToNotationPath(result, strict);
+      if (!Failed(notation)) result = notation;
+    } catch (const Exception&) {
+      return value;
+    }
+    const std::string referrer = GetFilePath();
+    if (!referrer.empty()) {
+      try {
+        const std::string relative = ToRelativePathFrom(referrer, result, strict);
+        if (!Failed(relative)) result = relative;
+      } catch (const Exception&) {
+        // keeps the notation form
+      }
+    }
+    return result;
+  });
+  for (int i = 0; i < subProperties_->Count(); ++i) subProperties_->GetItem(i)->MakeFileValuesRelative();
+}
+
+void TProperty::RebaseFileValues(const std::string& newReferrer) {
+  ConvertOwnFileValue([this, &newReferrer](const std::string& value) {
+    if (!IsAbsoluteFileValue(value)) return value;
+    std::string referrer;
+    try {
+      referrer = ToNotationPath(newReferrer, true);
+    } catch (const Exception&) {
+      referrer = "?";
+    }
+    if (Failed(referrer)) return ExtractRelativePath(newReferrer, value);
+    const bool strict = StrictFor(GetValueType(), value);
+    const std::string notation = ToNotationPath(value, strict);
+    if (Failed(notation)) return value;
+    std::string result = ToRelativePathFrom(referrer, notation, false);
+    if (Failed(result)) return value;
+    if (PathHasDrive(result)) result = ToNotationPath(result, false);
+    return Failed(result) ? value : result;
+  });
+  for (int i = 0; i < subProperties_->Count(); ++i) subProperties_->GetItem(i)->RebaseFileValues(newReferrer);
+}
+
 // --- assignment -------------------------------------------------------------------------------
 
 void TProperty::AssignTo(TOMNode* target, bool deep) {
@@ -517,6 +613,20 @@ void TProperty::AssignTo(TOMNode* target, bool deep) {
   t->SetCaption(GetCaption());
   t->userDefined_ = userDefined_;
   t->SetDefinition(definition_);
+  if (deep && IsFileValueType(GetValueType())) {
+    // A copy may land in another file: a relative value goes along as the file it names.
+    const std::string value = GetValue();
+    const std::string referrer = GetFilePath();
+    if (IsRelativeFileValue(value) && !StartsWithText(value, ":\\") && !StartsWithText(value, "\\cpn") &&
+        !referrer.empty()) {
+      try {
+        const std::string absolute = ResolveNotationPath(ResolveAgainstReferrer(referrer, value), true);
+        if (!Failed(absolute)) t->SetValue(absolute);
+      } catch (const Exception&) {
+        // the copy keeps the value as it was
+      }
+    }
+  }
   for (int i = 0; i < attributes_->Count(); ++i) {
     TAttribute* a = attributes_->GetItem(i);
     TAttribute* ta = t->attributes_->Find(a->GetName());

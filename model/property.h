@@ -103,6 +103,12 @@ class TProperty : public TAttribute {
   virtual bool IsPageOwned() const { return false; }
   virtual bool IsReadOnly();
   virtual bool IsHidden();
+  // File values (types 7, 8, 36, 37, 50) rewritten for another file, to
+  // notation or relative form, or to absolute paths; here and in every
+  // sub-property. A conversion that fails keeps the value.
+  virtual void RebaseFileValues(const std::string& newReferrer);
+  virtual void MakeFileValuesRelative();
+  virtual void MakeFileValuesAbsolute();
   // Entry points for the designer properties; nothing here.
   virtual void SetSource(TProperty*) {}
   virtual void SetInherited(TProperty*) {}
@@ -161,6 +167,9 @@ protected:
   TProperty(TOMNode* owner, TAttrListFactory attrs, TPropListFactory props);
 
   void SetModifiedRaw(bool flag) { modified_ = flag; }
+  // Writes the converted value of a file-valued property when the conversion
+  // succeeds and gives another path; a failing one keeps the value.
+  void ConvertOwnFileValue(const std::function<std::string(const std::string& value)>& convert);
 
 private:
   std::unique_ptr<TOMAttrList> attributes_;
