@@ -329,6 +329,10 @@ TPathOrganizer& PathOrganizer() {
   return *o;
 }
 
+bool PathOrganizerExists() {
+  return Installed() != nullptr;
+}
+
 std::unique_ptr<TPathOrganizer> SetPathOrganizer(std::unique_ptr<TPathOrganizer> organizer) {
   std::swap(Installed(), organizer);
   return organizer;

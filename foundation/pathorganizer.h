@@ -153,6 +153,8 @@ private:
 // The program's organizer, created on first use (after the settings folder is
 // known, so tests can set up a user first).
 TPathOrganizer& PathOrganizer();
+// Whether the program's organizer has been made (asking does not make it).
+bool PathOrganizerExists();
 // Replaces the program's organizer (for tests: a fresh one after changing the
 // environment) and answers the previous one; none makes the next use create one.
 std::unique_ptr<TPathOrganizer> SetPathOrganizer(std::unique_ptr<TPathOrganizer> organizer);
