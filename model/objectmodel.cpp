@@ -6,6 +6,7 @@
 #include "foundation/format.h"
 #include "foundation/strutils.h"
 #include "foundation/uiservices.h"
+#include "model/property.h"
 #include "model/qxaxparser.h"
 
 namespace qx {
@@ -89,6 +90,64 @@ TOMDef* TObjectModel::FindDefinition(std::string_view path) const {
     }
   }
   return nullptr;
+}
+
+namespace {
+
+bool InCommaList(const std::string& name, const std::string& list) {
+  return ("," + list + ",").find("," + name + ",") != std::string::npos;
+}
+
+// Every non-empty name of the comma list is among the property's attributes.
+bool HasAll(const TProperty* property, const std::string& list) {
+  for (const std::string& name : TStrUtil::Split(",", list))
+    if (!name.empty() && !property->Attributes().Find(name)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<TRC> TObjectModel::CheckAttributes(const TProperty* property, const TOMDef* def) {
+  if (!def) return std::make_unique<TRC>(RC_NO_DEFINITION, "*FATAL*");
+  const std::string allowed = def->GetAttribute("attrs");
+  const TOMAttrList& attributes = property->Attributes();
+  for (int i = 0; i < attributes.Count(); ++i) {
+    const std::string name = attributes.GetItem(i)->GetName();
+    if (!InCommaList(name, allowed))
+      return std::make_unique<TRC>(RC_INVALID_ATTRIBUTE, Format("Invalid Attribute \"%s\" detected.", name));
+  }
+  const std::string required = def->GetAttribute("reqattrs");
+  if (required.empty()) return nullptr;
+  bool complete = false;
+  if (required[0] == '(') {
+    TItemParserEx groups(required, ',', false);
+    while (!complete && !groups.Eof()) {
+      const std::string group = groups.Next();
+      if (!group.empty()) complete = HasAll(property, StripEnds(group));
+    }
+  } else {
+    complete = HasAll(property, required);
+  }
+  if (complete) return nullptr;
+  return std::make_unique<TRC>(RC_MISSING_ATTRIBUTES,
+                               Format("Not all the required Attribute(s) found. Required attr(s): \"%s\"", required));
+}
+
+void TObjectModel::ApplyDefaultAttributes(TProperty* property, const TOMDef* def) {
+  if (!property || !def) return;
+  const std::string allowed = def->GetAttribute("attrs");
+  if (allowed.empty()) return;
+  for (int i = 0; i < def->GetAttributeCount(); ++i) {
+    const std::string& name = def->GetAttributeName(i);
+    if (!(LoadingBaseDefinitions() && name == "caption")) {
+      if (!InCommaList(name, allowed)) continue;
+      if (property->Attributes().Find(name)) continue;
+    }
+    NodePtr<TAttribute> attribute = MakeNode<TAttribute>();
+    attribute->SetName(name);
+    attribute->SetValue(def->GetAttributeValue(i));
+    property->Attributes().Add(attribute);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,8 @@
 
 namespace qx {
 
+class TProperty;
+
 class TOMDef {
 public:
   // Does not link itself into the parent; AddChild does.
@@ -70,6 +72,17 @@ public:
   // when there is none. Never raises.
   TOMDef* FindDefinition(std::string_view path) const;
   int Count() const { return static_cast<int>(keys_.size()); }
+
+  // Nil when the property's attributes pass: each one allowed by "attrs", the
+  // "reqattrs" list (or one of its parenthesised groups) complete. Otherwise
+  // code 0 for the first attribute not allowed, 2 for missing required ones,
+  // 5 without a definition.
+  static std::unique_ptr<TRC> CheckAttributes(const TProperty* property, const TOMDef* def);
+  // Adds the definition's attributes that "attrs" allows and the property
+  // lacks, as new attributes with the definition's values; while the base
+  // definitions are built, "caption" always. A definition without "attrs"
+  // gives nothing.
+  static void ApplyDefaultAttributes(TProperty* property, const TOMDef* def);
 
 private:
   TOMDef* find(std::string_view key) const;
