@@ -146,9 +146,9 @@ public:
     cur_.SkipWhite();
     if (!outermost && cur_.Peek() == u')') {
       cur_.Read();
-      return Fail(dfInvalidElementName, u"()");
+      return Fail(dtfInvalidElementName, u"()");
     }
-    if (outermost && cur_.AtEnd()) return Fail(dfInvalidElementName, u"()");
+    if (outermost && cur_.AtEnd()) return Fail(dtfInvalidElementName, u"()");
     while (true) {
       cur_.SkipWhite();
       if (cur_.AtEnd()) {
@@ -159,7 +159,7 @@ public:
       if (c == u'(') {
         if (mixed) {
           cur_.Read();
-          return Fail(dfInvalidNameStart, u"(");
+          return Fail(dtfInvalidNameStart, u"(");
         }
         cur_.Read();
         auto sub = std::make_unique<TAXElementContentNode>();
@@ -170,7 +170,7 @@ public:
       } else if (c == u'#') {
         if (!cur_.LookingAt(u"#PCDATA") || !first || (cur_.Left() > 7 && !EndsContentName(cur_.Peek(7)))) {
           cur_.Read();
-          return Fail(dfInvalidNameStart, u"#");
+          return Fail(dtfInvalidNameStart, u"#");
         }
         cur_.Advance(7);
         mixed = true;
@@ -179,10 +179,10 @@ public:
       } else {
         std::size_t from = cur_.pos;
         cur_.Read();
-        if (!IsXmlNameCharW(c, 1)) return Fail(dfInvalidNameStart, std::u16string(1, c));
+        if (!IsXmlNameCharW(c, 1)) return Fail(dtfInvalidNameStart, std::u16string(1, c));
         while (!cur_.AtEnd() && !EndsContentName(cur_.Peek())) cur_.Read();
         std::u16string_view name = cur_.text.substr(from, cur_.pos - from);
-        if (!IsXmlNameW(name)) return Fail(dfInvalidElementName, name);
+        if (!IsXmlNameW(name)) return Fail(dtfInvalidElementName, name);
         ReadOccurrence(*group.AddChild(name));
       }
       first = false;
@@ -195,26 +195,26 @@ public:
       if (c == u')') {
         if (outermost) {
           cur_.Read();
-          return Fail(dfInvalidChar, u")");
+          return Fail(dtfInvalidChar, u")");
         }
         cur_.Read();
         break;
       }
       if (c == u',' || c == u'|') {
         cur_.Read();
-        if (mixed && c != u'|') return Fail(dfInvalidChar, std::u16string(1, c), u'|');
-        if (group.Separator && group.Separator != c) return Fail(dfInvalidChar, std::u16string(1, c), group.Separator);
+        if (mixed && c != u'|') return Fail(dtfInvalidChar, std::u16string(1, c), u'|');
+        if (group.Separator && group.Separator != c) return Fail(dtfInvalidChar, std::u16string(1, c), group.Separator);
         group.Separator = c;
         cur_.SkipWhite();
         if (cur_.AtEnd() || cur_.Peek() == u')' || cur_.Peek() == u',' || cur_.Peek() == u'|') {
           if (!cur_.AtEnd()) cur_.Read();
-          return Fail(dfNameExpected, {});
+          return Fail(dtfNameExpected, {});
         }
         continue;
       }
       // Two items with no separator between them.
       cur_.Read();
-      return Fail(dfInvalidChar, std::u16string(1, c), group.Separator ? group.Separator : u',');
+      return Fail(dtfInvalidChar, std::u16string(1, c), group.Separator ? group.Separator : u',');
     }
     // A nested group keeps its own separator; leaves take the one they stand between.
     for (int i = 0; i < group.ChildCount(); ++i)
@@ -233,7 +233,7 @@ private:
     error_.Expected = expected;
     return kind;
   }
-  int Expect(char16_t c) { return Fail(dfCharExpected, std::u16string(1, c), c); }
+  int Expect(char16_t c) { return Fail(dtfCharExpected, std::u16string(1, c), c); }
 
   TWideTextCursor cur_;
   TAXDTDErrorInfo& error_;
@@ -268,11 +268,11 @@ public:
       if (cur_.AtEnd()) return 0;
       int line = cur_.line, column = cur_.column + 1;
       char16_t c = cur_.Read();
-      if (c != u'<') return Fail(dfInvalidChar, std::u16string(1, c));
+      if (c != u'<') return Fail(dtfInvalidChar, std::u16string(1, c));
       if (cur_.AtEnd()) return Expect(u'!');
       if (cur_.Peek() != u'!') {
         cur_.Read();
-        return Fail(dfElementInDTD, u"<");
+        return Fail(dtfElementInDTD, u"<");
       }
       int r = Declaration(line, column);
       if (r) return r;
@@ -287,7 +287,7 @@ private:
     error_.Expected = expected;
     return kind;
   }
-  int Expect(char16_t c) { return Fail(dfCharExpected, std::u16string(1, c), c); }
+  int Expect(char16_t c) { return Fail(dtfCharExpected, std::u16string(1, c), c); }
   bool Stopped(bool canContinue) const { return !canContinue; }
 
   // After "<": the keyword starts with "!".
@@ -301,14 +301,14 @@ private:
     }
     std::u16string_view keyword = cur_.text.substr(from, cur_.pos - from);
     bool known = keyword == u"!ELEMENT" || keyword == u"!ATTLIST" || keyword == u"!ENTITY";
-    if (cur_.AtEnd()) return known ? Expect(u'>') : Fail(dfInvalidDeclaration, keyword);
+    if (cur_.AtEnd()) return known ? Expect(u'>') : Fail(dtfInvalidDeclaration, keyword);
     if (!known) {
       cur_.Read();
-      return Fail(dfInvalidDeclaration, keyword);
+      return Fail(dtfInvalidDeclaration, keyword);
     }
     if (cur_.Peek() == u'>') {
       cur_.Read();
-      return Fail(dfSpaceRequired, keyword);
+      return Fail(dtfSpaceRequired, keyword);
     }
     cur_.SkipWhite();
     if (keyword == u"!ELEMENT") return Element(line, column);
@@ -320,15 +320,15 @@ private:
     std::size_t end = cur_.text.find(u"--", cur_.pos);
     if (end == std::u16string_view::npos) {
       cur_.Advance(cur_.Left());
-      return Fail(dfUnclosedComment, {});
+      return Fail(dtfUnclosedComment, {});
     }
     std::u16string_view body = cur_.text.substr(cur_.pos, end - cur_.pos);
     cur_.Advance(end - cur_.pos + 2);
     if (cur_.AtEnd()) return Expect(u'>');
-    if (cur_.Read() != u'>') return Fail(dfDoubleHyphenInComment, u"--");
+    if (cur_.Read() != u'>') return Fail(dtfDoubleHyphenInComment, u"--");
     bool go = true;
     if (owner_.OnComment) owner_.OnComment(body, line, column, go);
-    return go ? 0 : dfStopped;
+    return go ? 0 : dtfStopped;
   }
 
   // A name up to white space, ">" or one of stops.
@@ -352,9 +352,9 @@ private:
   int Element(int line, int column) {
     std::u16string_view name = Name(u"(");
     if (cur_.AtEnd()) return Expect(u'>');
-    if (!IsXmlNameW(name)) return Fail(dfInvalidElementName, name);
+    if (!IsXmlNameW(name)) return Fail(dtfInvalidElementName, name);
     if (owner_.RefuseDuplicateElements && !declared_.insert(std::u16string(name)).second)
-      return Fail(dfDuplicateElement, name);
+      return Fail(dtfDuplicateElement, name);
     cur_.SkipWhite();
     if (cur_.AtEnd()) return Expect(u'>');
     TAXDTDElementContentType type;
@@ -367,7 +367,7 @@ private:
       else if (keyword == u"EMPTY")
         type = ctEmpty;
       else
-        return Fail(dfInvalidContentModel, keyword);
+        return Fail(dtfInvalidContentModel, keyword);
       int r = EndOfDeclaration();
       if (r) return r;
     } else {
@@ -410,7 +410,7 @@ private:
     }
     bool go = true;
     if (owner_.OnElement) owner_.OnElement(name, child, type, occurrence, line, column, go);
-    return go ? 0 : dfStopped;
+    return go ? 0 : dtfStopped;
   }
 
   // A quoted literal at the cursor; the cursor ends after the closing quote.
@@ -435,7 +435,7 @@ private:
   int AttList(int line, int column) {
     std::u16string_view element = Name();
     if (cur_.AtEnd()) return Expect(u'>');
-    if (!IsXmlNameW(element)) return Fail(dfInvalidElementName, element);
+    if (!IsXmlNameW(element)) return Fail(dtfInvalidElementName, element);
     while (true) {
       cur_.SkipWhite();
       if (cur_.AtEnd()) return Expect(u'>');
@@ -445,9 +445,9 @@ private:
       }
       int attrLine = cur_.line, attrColumn = cur_.column + 1;
       std::u16string_view name = Name();
-      if (!IsXmlNameW(name)) return Fail(dfInvalidElementName, name);
+      if (!IsXmlNameW(name)) return Fail(dtfInvalidElementName, name);
       if (cur_.AtEnd()) return Expect(u' ');
-      if (!cur_.SkipWhite()) return Fail(dfSpaceRequired, name);
+      if (!cur_.SkipWhite()) return Fail(dtfSpaceRequired, name);
       if (cur_.AtEnd()) return Expect(u' ');
       std::u16string_view typeText, enumValues;
       if (cur_.Peek() == u'(') {
@@ -464,12 +464,12 @@ private:
         typeText = Name();
       }
       TAXDTDAttributeType type = AttributeTypeFromText(typeText);
-      if (type == atUnknown) return Fail(dfInvalidAttributeType, typeText);
+      if (type == atUnknown) return Fail(dtfInvalidAttributeType, typeText);
       if (type == atNotation) {
         cur_.SkipWhite();
         if (cur_.Peek() != u'(') {
           if (!cur_.AtEnd()) cur_.Read();
-          return Fail(dfInvalidAttributeType, typeText);
+          return Fail(dtfInvalidAttributeType, typeText);
         }
         std::size_t from = cur_.pos;
         std::size_t end = cur_.text.find(u')', from);
@@ -483,7 +483,7 @@ private:
       if (cur_.AtEnd()) return Expect(u' ');
       if (!cur_.SkipWhite()) {
         cur_.Read();
-        return Fail(dfSpaceRequired, typeText);
+        return Fail(dtfSpaceRequired, typeText);
       }
       if (cur_.AtEnd()) return Expect(u' ');
       TAXDTDAttributeDefault kind = adValue;
@@ -492,30 +492,30 @@ private:
       if (cur_.Peek() == u'#') {
         std::u16string_view keyword = Name();
         kind = AttributeDefaultFromText(keyword);
-        if (kind == adValue) return Fail(dfInvalidAttributeDefault, keyword);
+        if (kind == adValue) return Fail(dtfInvalidAttributeDefault, keyword);
         if (kind == adFixed) {
           if (cur_.AtEnd()) return Expect(u' ');
           if (!cur_.SkipWhite()) {
             cur_.Read();
-            return Fail(dfSpaceRequired, keyword);
+            return Fail(dtfSpaceRequired, keyword);
           }
-          int r = Literal(value, quote, dfQuoteExpected);
+          int r = Literal(value, quote, dtfQuoteExpected);
           if (r) return r;
         }
       } else {
-        int r = Literal(value, quote, dfQuoteExpected);
+        int r = Literal(value, quote, dtfQuoteExpected);
         if (r) return r;
       }
       if (!cur_.AtEnd() && !IsWhiteW(cur_.Peek()) && cur_.Peek() != u'>') {
         cur_.Read();
-        return Fail(dfSpaceRequired, {});
+        return Fail(dtfSpaceRequired, {});
       }
       bool go = true;
       if (owner_.OnAttribute)
         owner_.OnAttribute(element, name, type, kind,
                            (type == atEnumeration || type == atNotation) ? enumValues : std::u16string_view(), value,
                            quote, attrLine, attrColumn, go);
-      if (!go) return dfStopped;
+      if (!go) return dtfStopped;
       (void)line;
       (void)column;
     }
@@ -524,13 +524,13 @@ private:
   int Entity(int line, int column) {
     std::u16string_view name = Name();
     if (cur_.AtEnd()) return Expect(u'>');
-    if (!IsXmlNameW(name)) return Fail(dfInvalidElementName, name);
+    if (!IsXmlNameW(name)) return Fail(dtfInvalidElementName, name);
     cur_.SkipWhite();
     if (cur_.AtEnd()) return Expect(u'"');
     char16_t c = cur_.Peek();
     if (c != u'"' && c != u'\'') {
       cur_.Read();
-      return Fail(dfInvalidExternalID, std::u16string(1, c), u'"');
+      return Fail(dtfInvalidExternalID, std::u16string(1, c), u'"');
     }
     char16_t quote = cur_.Read();
     std::size_t from = cur_.pos;
@@ -545,7 +545,7 @@ private:
     if (r) return r;
     bool go = true;
     if (owner_.OnEntity) owner_.OnEntity(name, value, quote, line, column, go);
-    return go ? 0 : dfStopped;
+    return go ? 0 : dtfStopped;
   }
 
   TAXSaxDTDParser& owner_;

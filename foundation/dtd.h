@@ -41,24 +41,24 @@ std::u16string_view AttributeDefaultText(TAXDTDAttributeDefault kind);
 
 // Failure kinds of the two parsers (the SAX parser maps them to its error codes).
 enum TAXDTDFailure : int {
-  dfNone = 0,
-  dfStopped = 1,
-  dfSpaceRequired = 2,
-  dfInvalidChar = 4,
-  dfQuoteExpected = 10,
-  dfCharExpected = 11,
-  dfElementInDTD = 12,
-  dfInvalidDeclaration = 13,
-  dfInvalidElementName = 14,
-  dfInvalidNameStart = 15,
-  dfNameExpected = 16,
-  dfInvalidContentModel = 17,
-  dfInvalidExternalID = 18,
-  dfInvalidAttributeType = 19,
-  dfInvalidAttributeDefault = 20,
-  dfDuplicateElement = 22,
-  dfUnclosedComment = 23,
-  dfDoubleHyphenInComment = 24
+  dtfNone = 0,
+  dtfStopped = 1,
+  dtfSpaceRequired = 2,
+  dtfInvalidChar = 4,
+  dtfQuoteExpected = 10,
+  dtfCharExpected = 11,
+  dtfElementInDTD = 12,
+  dtfInvalidDeclaration = 13,
+  dtfInvalidElementName = 14,
+  dtfInvalidNameStart = 15,
+  dtfNameExpected = 16,
+  dtfInvalidContentModel = 17,
+  dtfInvalidExternalID = 18,
+  dtfInvalidAttributeType = 19,
+  dtfInvalidAttributeDefault = 20,
+  dtfDuplicateElement = 22,
+  dtfUnclosedComment = 23,
+  dtfDoubleHyphenInComment = 24
 };
 
 // Where and why a parse failed. Line and column count as the SAX parser does

@@ -1200,7 +1200,7 @@ void TAXCustomUniSaxParser::ReadDocType(int line, int column) {
   dtd_.RefuseDuplicateElements = (ErrorOptions & sxDuplicateDTDElement) != 0;
   TAXDTDErrorInfo info;
   const int result = dtd_.Parse(subset, info);
-  if (result == dfStopped) throw Stop();
+  if (result == dtfStopped) throw Stop();
   if (result) {
     int l = info.Line, c = info.Column;
     if (l == 1) {
