@@ -20,10 +20,13 @@
 #include "foundation/locales.h"
 #include "foundation/messages.h"
 #include "foundation/nativepath.h"
+#include "foundation/pathfuncs.h"
+#include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
 #include "foundation/resourceguard.h"
 #include "foundation/settings.h"
 #include "foundation/strutils.h"
+#include "foundation/sysutils.h"
 #include "foundation/xmltext.h"
 
 namespace qx {
@@ -124,10 +127,14 @@ void addRect(std::vector<std::string>& out, const std::string& indent, const std
   out.push_back(indent + "</rect>");
 }
 
+std::string folderOf(const std::string& path) {
+  return path.substr(0, nameStart(path));
+}
+
 // The folder of a skeleton file, created when missing.
 void ensureFolderOf(const std::string& fileName, const std::string& failure) {
-  const QString folder = QFileInfo(nat(fileName)).absolutePath();
-  if (!QDir().mkpath(folder)) throw EqxFatalException(failure);
+  const std::string folder = folderOf(fileName);
+  if (!folder.empty() && !PathCreateFolderTree(folder)) throw EqxFatalException(failure);
 }
 
 bool writeSkeleton(const std::string& fileName, const std::string& text) {
@@ -252,6 +259,11 @@ bool FolderExists(const std::string& path) {
   return !path.empty() && QFileInfo(nat(path)).isDir();
 }
 
+bool CreateFolderTree(const std::string& path) {
+  if (path.empty()) throw EqxFatalException(Format("An error occurred while creating folder \"%s\".", path));
+  return PathCreateFolderTree(path);
+}
+
 bool IsFolderEmpty(const std::string& path) {
   if (!FolderExists(path)) return false;
   return QDir(nat(path)).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
@@ -360,9 +372,9 @@ bool RenameFileOrFolder(const std::string& oldPath, const std::string& newPath) 
                        newFolder),
                 0);
 
-  const QString parent = QFileInfo(nat(newFolder)).absolutePath();
+  const std::string parent = folderOf(newFolder);
   errno = 0;
-  if (!QDir().mkpath(parent))
+  if (!parent.empty() && !PathCreateFolderTree(parent))
     raiseRename(Format("An error occurred while renaming folder to \"%s\".", newFolder), errno);
 
   int error = 0;
@@ -416,6 +428,10 @@ bool IsFloppyRoot(const std::string& path) {
   return SameText(path, "a:") || SameText(path, "a:\\") || SameText(path, "a:/");
 }
 
+void SaveResourceToFile(const std::string& resName, const std::string& resType, const std::string& fileName) {
+  ExtractResourceToFile(resType, resName, fileName);
+}
+
 bool SameSearchRec(const TSearchRec& a, const TSearchRec& b) {
   return a.Time == b.Time && a.Size == b.Size && a.Attr == b.Attr && SameText(a.Name, b.Name);
 }
@@ -426,6 +442,25 @@ void ClearSearchRec(TSearchRec& rec) {
 
 void CopySearchRec(const TSearchRec& source, TSearchRec& target) {
   target = source;
+}
+
+// --- project folders ------------------------------------------------------------
+
+std::string GetThemesFolder() {
+  return PathOrganizer().GetLibraryDir() + "thm";
+}
+
+std::string GetProjectsFolder() {
+  return StripBackslash(PathOrganizer().GetProjectsDir());
+}
+
+std::string GetProjectLibFolder() {
+  const std::string dir = PathOrganizer().ProjectDir();
+  return dir.empty() ? "" : AppendBackslash(dir) + "plib";
+}
+
+std::string GetPersonalFolder() {
+  return StripBackslash(GetDocumentsFolder());
 }
 
 // --- page skeletons -------------------------------------------------------------
@@ -455,6 +490,27 @@ bool CreateDataSourcePageFile(const std::string& fileName, const std::string& la
                                         "    <width>800</width>", "    <height>600</height>", "  </rect>", "</page>"}));
 }
 
+bool CreatePageFileWithParent(const std::string& fileName, const std::string& basedOn, const std::string& language,
+                              const std::string& charset, const std::string& width, const std::string& height) {
+  ensureFolderOf(fileName, "An error occurred while creating new page.");
+  if (isFile(fileName) && AskUseExistingPage(fileName)) return true;
+  const std::string base = Trim(basedOn);
+  bool withBase = base == "!parentpage" || base == "!site" || base == "!parent";
+  try {
+    withBase = withBase || ProjectOrLibraryFileExists(base);
+  } catch (const std::exception&) {
+    throw EqxSafeException(Format("File \"%s\" can not be created.", fileName));
+  }
+  std::vector<std::string> out{withBase ? "<page basedon=\"" + EscapeXmlText(basedOn) + "\">" : "<page>"};
+  if (const auto lang = toInt(language); lang && *lang != -1)
+    out.push_back("  <language>" + EscapeXmlContent(Trim(language)) + "</language>");
+  if (!charset.empty()) out.push_back("  <charset>" + EscapeXmlContent(charset) + "</charset>");
+  addRect(out, "  ", "    ", width, height);
+  if (!charset.empty()) out.push_back("  <font><size>1</size></font>");
+  out.push_back("</page>");
+  return writeSkeleton(fileName, lines(out));
+}
+
 bool CreateLanguagePageFile(const std::string& fileName, const std::string& language, const std::string& width,
                             const std::string& height) {
   ensureFolderOf(fileName, Format("File \"%s\" can not be created.", fileName));
@@ -470,14 +526,21 @@ bool CreateLanguagePageFile(const std::string& fileName, const std::string& lang
 
 bool CreatePreviewXmlFile(const std::string& fileName) {
   if (isFile(fileName)) return true;
-  const std::string folder = ToNativePath(fileName.substr(0, nameStart(fileName)));
-  ensureFolderOf(fileName, Format("An error occurred while creating folder \"%s\".", FromNativePath(folder)));
+  ensureFolderOf(fileName, Format("An error occurred while creating folder \"%s\".", folderOf(fileName)));
   return writeSkeleton(fileName, "<?xml-stylesheet type=\"text/xsl\" href=\"" +
                                      EscapeXmlText(ExtractBaseName(fileName) + ".xsl") + "\"?>" + kCrLf + "<root>" +
                                      kCrLf + "</root>");
 }
 
 // --- help and version -----------------------------------------------------------
+
+std::string GetHelpFilePath() {
+  return PathOrganizer().GetHelpFile();
+}
+
+void SetApplicationHelpFile(std::string& helpFile) {
+  helpFile = GetHelpFilePath();
+}
 
 void SetRtfHelpViewer(TRtfHelpViewer viewer) {
   rtfViewer() = std::move(viewer);

@@ -35,6 +35,9 @@ std::string StripFileExt(const std::string& path);
 std::string ExtractNameWithoutExt(const std::string& path, const std::string& ext);
 std::string ExtractBaseName(const std::string& path);
 bool FolderExists(const std::string& path);
+// Creates the folder with its missing parents; an empty path raises
+// EqxFatalException "An error occurred while creating folder "".".
+bool CreateFolderTree(const std::string& path);
 bool IsFolderEmpty(const std::string& path);
 bool IsRealEntryName(const std::string& name);
 bool CanOpenFile(const std::string& fileName);
@@ -60,6 +63,9 @@ std::string GetLongFileName(const std::string& path);
 bool FilterAcceptsExt(const std::string& filter, const std::string& defaultExt, const std::string& ext);
 bool IsFloppyRoot(const std::string& path);
 
+// Writes the program's resource to a file, making its folder.
+void SaveResourceToFile(const std::string& resName, const std::string& resType, const std::string& fileName);
+
 // A file-search record: equal when time, size, attributes and name (any case) are.
 struct TSearchRec {
   std::int32_t Time = -1;
@@ -71,18 +77,33 @@ bool SameSearchRec(const TSearchRec& a, const TSearchRec& b);
 void ClearSearchRec(TSearchRec& rec);
 void CopySearchRec(const TSearchRec& source, TSearchRec& target);
 
+// --- project folders (through the path organizer) -------------------------------
+
+std::string GetThemesFolder();      // the library folder + "thm"
+std::string GetProjectsFolder();    // without "\"
+std::string GetProjectLibFolder();  // the project folder + "plib"; empty without one
+std::string GetPersonalFolder();    // the documents folder, without "\"
+
 // --- page skeletons -------------------------------------------------------------
 
 // Each answers true when the file exists afterwards. Values are XML-escaped.
 bool CreateSiteTemplateFile(const std::string& fileName, const std::string& language, const std::string& charset,
                             const std::string& width, const std::string& height);
 bool CreateDataSourcePageFile(const std::string& fileName, const std::string& language, const std::string& charset);
+// BasedOn becomes the page's "basedon" attribute when it is "!parentpage",
+// "!site" or "!parent" or names an existing project or library file. An
+// existing file is kept when the user chooses to use it.
+bool CreatePageFileWithParent(const std::string& fileName, const std::string& basedOn, const std::string& language,
+                              const std::string& charset, const std::string& width, const std::string& height);
 bool CreateLanguagePageFile(const std::string& fileName, const std::string& language, const std::string& width,
                             const std::string& height);
 bool CreatePreviewXmlFile(const std::string& fileName);
 
 // --- help and version -----------------------------------------------------------
 
+std::string GetHelpFilePath();
+// HelpFile := GetHelpFilePath(); help is always shown through OpenHelpFile.
+void SetApplicationHelpFile(std::string& helpFile);
 // Shows an ".rtf" help file in the studio's help viewer; installed by the studio.
 using TRtfHelpViewer = std::function<void(const std::string& fileName)>;
 void SetRtfHelpViewer(TRtfHelpViewer viewer);

@@ -8,8 +8,11 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/nativepath.h"
+#include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
+#include "foundation/settings.h"
 #include "foundation/testing/testutil.h"
+#include "foundation/tests/pathfakes.h"
 
 namespace qx {
 namespace {
@@ -369,6 +372,75 @@ TEST(ProgramVersion, FromTheApplicationVersion) {
   EXPECT_EQ(GetProgramBuild(), "");
   EXPECT_EQ(GetMajorVersionText(), "1");
   QCoreApplication::setApplicationVersion(saved);
+}
+
+class ProjectFoldersTest : public test::PathsTest {
+protected:
+  QByteArray Read(const QString& rel) const {
+    QFile f(user.Native(rel));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+};
+
+TEST_F(ProjectFoldersTest, FoldersOfTheOrganizer) {
+  TPathOrganizer& org = Fresh();
+  EXPECT_EQ(GetThemesFolder(), org.GetLibraryDir() + "thm");
+  EXPECT_EQ(GetProjectsFolder() + "\\", org.GetProjectsDir());
+  EXPECT_EQ(GetProjectLibFolder(), "");
+  org.SetProject(&project);
+  EXPECT_EQ(GetProjectLibFolder(), Prj() + "plib");
+  org.SetProject(nullptr);
+  EXPECT_EQ(GetPersonalFolder() + "\\", AppendBackslash(GetDocumentsFolder()));
+  EXPECT_EQ(GetHelpFilePath(), Inst() + "help\\qxstudio.chm");
+  std::string help = "old";
+  SetApplicationHelpFile(help);
+  EXPECT_EQ(help, GetHelpFilePath());
+  EXPECT_THROW(CreateFolderTree(""), EqxFatalException);
+  EXPECT_TRUE(CreateFolderTree(Home() + "a\\b\\c"));
+  EXPECT_TRUE(FolderExists(Home() + "a\\b\\c"));
+}
+
+TEST_F(ProjectFoldersTest, PageWithParent) {
+  Fresh().SetProject(&project);
+  Touch("home/work/shop/base & co.qxpa");
+  test::Recorder().Calls.clear();
+
+  const std::string page = Prj() + "site\\home.qxpa";
+  EXPECT_TRUE(CreatePageFileWithParent(page, "!site", "1033", "UTF-8", "800", "-5"));
+  EXPECT_EQ(Read("home/work/shop/site/home.qxpa").toStdString(), [] {
+    QFile f(ToQString(test::DataPath("pagewithparent.qxpa")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+  }());
+
+  struct Case {
+    std::string basedOn;
+    QByteArray firstLine;
+  };
+  const Case cases[] = {{":\\base & co.qxpa", "<page basedon=\":\\base &amp; co.qxpa\">"},
+                        {":\\missing.qxpa", "<page>"},
+                        {"", "<page>"},
+                        {"!parentpage", "<page basedon=\"!parentpage\">"}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString rel = QString("home/work/shop/site/p%1.qxpa").arg(n++);
+    EXPECT_TRUE(CreatePageFileWithParent(user.Studio(rel), c.basedOn, "-1", "", "", ""));
+    const QByteArray text = Read(rel);
+    EXPECT_TRUE(text.contains("\r\n" + c.firstLine + "\r\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("<language>")) << c.basedOn;
+    EXPECT_FALSE(text.contains("<font>")) << c.basedOn;
+  }
+  EXPECT_TRUE(test::Recorder().Calls.empty());
+
+  // An existing page: yes keeps it, no writes it anew.
+  test::Recorder().Answers = {mrYes, mrNo};
+  Touch("home/work/shop/site/kept.qxpa", "mine");
+  EXPECT_TRUE(CreatePageFileWithParent(user.Studio("home/work/shop/site/kept.qxpa"), "", "1", "", "", ""));
+  EXPECT_EQ(Read("home/work/shop/site/kept.qxpa"), "mine");
+  EXPECT_TRUE(CreatePageFileWithParent(user.Studio("home/work/shop/site/kept.qxpa"), "", "1", "", "", ""));
+  EXPECT_TRUE(Read("home/work/shop/site/kept.qxpa").contains("<language>1</language>"));
+  ASSERT_EQ(test::Recorder().Calls.size(), 2u);
+  EXPECT_NE(test::Recorder().Calls[0].message.find(user.Studio("home/work/shop/site/kept.qxpa")), std::string::npos);
+  Fresh().SetProject(nullptr);
 }
 
 }  // namespace
