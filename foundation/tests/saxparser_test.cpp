@@ -56,6 +56,8 @@ struct EventCase {
   std::string accumulateFor = {};
 };
 
+void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
+
 class SAXEvents : public ::testing::TestWithParam<EventCase> {};
 
 TEST_P(SAXEvents, Transcript) {
