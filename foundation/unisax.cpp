@@ -837,7 +837,8 @@ void TAXCustomUniSaxParser::ReadAttributes(std::u16string_view element) {
     }
     const std::u16string_view value = cur_.text.substr(cur_.pos, close - cur_.pos);
     cur_.AdvanceTo(close + 1);
-    if ((ErrorOptions & sxCheckEscapes) && value.find(u'&') != std::u16string_view::npos) {
+    // "<" is checked too: otherwise it would pass here and only the tree would refuse it, without a position.
+    if ((ErrorOptions & sxCheckEscapes) && value.find_first_of(u"&<") != std::u16string_view::npos) {
       const char16_t forbidden[2] = {u'<', quote};
       CheckEscapes(value, std::u16string_view(forbidden, 2), valueLine, valueColumn);
     }

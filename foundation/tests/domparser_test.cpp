@@ -122,6 +122,12 @@ TEST(DomParser, ErrorsRaisedOrBuildingFailures) {
   }
   EXPECT_EQ(parser.ErrorCode(), -1007);
 
+  // With checking the parser finds it first: a partial document and the position.
+  parser.SetRaiseErrors(false);
+  EXPECT_TRUE(parser.ParseText(u"<a><b x='1<2'/></a>", true));
+  EXPECT_EQ(parser.ErrorCode(), -1024);
+  EXPECT_EQ(parser.ErrorColumn(), 11);
+
   // A value the tree refuses ends the build: no document, code -1000.
   parser.SetRaiseErrors(false);
   EXPECT_EQ(parser.ParseText(u"<a x='1<2'/>", false), nullptr);

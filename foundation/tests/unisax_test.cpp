@@ -211,6 +211,8 @@ const ErrorCase kErrorCases[] = {
     {"<a>&amp; x > y</a>", 0, sxCheckEscapes},
     {"<a x='&lt;&#60;&quot;'/>", 0, sxCheckEscapes},
     {"<a x='a&lt;<'/>", -1024, sxCheckEscapes},
+    {"<a x='1<2'/>", -1024, sxCheckEscapes},
+    {"<a x='1<2'/>", 0},
     // DTD
     {"<!DOCTYPE a [<!ELEMENT a (b, c | d)>]><a/>", -1509},
     {"<!DOCTYPE a [<!ELEMENT a (#PCDATA | b)*>]><a/>", 0},
