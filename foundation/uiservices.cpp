@@ -63,6 +63,10 @@ void HaltWithMessage(const std::string& message) {
   std::abort();  // an implementation that returns from Halt breaks its contract
 }
 
+void MessageBeep() {
+  GetUIServices().Beep();
+}
+
 int RecordingUIServices::MessageDlg(const std::string& caption, const std::string& message, TMsgDlgType type,
                                     TMsgDlgButtons buttons) {
   Calls.push_back({"message", caption, message, type, buttons});

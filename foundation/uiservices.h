@@ -45,6 +45,8 @@ public:
                          TMsgDlgButtons buttons) = 0;
   // Shows a plain message box, then ends the program. Never returns.
   [[noreturn]] virtual void Halt(const std::string& message) = 0;
+  // The default system sound; nothing where there is none.
+  virtual void Beep() {}
 };
 
 UIServices& GetUIServices();
@@ -57,6 +59,7 @@ bool AskYesNo(const std::string& message, const std::string& caption = "");
 void ShowMessage(const std::string& message, TMsgDlgType type = TMsgDlgType::mtInformation,
                  const std::string& caption = "");
 [[noreturn]] void HaltWithMessage(const std::string& message);
+void MessageBeep();
 
 // Thrown by RecordingUIServices::Halt so that a test sees the halt and the code
 // after it does not run.
@@ -74,7 +77,7 @@ private:
 class RecordingUIServices : public UIServices {
 public:
   struct Call {
-    std::string kind;  // "message" or "halt"
+    std::string kind;  // "message", "halt" or "beep"
     std::string caption;
     std::string message;
     TMsgDlgType type = TMsgDlgType::mtCustom;
@@ -84,6 +87,7 @@ public:
   int MessageDlg(const std::string& caption, const std::string& message, TMsgDlgType type,
                  TMsgDlgButtons buttons) override;
   [[noreturn]] void Halt(const std::string& message) override;
+  void Beep() override { Calls.push_back({"beep", "", "", TMsgDlgType::mtCustom, 0}); }
 
   std::vector<Call> Calls;
   std::deque<int> Answers;
