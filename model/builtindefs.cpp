@@ -3,6 +3,11 @@
 #include <array>
 #include <string_view>
 
+#include "foundation/format.h"
+#include "foundation/strutils.h"
+#include "foundation/uiservices.h"
+#include "foundation/vocabulary.h"
+#include "model/element.h"
 #include "model/libcash.h"
 
 namespace qx {
@@ -1920,7 +1925,63 @@ std::array<std::string, kDefinitionDocumentCount>& DocumentTexts() {
   return texts;
 }
 
+constexpr const char* kBaseElementTypes[] = {
+    "page",   "panel",       "form",        "condpanel", "condition", "text",     "editbox",  "filebox",
+    "script", "dummy",       "xsltemplate", "css",       "html",      "image",    "grtext",   "action",
+    "button", "radiobutton", "checkbox",    "listbox",   "combobox",  "editarea", "richtext", "object"};
+static_assert(std::size(kBaseElementTypes) == 24);
+
+// One property per child definition, with the definition's default as value.
+void AddDefinedProperties(TProperty* owner, const TOMDef* def) {
+  for (int i = 0; i < def->GetChildCount(); ++i) {
+    TOMDef* child = def->GetChild(i);
+    TProperty* p = owner->SubProperties().AddProperty(
+        child->GetName(), static_cast<std::uint8_t>(PropertyTypeFromName(Trim(child->GetAttribute("type")))));
+    p->SetDefinition(child);
+    p->SetValue(child->GetDefault());
+    TObjectModel::ApplyDefaultAttributes(p, child);
+    AddDefinedProperties(p, child);
+  }
+}
+
+NodePtr<TBaseElement> MakeBaseDefinition(const std::string& type) {
+  TOMDef* def = ElementDefinitions() ? ElementDefinitions()->FindDefinition("." + type) : nullptr;
+  if (!def) HaltWithMessage(Format("Element \"\\cpn\\%s.qxel\" can not be found in base definitions.", type));
+  NodePtr<TBaseElement> element = NewOMElement(type, ElementKindFromName(type));
+  element->SetDefinition(def);
+  TObjectModel::ApplyDefaultAttributes(element.get(), def);
+  AddDefinedProperties(element.get(), def);
+  element->SetFileName(StandardDefinitionFile(element->GetElementType()));
+  element->Pin();
+  return element;
+}
+
 }  // namespace
+
+std::span<const char* const> BaseElementTypes() {
+  return kBaseElementTypes;
+}
+
+void LoadElementTypeDefinitions() {
+  if (LibCash()) FreeDefinitionCache();
+  TLibCash& cache = CreateDefinitionCache();
+  struct Loading {
+    Loading() { SetLoadingBaseDefinitions(true); }
+    ~Loading() { SetLoadingBaseDefinitions(false); }
+  } loading;
+  for (const char* type : kBaseElementTypes) {
+    try {
+      NodePtr<TBaseElement> element = MakeBaseDefinition(type);
+      const std::string key = element->GetFileName();
+      cache.Add(key, element.get());
+      (void)element.release();
+    } catch (const EHaltRequested&) {
+      throw;
+    } catch (const std::exception&) {
+      HaltWithMessage(Format("Element \"\\cpn\\%s.qxel\" can not be initialized.", type));
+    }
+  }
+}
 
 std::string BuiltinDefinitionText(TDefinitionDocument doc) {
   const std::string_view lines = DocumentLines(doc);

@@ -81,8 +81,9 @@ TEST_F(JdbcDriversTest, TheLibraryFolderIsAskedOnlyOnceThePathOrganizerExists) {
   // With QX_INSTALL_DIR set the library folder is the program folder's "lib".
   Place(install_ + "/lib/conf", "broken.xml");
   Place(install_ + "/conf2", "drivers.xml");  // not a candidate
+  const std::string before = JdbcDriverClasses();
   ReadJdbcDrivers();
-  EXPECT_EQ(JdbcDriverClasses(), "");
+  EXPECT_EQ(JdbcDriverClasses(), before);
   EXPECT_FALSE(PathOrganizerExists());
   PathOrganizer();
   ReadJdbcDrivers();

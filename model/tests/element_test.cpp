@@ -1,0 +1,558 @@
+#include "model/element.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "foundation/eventlog.h"
+#include "foundation/nativepath.h"
+#include "foundation/qtstring.h"
+#include "foundation/testing/testutil.h"
+#include "model/tests/elementfixture.h"
+
+namespace qx {
+namespace {
+
+using test::NewPage;
+using test::TRecordingPage;
+
+constexpr int kPanel = 6, kForm = 5, kButton = 27, kText = 19;
+
+std::uint32_t EffectiveMask() {
+  std::uint32_t mask = 0;
+  for (const TDesignRulePair& p : kDesignRulePairs) mask |= p.Effective();
+  return mask;
+}
+
+// A base that the test owns: pinned, so that its last reference does not free it.
+NodePtr<TBaseElement> OwnedBase(int type = kPanel) {
+  NodePtr<TBaseElement> base = MakeNode<TBaseElement>();
+  base->SetElementType(type);
+  base->Pin();
+  return base;
+}
+
+class ElementTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    test::EnsureDefinitions();
+    test::Recorder().Calls.clear();
+    SetCurrentElement(nullptr);
+    SetNameCheckSuspended(false);
+  }
+  void TearDown() override {
+    SetCurrentElement(nullptr);
+    SetNameCheckSuspended(false);
+    SetElementServices({});
+  }
+};
+
+std::string RaisedBy(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const EOMInternalError& e) {
+    return e.Message();
+  } catch (const EOMUserError& e) {
+    return "user: " + e.Message();
+  }
+  return "";
+}
+
+// --- names ---------------------------------------------------------------------------------
+
+TEST_F(ElementTest, AnElementNamedAfterItsKindIsRefusedInAnyLetterCase) {
+  struct Case {
+    int type;
+    const char* name;
+    bool refused;
+  };
+  const Case cases[] = {
+      {kButton, "Button", true}, {kButton, "BUTTON", true}, {kButton, "button", true}, {kButton, "Button1", false},
+      {kPanel, "panel", true},   {kPanel, "Button", false}, {kForm, "Form", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string expected =
+        c.refused ? Format("Element type can not be used as an element name. \"%s\"", c.name) : "";
+    // Named outside a list ...
+    NodePtr<TBaseElement> loose = MakeNode<TBaseElement>();
+    loose->SetElementType(c.type);
+    EXPECT_EQ(RaisedBy([&] { loose->SetName(c.name); }), expected);
+    // ... and inserted into one.
+    NodePtr<TRecordingPage> page = NewPage();
+    EXPECT_EQ(RaisedBy([&] { page->Children().AddElement(c.name, c.type); }), expected);
+    EXPECT_EQ(page->Children().Count(), c.refused ? 0 : 1);
+  }
+  // The built-in definitions are named after their kinds.
+  SetLoadingBaseDefinitions(true);
+  NodePtr<TBaseElement> definition = MakeNode<TBaseElement>();
+  definition->SetElementType(kButton);
+  EXPECT_EQ(RaisedBy([&] { definition->SetName("button"); }), "");
+  SetLoadingBaseDefinitions(false);
+}
+
+TEST_F(ElementTest, RenamingInAListFollowsTheLiveAndDeletedRules) {
+  NodePtr<TRecordingPage> page = NewPage();
+  TElementList& list = page->Children();
+  TBaseElement* a = list.AddElement("A", kPanel);
+  TBaseElement* b = list.AddElement("B", kPanel);
+  TBaseElement* deleted = list.AddDeletedElement("D", kPanel);
+  TBaseElement* deleted2 = list.AddDeletedElement("E", kPanel);
+  // A live name another live element has: ignored without a word.
+  b->SetName("A");
+  EXPECT_EQ(b->GetName(), "B");
+  // A deleted element's name does not block a live one, nor the other way round.
+  b->SetName("D");
+  EXPECT_EQ(b->GetName(), "D");
+  deleted2->SetName("A");
+  EXPECT_EQ(deleted2->GetName(), "A");
+  // Two tombstones may not share a name.
+  EXPECT_EQ(RaisedBy([&] { deleted2->SetName("D"); }), "Duplicate deleted element name. \"D\"");
+  EXPECT_EQ(RaisedBy([&] { list.AddDeletedElement("D", kPanel); }), "Duplicate deleted element name. \"D\"");
+  EXPECT_EQ(RaisedBy([&] { list.AddElement("A", kPanel); }), "Duplicate name. \"A\"");
+  EXPECT_EQ(RaisedBy([&] { list.AddElement("X", 0); }), "A specific element type is required.");
+  EXPECT_EQ(list.FindLive("A"), a);
+  EXPECT_EQ(list.FindDeleted("D"), deleted);
+  EXPECT_TRUE(list.HasDeleted("A"));
+}
+
+// A form whose definition says it is unique in the page, as library forms are.
+TBaseElement* AddUniqueForm(TBaseElement* container, const std::string& name, const std::string& scope) {
+  NodePtr<TBaseElement> form = container->Children().CreateElement(name, kForm);
+  form->SetAttr("uniquein", scope);
+  TBaseElement* raw = form.get();
+  container->Children().Add(form);
+  return raw;
+}
+
+TEST_F(ElementTest, ADuplicateInAUniqueInScopeIsShownAndRaised) {
+  struct Case {
+    const char* scope;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"/", "Name \"Form1\" is duplicate in page."},
+      {"..", "Name \"Form1\" is duplicate in \"..\"."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scope);
+    test::Recorder().Calls.clear();
+    NodePtr<TRecordingPage> page = NewPage();
+    TBaseElement* panel = page->Children().AddElement("Panel1", kPanel);
+    TBaseElement* other = page->Children().AddElement("Panel2", kPanel);
+    panel->Children().AddElement("Form1", kText);  // the name taken below the scope
+    TBaseElement* form = AddUniqueForm(other, "Form2", c.scope);
+    // Named through the designer: the current element resolves the scope.
+    SetCurrentElement(form);
+    const std::string raised = RaisedBy([&] { form->ValidateName("Form1"); });
+    EXPECT_EQ(raised, std::string(c.scope) == "/" ? c.message : "");
+    SetCurrentElement(nullptr);
+    if (std::string(c.scope) == "/") {
+      ASSERT_EQ(test::Recorder().Calls.size(), 1u);
+      EXPECT_EQ(test::Recorder().Calls[0].kind, "message");
+      EXPECT_EQ(test::Recorder().Calls[0].message, c.message);
+    }
+    // Inserting below an element that already holds the name.
+    test::Recorder().Calls.clear();
+    NodePtr<TBaseElement> dup = panel->Children().CreateElement("Form1", kForm);
+    dup->SetAttr("uniquein", c.scope);
+    EXPECT_EQ(RaisedBy([&] { panel->Children().Add(dup); }),
+              Format(std::string(c.scope) == "/" ? "Name \"%s\" is duplicate in page."
+                                                 : "Name \"%s\" is duplicate in \"%s\".",
+                     "Form1", c.scope));
+    EXPECT_EQ(test::Recorder().Calls.size(), 1u);
+    // While names are not checked (a paste), nothing is refused.
+    SetNameCheckSuspended(true);
+    EXPECT_EQ(RaisedBy([&] { panel->Children().Add(dup); }), "");
+    SetNameCheckSuspended(false);
+  }
+}
+
+TEST_F(ElementTest, ScopesFollowTheirPaths) {
+  NodePtr<TRecordingPage> page = NewPage();
+  TBaseElement* form = page->Children().AddElement("Form1", kForm);
+  TBaseElement* panel = form->Children().AddElement("Panel1", kPanel);
+  TBaseElement* inner = panel->Children().AddElement("Panel2", kPanel);
+  TBaseElement* text = inner->Children().AddElement("Text1", kText);
+  const std::pair<const char*, TBaseElement*> cases[] = {
+      {"/", page.get()},        {"..", inner},     {"../..", panel},         {"@form", form},         {"@panel", inner},
+      {"/Form1/Panel1", panel}, {"./../.", inner}, {"/Form1/Nope", nullptr}, {"@condpanel", nullptr}, {"", text},
+  };
+  for (const auto& [path, expected] : cases) EXPECT_EQ(TBaseElement::FindScope(text, path, nullptr), expected) << path;
+  // The paste target stands in for the element; a page is its own scope.
+  EXPECT_EQ(TBaseElement::FindScope(text, "..", panel), form);
+  EXPECT_EQ(TBaseElement::FindScope(text, "Panel1", page.get()), page.get());
+  EXPECT_TRUE(page->HasChildNamed("Text1"));
+  EXPECT_FALSE(form->HasChildNamed("Form1"));
+}
+
+TEST_F(ElementTest, UniqueNamesInAScopeAndTheLevelTag) {
+  NodePtr<TRecordingPage> page = NewPage();
+  TBaseElement* panel = page->Children().AddElement("Panel1", kPanel);
+  panel->Children().AddElement("Form1", kForm);
+  panel->Children().AddElement("Form2", kForm);
+  // The page has one base (its standard definition): level tag "1".
+  EXPECT_EQ(page->GetLevelTag(), "1");
+  EXPECT_EQ(panel->Children().GetListTag(), "1");
+  EXPECT_EQ(panel->Children().MakeUniqueNameInScope(page.get(), "Form 7"), "Form3");
+  EXPECT_EQ(panel->Children().MakeUniqueNameInScope(page.get(), "  "), "undefined1");
+  EXPECT_EQ(page->Children().MakeUniqueElementName("Form", "/"), "Form3");
+  SetNameCheckSuspended(true);
+  EXPECT_EQ(page->Children().MakeUniqueElementName("Form", "/"), "");
+  SetNameCheckSuspended(false);
+  // A blank base beeps three times.
+  test::Recorder().Calls.clear();
+  page->Children().SuggestName("", "");
+  EXPECT_EQ(test::Recorder().Calls.size(), 3u);
+  EXPECT_EQ(test::Recorder().Calls[0].kind, "beep");
+  EXPECT_EQ(page->Children().SuggestName("Text", ""), "Text1");
+}
+
+// --- ids -----------------------------------------------------------------------------------------
+
+TEST_F(ElementTest, IdsAreEightHexadecimalDigits) {
+  const std::pair<std::uint32_t, const char*> cases[] = {
+      {255, "000000FF"}, {1, "00000001"}, {0xDEADBEEF, "DEADBEEF"}, {0x7FFFFFFF, "7FFFFFFF"}};
+  for (const auto& [id, text] : cases) {
+    NodePtr<TBaseElement> e = MakeNode<TBaseElement>();
+    e->SetIdNumber(id);
+    EXPECT_EQ(e->GetAttr("id"), text);
+    NodePtr<TBaseElement> read = MakeNode<TBaseElement>();
+    read->SetAttr("id", text);
+    EXPECT_EQ(read->GetIdNumber(), id);
+  }
+  NodePtr<TBaseElement> bad = MakeNode<TBaseElement>();
+  bad->SetAttr("id", "xyz");
+  EXPECT_EQ(bad->GetIdNumber(), 0u);
+  // Without an own id the base's counts.
+  NodePtr<TBaseElement> base = OwnedBase();
+  base->SetIdNumber(0x1234);
+  NodePtr<TBaseElement> derived = MakeNode<TBaseElement>();
+  derived->SetBase(base.get());
+  EXPECT_EQ(derived->GetIdNumber(), 0x1234u);
+}
+
+TEST_F(ElementTest, EnsureElementIdSharesWithAlternatesAndRenewsForComponents) {
+  struct Case {
+    const char* name;
+    std::uint32_t own, base;
+    bool baseIsComponent;
+    std::uint32_t expected;  // 0: a fresh random id
+  };
+  const Case cases[] = {
+      {"keeps its own", 0x10, 0, false, 0x10},
+      {"takes the main page's", 0, 0x20, false, 0x20},
+      {"follows a differing main page", 0x10, 0x20, false, 0x20},
+      {"gets one", 0, 0, false, 0},
+      {"component copy with the component's id gets its own", 0x30, 0x30, true, 0},
+      {"component copy keeps a distinct id", 0x31, 0x30, true, 0x31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NodePtr<TRecordingPage> main = NewPage("main");
+    NodePtr<TBaseElement> baseElement = OwnedBase();
+    TBaseElement* base = nullptr;
+    if (c.base) {
+      if (c.baseIsComponent) {
+        baseElement->SetFileName("\\cpn\\my\\thing.qxel");
+        base = baseElement.get();
+      } else {
+        base = main->Children().AddElement("X", kPanel);
+      }
+      base->SetIdNumber(c.base);
+    }
+    NodePtr<TBaseElement> e = MakeNode<TBaseElement>();
+    if (c.own) e->SetIdNumber(c.own);
+    if (base) e->SetBase(base);
+    TBaseElement::EnsureElementId(e.get());
+    if (c.expected)
+      EXPECT_EQ(e->GetIdNumber(), c.expected);
+    else
+      EXPECT_TRUE(e->GetIdNumber() != 0 && e->GetIdNumber() != c.base && e->GetIdNumber() != c.own);
+    e->SetBase(nullptr);
+  }
+  // A kind's standard definition keeps whatever it has.
+  TBaseElement* standard = StandardDefinition(kPanel);
+  TBaseElement::EnsureElementId(standard);
+  EXPECT_EQ(standard->GetAttr("id"), "");
+}
+
+// --- base, deleted flag, references ----------------------------------------------------------------
+
+TEST_F(ElementTest, ABaseMarkedDeletedMakesTheElementDeleted) {
+  NodePtr<TRecordingPage> main = NewPage("main");
+  TBaseElement* hidden = main->Children().AddElement("Panel1", kPanel);
+  hidden->SetDeleted(true);
+  NodePtr<TRecordingPage> alternate = NewPage("alt");
+  TBaseElement* e = alternate->Children().AddElement("Panel1", kPanel);
+  EXPECT_FALSE(e->IsDeleted());
+  e->SetBase(hidden);
+  EXPECT_TRUE(e->IsDeleted());
+  EXPECT_TRUE(e->IsDeletedInChain());
+  e->SetBase(nullptr);
+}
+
+TEST_F(ElementTest, ReferenceCountsThroughDeleteAndUndelete) {
+  NodePtr<TBaseElement> definition = MakeNode<TBaseElement>();
+  definition->SetElementType(kPanel);
+  NodePtr<TBaseElement> a = MakeNode<TBaseElement>(), b = MakeNode<TBaseElement>();
+  a->SetBase(definition.get());
+  b->SetBase(definition.get());
+  EXPECT_EQ(definition->GetRefCount(), 2);
+  a->SetBase(nullptr);
+  EXPECT_EQ(definition->GetRefCount(), 1);
+  // A deleted element is marked -2; undeleting starts it again at 0.
+  struct Step {
+    bool deleted;
+    int count;
+  };
+  for (const Step s : {Step{true, -2}, Step{true, -2}, Step{false, 0}}) {
+    definition->SetDeleted(s.deleted);
+    EXPECT_EQ(definition->GetRefCount(), s.count);
+  }
+  // A pinned element stays pinned when undeleted.
+  TBaseElement* standard = StandardDefinition(kPanel);
+  EXPECT_EQ(standard->GetRefCount(), -1);
+  b->SetBase(standard);
+  EXPECT_EQ(standard->GetRefCount(), -1);
+  b->SetBase(nullptr);
+}
+
+TEST_F(ElementTest, TheLastReferenceFreesAStandaloneDefinitionButNotAPageElement) {
+  TBaseElement* definition = MakeNode<TBaseElement>().release();
+  definition->SetElementType(kPanel);
+  definition->SetFileName("\\cpn\\lib\\box.qxel");
+  LibCash()->Add("\\cpn\\lib\\box.qxel", definition);
+  NodePtr<TBaseElement> user = MakeNode<TBaseElement>();
+  user->SetBase(definition);
+  ASSERT_EQ(LibCash()->Find("\\cpn\\lib\\box.qxel"), definition);
+  user->SetBase(nullptr);  // frees the definition and its cache entry
+  EXPECT_EQ(LibCash()->Find("\\cpn\\lib\\box.qxel"), nullptr);
+  EXPECT_EQ(LibCash()->Count(), 24);
+
+  NodePtr<TRecordingPage> page = NewPage();
+  TBaseElement* onPage = page->Children().AddElement("Panel1", kPanel);
+  NodePtr<TBaseElement> alt = MakeNode<TBaseElement>();
+  alt->SetBase(onPage);
+  alt->SetBase(nullptr);
+  EXPECT_EQ(page->Children().FindLive("Panel1"), onPage);
+  EXPECT_EQ(onPage->GetRefCount(), 0);
+}
+
+TEST_F(ElementTest, AFreedBaseLeavesNoDanglingLink) {
+  NodePtr<TBaseElement> base = MakeNode<TBaseElement>();
+  base->SetDeleted(true);  // not freed by its last reference: -2
+  NodePtr<TBaseElement> e = MakeNode<TBaseElement>();
+  int changes = 0;
+  e->OnBaseChanged = [&](TBaseElement*) { ++changes; };
+  e->SetBase(base.get());
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(e->IsDeleted());
+  base.reset();
+  EXPECT_EQ(e->GetBase(), nullptr);
+}
+
+TEST_F(ElementTest, DeletingSendsChangeCodeFour) {
+  struct Recording : TRecordingPage {
+    using TRecordingPage::TRecordingPage;
+    void Changed(TOMNode* node, int change, const std::string& newText, const std::string& oldText) override {
+      records.push_back(node->GetName() + ":" + std::to_string(change) + ":" + newText + ":" + oldText +
+                        (node->HasState(nsRemoved) ? ":removed" : ""));
+      TRecordingPage::Changed(node, change, newText, oldText);
+    }
+    std::vector<std::string> records;
+  };
+  NodePtr<Recording> page(new Recording());
+  page->AfterConstruction();
+  TBaseElement* e = page->Children().AddElement("Panel1", kPanel);
+  page->records.clear();
+  e->SetDeleted(true);
+  e->SetDeleted(true);
+  e->SetDeleted(false);
+  EXPECT_EQ(page->records, (std::vector<std::string>{"Panel1:4:true:false:removed", "Panel1:4:false:true:removed"}));
+  EXPECT_FALSE(e->HasState(nsRemoved));
+}
+
+// --- assignment ---------------------------------------------------------------------------------------
+
+TEST_F(ElementTest, AssignmentCopiesLiveChildrenAndTombstones) {
+  NodePtr<TRecordingPage> main = NewPage("main");
+  TBaseElement* panel = main->Children().AddElement("Panel1", kPanel);
+  panel->SetSubValue("title", "Hello");
+  TBaseElement* text = panel->Children().AddElement("Text1", kText);
+  text->SetSubValue("value", "Hi");
+  TBaseElement* gone = panel->Children().AddElement("Text2", kText);
+  gone->SetDeleted(true);
+
+  NodePtr<TBaseElement> copy = MakeNode<TBaseElement>();
+  panel->AssignTo(copy.get(), true);
+  EXPECT_EQ(copy->GetElementType(), kPanel);
+  EXPECT_EQ(copy->GetBase(), StandardDefinition(kPanel));
+  EXPECT_EQ(copy->GetSubValue("title"), "Hello");
+  ASSERT_NE(copy->Children().FindLive("Text1"), nullptr);
+  EXPECT_EQ(copy->Children().FindLive("Text1")->GetSubValue("value"), "Hi");
+  ASSERT_NE(copy->Children().FindDeleted("Text2"), nullptr);
+  EXPECT_EQ(copy->Children().FindLive("Text2"), nullptr);
+
+  // A deleted source copies only its base, type and file name.
+  NodePtr<TBaseElement> tomb = MakeNode<TBaseElement>();
+  gone->AssignTo(tomb.get(), true);
+  EXPECT_TRUE(tomb->IsDeleted());
+  EXPECT_EQ(tomb->GetSubValue("value"), "");
+  EXPECT_EQ(tomb->GetElementType(), kText);
+
+  NodePtr<TProperty> plain = MakeNode<TProperty>();
+  EXPECT_THROW(panel->AssignTo(plain.get(), true), EqxFatalException);
+}
+
+TEST_F(ElementTest, CopyToAStandaloneFileElementDerivesFromIt) {
+  NodePtr<TBaseElement> component = OwnedBase();
+  component->SetFileName("\\cpn\\lib\\card.qxel");
+  NodePtr<TBaseElement> target = MakeNode<TBaseElement>();
+  component->CopyTo(target.get(), true);
+  EXPECT_EQ(target->GetBase(), component.get());
+  target->SetBase(nullptr);
+}
+
+// --- design rules ----------------------------------------------------------------------------------------
+
+TEST_F(ElementTest, DesignRulesInheritFromTheOwnerUnlessExplicit) {
+  NodePtr<TRecordingPage> page = NewPage();
+  TBaseElement* panel = page->Children().AddElement("Panel1", kPanel);
+  TBaseElement* text = panel->Children().AddElement("Text1", kText);
+  // Defaults at the top: everything allowed.
+  EXPECT_EQ(text->GetDesignRules() & EffectiveMask(), kDefaultDesignRules);
+  panel->SetAttr("rules", "nd,nl");
+  panel->ReparseDesignRules();
+  const std::uint32_t p = panel->GetDesignRules();
+  EXPECT_TRUE(p & drNoDelete);
+  EXPECT_TRUE(p & drEffNoDelete);
+  EXPECT_TRUE(p & drEffNoSelect);
+  const std::uint32_t t = text->GetDesignRules();
+  EXPECT_FALSE(t & (drNoDelete | drDeletable));
+  EXPECT_TRUE(t & drEffNoDelete);
+  // An explicit allow wins over an inherited deny; both words: the allow wins.
+  text->SetAttr("rules", "-nd,nd");
+  text->ReparseDesignRules();
+  EXPECT_TRUE(text->GetDesignRules() & drEffDeletable);
+  EXPECT_FALSE(text->GetDesignRules() & drNoDelete);
+  EXPECT_EQ(NormalizeDesignRules(drDeletable | drNoDelete | drReadOnly), drDeletable | drReadOnly);
+  // Read-only reaches the element's properties.
+  panel->SetAttr("rules", "ro");
+  panel->ReparseDesignRules();
+  EXPECT_TRUE(panel->GetRules() & prReadOnly);
+}
+
+TEST_F(ElementTest, RestrictionsOfTheBaseModifyItsRules) {
+  struct Case {
+    const char* sub;
+    const char* value;
+    std::uint32_t set, clear;
+  };
+  const Case cases[] = {
+      {"ns", "true", drNoSelect, drSelectable},  {"ns", "false", drSelectable, drNoSelect},
+      {"nd", "true", drNoDelete, drDeletable},   {"nd", "false", drDeletable, drNoDelete},
+      {"ro", "true", drReadOnly, drNotReadOnly}, {"ro", "false", drNotReadOnly, drReadOnly},
+      {"add", "true", drAddChild, drNoAddChild}, {"noadd", "true", drNoAddChild, drAddChild},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sub) + "=" + c.value);
+    NodePtr<TBaseElement> base = OwnedBase();
+    base->SetSubValue("restr", "");
+    base->SubProperties().Find("restr")->SetSubValue(c.sub, c.value);
+    NodePtr<TBaseElement> e = MakeNode<TBaseElement>();
+    EXPECT_EQ(e->DesignRulesFromBase(), drUnread);
+    e->SetBase(base.get());
+    const std::uint32_t w = e->DesignRulesFromBase();
+    EXPECT_EQ(w & c.set, c.set);
+    EXPECT_EQ(w & c.clear, 0u);
+    e->SetBase(nullptr);
+  }
+}
+
+TEST_F(ElementTest, TheBaseDefinitionsCarryTheirKindRules) {
+  // Scripts may not be sized; their rectangle parts are hidden.
+  TBaseElement* script = StandardDefinition(11);
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(script->Attributes().GetValue("rules"), "ns");
+  EXPECT_TRUE(script->GetDesignRules() & drNoSize);
+  EXPECT_TRUE(StandardDefinition(kPanel)->IsContainerKind());
+  EXPECT_FALSE(StandardDefinition(kButton)->IsContainerKind());
+  EXPECT_TRUE(StandardDefinition(kPanel)->IsStandardDefinition());
+}
+
+// --- saving ---------------------------------------------------------------------------------------------
+
+TEST_F(ElementTest, SaveToFileChecksItsFileAndReportsTheWriter) {
+  QTemporaryDir dir;
+  const std::string folder = FromNativePath(FromQString(dir.path()));
+  NodePtr<TBaseElement> e = MakeNode<TBaseElement>();
+  e->SetElementType(kPanel);
+  e->SetModified(true);
+  EXPECT_EQ(RaisedBy([&] { e->SaveToFile("", false); }), "File name is empty.");
+  const std::string missing = folder + "\\nowhere\\";
+  EXPECT_EQ(RaisedBy([&] { e->SaveToFile(missing + "x.qxel", false); }),
+            "Directory: '" + missing + "' can not be found.");
+  // Without a writer the save fails the way a failed write does.
+  const std::string file = folder + "\\x.qxel";
+  EXPECT_EQ(RaisedBy([&] { e->SaveToFile(file, false); }), "user: Error saving element: \"" + file + "\".");
+  EXPECT_TRUE(e->GetModified());
+
+  std::string written;
+  TElementServices services;
+  services.SaveElement = [&](TBaseElement* clone, const std::string& name, bool) {
+    EXPECT_NE(clone, e.get());
+    written = name;
+  };
+  SetElementServices(services);
+  EXPECT_EQ(RaisedBy([&] { e->SaveToFile(file, true); }), "");
+  EXPECT_EQ(written, file);
+  EXPECT_FALSE(e->GetModified());
+}
+
+// --- paths and levels --------------------------------------------------------------------------------------
+
+TEST_F(ElementTest, PathsLevelsAndPlaces) {
+  NodePtr<TRecordingPage> page = NewPage();
+  TBaseElement* panel = page->Children().AddElement("Panel1", kPanel);
+  TBaseElement* text = panel->Children().AddElement("Text1", kText);
+  EXPECT_EQ(text->GetReverseNamePath(), "\\Text1\\Panel1");
+  EXPECT_EQ(text->GetNestingLevel(), 2);
+  EXPECT_EQ(page->GetNestingLevel(), 0);
+  EXPECT_EQ(text->GetBaseDepth(), 1);
+  EXPECT_TRUE(text->IsInPage());
+  EXPECT_EQ(text->GetPage(), page.get());
+  EXPECT_TRUE(text->IsStoredInPageFile());
+  EXPECT_FALSE(page->IsInPage());
+  EXPECT_TRUE(panel->IsBasedOnDefinition());
+  // A button's default property, from its definition.
+  TBaseElement* button = page->Children().AddElement("Button1", kButton);
+  button->SetSubValue("value", "Go");
+  ASSERT_NE(button->GetDefaultProperty(), nullptr);
+  EXPECT_EQ(button->GetDefaultProperty()->GetValue(), "Go");
+  // Leaving the list clears the page.
+  NodePtr<TOMNode> out = page->Children().Extract(panel);
+  EXPECT_EQ(text->GetPage(), nullptr);
+  EXPECT_FALSE(text->IsInPage());
+}
+
+TEST_F(ElementTest, MovingWithinTheList) {
+  NodePtr<TRecordingPage> page = NewPage();
+  TBaseElement* a = page->Children().AddElement("A", kPanel);
+  page->Children().AddElement("B", kPanel);
+  TBaseElement* c = page->Children().AddElement("C", kPanel);
+  c->MoveToFirst();
+  EXPECT_EQ(page->Children().GetElement(0), c);
+  a->MoveToLast();
+  EXPECT_EQ(page->Children().GetElement(2), a);
+  NodePtr<TBaseElement> d = page->Children().CreateElement("D", kPanel);
+  TBaseElement* raw = d.get();
+  EXPECT_EQ(page->Children().InsertAt(raw, 1), 1);
+  (void)d.release();
+  EXPECT_EQ(page->Children().GetElement(1), raw);
+}
+
+}  // namespace
+}  // namespace qx
