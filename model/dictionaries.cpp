@@ -133,11 +133,16 @@ std::string TDictionary::Lookup(const std::string& key) const {
   return "?" + key + "?";
 }
 
+constexpr int kMaxLinePasses = 1000;
+
 void TDictionary::translateLine(std::string& line) const {
   // Positions are 1-based, as the delimiter search answers them.
   int p = static_cast<int>(line.find('^')) + 1;
   int previous = 0;
-  while (p > 0 && p != previous) {
+  // Each pass starts again at the first caret, so values may hold keys of their own;
+  // a value that holds its own key would grow the line for ever, hence the bound.
+  int passes = 0;
+  while (p > 0 && p != previous && passes++ < kMaxLinePasses) {
     const int close = FindDelimiterOutsideNesting(line, p + 1, '^');
     if (close == 0) break;
     const std::string key = line.substr(p, close - p - 1);

@@ -23,7 +23,7 @@ protected:
     write("qxgen/_steer/forms_en.txt", "cpn\\forms\\dialog.qxel\r\n  cpn\\forms\\other.qxel  \r\n\r\n");
     write("qxgen/_steer/menus.lst", "cpn\\menus\\bar.qxel\n");
     // UTF-16LE with its mark: "Ok = Gut", "Dialog:~Cancel=Abbrechen", a line without "=", "Größe=Size".
-    const QString dict = QString::fromUtf8("Ok=Gut\r\nDialog:~Cancel=Abbrechen\r\nno pair here\r\n Größe=Grösse \r\n");
+    const QString dict = QString::fromUtf8("Ok=Gut\r\nDialog:~Cancel=Abbrechen\r\nno pair here\r\n Größe=Grösse \r\nLoop=x^Loop^\r\n");
     QByteArray bytes("\xFF\xFE", 2);
     bytes.append(reinterpret_cast<const char*>(dict.utf16()), dict.size() * 2);
     write("qxgen/_dict/de/forms.dict", bytes);
@@ -80,6 +80,11 @@ TEST_F(Dictionaries, OtherLanguageLooksUpKeys) {
   };
   for (const Case& c : cases) EXPECT_EQ(translate(pool, file, c.in), c.out) << c.in;
   EXPECT_EQ(pool.GetDictionaryFile(file), qxgen_ + "\\_dict\\de\\forms.dict");
+
+  // A value holding its own key ends after a bounded number of passes.
+  const std::string looped = translate(pool, file, "^Loop^");
+  EXPECT_EQ(looped.substr(0, 3), "xxx");
+  EXPECT_LT(looped.size(), 2000u);
 }
 
 TEST_F(Dictionaries, MissingDictionaryClearsTheSelection) {
