@@ -142,9 +142,13 @@ TEST(XmlText, SaveTextAsUtf8File) {
   SaveTextAsUtf8File("old", file, false);
   QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
   const bool canStillWrite = QFile(dir.filePath("probe")).open(QIODevice::WriteOnly);  // true as root
-  if (!canStillWrite) EXPECT_THROW(SaveTextAsUtf8File("new", file, false), EFileCreateError);
+  if (!canStillWrite) {
+    EXPECT_THROW(SaveTextAsUtf8File("new", file, false), EFileCreateError);
+  }
   QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  if (!canStillWrite) EXPECT_EQ(readFile(native), "old");
+  if (!canStillWrite) {
+    EXPECT_EQ(readFile(native), "old");
+  }
   QDir d(dir.path());
   d.remove("probe");
   EXPECT_EQ(d.entryList(QDir::Files), QStringList{"out.xml"});
