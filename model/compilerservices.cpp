@@ -12,6 +12,22 @@ std::string TCompilerServices::EvaluateExpression(const std::string& expression,
   throw EqxException(Format("No expression evaluator for \"%s\".", expression));
 }
 
+std::string TCompilerServices::CompileFileValue(const std::string&, const std::string& value, TProperty*) {
+  return value;
+}
+
+std::string TCompilerServices::GetGraphicTextImageName(TProperty*, int, const std::string&) {
+  return {};
+}
+
+std::string TCompilerServices::GetGraphicTextImageFile(TProperty*, int, const std::string&) {
+  return {};
+}
+
+std::string TCompilerServices::GetImageThumbnailName(TProperty*) {
+  return {};
+}
+
 int TCompilerServices::NextXvValue() {
   return ++xv_;
 }

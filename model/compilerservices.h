@@ -64,6 +64,21 @@ public:
   // "/" when the page writes empty elements closed ("<br/>"), else empty.
   virtual std::string EmptyElementClose() const { return {}; }
 
+  // --- file values and generated images ---
+  // The path that the generated page uses for a file-valued property value,
+  // referred from the property PropertyName found from Node (":" + path: that
+  // path itself; "*": Node's element). Default: Value unchanged.
+  virtual std::string CompileFileValue(const std::string& propertyName, const std::string& value, TProperty* node);
+  // Format 0 gif, 1 png, 2 jpg; PropertyName blank means the element itself.
+  // Empty unless Element is a graphic text.
+  virtual std::string GetGraphicTextImageName(TProperty* element, int format, const std::string& propertyName);
+  virtual std::string GetGraphicTextImageFile(TProperty* element, int format, const std::string& propertyName);
+  // Empty unless Element is an image that shows a thumbnail.
+  virtual std::string GetImageThumbnailName(TProperty* element);
+  // While on, file values of a build get the publish prefix in front.
+  virtual bool PublishPrefixMode() const { return false; }
+  virtual std::string PublishPrefix() const { return {}; }
+
 private:
   int xv_ = 0;
 };
