@@ -21,9 +21,15 @@ namespace qx {
 
 namespace {
 
+// The cache lives to the end of the program, when its definitions are freed.
+struct TCacheHolder {
+  std::unique_ptr<TLibCash> cache;
+  ~TCacheHolder() { FreeDefinitionCache(); }
+};
+
 std::unique_ptr<TLibCash>& CacheSlot() {
-  static std::unique_ptr<TLibCash> cache;
-  return cache;
+  static TCacheHolder holder;
+  return holder.cache;
 }
 
 TPageElementFactory& PageFactory() {
