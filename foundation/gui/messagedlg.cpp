@@ -229,6 +229,8 @@ int QtUIServices::MessageDlg(const std::string& caption, const std::string& mess
   return form->exec();
 }
 
+void QtUIServices::Beep() { QApplication::beep(); }
+
 void QtUIServices::Halt(const std::string& message) {
   QMessageBox::critical(nullptr, QApplication::applicationName(), ToQString(message));
   std::fprintf(stderr, "%s\n", message.c_str());

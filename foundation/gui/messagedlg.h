@@ -54,6 +54,7 @@ public:
   int MessageDlg(const std::string& caption, const std::string& message, TMsgDlgType type,
                  TMsgDlgButtons buttons) override;
   [[noreturn]] void Halt(const std::string& message) override;
+  void Beep() override;
 };
 
 }  // namespace qx
