@@ -316,6 +316,9 @@ protected:
 
   void BeforeDestruction() noexcept override;
   void SetRefCount(int count) { refCount_ = count; }
+  // The stored word as it is, without parsing or inheritance; pages read their rules their own way.
+  std::uint32_t DesignRulesRaw() const { return designRules_; }
+  void SetDesignRulesRaw(std::uint32_t word) { designRules_ = word; }
 
 private:
   friend class TElementList;

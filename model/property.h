@@ -93,7 +93,7 @@ class TProperty : public TAttribute {
   virtual bool Reset(bool) { return false; }
   virtual bool CanReset(bool) { return false; }
   virtual bool ShouldMarkModified(TOMNode* node, int kind);
-  virtual bool CanMarkModified(TOMNode* node) { return node != nullptr; }
+  virtual bool CanMarkModified(TOMNode* node, int) { return node != nullptr; }
   virtual bool ContinueAfterMark(TOMNode* node, int) { return node != nullptr; }
   virtual bool PassChangeUp(TOMNode* node) { return node != nullptr; }
   virtual bool RulesOverridden() const { return false; }
