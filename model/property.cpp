@@ -9,6 +9,7 @@
 #include "foundation/xmltext.h"
 #include "model/notify.h"
 #include "model/objectmodel.h"
+#include "model/selectors.h"
 
 namespace qx {
 
@@ -68,20 +69,6 @@ std::string TypeChain(const TProperty* element) {
     previous = v;
   }
   return chain;
-}
-
-// Values with a drive, a share or in project notation.
-bool IsAbsoluteFileValue(const std::string& value) {
-  const std::string v = LowerCase(Trim(value));
-  if (v.empty() || ContainsMacroCall(v) || v.find('/') != std::string::npos) return false;
-  return PathHasDrive(v) || v.rfind("\\\\", 0) == 0 || v[0] == ':';
-}
-
-// Values that a referring file gives meaning to; web paths and macro calls are neither.
-bool IsRelativeFileValue(const std::string& value) {
-  const std::string v = LowerCase(value);
-  if (v.empty() || ContainsMacroCall(v) || v.find('/') != std::string::npos) return false;
-  return !PathHasDrive(v) && v.rfind("\\\\", 0) != 0 && v.rfind("//", 0) != 0;
 }
 
 bool Failed(const std::string& path) {
