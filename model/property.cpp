@@ -230,7 +230,8 @@ std::string TProperty::GetSubValue(const std::string& path) const {
   if (path.empty() || !ListUsable(*subProperties_)) return std::string();
   const TProperty* found = nullptr;
   if (path.find('/') != std::string::npos) {
-    if (g_pathResolver) found = g_pathResolver(const_cast<TProperty*>(this), path);
+    auto* start = const_cast<TProperty*>(this);
+    found = g_pathResolver ? g_pathResolver(start, path) : FindPropertyByPath(start, path, false);
   } else {
     // Each dotted step, the last one too, names a sub-property of the one before.
     found = this;

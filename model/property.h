@@ -42,8 +42,8 @@ std::uint16_t NormalizeRules(std::uint16_t word);
 // The local date and time as a 32-bit DOS file date-time; 0 outside 1980 to 2099.
 std::int32_t DosDateTimeNow();
 
-// Finds the property at a path with element steps ("/"), which the page model
-// resolves; installed by it. Without one, only dotted paths are followed.
+// Finds the property at a path with element steps ("/"); without one installed
+// the model's own property paths answer (FindPropertyByPath of selectors.h).
 using TPropertyPathResolver = std::function<TProperty*(TProperty* start, const std::string& path)>;
 void SetPropertyPathResolver(TPropertyPathResolver resolver);
 

@@ -183,6 +183,8 @@ TEST_F(SelectorsTest, PropertyPathsWalkElementsThenSubProperties) {
     }
   }
   EXPECT_EQ(FindPropertyByPath(block2, "/Form1/Group1/", false), group1);
+  // The sub-value reader of the properties reads element steps through them.
+  EXPECT_EQ(block2->GetSubValue("../../Block1/rect.width"), "10");
 
   // With creation a missing chain is added step by step.
   EXPECT_EQ(FindPropertyByPath(block1, "style.color", false), nullptr);
