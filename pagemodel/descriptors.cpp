@@ -1,0 +1,657 @@
+#include "pagemodel/descriptors.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "foundation/buildstate.h"
+#include "foundation/exceptions.h"
+#include "foundation/pathfuncs.h"
+#include "foundation/pathorganizer.h"
+#include "foundation/strutils.h"
+#include "foundation/vocabulary.h"
+#include "foundation/xmltext.h"
+#include "model/element.h"
+#include "model/libcash.h"
+#include "model/objectmodel.h"
+#include "model/page.h"
+#include "model/selectors.h"
+#include "model/varpool.h"
+#include "pagemodel/designernode.h"
+#include "pagemodel/pageutils.h"
+#include "pagemodel/xmlvalues.h"
+
+namespace qx {
+
+namespace {
+
+TElmNode* g_currentElementNode = nullptr;
+
+// Property rule bits of the descriptors (the vocabulary's property flag words).
+constexpr std::uint16_t kHidden = 0x02;
+constexpr std::uint16_t kReadOnly = 0x20;
+
+bool IsTrueText(const std::string& text) {
+  return SameText(Trim(text), "true");
+}
+
+// The value of an attribute in the node's own list; Found tells whether it is there.
+std::string InstanceAttr(const TProperty* prop, const char* name, bool* found = nullptr) {
+  const TAttribute* a = prop ? prop->Attributes().Find(name) : nullptr;
+  if (found) *found = a != nullptr;
+  return a ? a->GetValue() : std::string();
+}
+
+std::string DefAttr(const TOMDef* def, const char* name) {
+  return def ? def->GetAttribute(name) : std::string();
+}
+
+std::vector<std::string> SplitOptions(const std::string& text) {
+  std::vector<std::string> items;
+  TItemParserEx parser(text, ',', false);
+  while (!parser.Eof()) items.push_back(parser.Next());
+  return items;
+}
+
+char FirstChar(const std::string& text) {
+  const std::string t = Trim(text);
+  return t.empty() ? '\0' : t[0];
+}
+
+TBaseElement* AsElement(TOMNode* node) {
+  return node && IsElementKind(node->GetKind()) ? dynamic_cast<TBaseElement*>(node) : nullptr;
+}
+
+// The nearest element among the node and its owners.
+TBaseElement* OwningElement(TOMNode* node) {
+  for (TOMNode* n = node; n; n = n->GetOwner())
+    if (TBaseElement* e = AsElement(n)) return e;
+  return nullptr;
+}
+
+TBaseElement* OwnerElement(TBaseElement* element) {
+  return element ? AsElement(element->GetOwner()) : nullptr;
+}
+
+// The definition the model node holds, else the one of the element kind and
+// the property path, stored on the node so that the lookup happens once.
+TOMDef* LookUpDefinition(TProperty* prop, TBaseElement* element) {
+  if (!prop) return nullptr;
+  if (TOMDef* def = prop->GetDefinition()) return def;
+  if (!element) return nullptr;
+  std::string subPath;
+  for (const std::string& name : PageUtils().GetPropertyPath(prop)) subPath += "." + name;
+  TOMDef* def = subPath.empty() ? GetKindDefinition(element->GetElementType())
+                                : GetSubDefinition(element->GetElementType(), subPath);
+  if (def) prop->SetDefinition(def);
+  return def;
+}
+
+// "e" and "w" may stand in the list too; they mean nothing to this program.
+bool HinHoldsA(const TOMDef* def) {
+  for (const std::string& item : SplitAndTrim(def->GetAttribute("hin"), ','))
+    if (SameText(item, "a")) return true;
+  return false;
+}
+
+bool DefinitionHides(const TOMDef* def) {
+  if (!def) return false;
+  if (ParsePropertyFlags(Trim(def->GetAttribute("rules"))) & kHidden) return true;
+  return HinHoldsA(def);
+}
+
+bool IsEditable(const TOMDef* def, const TProperty* prop) {
+  const std::string v = Trim(def ? def->GetAttribute("editable") : InstanceAttr(prop, "editable"));
+  return !SameText(v, "false") && !SameText(v, "ineditor");
+}
+
+// The item after Index others: the list's cursor is rewound and stepped, so
+// that iterations of different descriptor nodes never disturb each other.
+TOMNode* ItemAfterSkipping(TOMNodeList& list, int index) {
+  list.ResetIterator();
+  for (int i = 0; i < index && !list.IteratorDone(); ++i) list.Next();
+  return list.IteratorDone() ? nullptr : list.Next();
+}
+
+std::string PageFileOf(TBaseElement* element) {
+  TBaseElement* page = element ? element->GetPage() : nullptr;
+  return page ? page->GetFileName() : std::string();
+}
+
+// Notation paths count as inside; absolute ones must begin with the project or the library folder.
+bool IsInsideProjectOrLibrary(const std::string& path) {
+  if (!path.empty() && (path[0] == ':' || (path[0] == '\\' && path.rfind("\\\\", 0) != 0))) return true;
+  if (!PathOrganizerExists()) return false;
+  const TPathOrganizer& po = PathOrganizer();
+  for (const std::string& folder : {po.ProjectDir(), po.GetLibraryDir()}) {
+    const std::string f = PathAppendBackslash(folder);
+    if (!Trim(folder).empty() && path.size() >= f.size() && SameText(path.substr(0, f.size()), f)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// --- rules -------------------------------------------------------------------------------
+
+std::uint32_t ParseElementRules(std::string_view text) {
+  struct Word {
+    const char* shortForm;
+    const char* longForm;
+    std::uint32_t bit;
+  };
+  static constexpr Word kWords[] = {
+      {"nd", "nodelete", erNoDelete},     {"nl", "noselect", erNoSelect},
+      {"nm", "nomove", erNoMove},         {"ns", "nosize", erNoSize},
+      {"ll", "lockleft", erLockLeft},     {"lt", "locktop", erLockTop},
+      {"lh", "lockheight", erLockHeight}, {"lw", "lockwidth", erLockWidth},
+      {"ro", "readonly", erReadOnly},     {"all", "all", erAll},
+  };
+  std::uint32_t rules = 0;
+  for (const std::string& raw : SplitAndTrim(Trim(text), ',')) {
+    const std::string word = LowerCase(raw);
+    if (word.empty()) continue;
+    if (word == "-ro" || word == "-readonly") {
+      rules &= ~erReadOnly;
+      continue;
+    }
+    for (const Word& w : kWords)
+      if (word == w.shortForm || word == w.longForm) rules |= w.bit;
+  }
+  return rules;
+}
+
+bool ElementWaivesRules(TBaseElement* element) {
+  return element && (!element->UsesOwnRules() || element->RulesOverridden());
+}
+
+std::uint32_t GetElementRules(TBaseElement* element) {
+  if (!element || ElementWaivesRules(element)) return 0;
+  std::string text;
+  if (const TAttribute* own = element->Attributes().Find("rules"))
+    text = own->GetValue();
+  else
+    text = DefAttr(LookUpDefinition(element, element), "rules");
+  std::uint32_t rules = ParseElementRules(text);
+  if (rules & erReadOnly) rules = (rules & ~erReadOnly) | erNoMove | erNoSize;
+  if (rules & erAll) rules = (rules & ~erAll) | erNoDelete | erNoSelect | erNoMove | erNoSize;
+
+  rules &= ~(erNoSelect | erNoDelete);
+  if (!element->AllowsSelect()) rules |= erNoSelect;
+  if (!element->AllowsDelete()) rules |= erNoDelete;
+
+  TProperty* rect = element->SubProperties().Find("rect");
+  if (!rect) return rules;
+  // Order matters: a free left under "nm" moves the lock to the top, which a free top then clears.
+  struct Coordinate {
+    const char* name;
+    std::uint32_t lock;
+    std::uint32_t whole;
+    std::uint32_t otherLock;
+  };
+  static constexpr Coordinate kCoordinates[] = {
+      {"left", erLockLeft, erNoMove, erLockTop},
+      {"width", erLockWidth, erNoSize, erLockHeight},
+      {"top", erLockTop, erNoMove, erLockLeft},
+      {"height", erLockHeight, erNoSize, erLockWidth},
+  };
+  for (const Coordinate& c : kCoordinates) {
+    TProperty* p = rect->SubProperties().Find(c.name);
+    if (!p) continue;
+    if (p->IsReadOnly()) {
+      rules |= c.lock;
+      continue;
+    }
+    rules &= ~c.lock;
+    if (rules & c.whole) rules = (rules & ~c.whole) | c.otherLock;
+  }
+  return rules;
+}
+
+bool IsLeftLocked(std::uint32_t rules) {
+  return rules & (erReadOnly | erNoMove | erLockLeft);
+}
+bool IsTopLocked(std::uint32_t rules) {
+  return rules & (erReadOnly | erNoMove | erLockTop);
+}
+bool IsWidthLocked(std::uint32_t rules) {
+  return rules & (erReadOnly | erNoSize | erLockWidth);
+}
+bool IsHeightLocked(std::uint32_t rules) {
+  return rules & (erReadOnly | erNoSize | erLockHeight);
+}
+
+bool IsNodeFlagReadOnly(TProperty* property) {
+  if (!property) return false;
+  const std::uint16_t w = property->GetRules();
+  return (w & prReadOnly) || ((w & prEffReadOnly) && !(w & prNotReadOnly));
+}
+
+bool IsNodeFlagHidden(TProperty* property) {
+  if (!property) return false;
+  const std::uint16_t w = property->GetRules();
+  return (w & prHidden) || ((w & prEffHidden) && !(w & prNotHidden));
+}
+
+bool IsPropertyHidden(TProperty* property) {
+  if (!property) return true;
+  if (const TAttribute* rules = property->Attributes().Find("rules"))
+    if (ParsePropertyFlags(rules->GetValue()) & (kHidden | kReadOnly)) return true;
+  const TOMDef* def = LookUpDefinition(property, OwningElement(property->GetOwner()));
+  return def && HinHoldsA(def);
+}
+
+bool IsSupportedProperty(TProperty* property) {
+  return property != nullptr;
+}
+
+// --- nodes -----------------------------------------------------------------------------
+
+TEPropRoot::TEPropRoot(TEPropRoot* parent, int mode) : mode_(static_cast<std::uint8_t>(mode)) {
+  SetParent(parent);
+  if (mode != dmUnrestricted && parent) mode_ = parent->mode_;
+}
+
+TEPropRoot::~TEPropRoot() {
+  destroying_ = true;
+  while (!children_.empty()) {
+    TEPropRoot* child = children_.back();
+    children_.pop_back();
+    if (!child->destroying_) delete child;
+  }
+  TEPropRoot* parent = parent_;
+  parent_ = nullptr;
+  if (parent && !parent->destroying_) {
+    parent->Detach(this);
+    // A parent made for this node above it goes with it.
+    if (ownsParent_) delete parent;
+  }
+}
+
+void TEPropRoot::Attach(TEPropRoot* child) {
+  if (std::find(children_.begin(), children_.end(), child) == children_.end()) children_.push_back(child);
+}
+
+void TEPropRoot::Detach(TEPropRoot* child) {
+  std::erase(children_, child);
+}
+
+void TEPropRoot::SetParent(TEPropRoot* newParent) {
+  if (destroying_ || newParent == parent_) return;
+  if (parent_ && !parent_->destroying_) parent_->Detach(this);
+  parent_ = nullptr;
+  ownsParent_ = false;
+  if (newParent && !newParent->destroying_) {
+    newParent->Attach(this);
+    parent_ = newParent;
+  }
+}
+
+void TEPropRoot::AdoptParent(TEPropRoot* made) {
+  SetParent(made);
+  ownsParent_ = parent_ == made;
+}
+
+bool TEPropRoot::IsUnrestricted() {
+  if (mode_ == dmUnrestricted) return true;
+  if (mode_ == dmRestricted) return false;
+  for (TEPropRoot* n = this; n; n = n->parent_) {
+    auto* e = dynamic_cast<TElmNode*>(n);
+    if (e && e->element_) {
+      if (e->mode_ == dmUndecided) e->mode_ = ElementWaivesRules(e->element_) ? dmUnrestricted : dmRestricted;
+      return e->mode_ == dmUnrestricted;
+    }
+    if (n->mode_ == dmUnrestricted) return true;
+  }
+  return false;
+}
+
+TElmNode* TEPropRoot::GetOwnerElmNode() {
+  if (auto* e = dynamic_cast<TElmNode*>(parent_)) return e;
+  TBaseElement* owner = OwnerElement(element_);
+  if (!owner) return nullptr;
+  auto* made = new TElmNode(nullptr, dmUndecided, owner);
+  AdoptParent(made);
+  return made;
+}
+
+TPropNode* TEPropRoot::FindPropNode(const std::string& path) {
+  std::vector<std::string> names;
+  PageUtils().SplitDottedName(path, names);
+  TProperty* prop = PageUtils().FindPropertyByPath(element_, names);
+  return prop ? new TPropNode(this, mode_, prop, element_) : nullptr;
+}
+
+// --- TPropNode ---------------------------------------------------------------------------
+
+TPropNode::TPropNode(TEPropRoot* parent, int mode, TProperty* prop, TBaseElement* element)
+    : TEPropRoot(parent, mode), prop_(prop) {
+  element_ = element ? element : (prop ? OwningElement(prop->GetOwner()) : nullptr);
+  TBaseElement* e = element_;
+  if (e) {
+    TDesignerNode* designer = AsDesignerNode(e);
+    if (designer && designer->IsDesignerPage()) {
+      auto* model = dynamic_cast<TBaseElement*>(designer->ModelCounterpart());
+      TBaseElement* base = model ? model->GetBase() : nullptr;
+      instanceRules_ = model && !model->IsStandardDefinition() && base && !base->IsStandardDefinition();
+    } else {
+      instanceRules_ = !Trim(e->GetAttr("qxcinst")).empty() || e->IsInheritedChild();
+    }
+  }
+  if (prop_) {
+    prop_->SubProperties().ResetIterator();
+    def_ = LookUpDefinition(prop_, element_);
+  }
+}
+
+void TPropNode::GetDescriptor(TPropDesc& desc) {
+  desc = TPropDesc();
+  if (!prop_) return;
+  desc.Name = prop_->GetName();
+  desc.Value = prop_->GetValue();
+  desc.PropType = prop_->GetValueType();
+  std::uint16_t defRules = 0;
+  if (def_) {
+    const bool isTemplate = IsTrueText(def_->GetAttribute("istemplate"));
+    desc.IsTemplate = isTemplate && SameText(prop_->GetName(), def_->GetName());
+    desc.UsrDefProps = isTemplate || IsTrueText(def_->GetAttribute("usrdefprops"));
+    if (!isTemplate)
+      desc.PropType = static_cast<std::uint8_t>(PropertyTypeFromName(Trim(def_->GetAttribute("type"))));
+    else if (desc.PropType == 0)
+      desc.PropType = static_cast<std::uint8_t>(PropertyTypeFromName(Trim(InstanceAttr(prop_, "type"))));
+    desc.Caption = def_->GetAttribute("caption");
+    defRules = ParsePropertyFlags(def_->GetAttribute("rules"));
+    desc.Flags = defRules;
+    desc.Restr = def_->GetAttribute("restr");
+    desc.Options = SplitOptions(def_->GetAttribute("options"));
+    desc.Range = def_->GetAttribute("range");
+    desc.Cat = FirstChar(def_->GetAttribute("cat"));
+  } else {
+    desc.UsrDefProps = true;
+    if (desc.Value.empty()) desc.Value = InstanceAttr(prop_, "default");
+    if (desc.PropType == 0) {
+      desc.PropType = static_cast<std::uint8_t>(PropertyTypeFromName(Trim(InstanceAttr(prop_, "type"))));
+      prop_->SetValueType(desc.PropType);
+    }
+  }
+  if (std::string caption = InstanceAttr(prop_, "caption"); !caption.empty()) desc.Caption = caption;
+  bool hasRange = false;
+  if (std::string range = InstanceAttr(prop_, "range", &hasRange); hasRange) desc.Range = range;
+  if (instanceRules_) desc.Flags = prop_->GetRules();
+  desc.Flags |= defRules;
+  const bool definitionHides = DefinitionHides(def_);
+  if (definitionHides) desc.Flags |= kHidden;
+  if (std::string restr = InstanceAttr(prop_, "restr"); !restr.empty()) desc.Restr = restr;
+  desc.Element = InstanceAttr(prop_, "element");
+  desc.Export = TextToBool(InstanceAttr(prop_, "export")) != 0;
+  desc.Theme = TextToBool(InstanceAttr(prop_, "theme")) != 0;
+  if (std::string options = InstanceAttr(prop_, "options"); !options.empty())
+    desc.Options = SplitOptions(options);
+  else if (desc.PropType == 3)
+    desc.Options = SplitOptions("True,False");
+  bool hasCat = false;
+  if (std::string cat = InstanceAttr(prop_, "cat", &hasCat); hasCat) desc.Cat = FirstChar(cat);
+  if (!IsEditable(def_, prop_)) {
+    desc.Flags |= kHidden | kReadOnly;
+  } else if (!definitionHides && (desc.Flags & (kHidden | kReadOnly)) && IsUnrestricted()) {
+    desc.Flags &= ~(kHidden | kReadOnly);
+  }
+}
+
+bool TPropNode::GetNextSubNode(TPropNode*& node, bool freePrevious) {
+  if (freePrevious && subIndex_ > 0 && node) delete node;
+  node = nullptr;
+  if (!prop_) return false;
+  TOMPropList& list = prop_->SubProperties();
+  while (auto* next = dynamic_cast<TProperty*>(ItemAfterSkipping(list, subIndex_))) {
+    ++subIndex_;
+    if (SameText(next->GetName(), "x-x")) continue;
+    node = new TPropNode(this, mode_, next, element_);
+    return true;
+  }
+  subIndex_ = 0;
+  list.ResetIterator();
+  return false;
+}
+
+TPropNode* TPropNode::FindSubNode(const std::string& path) {
+  std::vector<std::string> names;
+  PageUtils().SplitDottedName(path, names);
+  TProperty* prop = PageUtils().FindPropertyByPath(prop_, names);
+  return prop ? new TPropNode(this, mode_, prop, element_) : nullptr;
+}
+
+TElmNode* TPropNode::GetElmNode() {
+  TEPropRoot* top = this;
+  for (TEPropRoot* n = this; n; n = n->Parent()) {
+    if (auto* e = dynamic_cast<TElmNode*>(n)) return e;
+    top = n;
+  }
+  if (!element_) return nullptr;
+  auto* made = new TElmNode(nullptr, dmUndecided, element_);
+  top->AdoptParent(made);
+  return made;
+}
+
+bool TPropNode::HasSubProperties() const {
+  return prop_ && prop_->HasSubProperties();
+}
+
+std::vector<std::string> TPropNode::GetPropertyPath() const {
+  return prop_ ? PageUtils().GetPropertyPath(prop_) : std::vector<std::string>();
+}
+
+void TPropNode::SetValueText(const std::string& text) {
+  if (!prop_) return;
+  bool hasSample = false;
+  std::string sample = InstanceAttr(prop_, "sample", &hasSample);
+  if (hasSample) {
+    for (std::size_t at = sample.find("\\n"); at != std::string::npos; at = sample.find("\\n", at + 2))
+      sample.replace(at, 2, "\r\n");
+    if (sample == text) {
+      prop_->SetValue("");
+      return;
+    }
+  }
+  const int type = prop_->GetValueType();
+  if (text.empty() || !IsRelativeFileValue(text) || !IsFileValueType(type)) {
+    prop_->SetValue(text);
+    return;
+  }
+  const std::string pageFile = PageFileOf(element_);
+  std::string resolved;
+  if (StartsWithText(LowerCase(text), "\\cpn") || StartsWithText(text, ":\\"))
+    resolved = ResolveNotationPath(text, true);
+  else
+    resolved = ResolveNotationPathFrom(pageFile, text, true);
+  if (!resolved.empty() && resolved[0] == '?') {
+    std::string typed = text;
+    if (StartsWithText(typed, "\\") && !StartsWithText(typed, "\\\\")) typed.erase(0, 1);
+    resolved = PathAppendBackslash(ExtractFilePath(pageFile)) + typed;
+  }
+  const bool hasDrive = PathHasDrive(resolved);
+  if ((!hasDrive || !(type == 8 || type == 50)) && !IsInsideProjectOrLibrary(resolved))
+    throw EOMErrorMessage(Format("File name \"%s\" invalid. It is outside of the project or library paths", text));
+  prop_->SetValue(hasDrive ? text : NormalizePath(text));
+}
+
+void TPropNode::GetFontDesc(TCSSFontRec& font) const {
+  TProperty* prop = prop_;
+  qx::GetFontDesc(
+      [prop](std::string_view name, std::string& value) {
+        TProperty* sub = prop ? prop->SubProperties().Find(std::string(name)) : nullptr;
+        if (!sub) return false;
+        value = sub->GetValue();
+        return true;
+      },
+      font);
+}
+
+// --- TElmNode ----------------------------------------------------------------------------
+
+TElmNode::TElmNode(TEPropRoot* parent, int mode, TBaseElement* element) : TEPropRoot(parent, mode) {
+  element_ = element;
+  if (!element) return;
+  def_ = LookUpDefinition(element, element);
+  element->Children().ResetIterator();
+  TBaseElement* rectSource = element;
+  if (element->GetElementType() == 8)
+    if (TBaseElement* owner = OwnerElement(element)) rectSource = owner;
+  rectSource->GetRect(rect_);
+}
+
+void TElmNode::GetDescriptor(TElmDesc& desc) {
+  desc = TElmDesc();
+  if (!element_) return;
+  desc.Name = element_->GetName();
+  desc.Kind = static_cast<std::uint8_t>(element_->GetElementType());
+  desc.Caption = InstanceAttr(element_, "caption");
+  bool ownRules = false;
+  const std::string rules = InstanceAttr(element_, "rules", &ownRules);
+  desc.Rules = ParseDesignFlags(ownRules ? rules : DefAttr(def_, "rules"));
+  desc.Flags = element_->GetRules();
+  if (desc.Rules & (1u << dfAll)) {
+    desc.Flags |= kHidden | kReadOnly;
+  } else if (desc.Rules & (1u << dfNotReadOnly)) {
+    desc.Flags = static_cast<std::uint16_t>((desc.Flags & ~kReadOnly) | prNotReadOnly);
+  } else if (desc.Rules & (1u << dfReadOnly)) {
+    desc.Flags = static_cast<std::uint16_t>((desc.Flags & ~(kReadOnly | prNotReadOnly)) | kReadOnly);
+  }
+  desc.BasedOn = InstanceAttr(element_, "basedon");
+  desc.OwnerQXC = InstanceAttr(element_, "ownerqxc");
+  desc.QXCInst = InstanceAttr(element_, "qxcinst");
+  desc.Lip = InstanceAttr(element_, "lip");
+  desc.HtmlName = InstanceAttr(element_, "htmlname");
+  if (auto* page = dynamic_cast<TEPage*>(element_->GetPage())) desc.Lang = page->GetLanguage();
+}
+
+bool TElmNode::GetNextChildElement(TElmNode*& node, bool freePrevious) {
+  if (freePrevious && childIndex_ > 0 && node) delete node;
+  node = nullptr;
+  if (!element_) return false;
+  TElementList& list = element_->Children();
+  if (TBaseElement* child = AsElement(ItemAfterSkipping(list, childIndex_))) {
+    ++childIndex_;
+    node = new TElmNode(this, mode_, child);
+    return true;
+  }
+  childIndex_ = 0;
+  list.ResetIterator();
+  return false;
+}
+
+bool TElmNode::GetNextProperty(TPropNode*& node, bool freePrevious) {
+  if (freePrevious && propIndex_ > 0 && node) delete node;
+  node = nullptr;
+  if (!element_) return false;
+  TOMPropList& list = element_->SubProperties();
+  if (auto* prop = dynamic_cast<TProperty*>(ItemAfterSkipping(list, propIndex_))) {
+    ++propIndex_;
+    node = new TPropNode(this, mode_, prop, element_);
+    return true;
+  }
+  propIndex_ = 0;
+  list.ResetIterator();
+  return false;
+}
+
+void TElmNode::ResetChildIteration() {
+  childIndex_ = 0;
+  propIndex_ = 0;
+  if (element_) element_->Children().ResetIterator();
+}
+
+bool TElmNode::HasChildElements() const {
+  return element_ && element_->Children().Count() > 0;
+}
+
+TElmNode* CurrentElementNode() {
+  return g_currentElementNode;
+}
+
+void SetCurrentElementNode(TElmNode* node) {
+  g_currentElementNode = node;
+}
+
+// --- the compiler's getter ------------------------------------------------------------------
+
+void GetElementPropValue(const std::string& path, bool expand, TEPropRoot* root, std::string& value) {
+  value.clear();
+  if (!root) root = CurrentElementNode();
+  if (!root) return;
+  std::unique_ptr<TPropNode> node(root->FindPropNode(path));
+  if (!node) return;
+  TPropDesc desc;
+  node->GetDescriptor(desc);
+  value = desc.Value;
+  TProperty* prop = node->Prop();
+  if (expand) {
+    PageUtils().ClearGuard();
+    value = VarPool().ExpandText(value, prop);
+  }
+  const int type = desc.PropType;
+  if (IsFileValueType(type)) {
+    const bool keepsAbsolute = (type == 8 || type == 50) && PathHasDrive(value);
+    if (!keepsAbsolute && value.find('/') == std::string::npos && !ContainsMacroCall(value)) {
+      // Outside a page (a library element) the property's own file refers.
+      std::string referrer = PageFileOf(node->Element());
+      if (referrer.empty()) referrer = prop->GetFilePath();
+      if (!referrer.empty()) value = ResolveAgainstReferrer(referrer, value);
+    }
+  }
+  if (type == 60) {
+    if (StartsWithText(value, "\\"))
+      value = SubAppFolderPrefix() + value;
+    else if (StartsWithText(value, "/"))
+      value = SubAppUrlPrefix() + value;
+  }
+  if (prop->GetValueType() == 3 && (SameText(value, "true") || SameText(value, "false"))) value = LowerCase(value);
+}
+
+// --- geometry ------------------------------------------------------------------------------
+
+void GetElementRectFromNode(TEPropRoot* node, TElementRect& rect) {
+  rect = kUnfilledRect;
+  if (node && node->Element()) node->Element()->GetRect(rect);
+}
+
+void GetElementPos(TEPropRoot* node, int& top, int& left) {
+  TElementRect rect;
+  GetElementRectFromNode(node, rect);
+  top = rect.Top;
+  left = rect.Left;
+}
+
+int GetElementWidth(TEPropRoot* node) {
+  TElementRect rect;
+  GetElementRectFromNode(node, rect);
+  return rect.Width;
+}
+
+int GetElementHeight(TEPropRoot* node) {
+  TElementRect rect;
+  GetElementRectFromNode(node, rect);
+  return rect.Height;
+}
+
+void GetElementAbsolutePos(TEPropRoot* node, int& top, int& left) {
+  GetElementPos(node, top, left);
+  for (TEPropRoot* n = node; n;) {
+    TElmNode* owner = n->GetOwnerElmNode();
+    if (!owner) break;
+    TElmDesc desc;
+    owner->GetDescriptor(desc);
+    if (desc.Kind == 2) break;
+    int ownerTop = 0, ownerLeft = 0;
+    GetElementPos(owner, ownerTop, ownerLeft);
+    top += ownerTop;
+    left += ownerLeft;
+    n = owner;
+  }
+}
+
+void GetElementAbsPosOf(TBaseElement* element, int& top, int& left) {
+  TElmNode node(nullptr, dmUndecided, element);
+  GetElementAbsolutePos(&node, top, left);
+}
+
+}  // namespace qx

@@ -1,0 +1,32 @@
+#pragma once
+// What the designer classes (properties, elements and pages of the editable
+// view) answer about themselves to the code that reads through them: the
+// descriptor tree, the page utilities and the designer properties. Each
+// designer node shows one model node, its counterpart; a designer node holds
+// nothing of its own.
+
+#include "model/node.h"
+
+namespace qx {
+
+class TProperty;
+
+class TDesignerNode {
+public:
+  virtual ~TDesignerNode() = default;
+
+  // The model node this node currently shows: a designer property's or
+  // element's source, a designer page's model page; nil when it has none.
+  virtual TProperty* ModelCounterpart() const = 0;
+  // Links every designer child to the model again; inherited ones come back.
+  virtual void Rebuild(bool fromBase) = 0;
+  virtual bool IsDesignerPage() const { return false; }
+  // A designer page answers whether its selection holds the element.
+  virtual bool SelectionContains(const TOMNode*) const { return false; }
+};
+
+inline TDesignerNode* AsDesignerNode(TOMNode* node) {
+  return dynamic_cast<TDesignerNode*>(node);
+}
+
+}  // namespace qx

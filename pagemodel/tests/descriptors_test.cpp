@@ -1,0 +1,415 @@
+#include "pagemodel/descriptors.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "foundation/exceptions.h"
+#include "pagemodel/tests/pagefixture.h"
+#include "pagemodel/xmlvalues.h"
+
+namespace qx {
+namespace {
+
+using test::kButton;
+using test::kCondition;
+using test::kCondPanel;
+using test::kPanel;
+
+class DescriptorsTest : public test::PageModelTest {
+protected:
+  void SetUp() override {
+    PageModelTest::SetUp();
+    page = NewPage("home", ":\\Site1\\pages\\home.qxpa");
+    panel = Add(page.get(), "Panel1", kPanel);
+  }
+
+  // An element with the rules and the coordinate properties of "rect" given
+  // ("-" free, "r" read-only, " " missing) in the order left, top, width, height.
+  TBaseElement* RuledElement(const std::string& name, const std::string& rules, const std::string& rect) {
+    TBaseElement* e = Add(panel, name, kButton);
+    if (!rules.empty()) e->SetAttr("rules", rules);
+    static const char* const kNames[] = {"left", "top", "width", "height"};
+    if (rect.find_first_not_of(' ') != std::string::npos) {
+      TProperty* r = e->SubProperties().AddProperty("rect", 10);
+      for (int i = 0; i < 4; ++i) {
+        if (rect[i] == ' ') continue;
+        TProperty* c = AddProp(r, kNames[i], 2, "10");
+        if (rect[i] == 'r') c->SetAttr("rules", "ro");
+      }
+    }
+    e->ReparseRules();
+    e->ReparseDesignRules();
+    return e;
+  }
+
+  NodePtr<TEPage> page;
+  TBaseElement* panel = nullptr;
+};
+
+TEST_F(DescriptorsTest, ElementRulesWordsAndTheirLocks) {
+  struct Case {
+    const char* rules;
+    const char* rect;  // left, top, width, height
+    std::uint32_t expected;
+  };
+  const Case cases[] = {
+      {"nm", "----", 0},           // a free left moves the lock to the top, a free top clears it
+      {"nm", "-r--", erLockTop},   // only the top is read-only
+      {"nm", "r---", erLockLeft},  // the free top moves its lock to the left
+      {"ns", "--r-", erLockWidth},
+      {"ro", "    ", erNoMove | erNoSize},
+      {"all", "    ", erNoMove | erNoSize},  // select and delete are the element's answers
+      {"all,nd,nl", "    ", erNoMove | erNoSize | erNoSelect | erNoDelete},
+      {"ro,-ro", "    ", 0},
+      {"nm,ns,ll", "    ", erNoMove | erNoSize | erLockLeft},
+      {"nd", "    ", erNoDelete},
+      {"", "rrrr", erLockLeft | erLockTop | erLockWidth | erLockHeight},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    TBaseElement* e = RuledElement("Button" + std::to_string(++n), c.rules, c.rect);
+    EXPECT_EQ(GetElementRules(e), c.expected) << c.rules << " [" << c.rect << "]";
+  }
+  EXPECT_EQ(GetElementRules(nullptr), 0u);
+}
+
+TEST_F(DescriptorsTest, AnElementThatWaivesItsRulesHasNone) {
+  TBaseElement* e = RuledElement("Fixed1", "nd,nm,ns", "    ");
+  e->SetFixed(true);  // a fixed element does not use its own rules
+  EXPECT_TRUE(ElementWaivesRules(e));
+  EXPECT_EQ(GetElementRules(e), 0u);
+}
+
+TEST_F(DescriptorsTest, RuleWordsTakeShortAndLongFormsInOrder) {
+  struct Case {
+    const char* text;
+    std::uint32_t expected;
+  };
+  const Case cases[] = {
+      {" NoDelete , noselect,NM ", erNoDelete | erNoSelect | erNoMove},
+      {"nosize,lockleft,locktop,lockheight,lockwidth", erNoSize | erLockLeft | erLockTop | erLockHeight | erLockWidth},
+      {"readonly,-readonly", 0},
+      {"-ro,ro", erReadOnly},
+      {"all,unknown,,", erAll},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseElementRules(c.text), c.expected) << c.text;
+  EXPECT_TRUE(IsLeftLocked(erReadOnly) && IsTopLocked(erNoMove) && IsWidthLocked(erLockWidth));
+  EXPECT_FALSE(IsHeightLocked(erNoMove | erLockWidth));
+}
+
+TEST_F(DescriptorsTest, PropertyRowsMergeDefinitionAndInstance) {
+  test::TDefs defs;
+  TOMDef* boolDef = defs.Add("visible", {{"type", "boolean"}, {"caption", "Visible"}, {"options", "Yes,No"}});
+  TOMDef* editorDef = defs.Add("code", {{"type", "string"}, {"editable", "InEditor"}});
+  TOMDef* hinDef = defs.Add("html", {{"type", "string"}, {"hin", "e, A"}, {"cat", " v "}});
+  TOMDef* listDef = defs.Add("align", {{"type", "dropdown"}, {"options", "Left,'a,b',f(x,y)"}, {"range", "1,9"}});
+
+  TProperty* visible = AddProp(panel, "visible", 0, "TRUE");
+  visible->SetDefinitionRaw(boolDef);
+  TProperty* options = AddProp(panel, "visible2", 0, "");
+  options->SetDefinitionRaw(boolDef);
+  options->SetAttr("options", "On,Off");
+  TProperty* code = AddProp(panel, "code", 0, "x");
+  code->SetDefinitionRaw(editorDef);
+  TProperty* html = AddProp(panel, "html", 0, "");
+  html->SetDefinitionRaw(hinDef);
+  TProperty* align = AddProp(panel, "align", 0, "Left");
+  align->SetDefinitionRaw(listDef);
+  align->SetAttr("caption", "Alignment");
+  align->SetAttr("range", "");
+  NodePtr<TProperty> lone = MakeNode<TProperty>();  // no element, so no definition
+  TProperty* free = lone.get();
+  free->SetAttr("default", "42");
+  free->SetAttr("type", "integer");
+  free->SetAttr("cat", "");
+
+  TElmNode root(nullptr, dmRestricted, panel);
+  auto describe = [&root](TProperty* p) {
+    TPropDesc d;
+    TPropNode node(&root, dmUndecided, p, nullptr);
+    node.GetDescriptor(d);
+    return d;
+  };
+
+  TPropDesc d = describe(visible);
+  EXPECT_EQ(d.PropType, 3);
+  EXPECT_EQ(d.Caption, "Visible");
+  EXPECT_EQ(d.Options, (std::vector<std::string>{"True", "False"}));  // whatever the definition lists
+  EXPECT_EQ(describe(options).Options, (std::vector<std::string>{"On", "Off"}));
+
+  d = describe(code);
+  EXPECT_EQ(d.Flags & 0x22, 0x22);  // edited in its editor only: hidden and read-only
+
+  d = describe(html);
+  EXPECT_EQ(d.Flags & 0x02, 0x02);  // "a" in "hin"
+  EXPECT_EQ(d.Cat, 'v');
+
+  d = describe(align);
+  EXPECT_EQ(d.Options, (std::vector<std::string>{"Left", "'a,b'", "f(x,y)"}));
+  EXPECT_EQ(d.Caption, "Alignment");
+  EXPECT_EQ(d.Range, "");  // an instance "range" wins even empty
+
+  d = describe(free);  // no definition
+  EXPECT_TRUE(d.UsrDefProps);
+  EXPECT_EQ(d.Value, "42");
+  EXPECT_EQ(d.PropType, 1);
+  EXPECT_EQ(free->GetValueType(), 1);  // written back
+  EXPECT_EQ(d.Cat, '\0');
+}
+
+TEST_F(DescriptorsTest, UnrestrictedNodesDropTheInstanceHiddenAndReadOnlyBits) {
+  // An inherited child's own rule flags count.
+  NodePtr<TBaseElement> component = MakeNode<TBaseElement>();
+  component->SetElementType(kPanel);
+  component->SetName("box");
+  component->SetFileName("\\cpn\\box.qxel");
+  component->Pin();
+  Add(component.get(), "Inner", kButton);
+  panel->SetBase(component.get());
+  TBaseElement* inner = Add(panel, "Inner", kButton);
+  test::TDefs defs;
+  TProperty* caption = AddProp(inner, "label", 1, "Go");
+  caption->SetDefinitionRaw(defs.Add("label", {{"type", "string"}}));
+  caption->SetAttr("rules", "ro");
+
+  struct Case {
+    int mode;
+    std::uint16_t expected;
+  };
+  const Case cases[] = {{dmRestricted, 0x20}, {dmUnrestricted, 0}};
+  for (const Case& c : cases) {
+    TElmNode root(nullptr, c.mode, inner);
+    TPropNode node(&root, dmUndecided, caption, nullptr);
+    EXPECT_TRUE(node.InstanceRules());
+    TPropDesc d;
+    node.GetDescriptor(d);
+    EXPECT_EQ(d.Flags & 0x22, c.expected) << c.mode;
+  }
+}
+
+TEST_F(DescriptorsTest, AnUndecidedModeIsAskedOfTheElementOnce) {
+  TBaseElement* fixed = Add(panel, "Fixed1", kButton);
+  fixed->SetFixed(true);
+  TElmNode waived(nullptr, dmUndecided, fixed);
+  TPropNode child(&waived, dmUndecided, AddProp(fixed, "p", 1, ""), nullptr);
+  EXPECT_TRUE(child.IsUnrestricted());
+  EXPECT_EQ(waived.Mode(), dmUnrestricted);
+  EXPECT_EQ(child.Mode(), dmUndecided);
+
+  TElmNode ruled(nullptr, dmUndecided, Add(panel, "Button1", kButton));
+  EXPECT_FALSE(ruled.IsUnrestricted());
+  EXPECT_EQ(ruled.Mode(), dmRestricted);
+}
+
+TEST_F(DescriptorsTest, ElementRowsTakeRulesFromTheElementOverTheDefinition) {
+  struct Case {
+    const char* rules;
+    std::uint16_t set, cleared;
+  };
+  const Case cases[] = {
+      {"all", 0x22, 0},
+      {"-ro", 0x40, 0x20},
+      {"ro", 0x20, 0x40},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    TBaseElement* e = Add(panel, "Button" + std::to_string(++n), kButton);
+    e->SetAttr("rules", c.rules);
+    e->SetAttr("caption", "Press");
+    e->SetAttr("htmlname", "b1");
+    TElmNode node(nullptr, dmRestricted, e);
+    TElmDesc d;
+    node.GetDescriptor(d);
+    EXPECT_EQ(d.Flags & c.set, c.set) << c.rules;
+    EXPECT_EQ(d.Flags & c.cleared, 0) << c.rules;
+    EXPECT_EQ(d.Kind, kButton);
+    EXPECT_EQ(d.Caption, "Press");
+    EXPECT_EQ(d.HtmlName, "b1");
+  }
+  page->SetLanguage("de");
+  TElmNode node(nullptr, dmRestricted, panel);
+  TElmDesc d;
+  node.GetDescriptor(d);
+  EXPECT_EQ(d.Lang, "de");
+  EXPECT_EQ(d.Rules, 0u);
+}
+
+TEST_F(DescriptorsTest, TheCompilersGetterAnswersValuesAsThePageUsesThem) {
+  TBaseElement* image = Add(panel, "Image1", test::kImage);
+  AddProp(image, "flag", 3, "TRUE");
+  AddProp(image, "source", 36, "images\\a.gif");
+  AddProp(image, "web", 36, "images/a.gif");
+  AddProp(image, "link", 60, "\\shop\\start.qxpa");
+  AddProp(image, "url", 60, "/start.html");
+  TProperty* rect = image->SubProperties().AddProperty("rect", 10);
+  AddProp(rect, "width", 2, "64");
+
+  SetSubApplication("app");
+  TElmNode root(nullptr, dmRestricted, image);
+  struct Case {
+    const char* path;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"flag", "true"},
+      {"source", ":\\Site1\\pages\\images\\a.gif"},  // resolved against the page file
+      {"web", "images/a.gif"},                       // a web path stays
+      {"link", "app\\\\shop\\start.qxpa"},
+      {"url", "app//start.html"},
+      {"rect.width", "64"},
+      {"missing", ""},
+  };
+  for (const Case& c : cases) {
+    std::string value = "old";
+    GetElementPropValue(c.path, false, &root, value);
+    EXPECT_EQ(value, c.expected) << c.path;
+  }
+  EXPECT_TRUE(root.Children().empty());  // the found nodes are freed again
+
+  std::string value = "old";
+  SetCurrentElementNode(&root);
+  GetElementPropValue("flag", true, nullptr, value);
+  SetCurrentElementNode(nullptr);
+  EXPECT_EQ(value, "true");
+}
+
+TEST_F(DescriptorsTest, TheInspectorsSetterKeepsFileReferencesInsideTheProject) {
+  test::TDefs defs;
+  TProperty* file = AddProp(panel, "picture", 36, "old.gif");
+  file->SetDefinitionRaw(defs.Add("picture", {{"type", "imgfile"}}));
+  TProperty* text = AddProp(panel, "hint", 1, "old");
+  text->SetAttr("sample", "line one\\nline two");
+  TElmNode root(nullptr, dmRestricted, panel);
+
+  TPropNode textNode(&root, dmUndecided, text, nullptr);
+  textNode.SetValueText("typed");
+  EXPECT_EQ(text->GetValue(), "typed");
+  textNode.SetValueText("line one\r\nline two");  // the sample text itself
+  EXPECT_EQ(text->GetValue(), "");
+
+  TPropNode fileNode(&root, dmUndecided, file, nullptr);
+  fileNode.SetValueText("images\\b.gif");
+  EXPECT_EQ(file->GetValue(), "images\\b.gif");
+  fileNode.SetValueText(":\\common\\c.gif");
+  EXPECT_EQ(file->GetValue(), ":\\common\\c.gif");
+  fileNode.SetValueText("Z:\\elsewhere\\d.gif");  // absolute paths are stored as they are
+  EXPECT_EQ(file->GetValue(), "Z:\\elsewhere\\d.gif");
+
+  page->SetFileName("Z:\\elsewhere\\home.qxpa");  // a page outside the project
+  try {
+    fileNode.SetValueText("e.gif");
+    FAIL() << "accepted a file outside the project";
+  } catch (const EOMErrorMessage& e) {
+    EXPECT_STREQ(e.what(), "File name \"e.gif\" invalid. It is outside of the project or library paths");
+  }
+  EXPECT_EQ(file->GetValue(), "Z:\\elsewhere\\d.gif");
+}
+
+TEST_F(DescriptorsTest, IteratorsWalkTheirListWithoutDisturbingEachOther) {
+  TProperty* font = AddProp(panel, "font", 19, "");
+  for (const char* name : {"family", "x-x", "size", "X-X", "color"}) AddProp(font, name, 1, name);
+  TElmNode root(nullptr, dmRestricted, panel);
+  TPropNode a(&root, dmUndecided, font, nullptr);
+  TPropNode b(&root, dmUndecided, font, nullptr);
+  std::vector<std::string> names;
+  TPropNode* na = nullptr;
+  TPropNode* nb = nullptr;
+  ASSERT_TRUE(b.GetNextSubNode(nb, true));
+  while (a.GetNextSubNode(na, true)) names.push_back(na->Prop()->GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{"family", "size", "color"}));
+  EXPECT_EQ(na, nullptr);
+  ASSERT_TRUE(b.GetNextSubNode(nb, true));
+  EXPECT_EQ(nb->Prop()->GetName(), "size");
+  EXPECT_EQ(b.Children().size(), 1u);  // the previous one was freed
+
+  Add(panel, "Child1", kButton);
+  Add(panel, "Child2", kButton);
+  std::vector<std::string> children;
+  TElmNode* child = nullptr;
+  while (root.GetNextChildElement(child, true)) children.push_back(child->Element()->GetName());
+  EXPECT_EQ(children, (std::vector<std::string>{"Child1", "Child2"}));
+  EXPECT_TRUE(root.HasChildElements());
+
+  int properties = 0;
+  TPropNode* prop = nullptr;
+  while (root.GetNextProperty(prop, false)) ++properties;
+  EXPECT_EQ(properties, panel->SubProperties().Count());
+  EXPECT_EQ(root.Children().size(), 2u + properties);  // kept: a, b and the unfreed ones
+}
+
+TEST_F(DescriptorsTest, NodesOwnWhatHangsBelowThemAndWhatWasMadeAboveThem) {
+  TBaseElement* button = Add(panel, "Button1", kButton);
+  AddProp(button, "value", 1, "Go");
+  auto root = std::make_unique<TElmNode>(nullptr, dmRestricted, button);
+  TPropNode* found = root->FindPropNode("value");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->Parent(), root.get());
+  EXPECT_EQ(found->GetElmNode(), root.get());
+  delete found;  // freed early: it leaves its parent
+  EXPECT_TRUE(root->Children().empty());
+  EXPECT_EQ(root->FindPropNode("nothing"), nullptr);
+
+  TElmNode* owner = root->GetOwnerElmNode();
+  ASSERT_NE(owner, nullptr);
+  EXPECT_EQ(owner->Element(), panel);
+  EXPECT_EQ(root->GetOwnerElmNode(), owner);
+  EXPECT_EQ(owner->GetOwnerElmNode()->Element(), page.get());
+  root.reset();  // takes the nodes made above it along (the sanitizer build checks)
+
+  TPropNode lone(nullptr, dmUndecided, button->SubProperties().Find("value"), nullptr);
+  EXPECT_EQ(lone.Element(), button);
+  TElmNode* made = lone.GetElmNode();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(lone.Parent(), made);
+}
+
+TEST_F(DescriptorsTest, PositionsAddUpOverTheOwnersBelowThePage) {
+  panel->SetRect(10, 20, 300, 200);
+  TBaseElement* condPanel = Add(panel, "Cond1", kCondPanel);
+  condPanel->SetRect(5, 7, 100, 50);
+  TBaseElement* condition = Add(condPanel, "c1", kCondition);
+  TElmNode conditionNode(nullptr, dmUndecided, condition);
+  EXPECT_EQ(conditionNode.Rect(), (TElementRect{7, 5, 100, 50}));  // the condition panel's
+
+  TBaseElement* button = Add(condPanel, "Button1", kButton);
+  button->SetRect(1, 2, 30, 20);
+  int top = 0, left = 0;
+  GetElementAbsPosOf(button, top, left);
+  EXPECT_EQ(left, 1 + 5 + 10);
+  EXPECT_EQ(top, 2 + 7 + 20);
+  TElmNode buttonNode(nullptr, dmUndecided, button);
+  EXPECT_EQ(GetElementWidth(&buttonNode), 30);
+  EXPECT_EQ(GetElementHeight(&buttonNode), 20);
+  TElementRect rect;
+  GetElementRectFromNode(nullptr, rect);
+  EXPECT_EQ(rect, kUnfilledRect);
+}
+
+TEST_F(DescriptorsTest, RowTestsOnPropertyFlags) {
+  TProperty* plain = AddProp(panel, "a", 1, "");
+  TProperty* readOnly = AddProp(panel, "b", 1, "");
+  readOnly->SetAttr("rules", "ro");
+  TProperty* hidden = AddProp(panel, "c", 1, "");
+  hidden->SetAttr("rules", "hid");
+  EXPECT_FALSE(IsNodeFlagReadOnly(plain) || IsNodeFlagHidden(plain) || IsPropertyHidden(plain));
+  EXPECT_TRUE(IsNodeFlagReadOnly(readOnly) && IsPropertyHidden(readOnly));
+  EXPECT_TRUE(IsNodeFlagHidden(hidden) && IsPropertyHidden(hidden));
+  EXPECT_TRUE(IsPropertyHidden(nullptr));
+  EXPECT_FALSE(IsNodeFlagReadOnly(nullptr) || IsNodeFlagHidden(nullptr) || IsSupportedProperty(nullptr));
+  EXPECT_TRUE(IsSupportedProperty(plain));
+}
+
+TEST_F(DescriptorsTest, FontDescriptorReadsTheSubProperties) {
+  TProperty* font = AddProp(panel, "font", 19, "");
+  AddProp(font, "family", 1, "Arial");
+  AddProp(font, "weight", 1, "Bold");
+  TPropNode node(nullptr, dmUndecided, font, panel);
+  TCSSFontRec rec;
+  node.GetFontDesc(rec);
+  EXPECT_EQ(rec.Family, "Arial");
+  EXPECT_EQ(rec.Weight, 1);
+}
+
+}  // namespace
+}  // namespace qx
