@@ -1,0 +1,188 @@
+#pragma once
+// The reader of the element file format: pages (.qxpa), site templates
+// (.qxst), data-source pages (.qxdp), library elements and components
+// (.qxel), and the undo snapshots of a page (from a stream).
+//
+// Every element is read against its base: a library element against its
+// library file, a page against its base page, a child either against the
+// standard definition of its kind or against the element of the same name or
+// id in its owner's base. Properties are matched with ElementDefinitions;
+// one without a definition stays in memory, hidden and temporary, and is
+// never written back. Library files are cached by the definition cache and
+// read again only when their file is newer.
+//
+// Nothing is raised for a problem of the file: it goes to the event log with
+// " File "<name>" Line "<n>"." appended, the offending subtree is skipped and
+// the rest is read. The caller tests the event log: above 2 the load failed.
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/element.h"
+
+class QIODevice;
+
+namespace qx {
+
+class TOMDef;
+class TPropConvDef;
+class TQXAXParser;
+class TESAXAttributes;
+
+// What the layers above give the reader.
+struct TElementLoaderServices {
+  // The page model that the designer has active; nil when none.
+  std::function<TBaseElement*()> ActivePage;
+  // The wizard of a "w:" element: gives the element's XML text, or false when
+  // the user cancelled. Without one a wizard element is not read.
+  std::function<bool(const std::string& fileName, const std::string& elementName, std::string& xml)> RunWizard;
+};
+void SetElementLoaderServices(TElementLoaderServices services);
+const TElementLoaderServices& ElementLoaderServices();
+
+// Makes TEPage::LoadFromFile read its file through this reader.
+void InstallElementLoader();
+
+// Old property tags and the names they are read as: buildbreaks, useqxexec, nodeencr.
+std::string MapLegacyPropertyName(const std::string& tag);
+
+class TElementLoader {
+public:
+  // Reads FileArgument ("[query?]path") into Root, or, for a nil Root, into an
+  // element the reader makes (kind 0: the file's root element; other kinds:
+  // an element of that kind). ExpectedKind 0 accepts any root element; 2 and
+  // 3 are pages (3: a base page, read with Alternate set).
+  TElementLoader(TElementLoader* parent, TBaseElement* root, int expectedKind, const std::string& fileArgument,
+                 bool useCache, const std::string& variant, bool alternate);
+  // The same for an undo snapshot: Wide reads UTF-16 with its byte-order mark;
+  // Name names the snapshot in messages and becomes the root's file name.
+  TElementLoader(QIODevice& stream, bool wide, bool useCache, const std::string& variant, const std::string& name,
+                 int expectedKind, TBaseElement* root, TElementLoader* parent);
+  ~TElementLoader();
+  TElementLoader(const TElementLoader&) = delete;
+  TElementLoader& operator=(const TElementLoader&) = delete;
+
+  // The root given, a cached element, or the element made; nil when the load
+  // failed and there was no root given.
+  TBaseElement* Result() const { return result_; }
+  // The element the reader made and did not cache; the caller owns it
+  // afterwards. Nil otherwise.
+  NodePtr<TBaseElement> TakeResult();
+  // This read (nested reads included) logged an error.
+  bool Failed() const { return failed_; }
+  bool WizardCancelled() const { return wizardCancelled_; }
+  // In the notation the caller used, resolved against the referring reader's file.
+  const std::string& FileName() const { return fileName_; }
+  // 100 without a format instruction; <?qxf version="1.3"?> gives 130.
+  int Version() const { return version_; }
+  TElementLoader* Parent() const { return parent_; }
+
+private:
+  using TAttrPairs = std::vector<std::pair<std::string, std::string>>;
+  enum class TFrameKind { Skip, Base, Element, Elements, Property, ListItem };
+  struct TListState {
+    std::string Tag;  // the sub-property tag of the list; empty: no list
+    std::string Delimiter;
+    std::vector<std::string> Items;
+    bool Align = false;
+  };
+  // What one open tag put on the stacks; its end takes exactly that off again.
+  struct TFrame {
+    TFrameKind Kind = TFrameKind::Skip;
+    TOMNode* Node = nullptr;
+    std::string Type;                   // element frames: the kind name that property definitions are looked up under
+    std::string TagPath;                // property frames: tags from the element down ("font.size")
+    std::string NamePath;               // property frames: property names from the element down
+    TBaseElement* PageScope = nullptr;  // element frames: the element whose base scopes inherited lookups
+    bool PushedPageScope = false;
+    const TPropConvDef* Rule = nullptr;
+    TProperty* Pending = nullptr;  // a property that a maintenance rule moved here
+    std::string NameFrom, ValueFrom;
+    bool StartedList = false;
+    TListState SavedList;
+    TOMDef* Def = nullptr;
+    TProperty* Template = nullptr;
+    bool UnderElement = false;  // a property directly under its element
+  };
+
+  void Init(TElementLoader* parent, TBaseElement* root, int expectedKind, bool useCache, const std::string& variant,
+            bool alternate);
+  bool Prepare(const std::string& path);
+  void SetUpParser();
+  void PushRoot();
+  void Finish();
+  bool ActivePageIsConfigPage() const;
+
+  void StartElement(const std::string& tag, TESAXAttributes& attributes, bool& accumulate, std::string& jumpStart,
+                    std::string& jumpEnd);
+  void EndElement(const std::string& tag, const std::string& characters, bool accumulated, const std::string& cdata,
+                  const std::string& comment);
+  void ProcessingInstruction(const std::string& target, const std::string& data);
+
+  void StartElementTag(const std::string& tag, const TAttrPairs& attrs);
+  void StartNewElement(const std::string& tag, const TAttrPairs& attrs, TOMDef* def, std::uint32_t id);
+  void StartInheritedElement(const std::string& tag, const TAttrPairs& attrs, TBaseElement* inherited,
+                             std::uint32_t id);
+  void StartPropertyTag(std::string tag, const TAttrPairs& attrs, bool& accumulate, std::string& jumpStart,
+                        std::string& jumpEnd);
+  void PushElementFrame(TBaseElement* element, const std::string& type, TOMDef* def);
+  void PushPropertyFrame(TProperty* prop, const std::string& tagPath, const std::string& namePath, TOMDef* def,
+                         TProperty* templ, const TPropConvDef* rule, bool underElement);
+  void AttachPageBase(TBaseElement* page, const std::string& basedOn);
+  void AttachComponentBase(TBaseElement* element, const std::string& basedOn);
+  // A base read by a nested reader and held by the cache; nil when it could not be read.
+  TBaseElement* LoadBase(const std::string& file, int kind, const std::string& variant, bool alternate);
+  std::string ValueOf(TProperty* prop, TOMDef* def, const std::string& characters, const std::string& cdata,
+                      const std::string& comment) const;
+  void EndProperty(TFrame& frame, const std::string& tag, TProperty* prop, const std::string& characters,
+                   bool accumulated, const std::string& cdata, const std::string& comment);
+
+  // "File "<name>" Line "<n>"." of the position being read; the referring
+  // reader's before this one reads.
+  std::string Position() const;
+  void Log(const std::string& message, int level);
+  void LogException(const std::exception& e);
+  void PushSkip();
+  TOMNode* Top() const;
+  TBaseElement* CurrentElement() const;
+  TBaseElement* CurrentPageScope() const;
+  TFrame* InnermostElementFrame();
+
+  TBaseElement* rootGiven_ = nullptr;
+  TBaseElement* result_ = nullptr;
+  NodePtr<TBaseElement> created_;
+  // A cached element older than its file; replaced when the file reads well.
+  TBaseElement* stale_ = nullptr;
+  bool fromStream_ = false;
+  std::string fileName_;
+  std::string key_;
+  std::string resolved_;
+  std::unique_ptr<TQXAXParser> parser_;
+  int expectedKind_ = 0;
+  std::vector<TFrame> frames_;
+  TListState list_;
+  bool useCache_ = false;
+  bool rulesConversion_ = false;
+  int version_ = 100;
+  std::string restrRules_;
+  std::string variant_;
+  std::string query_;
+  bool alternate_ = false;
+  TElementLoader* parent_ = nullptr;
+  bool elementExpected_ = true;
+  bool rootDone_ = false;
+  bool wizardCancelled_ = false;
+  bool failed_ = false;
+  int firstEvent_ = 0;
+  // Elements made to restore the nesting of an inherited element found by id.
+  std::set<const TBaseElement*> placeholders_;
+  NodePtr<TBaseElement> scratchBase_;
+};
+
+}  // namespace qx

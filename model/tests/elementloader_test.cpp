@@ -1,0 +1,398 @@
+#include "model/elementloader.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "foundation/eventlog.h"
+#include "foundation/nativepath.h"
+#include "foundation/pathorganizer.h"
+#include "foundation/qtstring.h"
+#include "foundation/settings.h"
+#include "foundation/testing/tempuser.h"
+#include "foundation/testing/testutil.h"
+#include "model/builtindefs.h"
+#include "model/elementsaver.h"
+#include "model/libcash.h"
+#include "model/page.h"
+#include "model/tests/elementfixture.h"
+
+namespace qx {
+namespace {
+
+std::string ReadBytes(const QString& native) {
+  QFile f(native);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing " + native.toStdString() + ">";
+  return f.readAll().toStdString();
+}
+
+std::string Logged() {
+  std::string out;
+  TVantorEventHandler* log = GetEventHandler();
+  for (int i = 0; i < log->Count(); ++i)
+    out += std::to_string(log->GetItem(i)->Level()) + " " + log->GetItem(i)->Text() + "\n";
+  return out;
+}
+
+// Everything of a tree that a file can carry, one line per node.
+void Dump(const TOMNode* node, int level, std::string& out) {
+  const auto* p = dynamic_cast<const TProperty*>(node);
+  out += std::string(level * 2, ' ') + node->ClassName() + " " + node->GetName();
+  if (p) {
+    out += " =[" + p->GetValue() + "] t" + std::to_string(p->GetValueType());
+    if (p->IsUserDefined()) out += " user";
+    for (int i = 0; i < p->Attributes().Count(); ++i)
+      // Pages are given a fresh id on every load; it is never written.
+      if (!(node->GetKind() == okPage && p->Attributes().GetItem(i)->GetName() == "id"))
+        out += " @" + p->Attributes().GetItem(i)->GetName() + "=" + p->Attributes().GetItem(i)->GetValue();
+  }
+  if (const auto* e = dynamic_cast<const TBaseElement*>(node)) {
+    out += " k" + std::to_string(e->GetElementType());
+    if (e->IsDeleted()) out += " deleted";
+    if (e->GetBase()) out += " base:" + e->GetBase()->GetName() + "|" + e->GetBase()->GetFileName();
+  }
+  out += "\n";
+  if (p)
+    for (int i = 0; i < p->SubProperties().Count(); ++i) Dump(p->SubProperties().GetItem(i), level + 1, out);
+  if (const auto* e = dynamic_cast<const TBaseElement*>(node))
+    for (int i = 0; i < e->Children().Count(); ++i) Dump(e->Children().GetItem(i), level + 1, out);
+}
+
+std::string Dump(const TOMNode* node) {
+  std::string out;
+  Dump(node, 0, out);
+  return out;
+}
+
+class ElementLoaderTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    InstallPageElementFactory();
+    InstallElementSaver();
+    InstallElementLoader();
+    BuildBaseDefinitions();
+    LoadElementTypeDefinitions();
+  }
+  static void TearDownTestSuite() { test::StartDefinitions(); }
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    GetEventHandler()->ResetClearLock();
+    GetEventHandler()->Clear();
+  }
+  std::string File(const std::string& rel) const { return FromNativePath(dir.path().toStdString() + "/" + rel); }
+  std::string Written(const std::string& rel) const { return ReadBytes(dir.path() + "/" + ToQString(rel)); }
+  static std::string Data(const std::string& name) { return FromNativePath(test::DataPath("loader/" + name)); }
+  static std::string Golden(const std::string& name) { return ReadBytes(ToQString(test::DataPath("loader/" + name))); }
+
+  NodePtr<TEPage> LoadPage(const std::string& file) {
+    NodePtr<TEPage> page = MakeNode<TEPage>();
+    TElementLoader loader(nullptr, page.get(), 2, file, true, "", false);
+    return page;
+  }
+
+  // Writes a page file: the declaration and format instruction, then the lines, each ended by CR LF.
+  std::string Write(const std::string& rel, const std::vector<std::string>& lines) const {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?qxf version=\"1.3\"?>\r\n";
+    for (const std::string& line : lines) text += line + "\r\n";
+    QFile f(dir.path() + "/" + ToQString(rel));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+    return File(rel);
+  }
+
+  QTemporaryDir dir;
+};
+
+// The entries at level 3 and above.
+std::vector<std::string> Errors() {
+  std::vector<std::string> out;
+  TVantorEventHandler* log = GetEventHandler();
+  for (int i = 0; i < log->Count(); ++i)
+    if (log->GetItem(i)->Level() >= 3)
+      out.push_back(std::to_string(log->GetItem(i)->Level()) + " " + log->GetItem(i)->Text());
+  return out;
+}
+
+std::string At(const std::string& file, int line) {
+  return " File \"" + file + "\" Line \"" + std::to_string(line) + "\".";
+}
+
+TEST_F(ElementLoaderTest, AGoldenPageLoadsBackIntoTheSameTreeAndTheSameBytes) {
+  NodePtr<TEPage> fromSource = LoadPage(Data("source.qxpa"));
+  ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+  TElementSaver::Create(fromSource.get(), false, File("golden.qxpa"));
+  ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+  EXPECT_EQ(Written("golden.qxpa"), Golden("golden.qxpa"));
+
+  NodePtr<TEPage> fromGolden = LoadPage(Data("golden.qxpa"));
+  ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+  EXPECT_EQ(Dump(fromGolden.get()), Dump(fromSource.get()));
+  TElementSaver::Create(fromGolden.get(), false, File("again.qxpa"));
+  EXPECT_EQ(Written("again.qxpa"), Golden("golden.qxpa"));
+}
+
+TEST_F(ElementLoaderTest, ProblemsAreLoggedWithFileAndLineAndTheRestIsRead) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<std::string> errors;  // "%s" stands for the position
+    std::vector<std::string> loaded;  // children of the page that were read
+  };
+  const Case cases[] = {
+      {"root of the wrong kind",
+       {"<panel name=\"P1\"/>"},
+       {"3 The first element \"panel\" is invalid. Expected element is: \"page\"@3"},
+       {}},
+      {"element not allowed in its parent",
+       {"<page>", "\t<elements>", "\t\t<panel name=\"P1\">", "\t\t\t<elements>",
+        "\t\t\t\t<condition name=\"C1\"><elements><text name=\"T9\"/></elements></condition>",
+        "\t\t\t\t<text name=\"T1\"/>", "\t\t\t</elements>", "\t\t</panel>", "\t\t<text name=\"T2\"/>", "\t</elements>",
+        "</page>"},
+       {"3 \"condition\" is Invalid in \"panel\".@7"},
+       {"P1", "P1/T1", "T2"}},
+      {"a name taken twice",
+       {"<page>", "<elements>", "<text name=\"T1\"/>", "<text name=\"T1\"/>", "<text name=\"T2\"/>", "</elements>",
+        "</page>"},
+       {"3 Name \"T1\" already exists in \"/\".@6"},
+       {"T1", "T2"}},
+      {"a blank name and an attribute the definition does not know",
+       {"<page>", "<elements>", "<text name=\" \"/>", "<text name=\"T1\" colour=\"red\"/>", "<text name=\"T2\"/>",
+        "</elements>", "</page>"},
+       {"3 Blank element names can not be used.@5", "3 Invalid Attribute \"colour\" detected.@6"},
+       {"T2"}},
+      {"a page inside a page",
+       {"<page>", "<elements>", "<page/>", "<text name=\"T1\"/>", "</elements>", "</page>"},
+       {"3 \"page\" is Invalid in \"page\".@5"},
+       {"T1"}},
+      {"an element where none is known",
+       {"<page>", "<elements>", "<Ghost/>", "<text name=\"T1\"/>", "</elements>", "</page>"},
+       {"3 An element is expected but \"Ghost\" found.@5"},
+       {"T1"}},
+      {"user-defined properties without a name and with a reserved one",
+       {"<page>", "<prop type=\"string\"/>", "<prop name=\"title\" type=\"string\"/>",
+        "<prop name=\"mine\" type=\"string\">x</prop>", "</page>"},
+       {"3 \"name\" attribute is required for \"prop\".@4", "3 User-defined property \"title\" is reserved.@5"},
+       {}},
+      {"a parse error", {"<page>", "<elements>", "<text name=\"T1\">", "</page>"}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    GetEventHandler()->Clear();
+    const std::string file = Write("case.qxpa", c.lines);
+    NodePtr<TEPage> page = LoadPage(file);
+    std::vector<std::string> expected;
+    for (std::string e : c.errors) {
+      const size_t at = e.rfind('@');
+      expected.push_back(e.substr(0, at) + At(file, std::stoi(e.substr(at + 1))));
+    }
+    if (std::string(c.what) == "a parse error") {
+      ASSERT_EQ(Errors().size(), 1u) << c.what;
+      EXPECT_EQ(GetEventHandler()->HighestLevel(), 4) << c.what;
+      EXPECT_NE(Errors()[0].find(At(file, 6)), std::string::npos) << Errors()[0];
+      continue;
+    }
+    EXPECT_EQ(Errors(), expected) << c.what;
+    std::vector<std::string> loaded;
+    for (int i = 0; i < page->Children().Count(); ++i) {
+      TBaseElement* e = page->Children().GetElement(i);
+      loaded.push_back(e->GetName());
+      for (int j = 0; j < e->Children().Count(); ++j)
+        loaded.push_back(e->GetName() + "/" + e->Children().GetElement(j)->GetName());
+    }
+    EXPECT_EQ(loaded, c.loaded) << c.what;
+  }
+}
+
+TEST_F(ElementLoaderTest, AnUnknownPropertyStaysHiddenAndIsNotWrittenBack) {
+  NodePtr<TEPage> page =
+      LoadPage(Write("p.qxpa", {"<page>", "\t<title>T</title>", "\t<mystery><deep>1</deep></mystery>", "</page>"}));
+  EXPECT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+  TProperty* mystery = page->SubProperties().Find("mystery");
+  ASSERT_NE(mystery, nullptr);
+  EXPECT_EQ(mystery->GetAttr("rules"), "hid,temp");
+  EXPECT_NE(mystery->GetRules() & prHidden, 0);
+  ASSERT_NE(mystery->FindByPath("deep"), nullptr);
+  EXPECT_EQ(mystery->FindByPath("deep")->GetValue(), "1");
+  TElementSaver::Create(page.get(), false, File("out.qxpa"));
+  EXPECT_EQ(Written("out.qxpa").find("mystery"), std::string::npos) << Written("out.qxpa");
+  EXPECT_NE(Written("out.qxpa").find("<title>T</title>"), std::string::npos);
+}
+
+TEST_F(ElementLoaderTest, ABaseThatRefersToItselfIsRecursive) {
+  const std::string file = File("self.qxpa");
+  Write("self.qxpa", {"<page basedon=\"" + file + "\">", "</page>"});
+  NodePtr<TEPage> page = LoadPage(file);
+  EXPECT_EQ(Errors(), std::vector<std::string>{"3 Recursive use of \"" + file + "\"." + At(file, 3)});
+}
+
+TEST_F(ElementLoaderTest, LegacyFormsAreConverted) {
+  const std::string comp =
+      Write("comp.qxel", {"<panel name=\"Comp\" id=\"00000100\">", "\t<restr>", "\t\t<nd>true</nd>",
+                          "\t\t<ns>false</ns>", "\t</restr>", "\t<rect>-5,20,100,50</rect>", "</panel>"});
+  NodePtr<TEPage> page = LoadPage(
+      Write("p.qxpa", {"<page>", "<elements>", "<panel name=\"P1\" basedon=\"" + comp + "\"/>", "<text name=\"T1\">",
+                       "<buildbreaks>2.</buildbreaks>", "<value>vessar_security_userlist^1 a&nbsp;b</value>", "</text>",
+                       "</elements>", "</page>"}));
+  ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+  TBaseElement* p1 = page->Children().FindLive("P1");
+  ASSERT_NE(p1, nullptr);
+  TBaseElement* base = p1->GetBase();
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->GetName(), "Comp");
+  EXPECT_EQ(base->GetAttr("rules"), "nd,-nl");
+  EXPECT_EQ(base->GetSubValue("rect.left"), "0");
+  EXPECT_EQ(base->GetSubValue("rect.top"), "20");
+  EXPECT_EQ(base->GetSubValue("rect.width"), "100");
+  EXPECT_EQ(base->GetSubValue("rect.height"), "50");
+  EXPECT_EQ(base->FindByPath("rect")->GetValue(), "");
+  TBaseElement* t1 = page->Children().FindLive("T1");
+  ASSERT_NE(t1, nullptr);
+  EXPECT_EQ(t1->SubProperties().Find("buildbreaks"), nullptr);
+  EXPECT_EQ(t1->GetSubValue("wsidv"), "2. Build Break Tags and Space Chars");
+  EXPECT_EQ(t1->GetSubValue("value"), "vessar_security_userlist_main a b");
+}
+
+TEST_F(ElementLoaderTest, ACachedLibraryElementIsReadAgainOnlyWhenItsFileIsNewer) {
+  const std::string comp = Write("comp.qxel", {"<panel name=\"Comp\">", "<title>one</title>", "</panel>"});
+  const std::string pageFile = Write(
+      "p.qxpa", {"<page>", "<elements>", "<panel name=\"P1\" basedon=\"" + comp + "\"/>", "</elements>", "</page>"});
+  NodePtr<TEPage> first = LoadPage(pageFile);
+  NodePtr<TEPage> second = LoadPage(pageFile);
+  ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+  TBaseElement* base = first->Children().FindLive("P1")->GetBase();
+  EXPECT_EQ(second->Children().FindLive("P1")->GetBase(), base);
+  EXPECT_EQ(LibCash()->Find(comp), base);
+
+  // The same file, changed and newer than the cached copy.
+  Write("comp.qxel", {"<panel name=\"Comp\">", "<title>two</title>", "</panel>"});
+  QFile f(ToQString(ToNativePath(comp)));
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+  f.close();
+  NodePtr<TEPage> third = LoadPage(pageFile);
+  TBaseElement* fresh = third->Children().FindLive("P1")->GetBase();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, base);
+  EXPECT_EQ(fresh->GetSubValue("title"), "two");
+  EXPECT_EQ(LibCash()->Find(comp), fresh);
+  // The pages read earlier keep the copy they derive from.
+  EXPECT_EQ(first->Children().FindLive("P1")->GetBase()->GetSubValue("title"), "one");
+}
+
+TEST_F(ElementLoaderTest, AnUndoSnapshotIsReadFromItsStream) {
+  NodePtr<TEPage> page = LoadPage(Data("golden.qxpa"));
+  QBuffer buffer;
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+  TElementSaver::CreateToStream(page.get(), ":\\History\\hi_home_1.tmp", &buffer);
+  buffer.close();
+  ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+  NodePtr<TEPage> copy = MakeNode<TEPage>();
+  TElementLoader loader(buffer, true, true, "", ":\\History\\hi_home_1.tmp", 2, copy.get(), nullptr);
+  ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+  EXPECT_EQ(Dump(copy.get()), Dump(page.get()));
+  EXPECT_EQ(copy->GetFileName(), ":\\History\\hi_home_1.tmp");
+}
+
+// Pages of a site in a project folder bound to the path organizer.
+class SitePageBases : public ElementLoaderTest {
+protected:
+  class FakeProject : public TPathProject {
+  public:
+    std::string GetFileName() const override { return fileName; }
+    std::string GetProjectName() const override { return "shop"; }
+    std::string GetId() const override { return "1A2B3C4D"; }
+    std::string GetProjectProperty(const std::string&) const override { return ""; }
+    TPathConfig* GetActiveDepConfig() const override { return nullptr; }
+    std::string fileName;
+  };
+
+  void SetUp() override {
+    ElementLoaderTest::SetUp();
+    hadInstall_ = qEnvironmentVariableIsSet("QX_INSTALL_DIR");
+    oldInstall_ = qgetenv("QX_INSTALL_DIR");
+    QDir().mkpath(user.Native("inst"));
+    qputenv("QX_INSTALL_DIR", user.Native("inst").toUtf8());
+    for (const char* folder : {"shop/S/a", "lib"}) QDir().mkpath(user.Native(folder));
+    ASSERT_TRUE(WriteIniString("Paths", "Library", user.Studio("lib")));
+    project.fileName = user.Studio("shop/@.qxpr");
+    SetPathOrganizer(nullptr);
+    PathOrganizer().SetProject(&project);
+    Put("S/S.qxst", {"<page>", "<title>Template</title>", "<elements>", "<panel name=\"Head\" id=\"00000010\"/>",
+                     "</elements>", "</page>"});
+    Put("S/a.qxpa", {"<page basedon=\"!parent\">", "<elements>", "<panel name=\"Body\" id=\"00000020\">", "<elements>",
+                     "<text name=\"Inner\" id=\"00000021\"/>", "</elements>", "</panel>", "</elements>", "</page>"});
+    Put("S/a/b.qxpa", {"<page basedon=\"!parentpage\">", "</page>"});
+    Put("S/a/_.en.qxpa",
+        {"<page basedon=\"^baselang\">", "<elements>", "<Body id=\"00000020\">", "<title>Hello</title>", "</Body>",
+         "<Inner id=\"00000021\">", "<value>Hi</value>", "</Inner>", "</elements>", "</page>"});
+    GetEventHandler()->Clear();
+  }
+  void TearDown() override {
+    SetPathOrganizer(nullptr);
+    if (hadInstall_)
+      qputenv("QX_INSTALL_DIR", oldInstall_);
+    else
+      qunsetenv("QX_INSTALL_DIR");
+  }
+  void Put(const std::string& rel, const std::vector<std::string>& lines) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    for (const std::string& line : lines) text += line + "\r\n";
+    QFile f(user.Native(ToQString("shop/" + rel)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+  }
+  NodePtr<TEPage> Load(const std::string& file, const std::string& variant, bool alternate = false) {
+    NodePtr<TEPage> page = MakeNode<TEPage>();
+    page->SetAlternatePage(alternate);
+    TElementLoader loader(nullptr, page.get(), 2, file, true, variant, false);
+    return page;
+  }
+
+  test::TempUser user;
+  FakeProject project;
+
+private:
+  QByteArray oldInstall_;
+  bool hadInstall_ = false;
+};
+
+TEST_F(SitePageBases, BasesFollowFromThePageFile) {
+  NodePtr<TEPage> a = Load(":\\S\\a.qxpa", "");
+  ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+  ASSERT_NE(a->GetBase(), nullptr);
+  EXPECT_EQ(a->GetBase()->GetFileName(), ":\\S\\S.qxst");  // "!parent" at the top of a site: the template
+  EXPECT_EQ(a->GetBase()->GetSubValue("title"), "Template");
+
+  NodePtr<TEPage> b = Load(":\\S\\a\\b.qxpa", "");
+  ASSERT_NE(b->GetBase(), nullptr);
+  EXPECT_EQ(b->GetBase()->GetFileName(), ":\\S\\a.qxpa");
+
+  // With the variant en the parent page's alternate is the base, itself on the main page.
+  NodePtr<TEPage> bEn = Load(":\\S\\a\\b.qxpa", "en");
+  ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+  ASSERT_NE(bEn->GetBase(), nullptr);
+  EXPECT_EQ(bEn->GetBase()->GetFileName(), ":\\S\\a\\_.en.qxpa");
+  ASSERT_NE(bEn->GetBase()->GetBase(), nullptr);
+  EXPECT_EQ(bEn->GetBase()->GetBase()->GetFileName(), ":\\S\\a.qxpa");
+}
+
+TEST_F(SitePageBases, AnAlternateInheritsItsMainPagesElementsByNameAndId) {
+  NodePtr<TEPage> en = Load(":\\S\\a\\_.en.qxpa", "", true);
+  ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+  TBaseElement* body = en->Children().FindLive("Body");
+  ASSERT_NE(body, nullptr);
+  ASSERT_NE(body->GetBase(), nullptr);
+  EXPECT_EQ(body->GetBase()->GetOwner(), en->GetBase());
+  EXPECT_EQ(body->GetIdNumber(), 0x20u);
+  EXPECT_EQ(body->GetSubValue("title"), "Hello");
+  // Inner lies inside Body in the main page: it is read back into its place there.
+  ASSERT_NE(body->Children().FindLive("Inner"), nullptr);
+  EXPECT_EQ(body->Children().FindLive("Inner")->GetSubValue("value"), "Hi");
+  EXPECT_EQ(en->Children().FindLive("Inner"), nullptr);
+}
+
+}  // namespace
+}  // namespace qx
