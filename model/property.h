@@ -151,6 +151,7 @@ class TProperty : public TAttribute {
   TAttribute* FindAttributeInherited(const std::string& name) const;
   // A "modified" or "modate" attribute of this property.
   bool IsModificationAttr(const TOMNode* attribute) const;
+  std::uint16_t RulesRaw() const { return rules_; }
   void SetRulesRaw(std::uint16_t word) { rules_ = word; }
   std::uint16_t ComputeEffectiveRules(std::uint16_t word, bool inherit);
   std::uint16_t InheritedRules();
