@@ -1,0 +1,333 @@
+#include "pagemodel/vproperty.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/exceptions.h"
+#include "model/notify.h"
+#include "pagemodel/tests/pagefixture.h"
+
+namespace qx {
+namespace {
+
+using test::kButton;
+
+// Stands in for a designer element: it shows a model element (its source),
+// links its designer properties to the base's properties and then to the
+// source's own, makes inherited ones own in the source on request and records
+// the changes that reach it.
+class TFakeDesignerElement : public TBaseElement, public TDesignerNode {
+  QX_OM_NODE_CLASS(TFakeDesignerElement)
+  explicit TFakeDesignerElement(TOMNode* owner = nullptr)
+      : TBaseElement(owner, &MakeAttrList<TVAttrList>, &MakePropList<TVPropList>, &MakeElementList<TElementList>) {
+    SetBroadcasts(false);
+  }
+
+  TProperty* ModelCounterpart() const override { return source; }
+  void Rebuild(bool fromBase) override {
+    if (!source) return;
+    if (fromBase && source->GetBase()) Link(source->GetBase(), false);
+    Link(source, true);
+  }
+  bool IsOwnChild(TOMNode* child, bool& own) override {
+    auto* p = dynamic_cast<TVProperty*>(child);
+    own = child == this || (p && source && p->GetOwner() == this && source->SubProperties().Contains(p->GetSource()));
+    return own;
+  }
+  void MaterializeChild(TOMNode* child, TOMNode*& modelNode) override {
+    modelNode = nullptr;
+    auto* p = dynamic_cast<TVProperty*>(child);
+    if (!p || !source || p->GetOwner() != this) return;
+    TProperty* current = p->GetSource();
+    if (current && current->GetOwner() == source) return;
+    TProperty* model = source->SubProperties().Find(p->GetName());
+    if (!model) {
+      model = source->SubProperties().AddProperty(p->GetName(), p->GetValueType());
+      model->SetValue(current ? current->GetValue() : "");
+    }
+    modelNode = model;
+  }
+  void Changed(TOMNode* node, int change, const std::string& newText, const std::string& oldText) override {
+    changes.push_back(node->GetName() + " " + std::to_string(change) + " " + oldText + ">" + newText);
+  }
+  bool UsesOwnRules() override { return true; }
+  bool Reset(bool) override {
+    ++resets;
+    return false;
+  }
+
+  TVProperty* Prop(const std::string& name) const { return dynamic_cast<TVProperty*>(SubProperties().Find(name)); }
+
+  TBaseElement* source = nullptr;
+  std::vector<std::string> changes;
+  int resets = 0;
+
+private:
+  void Link(TBaseElement* model, bool own) {
+    for (int i = 0; i < model->SubProperties().Count(); ++i) {
+      TProperty* m = model->SubProperties().GetItem(i);
+      auto* d = Prop(m->GetName());
+      if (!d) d = dynamic_cast<TVProperty*>(SubProperties().TOMPropList::AddProperty(m->GetName(), m->GetValueType()));
+      if (own && d->GetSource() && d->GetSource() != m) d->SetInheritedNode(d->GetSource());
+      d->SetSource(m);
+    }
+  }
+};
+
+// Stands in for a designer page with its selection.
+class TFakeDesignerPage : public TEPage, public TDesignerNode {
+  QX_OM_NODE_CLASS(TFakeDesignerPage)
+  explicit TFakeDesignerPage(TOMNode* owner = nullptr) : TEPage(owner) {}
+  TProperty* ModelCounterpart() const override { return nullptr; }
+  void Rebuild(bool) override {}
+  bool IsDesignerPage() const override { return true; }
+  bool SelectionContains(const TOMNode* node) const override { return node && node == selected; }
+  const TOMNode* selected = nullptr;
+};
+
+// base: a library component with its properties; model: the page's own
+// element based on it; designer: the view over the model element.
+class VPropertyTest : public test::PageModelTest {
+protected:
+  void SetUp() override {
+    PageModelTest::SetUp();
+    base = MakeNode<TBaseElement>();
+    base->SetElementType(kButton);
+    base->SetName("box");
+    base->SetFileName("\\cpn\\box.qxel");
+    base->Pin();
+    AddProp(base.get(), "color", 4, "red")
+        ->SetDefinitionRaw(defs.Add("color", {{"type", "string"}, {"theme", "true"}}));
+    AddProp(base.get(), "visible", 3, "true");
+    TProperty* font = AddProp(base.get(), "font", 19, "");
+    AddProp(font, "size", 1, "2");
+    AddProp(base.get(), "picture", 36, "");
+    AddProp(base.get(), "data", 8, "");
+
+    modelPage = NewPage("home", ":\\Site1\\home.qxpa");
+    model = Add(modelPage.get(), "Button1", kButton);
+    model->SetBase(base.get());
+
+    NodePtr<TFakeDesignerElement> made = MakeNode<TFakeDesignerElement>();
+    designer = made.get();
+    designer->SetNameRaw("Button1");
+    designer->SetElementType(kButton);
+    ASSERT_GE(designerPage->Children().Add(made), 0);
+    designer->source = model;
+    designer->Rebuild(true);
+    designer->changes.clear();  // the insertions of the rebuild
+
+    link.OnValueChanged = [this](TOMNode* node, const std::string& oldText, const std::string& newText) {
+      broadcasts.push_back(node->GetName() + " " + oldText + ">" + newText);
+    };
+    RegisterNotifyLink(&link);
+  }
+  void TearDown() override {
+    UnregisterNotifyLink(&link);
+    PageModelTest::TearDown();
+  }
+
+  test::TDefs defs;
+  NodePtr<TBaseElement> base;
+  NodePtr<TEPage> modelPage;
+  TBaseElement* model = nullptr;
+  NodePtr<TFakeDesignerPage> designerPage = MakeNode<TFakeDesignerPage>();
+  TFakeDesignerElement* designer = nullptr;
+  TOMNotifyLink link;
+  std::vector<std::string> broadcasts;
+};
+
+TEST_F(VPropertyTest, AFirstChangeMakesAnOwnPropertyAndTheInheritedValueDropsItAgain) {
+  TVProperty* color = designer->Prop("color");
+  ASSERT_NE(color, nullptr);
+  EXPECT_EQ(color->GetSource(), base->SubProperties().Find("color"));
+  EXPECT_EQ(color->GetValue(), "red");
+
+  color->SetValue("blue");
+  TProperty* own = model->SubProperties().Find("color");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->GetValue(), "blue");
+  EXPECT_EQ(color->GetSource(), own);
+  EXPECT_EQ(color->GetInherited(), base->SubProperties().Find("color"));
+  EXPECT_EQ(designer->changes, (std::vector<std::string>{"color 0 red>blue"}));
+  EXPECT_EQ(broadcasts, (std::vector<std::string>{"color red>blue"}));
+  bool isOwn = false;
+  EXPECT_TRUE(color->IsOwnChild(color, isOwn));
+
+  color->SetValue("red");
+  EXPECT_EQ(model->SubProperties().Find("color"), nullptr);  // freed
+  EXPECT_EQ(color->GetSource(), base->SubProperties().Find("color"));
+  EXPECT_EQ(color->GetInherited(), nullptr);
+  EXPECT_EQ(color->GetValue(), "red");
+  EXPECT_EQ(designer->changes.size(), 2u);
+  EXPECT_EQ(designer->changes[1], "color 0 blue>red");
+  EXPECT_EQ(base->SubProperties().Find("color")->GetValue(), "red");  // the library is never written
+}
+
+TEST_F(VPropertyTest, BooleansCountAsEqualWithoutRegardToCaseAndBlanks) {
+  TVProperty* visible = designer->Prop("visible");
+  visible->SetValue("TRUE ");
+  EXPECT_EQ(model->SubProperties().Find("visible"), nullptr);  // reset at once
+  EXPECT_EQ(visible->GetSource(), base->SubProperties().Find("visible"));
+  struct Case {
+    int type;
+    const char* inherited;
+    const char* value;
+    bool equal;
+  };
+  const Case cases[] = {
+      {3, "true", " TRUE ", true}, {3, "True", "false", false}, {3, "yes", "YES", false},
+      {4, "red", "Red", false},    {19, "", "x", true},         {10, "a", "b", true},
+  };
+  NodePtr<TVProperty> p = MakeNode<TVProperty>();
+  NodePtr<TProperty> source = MakeNode<TProperty>();
+  NodePtr<TProperty> inherited = MakeNode<TProperty>();
+  p->SetSource(source.get());
+  p->SetInheritedNode(inherited.get());
+  for (const Case& c : cases) {
+    source->SetValueType(static_cast<std::uint8_t>(c.type));
+    inherited->SetValue(c.inherited);
+    EXPECT_EQ(p->EqualsInherited(c.value), c.equal) << c.inherited << " " << c.value;
+  }
+}
+
+TEST_F(VPropertyTest, SubPropertiesMakeTheirOwnersOwnAndResetThemAlong) {
+  TVProperty* font = designer->Prop("font");
+  auto* size = dynamic_cast<TVProperty*>(font->SubProperties().Find("size"));
+  ASSERT_NE(size, nullptr);
+  size->SetValue("4");
+  TProperty* ownFont = model->SubProperties().Find("font");
+  ASSERT_NE(ownFont, nullptr);
+  EXPECT_EQ(ownFont->GetSubValue("size"), "4");
+  EXPECT_EQ(font->GetSource(), ownFont);
+  EXPECT_EQ(size->GetInherited(), base->SubProperties().Find("font")->SubProperties().Find("size"));
+
+  size->SetValue("2");
+  EXPECT_EQ(model->SubProperties().Find("font"), nullptr);  // the emptied owner went too
+  EXPECT_EQ(font->GetSource(), base->SubProperties().Find("font"));
+  EXPECT_EQ(designer->resets, 1);  // and the element was asked next
+}
+
+TEST_F(VPropertyTest, AReadOnlyPropertyOfASelectedElementDoesNotChange) {
+  base->SubProperties().Find("color")->SetAttr("rules", "ro");
+  TVProperty* color = designer->Prop("color");
+  color->SyncFromModel(color->GetSource());
+  color->ReparseRules();
+  ASSERT_TRUE(color->IsReadOnly());
+  designer->changes.clear();
+  designerPage->selected = designer;
+  color->SetValue("blue");
+  EXPECT_EQ(color->GetValue(), "red");
+  EXPECT_TRUE(designer->changes.empty());
+  designerPage->selected = nullptr;
+  color->SetValue("blue");
+  EXPECT_EQ(color->GetValue(), "blue");
+}
+
+TEST_F(VPropertyTest, AbsoluteFileValuesAreStoredInNotation) {
+  TVProperty* picture = designer->Prop("picture");
+  picture->SetValue(projectDir + "img\\a.gif");
+  EXPECT_EQ(model->SubProperties().Find("picture")->GetValue(), ":\\img\\a.gif");
+  EXPECT_THROW(picture->SetValue("Z:\\elsewhere\\b.gif"), EOMUserError);
+  EXPECT_EQ(picture->GetValue(), ":\\img\\a.gif");
+  TVProperty* data = designer->Prop("data");  // xfile values may stay outside
+  data->SetValue("Z:\\elsewhere\\b.xml");
+  EXPECT_EQ(data->GetValue(), "Z:\\elsewhere\\b.xml");
+}
+
+TEST_F(VPropertyTest, RemovingOwnPropertiesFreesTheirModelAndClearAllBringsTheInheritedBack) {
+  designer->Prop("color")->SetValue("blue");
+  ASSERT_NE(model->SubProperties().Find("color"), nullptr);
+  const int count = designer->SubProperties().Count();
+
+  EXPECT_EQ(designer->SubProperties().RemoveNode(designer->Prop("visible")), -1);  // inherited: stays
+  designer->SubProperties().ClearAll();
+  EXPECT_EQ(model->SubProperties().Find("color"), nullptr);
+  EXPECT_EQ(designer->SubProperties().Count(), count);
+  EXPECT_EQ(designer->Prop("color")->GetSource(), base->SubProperties().Find("color"));
+
+  designer->Prop("color")->SetValue("green");
+  EXPECT_GE(designer->SubProperties().Remove(designer->Prop("color")), 0);
+  EXPECT_EQ(model->SubProperties().Find("color"), nullptr);
+  EXPECT_GE(designer->SubProperties().Remove(designer->Prop("visible")), 0);  // an inherited one leaves the model alone
+  EXPECT_NE(base->SubProperties().Find("visible"), nullptr);
+}
+
+TEST_F(VPropertyTest, AThemeShowsOnlyWhileTheValueComesFromTheLibrary) {
+  NodePtr<TProperty> theme = MakeNode<TProperty>();
+  theme->SetValue("green");
+  TVProperty* color = designer->Prop("color");
+  color->SetThemeSource(theme.get());
+  EXPECT_TRUE(color->IsThemeApplied());
+  EXPECT_EQ(color->GetValue(), "green");
+
+  color->SetValue("blue");  // the page overrides it
+  EXPECT_FALSE(color->IsThemeApplied());
+  EXPECT_EQ(color->GetValue(), "blue");
+  color->SetThemeSource(nullptr);
+  color->SetThemeSource(theme.get());
+  EXPECT_FALSE(color->IsThemeApplied());
+  EXPECT_EQ(color->GetValue(), "blue");
+
+  NodePtr<TAttribute> clone = color->Clone(true);
+  auto* copy = dynamic_cast<TVProperty*>(clone.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetSource(), color->GetSource());
+  EXPECT_EQ(copy->GetInherited(), color->GetInherited());
+  EXPECT_EQ(copy->GetThemeSource(), theme.get());
+  theme.reset();  // the links go with the theme node
+  EXPECT_EQ(color->GetThemeSource(), nullptr);
+  EXPECT_EQ(copy->GetThemeSource(), nullptr);
+}
+
+TEST_F(VPropertyTest, AFreedOwnPropertyHandsOverToTheInheritedOne) {
+  TVProperty* color = designer->Prop("color");
+  color->SetValue("blue");
+  TOMNode::Free(model->SubProperties().Find("color"));
+  EXPECT_EQ(color->GetSource(), base->SubProperties().Find("color"));
+  EXPECT_EQ(color->GetValue(), "red");
+}
+
+TEST_F(VPropertyTest, DesignerAttributesWriteTheirSource) {
+  TVProperty* color = designer->Prop("color");
+  color->SetAttr("hint", "Colour");  // makes the property own first
+  TProperty* own = model->SubProperties().Find("color");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->GetAttr("hint"), "Colour");
+  EXPECT_EQ(base->SubProperties().Find("color")->Attributes().Find("hint"), nullptr);
+  auto* hint = dynamic_cast<TVAttribute*>(color->Attributes().Find("hint"));
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->GetSource(), own->Attributes().Find("hint"));
+  hint->SetValue("Color");
+  EXPECT_EQ(own->GetAttr("hint"), "Color");
+
+  TAttribute* added = color->Attributes().Add("extra");  // through the model first
+  ASSERT_NE(added, nullptr);
+  EXPECT_NE(own->Attributes().Find("extra"), nullptr);
+
+  own->Attributes().Find("hint")->IncludeState(nsRebasing);
+  EXPECT_TRUE(hint->HasState(nsRebasing));  // the state reads through
+  hint->IncludeState(nsUpdating, true);
+  EXPECT_TRUE(own->Attributes().Find("hint")->HasState(nsUpdating));
+  hint->ExcludeState(nsUpdating | nsRebasing, true);
+  EXPECT_FALSE(hint->HasState(nsUpdating | nsRebasing));
+}
+
+TEST_F(VPropertyTest, ListsMakeTheModelNodesFirst) {
+  TProperty* added = designer->SubProperties().AddProperty("caption", 4);
+  ASSERT_NE(added, nullptr);
+  TProperty* own = model->SubProperties().Find("caption");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(dynamic_cast<TVProperty*>(added)->GetSource(), own);
+  EXPECT_FALSE(added->HasState(nsCreating));
+  EXPECT_EQ(dynamic_cast<TVProperty*>(added)->GetDesignerElement(), designer);
+
+  NodePtr<TVProperty> loose = MakeNode<TVProperty>();  // no model to add to: a free-standing one
+  TProperty* sub = loose->SubProperties().AddProperty("x", 4);
+  ASSERT_NE(sub, nullptr);
+  sub->SetValue("1");
+  EXPECT_EQ(sub->GetValue(), "1");
+  loose.reset();  // frees what it made (the sanitizer build checks)
+}
+
+}  // namespace
+}  // namespace qx

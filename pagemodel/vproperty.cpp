@@ -1,0 +1,847 @@
+#include "pagemodel/vproperty.h"
+
+#include "foundation/eventlog.h"
+#include "foundation/format.h"
+#include "foundation/pathfuncs.h"
+#include "foundation/strutils.h"
+#include "model/element.h"
+#include "model/libcash.h"
+#include "model/notify.h"
+#include "model/objectmodel.h"
+#include "pagemodel/pageutils.h"
+
+namespace qx {
+
+namespace {
+
+TBaseElement* AsElement(TOMNode* node) {
+  return node && IsElementKind(node->GetKind()) ? dynamic_cast<TBaseElement*>(node) : nullptr;
+}
+
+TBaseElement* NearestElement(TOMNode* node) {
+  for (TOMNode* n = node; n; n = n->GetOwner())
+    if (TBaseElement* e = AsElement(n)) return e;
+  return nullptr;
+}
+
+// A designer element: a designer node that is an element and not a page.
+bool IsDesignerElement(TOMNode* node) {
+  const TDesignerNode* d = AsDesignerNode(node);
+  return d && !d->IsDesignerPage() && AsElement(node);
+}
+
+// The definition of a property path below an element of Kind.
+TOMDef* LookUpDefinition(const TBaseElement* element, const TProperty* property) {
+  if (!element) return nullptr;
+  std::string subPath;
+  for (const std::string& name : PageUtils().GetPropertyPath(property)) subPath += "." + name;
+  return subPath.empty() ? nullptr : GetSubDefinition(element->GetElementType(), subPath);
+}
+
+// Bits that a quiet store must not copy from the source into the node's own word.
+TOMNodeState OwnBitsOf(TOMNodeState value, TOMNodeState own, const TOMNode* source) {
+  if (!source) return value;
+  const TOMNodeState sourceOnly = source->GetState() & ~own;
+  return value & ~sourceOnly;
+}
+
+bool ValueLivesInSubProperties(int type) {
+  return type == 10 || type == 17 || type == 19 || type == 43 || type == 53;
+}
+
+bool IsBooleanWord(const std::string& text) {
+  return text == "true" || text == "false";
+}
+
+void LogSwallowed(const char* where, const std::exception& e) {
+  GetEventHandler()->AddEvent(Format("%s: %s", where, e.what()), 1);
+}
+
+}  // namespace
+
+// --- TVAttribute -------------------------------------------------------------------------------
+
+TVAttribute::TVAttribute(TOMNode* owner) : TAttribute(owner) {
+  SetBroadcasts(true);
+  sourceNotifier_.OnRelease = [this](TOMNode* node) { SourceDestroyed(node); };
+}
+
+TVAttribute::~TVAttribute() {
+  MarkDestroying();
+  if (source_) source_->RemoveNotifier(&sourceNotifier_);
+  source_ = nullptr;
+}
+
+void TVAttribute::SetSource(TAttribute* modelAttribute) {
+  if (modelAttribute == source_ || modelAttribute == this) return;
+  if (source_) source_->RemoveNotifier(&sourceNotifier_);
+  source_ = nullptr;
+  if (!modelAttribute || IsGoingAway() || modelAttribute->IsGoingAway()) return;
+  source_ = modelAttribute;
+  source_->AddNotifier(&sourceNotifier_);
+}
+
+void TVAttribute::SourceDestroyed(TOMNode* node) {
+  if (node == source_) SetSource(nullptr);
+}
+
+std::string TVAttribute::GetName() const {
+  return source_ ? source_->GetName() : TAttribute::GetName();
+}
+
+void TVAttribute::SetName(const std::string& name) {
+  if (source_) {
+    ValidateName(name);
+    source_->SetName(name);
+  }
+  TAttribute::SetName(name);
+}
+
+std::string TVAttribute::GetValue() const {
+  return source_ ? source_->GetValue() : TAttribute::GetValue();
+}
+
+void TVAttribute::SetValue(const std::string& value) {
+  if (!source_ || source_->GetValue() == value || HasState(nsThemePreview)) return;
+  TOMNode::SetStateQuiet(OwnState() | nsSettingValue, false);
+  struct Clear {
+    TVAttribute* a;
+    ~Clear() { a->TOMNode::SetStateQuiet(a->OwnState() & ~nsSettingValue, false); }
+  } clear{this};
+  source_->SetValue(value);
+  PropertyChanged(this, evValueChanged);
+}
+
+std::uint8_t TVAttribute::GetValueType() const {
+  return source_ ? source_->GetValueType() : 0;
+}
+
+void TVAttribute::SetValueType(std::uint8_t code) {
+  if (source_) source_->SetValueType(code);
+  TAttribute::SetValueType(code);
+}
+
+TOMNodeState TVAttribute::GetState() const {
+  return OwnState() | (source_ ? source_->GetState() : 0);
+}
+
+void TVAttribute::SetState(TOMNodeState value) {
+  TAttribute::SetState(value);
+  if (source_ && !IsGoingAway() && !(value & (nsRemoved | nsConstructing))) source_->SetState(value);
+}
+
+void TVAttribute::SetStateQuiet(TOMNodeState value, bool deep) {
+  if (deep) {
+    SetState(value);
+  } else if (!IsGoingAway()) {
+    TAttribute::SetStateQuiet(OwnBitsOf(value, OwnState(), source_), false);
+  }
+}
+
+void TVAttribute::ResetState() {
+  TAttribute::ResetState();
+  if (source_) source_->ResetState();
+}
+
+void TVAttribute::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  if (deep && source_ && !source_->IsGoingAway()) source_->IncludeState(bits, deep);
+  TAttribute::IncludeState(bits, deep, includeSelf);
+}
+
+void TVAttribute::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TAttribute::ExcludeState(bits, deep, includeSelf);
+  if (deep && source_ && !source_->IsGoingAway()) source_->ExcludeState(bits, deep);
+}
+
+NodePtr<TAttribute> TVAttribute::Clone(bool deep) {
+  NodePtr<TAttribute> clone = TAttribute::Clone(deep);
+  if (auto* c = dynamic_cast<TVAttribute*>(clone.get())) c->SetSource(source_);
+  return clone;
+}
+
+void TVAttribute::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
+  modelNode = nullptr;
+  TOMNode* owner = GetOwner();
+  if (child != this || !owner) return;
+  TOMNode* made = nullptr;
+  owner->MaterializeChild(this, made);
+  auto* model = dynamic_cast<TAttribute*>(made);
+  if (!model || dynamic_cast<TVAttribute*>(model)) return;
+  if (source_ && source_->HasState(nsRebasing)) model->IncludeState(nsRebasing);
+  SetSource(model);
+}
+
+// --- TVProperty --------------------------------------------------------------------------------
+
+TVProperty::TVProperty(TOMNode* owner) : TProperty(owner, &MakeAttrList<TVAttrList>, &MakePropList<TVPropList>) {
+  SetBroadcasts(true);
+  themeNotifier_.OnRelease = [this](TOMNode* node) { ThemeSourceDestroyed(node); };
+  sourceNotifier_.OnRelease = [this](TOMNode* node) { SourceDestroyed(node); };
+  inheritedNotifier_.OnRelease = [this](TOMNode* node) { InheritedDestroyed(node); };
+}
+
+TVProperty::~TVProperty() {
+  MarkDestroying();
+  if (themeSource_) themeSource_->RemoveNotifier(&themeNotifier_);
+  if (source_) source_->RemoveNotifier(&sourceNotifier_);
+  if (inherited_) inherited_->RemoveNotifier(&inheritedNotifier_);
+  themeSource_ = source_ = inherited_ = nullptr;
+  freeSource_.reset();
+}
+
+void TVProperty::FreeModelProperty(TProperty* property) {
+  if (!property) return;
+  if (property == freeSource_.get()) {
+    freeSource_.reset();
+  } else {
+    TOMNode::Free(property);
+  }
+}
+
+void TVProperty::DropFreeSource(TProperty* former) {
+  if (!former || former != freeSource_.get() || former == source_ || former == inherited_) return;
+  if (former->GetOwnerList() || former->GetOwner())
+    (void)freeSource_.release();  // somebody took it in
+  else
+    freeSource_.reset();
+}
+
+void TVProperty::AdoptSource(NodePtr<TProperty> modelProperty) {
+  TProperty* raw = modelProperty.get();
+  if (!raw) return;
+  SetSource(raw);
+  if (source_ == raw) freeSource_ = std::move(modelProperty);  // else it is freed here
+}
+
+void TVProperty::SetSource(TProperty* modelProperty) {
+  if (modelProperty == source_ || modelProperty == this) return;
+  TProperty* old = source_;
+  if (old) {
+    source_ = nullptr;
+    SetRulesRaw(RulesRaw() | prUnread);
+    if (old->HasState(nsUpdating)) old->ExcludeState(nsUpdating);
+    old->RemoveNotifier(&sourceNotifier_);
+  }
+  if (!modelProperty && inherited_ && InheritedUsable()) {
+    modelProperty = inherited_;
+    SetInheritedNode(nullptr);
+  }
+  if (modelProperty) TProperty::SetValueType(modelProperty->GetValueType());
+  if (IsGoingAway()) {
+    SetRulesRaw(prUnread);
+    SetDefinitionRaw(nullptr);
+    DropFreeSource(old);
+    return;
+  }
+  if (modelProperty && !modelProperty->IsGoingAway()) {
+    source_ = modelProperty;
+    source_->AddNotifier(&sourceNotifier_);
+    SyncFromModel(source_);
+    TOMDef* def = source_->GetDefinition();
+    if (!def) def = LookUpDefinition(GetDesignerElement(), this);
+    if (def) SetDefinitionRaw(def);
+    SetNameRaw(source_->GetName());
+    ReparseRules();
+  } else {
+    Clear();
+    SetRulesRaw(prUnread);
+    SetDefinitionRaw(nullptr);
+  }
+  DropFreeSource(old);
+}
+
+void TVProperty::SourceDestroyed(TOMNode* node) {
+  if (node != source_) return;
+  // The dying source's state (removed) must not count as this property's own.
+  source_ = nullptr;
+  if (freeSource_.get() == node) (void)freeSource_.release();  // it is being freed elsewhere
+  SetRulesRaw(RulesRaw() | prUnread);
+  const TOMNodeList* list = GetOwnerList();
+  if (IsGoingAway() || (list && list->IsClearing())) return;
+  if (inherited_ && InheritedUsable()) {
+    TProperty* next = inherited_;
+    SetInheritedNode(nullptr);
+    SetSource(next);
+    return;
+  }
+  Clear();
+  SetRulesRaw(prUnread);
+  SetDefinitionRaw(nullptr);
+}
+
+void TVProperty::SetInheritedNode(TProperty* node) {
+  if (node == inherited_ || node == this) return;
+  TProperty* former = inherited_;
+  if (former) former->RemoveNotifier(&inheritedNotifier_);
+  inherited_ = node;
+  if (node) node->AddNotifier(&inheritedNotifier_);
+  DropFreeSource(former);
+}
+
+void TVProperty::InheritedDestroyed(TOMNode* node) {
+  if (node != inherited_) return;
+  if (freeSource_.get() == node) (void)freeSource_.release();
+  inherited_ = nullptr;
+}
+
+bool TVProperty::InheritedUsable() const {
+  if (!inherited_) return true;
+  if (IsGoingAway() || inherited_->IsGoingAway() || !inherited_->GetOwner()) return false;
+  const TOMNodeList* list = inherited_->GetOwnerList();
+  return list && !list->IsClearing();
+}
+
+void TVProperty::SetThemeSource(TProperty* themeProperty) {
+  if (themeProperty == themeSource_ || themeProperty == this) return;
+  if (themeSource_) themeSource_->RemoveNotifier(&themeNotifier_);
+  themeSource_ = themeProperty;
+  themeApplied_ = themeProperty && IsThemeBindable();
+  if (!IsGoingAway() && themeSource_ && !themeSource_->IsGoingAway()) {
+    themeSource_->AddNotifier(&themeNotifier_);
+    return;
+  }
+  if (!themeSource_) {
+    themeApplied_ = false;
+    TOMPropList& subs = SubProperties();
+    for (int i = 0; i < subs.Count(); ++i)
+      if (auto* sub = dynamic_cast<TVProperty*>(subs.GetItem(i))) sub->SetThemeSource(nullptr);
+    if (!IsGoingAway()) {
+      IncludeOwnQuiet(nsFontUpdate);
+      Reset(false);
+      ExcludeOwnQuiet(nsFontUpdate);
+    }
+    return;
+  }
+  themeSource_ = nullptr;
+  themeApplied_ = false;
+}
+
+void TVProperty::ThemeSourceDestroyed(TOMNode* node) {
+  if (node == themeSource_) SetThemeSource(nullptr);
+}
+
+void TVProperty::CopyThemeState(TVProperty* target, const TVProperty* source) {
+  if (!target || !source) return;
+  target->SetThemeSource(source->themeSource_);
+  target->themeApplied_ = source->themeApplied_;
+  const TOMPropList& subs = source->SubProperties();
+  for (int i = 0; i < subs.Count(); ++i) {
+    const auto* from = dynamic_cast<const TVProperty*>(subs.GetItem(i));
+    auto* to = from ? dynamic_cast<TVProperty*>(target->SubProperties().Find(from->GetName())) : nullptr;
+    if (to) CopyThemeState(to, from);
+  }
+}
+
+void TVProperty::SyncFromModel(TProperty* modelProperty) {
+  if (!modelProperty) return;
+  TOMAttrList& attributes = Attributes();
+  const TOMAttrList& modelAttributes = modelProperty->Attributes();
+  for (int i = 0; i < modelAttributes.Count(); ++i) {
+    TAttribute* model = modelAttributes.GetItem(i);
+    auto* designer = dynamic_cast<TVAttribute*>(attributes.Find(model->GetName()));
+    if (!designer) designer = dynamic_cast<TVAttribute*>(attributes.TOMAttrList::Add(model->GetName()));
+    if (designer) designer->SetSource(model);
+  }
+  TOMPropList& subs = SubProperties();
+  const TOMPropList& modelSubs = modelProperty->SubProperties();
+  for (int i = 0; i < modelSubs.Count(); ++i) {
+    TProperty* model = modelSubs.GetItem(i);
+    auto* designer = dynamic_cast<TVProperty*>(subs.Find(model->GetName()));
+    if (!designer)
+      designer = dynamic_cast<TVProperty*>(subs.TOMPropList::AddProperty(model->GetName(), model->GetValueType()));
+    if (!designer) continue;
+    if (designer->source_ && designer->source_ != model) designer->SetInheritedNode(designer->source_);
+    designer->SetSource(model);
+  }
+  for (int i = attributes.Count() - 1; i >= 0; --i) {
+    auto* designer = dynamic_cast<TVAttribute*>(attributes.GetItem(i));
+    if (designer && !designer->GetSource()) attributes.TOMNodeList::Remove(designer);
+  }
+  for (int i = subs.Count() - 1; i >= 0; --i) {
+    auto* designer = dynamic_cast<TVProperty*>(subs.GetItem(i));
+    if (designer && !designer->source_) subs.TOMNodeList::Remove(designer);
+  }
+}
+
+// --- values ------------------------------------------------------------------------------------
+
+std::string TVProperty::GetName() const {
+  return source_ ? source_->GetName() : TProperty::GetName();
+}
+
+void TVProperty::SetName(const std::string& name) {
+  if (source_) {
+    ValidateName(name);
+    source_->SetName(name);
+  }
+  TProperty::SetName(name);
+}
+
+std::string TVProperty::GetValue() const {
+  if (themeApplied_ && themeSource_) return themeSource_->GetValue();
+  return source_ ? source_->GetValue() : TProperty::GetValue();
+}
+
+std::uint8_t TVProperty::GetValueType() const {
+  return source_ ? source_->GetValueType() : 0;
+}
+
+void TVProperty::SetValueType(std::uint8_t code) {
+  if (source_) source_->SetValueType(code);
+  TProperty::SetValueType(code);
+}
+
+bool TVProperty::ValueDiffers(const std::string& value, bool compare) const {
+  if (!source_ || source_->IsGoingAway() || HasState(nsThemePreview)) return false;
+  auto* self = const_cast<TVProperty*>(this);
+  if (self->IsReadOnly() && !HasState(nsCreating | nsConstructing | nsDetached | nsLoading)) {
+    // A read-only property of a selected element does not change.
+    TOMNode* element = nullptr;
+    for (TOMNode* n = GetOwner(); n && dynamic_cast<TProperty*>(n); n = n->GetOwner()) {
+      if (!element && AsElement(n)) element = n;
+      if (n->GetKind() != okPage) continue;
+      const TDesignerNode* page = AsDesignerNode(n);
+      if (page && page->IsDesignerPage() && element != n && page->SelectionContains(element)) return false;
+      break;
+    }
+  }
+  if (!themeSource_) return !compare || source_->GetValue() != value;
+  if (HasState(nsUpdating)) return !compare || GetValue() != value;
+  if (IsThemeApplied()) {
+    if (!IsPageOwned()) return true;
+    return !compare || themeSource_->GetValue() != source_->GetValue();
+  }
+  return !compare || GetValue() != value;
+}
+
+void TVProperty::SetValue(const std::string& value) {
+  if (!source_ || HasState(nsThemePreview)) return;
+  std::string v = value;
+  const int type = GetValueType();
+  if (IsFileValueType(type) && PathHasDrive(v)) v = ToNotationPath(v, !(type == 8 || type == 50));
+  if (!ValueDiffers(v, true)) return;
+
+  IncludeOwnQuiet(nsSettingValue);
+  const bool wasRect = rectFlag_;
+  struct Restore {
+    TVProperty* p;
+    bool rect;
+    ~Restore() {
+      p->rectFlag_ = rect;
+      p->ExcludeOwnQuiet(nsSettingValue);
+    }
+  } restore{this, wasRect};
+
+  const std::string oldValue = GetValue();
+  TOMNode* made = nullptr;
+  MaterializeChild(this, made);
+  if (source_ && source_->GetValue() != v) source_->SetValue(v);
+  rectFlag_ = type == 10;
+  if (!(themeSource_ && !themeApplied_ && !HasState(nsUpdating) && !IsFontUpdating())) Reset(false);
+  const bool quiet = (IsFileValueType(type) && HasState(nsRebasing)) || HasState(nsDetached) || (rectFlag_ && wasRect);
+  if (!quiet) Changed(this, ccValue, v, oldValue);
+  PropertyChanged(this, evValueChanged);
+  if (Broadcasts()) DispatchNodeEvent(evValueChanged, GetOwner(), this, GetOwnerList(), oldValue, v);
+}
+
+void TVProperty::SetAttr(const std::string& name, const std::string& value) {
+  if (!source_) return;
+  // The attribute goes to the page's own model: an inherited property becomes own first.
+  TOMNode* made = nullptr;
+  MaterializeChild(this, made);
+  if (!source_) return;
+  TAttribute* model = source_->Attributes().Find(name);
+  auto* designer = dynamic_cast<TVAttribute*>(Attributes().Find(name));
+  const bool missing = !model || !designer;
+  if (!designer) designer = dynamic_cast<TVAttribute*>(Attributes().TOMAttrList::Add(name));
+  if (!model) model = source_->Attributes().Add(name);
+  if (!designer) return;
+  if (missing) designer->SetSource(model);
+  designer->SetValue(value);
+}
+
+void TVProperty::SetSubValue(const std::string& name, const std::string& value) {
+  if (!source_) return;
+  if (auto* sub = dynamic_cast<TVProperty*>(SubProperties().Find(name))) sub->SetValue(value);
+}
+
+std::string TVProperty::GetFilePath() const {
+  return source_ ? source_->GetFilePath() : TProperty::GetFilePath();
+}
+
+bool TVProperty::GetBusy() const {
+  return source_ && source_->GetBusy();
+}
+
+void TVProperty::SetBusy(bool busy) {
+  if (source_) source_->SetBusy(busy);
+}
+
+bool TVProperty::IsReadOnly() {
+  return !source_ || TProperty::IsReadOnly();
+}
+
+bool TVProperty::IsHidden() {
+  return !source_ || TProperty::IsHidden();
+}
+
+bool TVProperty::RulesOverridden() const {
+  TBaseElement* element = NearestElement(GetOwner());
+  return element && element->RulesOverridden();
+}
+
+bool TVProperty::IsFontUpdating() const {
+  if (!designerElement_)
+    for (TOMNode* n = GetOwner(); n && !designerElement_; n = n->GetOwner())
+      if (IsDesignerElement(n)) designerElement_ = AsElement(n);
+  return designerElement_ && TProperty::IsFontUpdating();
+}
+
+TBaseElement* TVProperty::GetDesignerElement() const {
+  return designerElement_ ? designerElement_ : NearestElement(GetOwner());
+}
+
+// --- state -------------------------------------------------------------------------------------
+
+TOMNodeState TVProperty::GetState() const {
+  return OwnState() | (source_ ? source_->GetState() : 0);
+}
+
+void TVProperty::SetState(TOMNodeState value) {
+  TProperty::SetState(value);
+  if (source_ && !IsGoingAway() && !(value & (nsRemoved | nsConstructing))) source_->SetState(value);
+}
+
+void TVProperty::SetStateQuiet(TOMNodeState value, bool deep) {
+  if (deep) {
+    SetState(value);
+  } else if (!IsGoingAway()) {
+    TProperty::SetStateQuiet(OwnBitsOf(value, OwnState(), source_), false);
+  }
+}
+
+void TVProperty::ResetState() {
+  TProperty::ResetState();
+  if (source_) source_->ResetState();
+}
+
+void TVProperty::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  if (deep && source_ && !source_->IsGoingAway()) source_->IncludeState(bits, deep);
+  TProperty::IncludeState(bits, deep, includeSelf);
+}
+
+void TVProperty::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TProperty::ExcludeState(bits, deep, includeSelf);
+  if (deep && source_ && !source_->IsGoingAway()) source_->ExcludeState(bits, deep);
+}
+
+// --- copy-on-write ---------------------------------------------------------------------------------
+
+bool TVProperty::IsOwnChild(TOMNode* child, bool& own) {
+  own = false;
+  if (!child) return false;
+  bool selfOwn = false;
+  if (TOMNode* owner = GetOwner()) owner->IsOwnChild(this, selfOwn);
+  if (child == this) {
+    own = selfOwn;
+  } else if (auto* sub = dynamic_cast<TVProperty*>(child); sub && sub->GetOwner() == this) {
+    own = selfOwn && source_ && sub->source_ && source_->SubProperties().Contains(sub->source_);
+  }
+  return own;
+}
+
+void TVProperty::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
+  modelNode = nullptr;
+  if (!child) return;
+  const bool direct = child != this && child->GetOwner() == this;
+  if (child != this && !direct) return;
+
+  TOMNode* made = nullptr;
+  if (TOMNode* owner = GetOwner()) owner->MaterializeChild(this, made);
+  auto* model = dynamic_cast<TProperty*>(made);
+  if (model && !dynamic_cast<TVProperty*>(model) && model != source_) {
+    if (source_ && source_->HasState(nsRebasing)) model->IncludeState(nsRebasing);
+    SetInheritedNode(source_);
+    themeApplied_ = false;
+    SetSource(model);
+  }
+  if (!direct || !source_) return;
+
+  if (auto* attribute = dynamic_cast<TVAttribute*>(child)) {
+    TAttribute* current = attribute->GetSource();
+    if (current && current->GetOwner() == source_) return;
+    TAttribute* target = source_->Attributes().Find(attribute->GetName());
+    if (!target) {
+      target = source_->Attributes().Add(attribute->GetName());
+      if (!target) return;
+      if (source_->HasState(nsRebasing)) target->IncludeState(nsRebasing);
+      target->SetValueType(attribute->GetValueType());
+      target->SetValue(attribute->GetValue());
+    }
+    modelNode = target;
+  } else if (auto* sub = dynamic_cast<TVProperty*>(child)) {
+    TProperty* current = sub->source_;
+    if (current && current->GetOwner() == source_) return;
+    TProperty* target = source_->SubProperties().Find(sub->GetName());
+    if (!target) {
+      target = source_->SubProperties().FindOrAdd(sub->GetName());
+      if (!target) return;
+      if (source_->HasState(nsRebasing)) target->IncludeState(nsRebasing);
+      if (!target->GetDefinition()) {
+        TOMDef* def = LookUpDefinition(GetDesignerElement(), target);
+        target->SetDefinitionRaw(def ? def : sub->GetDefinition());
+      }
+      target->SetValueType(current ? current->GetValueType() : sub->GetValueType());
+      target->SetValue(current ? current->GetValue() : sub->GetValue());
+    }
+    modelNode = target;
+  }
+}
+
+NodePtr<TAttribute> TVProperty::Clone(bool deep) {
+  NodePtr<TAttribute> clone = TProperty::Clone(deep);
+  if (auto* c = dynamic_cast<TVProperty*>(clone.get())) {
+    // What the copy linked the clone to is nobody's; it goes when the clone is relinked.
+    c->SetSource(source_);
+    c->SetInheritedNode(inherited_);
+    CopyThemeState(c, this);
+  }
+  return clone;
+}
+
+bool TVProperty::EqualsInherited(const std::string& value) const {
+  if (!inherited_) return true;
+  const int type = GetValueType();
+  if (ValueLivesInSubProperties(type)) return true;
+  const std::string inherited = inherited_->GetValue();
+  if (type == 3) {
+    const std::string a = LowerCase(Trim(inherited)), b = LowerCase(Trim(value));
+    if (IsBooleanWord(a) && IsBooleanWord(b)) return a == b;
+  }
+  return inherited == value;
+}
+
+bool TVProperty::CanReset(bool deep) {
+  if (!source_ || source_->IsGoingAway() || !inherited_ || inherited_ == source_) return false;
+  if (HasState(nsConstructing | nsRemoved | nsDetached | nsLoading)) return false;
+  if (source_->HasSubProperties() || !GetDesignerElement() || !EqualsInherited(GetValue())) return false;
+
+  const TOMNodeState state = GetState();
+  const bool settingOnly = (state & ~nsRebinding) == nsSettingValue && !themeSource_;
+  if (state != 0 && state != nsRebinding && !(state & nsUpdating) && !settingOnly && !IsFontUpdating()) return false;
+
+  if (deep) {
+    const TOMAttrList& mine = source_->Attributes();
+    const TOMAttrList& theirs = inherited_->Attributes();
+    if (theirs.Count() < mine.Count()) return false;
+    for (int i = 0; i < mine.Count(); ++i) {
+      const TAttribute* a = mine.GetItem(i);
+      const TAttribute* b = theirs.Find(a->GetName());
+      if (!b || b->GetValue() != a->GetValue()) return false;
+    }
+  }
+  bool own = false;
+  IsOwnChild(this, own);
+  if (!own) return false;
+  for (TOMNode* n = GetOwner(); n; n = n->GetOwner()) {
+    if (AsElement(n)) return true;
+    if (auto* owner = dynamic_cast<TVProperty*>(n); owner && !owner->inherited_) return false;
+  }
+  return false;
+}
+
+bool TVProperty::Reset(bool deep) {
+  try {
+    if (!CanReset(deep)) return false;
+    themeApplied_ = themeSource_ != nullptr;
+    TProperty* old = source_;
+    TProperty* target = inherited_;
+    SetInheritedNode(nullptr);
+    SetSource(target);
+    if (old && !old->HasSubProperties()) {
+      FreeModelProperty(old);
+      TOMNode* owner = GetOwner();
+      if (dynamic_cast<TVProperty*>(owner) || IsDesignerElement(owner)) dynamic_cast<TProperty*>(owner)->Reset(deep);
+    }
+    if (source_ && (GetState() & 0xFFFF) < nsUpdating)
+      if (TBaseElement* element = GetDesignerElement(); element && !element->GetThemeInherited().empty())
+        BroadcastNodeEvent(evThemedElementReset, nullptr, element, nullptr);
+    return true;
+  } catch (const std::exception& e) {
+    LogSwallowed("Resetting a property", e);
+    return false;
+  }
+}
+
+// --- themes ------------------------------------------------------------------------------------
+
+bool TVProperty::IsThemeBindable() {
+  if (!source_) return false;
+  TBaseElement* noted = nullptr;
+  for (TOMNode* n = source_->GetOwner(); n; n = n->GetOwner()) {
+    if (!noted) noted = AsElement(n);
+    if (n->GetKind() != okPage) continue;
+    auto* page = AsElement(n);
+    if (page != noted || page->GetBase() || page->IsDefinition()) return false;
+    break;
+  }
+  if (IsPageOwned()) return false;
+  const TOMDef* def = GetDefinition();
+  if (!def) def = LookUpDefinition(noted, source_);
+  if (!def) return false;
+  if (SameText(Trim(def->GetAttribute("istemplate")), "true") && Attributes().Find("theme")) return true;
+  return SameText(Trim(def->GetAttribute("theme")), "true");
+}
+
+bool TVProperty::IsPageOwned() const {
+  if (!source_) return false;
+  TBaseElement* element = NearestElement(GetOwner());
+  const TDesignerNode* designer = AsDesignerNode(element);
+  const TProperty* counterpart = designer ? designer->ModelCounterpart() : nullptr;
+  return counterpart && NearestElement(source_->GetOwner()) == counterpart && counterpart->IsPageOwned();
+}
+
+// --- TVAttrList ---------------------------------------------------------------------------------
+
+TVAttrList::TVAttrList(TOMNode* owner, TOMKindSet allowedKinds)
+    : TOMAttrList(owner, TVAttribute::StaticClass(), allowedKinds) {}
+
+TAttribute* TVAttrList::AddModelAttribute(const std::string& name) {
+  TOMNode* owner = GetOwner();
+  if (!owner) return nullptr;
+  if (TOMNode* ownerOwner = owner->GetOwner()) {
+    TOMNode* made = nullptr;
+    ownerOwner->MaterializeChild(owner, made);
+  }
+  const TDesignerNode* designer = AsDesignerNode(owner);
+  TProperty* counterpart = designer ? designer->ModelCounterpart() : nullptr;
+  if (!counterpart) return nullptr;
+  if (TAttribute* existing = counterpart->Attributes().Find(name)) return existing;
+  return counterpart->Attributes().Add(name);
+}
+
+TAttribute* TVAttrList::Add(const std::string& name) {
+  const std::string n = name.empty() ? TOMNodeList::MakeUniqueName("attr") : name;
+  TAttribute* model = AddModelAttribute(n);
+  if (!model) return nullptr;
+  // A node that does not make it into the list is freed on the way out.
+  NodePtr<TVAttribute> made = MakeNode<TVAttribute>();
+  TVAttribute* raw = made.get();
+  raw->IncludeState(nsCreating);
+  raw->SetNameRaw(n);
+  raw->SetSource(model);
+  if (TOMNodeList::Add(made) < 0) return nullptr;
+  raw->ExcludeState(nsCreating);
+  return raw;
+}
+
+void TVAttrList::SetValue(const std::string& name, const std::string& value) {
+  if (TAttribute* a = Find(name)) a->SetValue(value);
+}
+
+// --- TVPropList ---------------------------------------------------------------------------------
+
+TVPropList::TVPropList(TOMNode* owner, TOMKindSet allowedKinds)
+    : TOMPropList(owner, TVProperty::StaticClass(), allowedKinds) {}
+
+TVProperty* TVPropList::GetItem(int index) const {
+  return dynamic_cast<TVProperty*>(TOMPropList::GetItem(index));
+}
+
+void TVPropList::AfterInsert(TOMNode* node) {
+  TOMPropList::AfterInsert(node);
+  auto* property = dynamic_cast<TVProperty*>(node);
+  if (!property) return;
+  TOMNode* owner = GetOwner();
+  if (auto* parent = dynamic_cast<TVProperty*>(owner))
+    property->SetDesignerElement(parent->GetDesignerElement());
+  else if (IsDesignerElement(owner))
+    property->SetDesignerElement(AsElement(owner));
+}
+
+void TVPropList::AfterExtract(TOMNode* node) {
+  if (auto* property = dynamic_cast<TVProperty*>(node); property && GetOwner()) property->SetDesignerElement(nullptr);
+  TOMPropList::AfterExtract(node);
+}
+
+void TVPropList::AfterDelete(TOMNode* node) {
+  if (auto* property = dynamic_cast<TVProperty*>(node); property && GetOwner()) property->SetDesignerElement(nullptr);
+  TOMPropList::AfterDelete(node);
+}
+
+void TVPropList::SetValue(const std::string& name, const std::string& value) {
+  if (TProperty* p = Find(name)) p->SetValue(value);
+}
+
+void TVPropList::SetCaption(const std::string& name, const std::string& caption) {
+  if (TProperty* p = Find(name)) p->SetCaption(caption);
+}
+
+TProperty* TVPropList::AddModelProperty(const std::string& name, std::uint8_t type, NodePtr<TProperty>* freeStanding) {
+  if (TOMNode* owner = GetOwner()) {
+    if (TOMNode* ownerOwner = owner->GetOwner()) {
+      TOMNode* made = nullptr;
+      ownerOwner->MaterializeChild(owner, made);
+    }
+    const TDesignerNode* designer = AsDesignerNode(owner);
+    if (TProperty* counterpart = designer ? designer->ModelCounterpart() : nullptr) {
+      if (TProperty* existing = counterpart->SubProperties().Find(name)) return existing;
+      if (TProperty* added = counterpart->SubProperties().AddProperty(name, type)) return added;
+    }
+  }
+  if (!freeStanding) return nullptr;
+  NodePtr<TProperty> lone = MakeNode<TProperty>();
+  lone->SetNameRaw(name);
+  lone->SetValueType(type);
+  TProperty* raw = lone.get();
+  *freeStanding = std::move(lone);
+  return raw;
+}
+
+TProperty* TVPropList::AddProperty(const std::string& name, std::uint8_t type) {
+  const std::string n = name.empty() ? TOMNodeList::MakeUniqueName("property") : name;
+  NodePtr<TProperty> freeStanding;
+  TProperty* model = AddModelProperty(n, type, &freeStanding);
+  if (!model) return nullptr;
+  NodePtr<TVProperty> made = MakeNode<TVProperty>();
+  TVProperty* raw = made.get();
+  raw->IncludeState(nsCreating);
+  raw->SetNameRaw(n);
+  if (freeStanding)
+    raw->AdoptSource(std::move(freeStanding));
+  else
+    raw->SetSource(model);
+  if (TOMNodeList::Add(made) < 0) return nullptr;
+  raw->ExcludeState(nsCreating);
+  return raw;
+}
+
+int TVPropList::Remove(TOMNode* node) {
+  auto* property = dynamic_cast<TVProperty*>(node);
+  bool own = false;
+  if (property && Contains(property) && property->IsOwnChild(property, own)) {
+    TProperty* source = property->GetSource();
+    const int index = TOMPropList::Remove(property);
+    TOMNode::Free(source);
+    return index;
+  }
+  return TOMPropList::Remove(node);
+}
+
+int TVPropList::RemoveNode(TOMNode* node) {
+  if (node && !Contains(node)) return TOMPropList::Remove(node);
+  auto* property = dynamic_cast<TVProperty*>(node);
+  bool own = false;
+  if (!property || !property->IsOwnChild(property, own)) return -1;
+  return Remove(property);
+}
+
+void TVPropList::ClearAll() {
+  bool removed = false;
+  for (int i = Count() - 1; i >= 0; --i)
+    if (RemoveNode(TOMPropList::GetItem(i)) >= 0) removed = true;
+  if (!removed) return;
+  if (TDesignerNode* owner = AsDesignerNode(GetOwner())) owner->Rebuild(true);
+}
+
+}  // namespace qx

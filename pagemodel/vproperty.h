@@ -1,0 +1,200 @@
+#pragma once
+// Designer attributes and properties: the attributes and properties of the
+// editable view of a page, which the inspector lists, the simulators read and
+// every edit writes. They hold nothing of their own: each is linked to a model
+// node, its source, which is the page's own node when the page file stores one
+// and otherwise the node of the same name along the base chain (a library
+// definition, a template, the base page of a language alternate).
+//
+// Copy-on-write: the first change of an inherited property makes an own model
+// property (materializing) and relinks to it, remembering the inherited node;
+// a value set back to the inherited one relinks to the inherited node and
+// frees the own model property again (reset). Every value change is recorded
+// up the owner chain (the designer page keeps it for undo) and broadcast.
+
+#include <cstdint>
+#include <string>
+
+#include "model/property.h"
+#include "pagemodel/designernode.h"
+
+namespace qx {
+
+class TBaseElement;
+
+class TVAttribute : public TAttribute {
+  QX_OM_NODE_CLASS(TVAttribute)
+  explicit TVAttribute(TOMNode* owner = nullptr);
+  ~TVAttribute() override;
+
+  TAttribute* GetSource() const { return source_; }
+  void SetSource(TAttribute* modelAttribute);
+  void SourceDestroyed(TOMNode* node);
+
+  std::string GetName() const override;
+  void SetName(const std::string& name) override;
+  std::string GetValue() const override;
+  // Written to the current source, not recorded for undo; the page, element
+  // and property SetAttr make the source own first.
+  void SetValue(const std::string& value) override;
+  std::uint8_t GetValueType() const override;
+  void SetValueType(std::uint8_t code) override;
+
+  // The state reads as this node's OR the source's.
+  TOMNodeState GetState() const override;
+  void SetState(TOMNodeState value) override;
+  void SetStateQuiet(TOMNodeState value, bool deep) override;
+  void ResetState() override;
+  void IncludeState(TOMNodeState bits, bool deep = false, bool includeSelf = true) override;
+  void ExcludeState(TOMNodeState bits, bool deep = false, bool includeSelf = true) override;
+
+  NodePtr<TAttribute> Clone(bool deep) override;
+  void MaterializeChild(TOMNode* child, TOMNode*& modelNode) override;
+
+private:
+  TOMNodeState OwnState() const { return TAttribute::GetState(); }
+
+  TAttribute* source_ = nullptr;
+  TOMNodeNotifier sourceNotifier_;
+};
+
+class TVProperty : public TProperty, public TDesignerNode {
+  QX_OM_NODE_CLASS(TVProperty)
+  explicit TVProperty(TOMNode* owner = nullptr);
+  ~TVProperty() override;
+
+  // --- links ---
+  TProperty* GetSource() const { return source_; }
+  // The model property's first node hook.
+  void SetSource(TProperty* modelProperty) override;
+  void SourceDestroyed(TOMNode* node);
+  // A model property that no list holds becomes the source and is freed when
+  // the property lets it go.
+  void AdoptSource(NodePtr<TProperty> modelProperty);
+  // The reset target.
+  TProperty* GetInherited() const { return inherited_; }
+  void SetInheritedNode(TProperty* node);
+  void InheritedDestroyed(TOMNode* node);
+  // The model property's second node hook binds the theme source, so that
+  // ResetSubProperties unbinds the theme of every sub-property.
+  void SetInherited(TProperty* themeProperty) override { SetThemeSource(themeProperty); }
+  TProperty* GetThemeSource() const { return themeSource_; }
+  void SetThemeSource(TProperty* themeProperty);
+  void ThemeSourceDestroyed(TOMNode* node);
+  // Relinks every designer attribute and sub-property to Model's of the same
+  // name; the ones Model lacks are freed.
+  void SyncFromModel(TProperty* modelProperty);
+  static void CopyThemeState(TVProperty* target, const TVProperty* source);
+
+  // --- values ---
+  std::string GetName() const override;
+  void SetName(const std::string& name) override;
+  std::string GetValue() const override;
+  void SetValue(const std::string& value) override;
+  bool ValueDiffers(const std::string& value, bool compare) const override;
+  std::uint8_t GetValueType() const override;
+  void SetValueType(std::uint8_t code) override;
+  void SetAttr(const std::string& name, const std::string& value) override;
+  // Sets an existing designer sub-property only.
+  void SetSubValue(const std::string& name, const std::string& value) override;
+  std::string GetFilePath() const override;
+  bool GetBusy() const override;
+  void SetBusy(bool busy) override;
+
+  // --- rules ---
+  bool IsReadOnly() override;
+  bool IsHidden() override;
+  bool RulesOverridden() const override;
+  bool IsFontUpdating() const override;
+
+  // --- state ---
+  TOMNodeState GetState() const override;
+  void SetState(TOMNodeState value) override;
+  void SetStateQuiet(TOMNodeState value, bool deep) override;
+  void ResetState() override;
+  void IncludeState(TOMNodeState bits, bool deep = false, bool includeSelf = true) override;
+  void ExcludeState(TOMNodeState bits, bool deep = false, bool includeSelf = true) override;
+
+  // --- copy-on-write ---
+  bool IsOwnChild(TOMNode* child, bool& own) override;
+  void MaterializeChild(TOMNode* child, TOMNode*& modelNode) override;
+  NodePtr<TAttribute> Clone(bool deep) override;
+  bool EqualsInherited(const std::string& value) const;
+  bool CanReset(bool deep) override;
+  // Never raises; answers whether it reset.
+  bool Reset(bool deep) override;
+  bool InheritedUsable() const;
+
+  // --- themes ---
+  bool IsThemeBindable();
+  bool IsThemeApplied() const { return themeApplied_ && themeSource_; }
+  bool IsPageOwned() const override;
+
+  // The designer element the property belongs to, else the nearest element among its owners.
+  TBaseElement* GetDesignerElement() const;
+  void SetDesignerElement(TBaseElement* element) { designerElement_ = element; }
+
+  // --- TDesignerNode ---
+  TProperty* ModelCounterpart() const override { return source_; }
+  void Rebuild(bool) override { SyncFromModel(source_); }
+
+private:
+  TOMNodeState OwnState() const { return TProperty::GetState(); }
+  void IncludeOwnQuiet(TOMNodeState bits) { TOMNode::SetStateQuiet(OwnState() | bits, false); }
+  void ExcludeOwnQuiet(TOMNodeState bits) { TOMNode::SetStateQuiet(OwnState() & ~bits, false); }
+  // Frees a model property, through the ownership of a free-standing source.
+  void FreeModelProperty(TProperty* property);
+  // Lets a free-standing source go that is no longer the source.
+  void DropFreeSource(TProperty* former);
+
+  bool themeApplied_ = false;
+  TProperty* themeSource_ = nullptr;
+  TProperty* source_ = nullptr;
+  TProperty* inherited_ = nullptr;
+  mutable TBaseElement* designerElement_ = nullptr;
+  TOMNodeNotifier themeNotifier_;
+  TOMNodeNotifier sourceNotifier_;
+  TOMNodeNotifier inheritedNotifier_;
+  bool rectFlag_ = false;
+  NodePtr<TProperty> freeSource_;
+};
+
+class TVAttrList : public TOMAttrList {
+public:
+  TVAttrList(TOMNode* owner, TOMKindSet allowedKinds);
+
+  using TOMAttrList::Add;
+  // Makes the model attribute in the owner's model first, then a designer
+  // attribute linked to it; nil when there is no model to add to.
+  TAttribute* Add(const std::string& name) override;
+  TAttribute* AddModelAttribute(const std::string& name);
+  // Sets an existing attribute only.
+  void SetValue(const std::string& name, const std::string& value) override;
+  // Designer lists never invent names.
+  std::string MakeUniqueName(const std::string&) override { return std::string(); }
+};
+
+class TVPropList : public TOMPropList {
+public:
+  TVPropList(TOMNode* owner, TOMKindSet allowedKinds);
+
+  TVProperty* GetItem(int index) const;
+  void AfterInsert(TOMNode* node) override;
+  void AfterExtract(TOMNode* node) override;
+  void AfterDelete(TOMNode* node) override;
+  // Act on an existing sub-property only.
+  void SetValue(const std::string& name, const std::string& value) override;
+  void SetCaption(const std::string& name, const std::string& caption) override;
+  // Makes the model property in the owner's model first, then a designer property linked to it.
+  TProperty* AddProperty(const std::string& name, std::uint8_t type) override;
+  // Without a model to add to, a free-standing model property goes to FreeStanding.
+  TProperty* AddModelProperty(const std::string& name, std::uint8_t type, NodePtr<TProperty>* freeStanding);
+  // An own designer property leaves and its own model property is freed after it.
+  int Remove(TOMNode* node) override;
+  int RemoveNode(TOMNode* node) override;
+  // Removes the own ones; the owner then links the inherited ones again.
+  void ClearAll() override;
+  std::string MakeUniqueName(const std::string&) override { return std::string(); }
+};
+
+}  // namespace qx
