@@ -127,8 +127,8 @@ std::string FormatList(std::string_view fmt, std::initializer_list<FormatArg> ar
       case 'f':
       case 'g':
       case 'e': {
-        char spec[8] = {'%', '.', '*', conv, 0};
-        std::snprintf(buf, sizeof buf, spec, prec < 0 ? (conv == 'g' ? 15 : 2) : prec, a.asFloat());
+        char directive[8] = {'%', '.', '*', conv, 0};
+        std::snprintf(buf, sizeof buf, directive, prec < 0 ? (conv == 'g' ? 15 : 2) : prec, a.asFloat());
         piece = buf;
         break;
       }

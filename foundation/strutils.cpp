@@ -73,6 +73,16 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
+int CompareText(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto ca = static_cast<unsigned char>(LowerChar(a[i]));
+    const auto cb = static_cast<unsigned char>(LowerChar(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 bool TryReadInteger(std::string_view s, std::int32_t& value) {
   std::size_t i = 0;
   bool negative = false;

@@ -20,6 +20,8 @@ std::string TrimRight(std::string_view s);
 std::string LowerCase(std::string_view s);
 std::string UpperCase(std::string_view s);
 bool SameText(std::string_view a, std::string_view b);
+// Orders texts ignoring the case of ASCII letters: below 0, 0 or above 0.
+int CompareText(std::string_view a, std::string_view b);
 
 // --- integers -------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
+#include "foundation/xmltext.h"
 
 namespace qx {
 
@@ -583,19 +584,7 @@ std::string WideToUtf8(std::u16string_view text) {
         c = 0xFFFD;
       }
     }
-    if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    AppendUtf8CodePoint(out, c);
   }
   return out;
 }

@@ -37,7 +37,9 @@ bool startsWithNoCase(std::string_view s, size_t at, std::string_view what) {
   return true;
 }
 
-void appendCodePoint(std::string& out, char32_t cp) {
+}  // namespace
+
+void AppendUtf8CodePoint(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -54,6 +56,8 @@ void appendCodePoint(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
+
+namespace {
 
 // Windows-1252 in the range 0x80..0x9F; the five unassigned bytes keep their C1 code.
 constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -241,9 +245,9 @@ std::string EightBitToUtf8(std::string_view bytes) {
     if (c < 0x80)
       out += ch;
     else if (c < 0xA0)
-      appendCodePoint(out, kCp1252High[c - 0x80]);
+      AppendUtf8CodePoint(out, kCp1252High[c - 0x80]);
     else
-      appendCodePoint(out, c);
+      AppendUtf8CodePoint(out, c);
   }
   return out;
 }
@@ -265,7 +269,7 @@ std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
     } else if (u >= 0xD800 && u <= 0xDFFF) {
       u = 0xFFFD;
     }
-    appendCodePoint(out, u);
+    AppendUtf8CodePoint(out, u);
   }
   return out;
 }

@@ -53,6 +53,8 @@ bool IsLibraryOrSystemPath(std::string_view path);
 void SaveTextAsUtf8File(std::string_view text, const std::string& fileName, bool withDeclaration);
 
 bool IsValidUtf8(std::string_view bytes);
+// Appends one code point as UTF-8.
+void AppendUtf8CodePoint(std::string& out, char32_t cp);
 // 8-bit text as the studio holds it: valid UTF-8 unchanged, anything else read
 // as Windows-1252 (files made on the original platform).
 std::string EightBitToUtf8(std::string_view bytes);

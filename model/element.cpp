@@ -60,10 +60,6 @@ TElementServices& Services() {
   return services;
 }
 
-TBaseElement* AsElement(TOMNode* node) {
-  return dynamic_cast<TBaseElement*>(node);
-}
-
 bool IsTopKind(const TOMNode* node) {
   const int kind = node->GetKind();
   return kind == okPage || kind == okSite || kind == okProject;
@@ -1248,6 +1244,16 @@ std::string TElementList::SuggestName(const std::string& base, const std::string
     stripped = "form";
   }
   return MakeUniqueElementName(stripped, uniquein);
+}
+
+TBaseElement* AsElement(TOMNode* node) {
+  return node && IsElementKind(node->GetKind()) ? dynamic_cast<TBaseElement*>(node) : nullptr;
+}
+
+TBaseElement* NearestElement(TOMNode* node) {
+  for (TOMNode* n = node; n; n = n->GetOwner())
+    if (TBaseElement* e = AsElement(n)) return e;
+  return nullptr;
 }
 
 }  // namespace qx

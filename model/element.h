@@ -412,4 +412,9 @@ private:
   void Removed(TOMNode* node);
 };
 
+// The node as an element (elements, pages, sites, projects), or nullptr.
+TBaseElement* AsElement(TOMNode* node);
+// The nearest element among the node and its owners.
+TBaseElement* NearestElement(TOMNode* node);
+
 }  // namespace qx

@@ -21,10 +21,6 @@ TPageServices& Services() {
   return services;
 }
 
-TBaseElement* AsElement(TOMNode* node) {
-  return node && IsElementKind(node->GetKind()) ? dynamic_cast<TBaseElement*>(node) : nullptr;
-}
-
 // Sets bits of the node's own state word for a while and puts the word back.
 class OwnStateBits {
 public:

@@ -10,10 +10,6 @@ namespace qx {
 
 namespace {
 
-TBaseElement* AsElement(TOMNode* node) {
-  return node && IsElementKind(node->GetKind()) ? dynamic_cast<TBaseElement*>(node) : nullptr;
-}
-
 // The element a path starts from: the node itself, or the element that owns a property.
 TBaseElement* OwningElement(TOMNode* node) {
   auto* p = dynamic_cast<TProperty*>(node);

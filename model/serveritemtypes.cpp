@@ -4,22 +4,9 @@
 #include <cctype>
 
 #include "foundation/pathfuncs.h"
+#include "foundation/strutils.h"
 
 namespace qx {
-
-namespace {
-
-int CompareNames(const std::string& a, const std::string& b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-}  // namespace
 
 TServerItemType::TServerItemType(std::string name, std::string kind, std::string location, std::string caption)
     : name_(std::move(name)), kind_(std::move(kind)), location_(std::move(location)), caption_(std::move(caption)) {}
@@ -44,17 +31,17 @@ void TServerItemTypeList::AddBuiltInTypes() {
 bool TServerItemTypeList::Add(std::unique_ptr<TServerItemType> type) {
   if (!type) return false;
   auto at = std::lower_bound(items_.begin(), items_.end(), type->Name(), [](const auto& item, const std::string& name) {
-    return CompareNames(item->Name(), name) < 0;
+    return CompareText(item->Name(), name) < 0;
   });
-  if (at != items_.end() && CompareNames((*at)->Name(), type->Name()) == 0) return false;
+  if (at != items_.end() && CompareText((*at)->Name(), type->Name()) == 0) return false;
   items_.insert(at, std::move(type));
   return true;
 }
 
 TServerItemType* TServerItemTypeList::FindByName(const std::string& name) const {
   auto at = std::lower_bound(items_.begin(), items_.end(), name,
-                             [](const auto& item, const std::string& n) { return CompareNames(item->Name(), n) < 0; });
-  if (at != items_.end() && CompareNames((*at)->Name(), name) == 0) return at->get();
+                             [](const auto& item, const std::string& n) { return CompareText(item->Name(), n) < 0; });
+  if (at != items_.end() && CompareText((*at)->Name(), name) == 0) return at->get();
   return nullptr;
 }
 

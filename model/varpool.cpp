@@ -7,6 +7,7 @@
 #include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/strutils.h"
+#include "foundation/xmltext.h"
 #include "model/buildservices.h"
 #include "model/compilerservices.h"
 #include "model/property.h"
@@ -16,16 +17,6 @@ namespace qx {
 namespace {
 
 constexpr size_t kStackDelimiterLength = 17;
-
-int CompareNames(const std::string& a, const std::string& b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 std::string TopValue(const std::string& stored) {
   const size_t at = stored.find(kStackDelimiter);
@@ -63,22 +54,7 @@ std::string CharactersOf(const std::string& name) {
     std::int32_t code = 0;
     if (TryReadInteger(std::string_view(name).substr(start, end - start), code) && code >= 0 && code <= 0x10FFFF &&
         !(code >= 0xD800 && code <= 0xDFFF)) {
-      const auto c = static_cast<std::uint32_t>(code);
-      if (c < 0x80) {
-        out += static_cast<char>(c);
-      } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      }
+      AppendUtf8CodePoint(out, static_cast<char32_t>(code));
     }
     start = end + 1;
   }
@@ -107,7 +83,7 @@ TProperty* CompilingProperty() {
 }  // namespace
 
 bool TVarNameLess::operator()(const std::string& a, const std::string& b) const {
-  return CompareNames(a, b) < 0;
+  return CompareText(a, b) < 0;
 }
 
 TVarPool::TVarPool() = default;
@@ -144,15 +120,15 @@ TVarItem* TVarPool::Find(int code, const std::string& bareName) const {
   const TScopeList* list = ScopeList(code);
   if (!list) return nullptr;
   auto at = std::lower_bound(list->begin(), list->end(), bareName,
-                             [](const auto& item, const std::string& n) { return CompareNames(item->Name, n) < 0; });
-  if (at != list->end() && CompareNames((*at)->Name, bareName) == 0) return at->get();
+                             [](const auto& item, const std::string& n) { return CompareText(item->Name, n) < 0; });
+  if (at != list->end() && CompareText((*at)->Name, bareName) == 0) return at->get();
   return nullptr;
 }
 
 TVarItem* TVarPool::Add(int code, const std::string& bareName) {
   TScopeList* list = ScopeList(code);
   auto at = std::lower_bound(list->begin(), list->end(), bareName,
-                             [](const auto& item, const std::string& n) { return CompareNames(item->Name, n) < 0; });
+                             [](const auto& item, const std::string& n) { return CompareText(item->Name, n) < 0; });
   auto item = std::make_unique<TVarItem>();
   item->Name = bareName;
   item->Sequence = ++counter_;

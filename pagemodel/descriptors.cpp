@@ -57,17 +57,6 @@ char FirstChar(const std::string& text) {
   return t.empty() ? '\0' : t[0];
 }
 
-TBaseElement* AsElement(TOMNode* node) {
-  return node && IsElementKind(node->GetKind()) ? dynamic_cast<TBaseElement*>(node) : nullptr;
-}
-
-// The nearest element among the node and its owners.
-TBaseElement* OwningElement(TOMNode* node) {
-  for (TOMNode* n = node; n; n = n->GetOwner())
-    if (TBaseElement* e = AsElement(n)) return e;
-  return nullptr;
-}
-
 TBaseElement* OwnerElement(TBaseElement* element) {
   return element ? AsElement(element->GetOwner()) : nullptr;
 }
@@ -236,7 +225,7 @@ bool IsPropertyHidden(TProperty* property) {
   if (!property) return true;
   if (const TAttribute* rules = property->Attributes().Find("rules"))
     if (ParsePropertyFlags(rules->GetValue()) & (kHidden | kReadOnly)) return true;
-  const TOMDef* def = LookUpDefinition(property, OwningElement(property->GetOwner()));
+  const TOMDef* def = LookUpDefinition(property, NearestElement(property->GetOwner()));
   return def && HinHoldsA(def);
 }
 
@@ -325,7 +314,7 @@ TPropNode* TEPropRoot::FindPropNode(const std::string& path) {
 
 TPropNode::TPropNode(TEPropRoot* parent, int mode, TProperty* prop, TBaseElement* element)
     : TEPropRoot(parent, mode), prop_(prop) {
-  element_ = element ? element : (prop ? OwningElement(prop->GetOwner()) : nullptr);
+  element_ = element ? element : (prop ? NearestElement(prop->GetOwner()) : nullptr);
   TBaseElement* e = element_;
   if (e) {
     TDesignerNode* designer = AsDesignerNode(e);

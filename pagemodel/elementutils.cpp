@@ -16,10 +16,6 @@ namespace qx {
 
 namespace {
 
-TBaseElement* AsElement(TOMNode* node) {
-  return node && IsElementKind(node->GetKind()) ? dynamic_cast<TBaseElement*>(node) : nullptr;
-}
-
 bool IsPageNode(const TOMNode* node) {
   return node && node->GetKind() == okPage;
 }

@@ -40,16 +40,6 @@ bool IsCompiledFileType(int type) {
   return type == 7 || type == 8 || type == 36 || type == 50;
 }
 
-TBaseElement* AsElement(TOMNode* node) {
-  return node && IsElementKind(node->GetKind()) ? dynamic_cast<TBaseElement*>(node) : nullptr;
-}
-
-TBaseElement* NearestElement(TOMNode* node) {
-  for (TOMNode* n = node; n; n = n->GetOwner())
-    if (TBaseElement* e = AsElement(n)) return e;
-  return nullptr;
-}
-
 // The first page up the owner chain, the element itself first.
 TOMNode* FirstPage(TOMNode* node) {
   for (TOMNode* n = node; n; n = n->GetOwner())

@@ -14,16 +14,6 @@ namespace qx {
 
 namespace {
 
-TBaseElement* AsElement(TOMNode* node) {
-  return node && IsElementKind(node->GetKind()) ? dynamic_cast<TBaseElement*>(node) : nullptr;
-}
-
-TBaseElement* NearestElement(TOMNode* node) {
-  for (TOMNode* n = node; n; n = n->GetOwner())
-    if (TBaseElement* e = AsElement(n)) return e;
-  return nullptr;
-}
-
 // A designer element: a designer node that is an element and not a page.
 bool IsDesignerElement(TOMNode* node) {
   const TDesignerNode* d = AsDesignerNode(node);
