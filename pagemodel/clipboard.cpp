@@ -17,10 +17,6 @@ namespace {
 
 constexpr int kCondPanel = 7, kCondition = 8;
 
-TBaseElement* AsElement(TOMNode* node) {
-  return dynamic_cast<TBaseElement*>(node);
-}
-
 // The clipboard lives to the end of the program. It frees its elements before
 // the definition cache and the event log go, which are made before it.
 struct TClipboardHolder {
