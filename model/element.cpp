@@ -251,14 +251,14 @@ bool TBaseElement::IsNameLocked() const {
   bool own = false;
   auto* self = const_cast<TBaseElement*>(this);
   if (!self->IsOwnChild(self, own)) return true;
-  if (base_ && base_->IsStandardDefinition()) return false;
-  if (!base_ || Trim(base_->fileName_).empty()) return true;
+  if (GetBase() && GetBase()->IsStandardDefinition()) return false;
+  if (!GetBase() || Trim(GetBase()->GetFileName()).empty()) return true;
   return false;
 }
 
 bool TBaseElement::ElementNameTaken(const std::string& name) const {
   if (children_ && children_->FindByName(name)) return true;
-  return base_ && base_->ElementNameTaken(name);
+  return GetBase() && GetBase()->ElementNameTaken(name);
 }
 
 TBaseElement* TBaseElement::FindScope(const TBaseElement* element, const std::string& path,
@@ -321,9 +321,9 @@ bool TBaseElement::HasChildNamed(const std::string& name) const {
   for (int i = 0; i < children_->Count(); ++i) {
     const TBaseElement* c = children_->GetElement(i);
     if (!c) continue;
-    if (!c->deleted_ && children_->SameName(c->GetName(), name)) return true;
+    if (!c->IsDeleted() && children_->SameName(c->GetName(), name)) return true;
     if (c->HasChildNamed(name)) return true;
-    if (c->base_ && c->base_->HasChildNamed(name)) return true;
+    if (c->GetBase() && c->GetBase()->HasChildNamed(name)) return true;
   }
   return false;
 }
@@ -518,11 +518,11 @@ void TBaseElement::ReparseDesignRules() {
 }
 
 std::uint32_t TBaseElement::DesignRulesFromBase() {
-  if (!base_) return drUnread;
-  std::uint32_t word = base_->GetDesignRules() & ~drUnread;
-  TProperty* restr = base_->SubProperties().Find("restr");
+  if (!GetBase()) return drUnread;
+  std::uint32_t word = GetBase()->GetDesignRules() & ~drUnread;
+  TProperty* restr = GetBase()->SubProperties().Find("restr");
   if (!restr) return word;
-  TBaseElement* baseOwner = base_->IsPage() ? nullptr : AsElement(base_->GetOwner());
+  TBaseElement* baseOwner = GetBase()->IsPage() ? nullptr : AsElement(GetBase()->GetOwner());
   auto apply = [&](const char* name, int pairIndex, bool trueDenies) {
     TProperty* sub = restr->SubProperties().Find(name);
     if (!sub) return;
@@ -550,17 +550,17 @@ std::uint32_t TBaseElement::DesignRulesFromBase() {
 }
 
 bool TBaseElement::ElementRuleA() {
-  if (!base_) return !isDefinition_;
-  const std::uint16_t w = base_->GetRules();
+  if (!GetBase()) return !isDefinition_;
+  const std::uint16_t w = GetBase()->GetRules();
   if (w & prHidden) return true;
   if (w & prNotHidden) return false;
   if (w & (prEffHidden | prEffVisible)) return (w & prEffHidden) != 0;
-  return base_->ElementRuleA();
+  return GetBase()->ElementRuleA();
 }
 
 bool TBaseElement::ElementRuleB() {
-  if (!base_) return !isDefinition_;
-  const std::uint32_t w = base_->GetDesignRules();
+  if (!GetBase()) return !isDefinition_;
+  const std::uint32_t w = GetBase()->GetDesignRules();
   if (w & drReadOnly) return true;
   if (w & drNotReadOnly) return false;
   if (TProperty* restr = SubProperties().Find("restr"))
@@ -571,7 +571,7 @@ bool TBaseElement::ElementRuleB() {
       return (w & drEffReadOnly) != 0;
     }
   if (w & drEffReadOnly) return true;
-  if (!(w & drEffWritable)) return base_->ElementRuleB();
+  if (!(w & drEffWritable)) return GetBase()->ElementRuleB();
   return false;
 }
 
@@ -580,9 +580,9 @@ bool TBaseElement::UsesOwnRules() {
   if (IsInheritedChild()) return true;
   bool own = false;
   if (!IsOwnChild(this, own)) return true;
-  if (!base_) return true;
-  if (base_->IsStandardDefinition()) return false;
-  return !(!base_->base_ && !Trim(base_->fileName_).empty());
+  if (!GetBase()) return true;
+  if (GetBase()->IsStandardDefinition()) return false;
+  return !(!GetBase()->GetBase() && !Trim(GetBase()->GetFileName()).empty());
 }
 
 bool TBaseElement::AllowsPair(int pair, std::uint32_t bit) {
@@ -624,7 +624,7 @@ bool TBaseElement::SetSubPropertyRules(const std::string& path, const std::strin
 // --- base, references and the deleted flag -----------------------------------------------------
 
 TProperty* TBaseElement::GetAttributeBase() const {
-  return base_;
+  return GetBase();
 }
 
 void TBaseElement::DropBase() {
@@ -722,8 +722,8 @@ void TBaseElement::SetDeleted(bool flag) {
 }
 
 bool TBaseElement::IsDeletedInChain() const {
-  for (const TBaseElement* e = this; e; e = e->base_)
-    if (e->deleted_) return true;
+  for (const TBaseElement* e = this; e; e = e->GetBase())
+    if (e->IsDeleted()) return true;
   return false;
 }
 
@@ -772,9 +772,9 @@ void TBaseElement::EnsureElementId(TBaseElement* element) {
   if (!element) return;
   if (element->isDefinition_ && SamePathText(element->fileName_, StandardDefinitionFile(element->elementType_))) return;
   std::uint32_t own = HexToId(element->Attributes().GetValue("id"));
-  TBaseElement* base = element->base_;
+  TBaseElement* base = element->GetBase();
   std::uint32_t fromBase = base ? base->GetIdNumber() : 0;
-  if (base && !base->IsPage() && !Trim(base->fileName_).empty()) {
+  if (base && !base->IsPage() && !Trim(base->GetFileName()).empty()) {
     // A component: its copies get ids of their own.
     if (own == fromBase) own = 0;
     fromBase = 0;
@@ -823,11 +823,11 @@ TBaseElement* TBaseElement::GetPage() const {
 }
 
 bool TBaseElement::IsFixed() const {
-  return fixed_ || (base_ && base_->IsFixed());
+  return fixed_ || (GetBase() && GetBase()->IsFixed());
 }
 
 bool TBaseElement::IsBasedOnDefinition() const {
-  return base_ && base_->IsDefinition();
+  return GetBase() && GetBase()->IsDefinition();
 }
 
 bool TBaseElement::IsStandardDefinition() const {
@@ -835,7 +835,7 @@ bool TBaseElement::IsStandardDefinition() const {
 }
 
 bool TBaseElement::BaseDefinesChild(const std::string& name) const {
-  for (const TBaseElement* b = base_; b; b = b->base_)
+  for (const TBaseElement* b = GetBase(); b; b = b->GetBase())
     if (b->Children().FindLive(name)) return true;
   return false;
 }
@@ -846,7 +846,7 @@ bool TBaseElement::IsInheritedChild() const {
 }
 
 bool TBaseElement::IsInheritedChildOfBase() const {
-  return base_ && base_->IsInheritedChild();
+  return GetBase() && GetBase()->IsInheritedChild();
 }
 
 bool TBaseElement::HasChildren() const {
@@ -934,7 +934,7 @@ int TBaseElement::GetNestingLevel() const {
 
 int TBaseElement::GetBaseDepth() const {
   int depth = 0;
-  for (const TBaseElement* b = base_; b; b = b->base_) ++depth;
+  for (const TBaseElement* b = GetBase(); b; b = b->GetBase()) ++depth;
   return depth;
 }
 
@@ -947,8 +947,8 @@ bool TBaseElement::IsInPage() const {
 bool TBaseElement::IsStoredInPageFile() const {
   if (!IsInPage()) return false;
   bool answer = true;
-  for (const TBaseElement* e = this; e; e = e->base_) {
-    if (!Trim(e->fileName_).empty()) {
+  for (const TBaseElement* e = this; e; e = e->GetBase()) {
+    if (!Trim(e->GetFileName()).empty()) {
       answer = !e->GetOwner() || e->GetOwner()->GetKind() == okPage;
       if (answer) return true;
     } else if (!e->IsInPage()) {
@@ -961,10 +961,10 @@ bool TBaseElement::IsStoredInPageFile() const {
 bool TBaseElement::IsInsideDefinitionFile() const {
   for (const TBaseElement* e = this; e;) {
     if (e->IsPage()) return false;
-    if (!Trim(e->fileName_).empty()) return false;
+    if (!Trim(e->GetFileName()).empty()) return false;
     if (!e->definitionFile_.empty()) return true;
-    const TBaseElement* b = e->base_;
-    while (b && Trim(b->fileName_).empty()) b = b->base_;
+    const TBaseElement* b = e->GetBase();
+    while (b && Trim(b->GetFileName()).empty()) b = b->GetBase();
     if (b && !b->IsStandardDefinition()) return false;
     e = AsElement(e->GetOwner());
   }
