@@ -65,6 +65,12 @@ class TEFolder : public TProperty {
   // Kept for the site file.
   virtual std::string GetFolderText() const { return folderText_; }
   virtual void SetFolderText(const std::string& text) { folderText_ = text; }
+  // An executable folder (site file ":name"); what it means is the build's business.
+  bool IsExecutable() const { return executable_; }
+  void SetExecutable(bool flag) { executable_ = flag; }
+  // The generation precondition of the folder's content (site file "genprecond").
+  const std::string& GetGenPrecondition() const { return genPrecondition_; }
+  void SetGenPrecondition(const std::string& text) { genPrecondition_ = text; }
 
   bool IsPlainProperty() const override { return false; }
   // These reach the item list, not the sub-folders.
@@ -76,6 +82,8 @@ private:
   std::unique_ptr<TEFolderList> subFolders_;
   std::unique_ptr<TFileItemList> items_;
   std::string folderText_;
+  bool executable_ = false;
+  std::string genPrecondition_;
 };
 
 // --- pages ----------------------------------------------------------------------------------
