@@ -175,7 +175,11 @@ void InstallElementSaver() {
 // --- helpers ------------------------------------------------------------------------------------
 
 std::string CurrentFingerprint() {
-  std::string fingerprint = Services().ProjectFingerprint ? Services().ProjectFingerprint() : std::string();
+  return FingerprintOrDefault(Services().ProjectFingerprint ? Services().ProjectFingerprint() : std::string());
+}
+
+std::string FingerprintOrDefault(const std::string& projectFingerprint) {
+  std::string fingerprint = projectFingerprint;
   if (fingerprint.empty())
     if (TObjectModel* model = ProjectDefinitions())
       if (TOMDef* def = model->FindDefinition(".project.properties.projectprops.fingerprint"))
@@ -200,6 +204,10 @@ std::string FormatInstruction(const std::string& fingerprint) {
 
 std::string MakeFormatInstruction() {
   return FormatInstruction(CurrentFingerprint());
+}
+
+std::string MakeFormatInstructionFor(const std::string& projectFingerprint) {
+  return FormatInstruction(FingerprintOrDefault(projectFingerprint));
 }
 
 std::string IndentTabs(int count) {

@@ -52,6 +52,10 @@ void InstallElementSaver();
 std::string CurrentFingerprint();
 // <?qxf version="1.3"?>, with " F " before "?>" when there is a fingerprint F.
 std::string MakeFormatInstruction();
+// The same for a given project's fingerprint (the project file of a project
+// that is not the current one); empty takes the default.
+std::string FingerprintOrDefault(const std::string& projectFingerprint);
+std::string MakeFormatInstructionFor(const std::string& projectFingerprint);
 std::string IndentTabs(int count);
 // One CDATA section (split where the value holds "]]>") for a value holding
 // "<", else the value with "&", "<", ">" escaped.
