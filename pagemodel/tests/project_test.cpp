@@ -1,0 +1,413 @@
+#include "pagemodel/project.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <regex>
+
+#include "foundation/exceptions.h"
+#include "model/elementloader.h"
+#include "model/serveritemtypes.h"
+#include "pagemodel/projectfile.h"
+#include "pagemodel/sitefile.h"
+#include "pagemodel/tests/projectfixture.h"
+
+namespace qx {
+namespace {
+
+using test::ProjectTest;
+
+// A project file with the given lines inside the project element.
+std::vector<std::string> ProjectLines(const std::vector<std::string>& inner) {
+  std::vector<std::string> lines = {"<?qxf version=\"1.3\"?>", "<project id=\"0A1B2C3D\">"};
+  lines.insert(lines.end(), inner.begin(), inner.end());
+  lines.push_back("</project>");
+  return lines;
+}
+
+TEST_F(ProjectTest, ANewProjectGetsAnIdOfItsOwn) {
+  TProject* a = NewProject();
+  TProject* b = NewProject();
+  EXPECT_TRUE(std::regex_match(a->GetId(), std::regex("[0-9A-F]{8}"))) << a->GetId();
+  EXPECT_NE(a->GetId(), b->GetId());
+}
+
+TEST_F(ProjectTest, TheActiveConfigurationIsTheLastMarkedOrTheFirst) {
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* active;
+  };
+  const Case cases[] = {
+      {"", " active=\"true\"", "B"},
+      {"", "", "A"},
+      {" active=\"true\"", " active=\"true\"", "B"},
+      {" active=\"true\"", "", "A"},
+  };
+  for (const Case& c : cases) {
+    const std::string file =
+        Put("@.qxpr",
+            ProjectLines({"\t<site name=\"S.qxsi\"/>", std::string("\t<deployment-config name=\"A\"") + c.first + "/>",
+                          std::string("\t<deployment-config name=\"B\"") + c.second + "/>"}));
+    Put("S.qxsi", {"<site name=\"S\" caption=\"S\"/>"});
+    TProject* project = NewProject();
+    project->LoadFromFile(file);
+    ASSERT_NE(project->GetActiveDepConfig(), nullptr);
+    EXPECT_EQ(project->GetActiveDepConfig()->GetName(), c.active) << c.first << "|" << c.second;
+    int active = 0;
+    for (int i = 0; i < project->DepConfigs().Count(); ++i) active += project->DepConfigs().GetItem(i)->IsActive();
+    EXPECT_EQ(active, 1);
+  }
+}
+
+TEST_F(ProjectTest, AProjectWithoutSitesAndConfigurationsGetsTheDefaults) {
+  const std::string file = Put("@.qxpr", ProjectLines({}));
+  TProject* project = NewProject();
+  project->LoadFromFile(file);
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+  ASSERT_EQ(project->Sites().Count(), 1);
+  EXPECT_EQ(project->Sites().GetItem(0)->GetName(), "Site1");
+  ASSERT_EQ(project->DepConfigs().Count(), 1);
+  TDepConfig* config = project->DepConfigs().GetItem(0);
+  EXPECT_EQ(config->GetName(), "DepConfig1");
+  EXPECT_EQ(config->GetCaption(), "Default Configuration");
+  EXPECT_TRUE(config->IsActive());
+  EXPECT_EQ(project->GetId(), "0A1B2C3D");
+  EXPECT_FALSE(project->GetModified());
+  EXPECT_EQ(CurrentProject(), project);
+  EXPECT_EQ(PathOrganizer().Configuration(), &config->PathView());
+}
+
+TEST_F(ProjectTest, ProjectAndConfigurationAnswers) {
+  TProject* project = NewProject();
+  TDepConfig* config = project->DepConfigs().AddNew("C1");
+  EXPECT_EQ(config->GetApplicationName(), "ROOT");
+  config->SetApplicationName("shop");
+  EXPECT_EQ(config->GetApplicationName(), "shop");
+
+  TProperty* props = project->SubProperties().FindOrAdd("projectprops");
+  props->SubProperties().SetValue("randomParameters", "2. Do Not Auto Generate");
+  props->SubProperties().SetValue("wizardProject", "TRUE");
+  props->SubProperties().SetValue("tomcat", "Z:\\opt\\tomcat");
+  EXPECT_EQ(project->GetProjectProperty("randomParameters", ""), "2");
+  EXPECT_EQ(project->GetProjectProperty("wizardProject", ""), "true");
+  EXPECT_TRUE(project->GetPropertyBool("wizardProject"));
+  EXPECT_EQ(project->GetProjectProperty("missing", "dflt"), "dflt");
+  EXPECT_EQ(config->GetTomcatHome(), "Z:\\opt\\tomcat");
+  config->SetSubValue("tomcat-home", "Z:\\own");
+  EXPECT_EQ(config->GetTomcatHome(), "Z:\\own");
+
+  project->SetFileName("Z:\\p\\Shop\\@.qxpr");
+  EXPECT_EQ(project->GetProjectName(), "Shop");
+  project->SetFileName("Z:\\p\\Shop\\test.qxpr");
+  EXPECT_EQ(project->GetProjectName(), "Shop-test");
+
+  TDepConfig* other = project->DepConfigs().AddNew("C2");
+  config->SetActive(true);
+  other->SetActive(true);
+  EXPECT_FALSE(config->IsActive());
+  EXPECT_EQ(project->GetActiveDepConfig(), other);
+  other->SetActive(false);
+  EXPECT_EQ(project->GetActiveDepConfig(), nullptr);
+}
+
+// A site file that cannot be read fails the open and leaves both projects as they were.
+TEST_F(ProjectTest, ABrokenSiteFileLeavesTheOpenProjectUntouched) {
+  const std::string good =
+      Put("@.qxpr", ProjectLines({"\t<site name=\"S.qxsi\"/>", "\t<deployment-config name=\"A\"/>"}));
+  Put("S.qxsi", {"<site name=\"S\" caption=\"S\">", "\t<page name=\"home\"/>", "</site>"});
+  TProject* open = NewProject();
+  open->LoadFromFile(good);
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  ASSERT_EQ(CurrentProject(), open);
+
+  const std::string broken =
+      Put("other/@.qxpr", ProjectLines({"\t<site name=\"T.qxsi\"/>", "\t<deployment-config name=\"B\"/>"}));
+  Put("other/T.qxsi", {"<site name=\"T\">", "\t<page name=\"a\">", "</site>"});
+  TProject* fresh = NewProject();
+  const std::string id = fresh->GetId();
+  const bool paused = MessengerPaused();
+  try {
+    fresh->LoadFromFile(broken);
+    ADD_FAILURE() << "no error";
+  } catch (const EOMUserError& e) {
+    EXPECT_EQ(std::string(e.what()), "Error loading project: \"" + broken + "\".");
+  }
+  EXPECT_EQ(fresh->Sites().Count(), 0);
+  EXPECT_EQ(fresh->DepConfigs().Count(), 0);
+  EXPECT_EQ(fresh->GetId(), id);
+  EXPECT_FALSE(fresh->HasState(nsLoading));
+  EXPECT_EQ(MessengerPaused(), paused);
+  EXPECT_EQ(GetEventHandler()->ClearLock(), 0);
+  // The open project is still the program's, with its folder.
+  EXPECT_EQ(CurrentProject(), open);
+  EXPECT_EQ(PathOrganizer().ProjectDir(), Shop("").substr(0, Shop("").size() - 0));
+  ASSERT_EQ(open->Sites().Count(), 1);
+  EXPECT_EQ(open->Sites().GetItem(0)->SubPages().Count(), 1);
+
+  // A listed site whose file is missing fails the same way.
+  const std::string missing = Put("m/@.qxpr", ProjectLines({"\t<site name=\"Gone.qxsi\"/>"}));
+  EXPECT_THROW(NewProject()->LoadFromFile(missing), EOMUserError);
+  EXPECT_EQ(CurrentProject(), open);
+}
+
+TEST_F(ProjectTest, SavingAndReadingAgainGivesTheSameProject) {
+  TProject* project = NewProject();
+  project->SetFileName(Shop("@.qxpr"));
+  SetCurrentProject(project);
+  TProperty* props = project->SubProperties().FindOrAdd("projectprops");
+  props->SubProperties().SetValue("fingerprint", "$Id: x $");
+  props->SubProperties().SetValue("wizardProject", "false");
+  TProjectSite* site = project->Sites().AddNew("Shop");
+  site->SetCaption("The \"best\" <shop>");
+  TEPage* home = site->SubPages().AddPage("home");
+  home->SubPages().AddPage("detail")->SetGenerate(false);
+  home->FileItems().Add("logo.gif");
+  site->Folders().FindOrAdd("img")->Items().Add("a.png");
+  TDepConfig* config = project->DepConfigs().AddNew("Local");
+  config->SetCaption("Say \"hi\" <now> & then");
+  config->SetSubValue("build-dir", "build");
+  TProperty* params = config->SubProperties().FindOrAdd("build-parameters");
+  TProperty* param = params->SubProperties().FindOrAdd("debug");
+  param->SetValue("on");
+  param->SetAttr("bptype", "boolean");
+  config->SetActive(true);
+  TProperty* type = project->ServerItemTypeHolder().SubProperties().AddProperty("docs", 4);
+  type->SetAttr("defloc", "/WEB-INF/docs");
+  type->SetCaption("Documents");
+
+  project->SaveToFile(Shop("@.qxpr"));
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  const std::string written = Read("@.qxpr");
+  EXPECT_NE(written.find("<fingerprint>%%Id: x %%</fingerprint>"), std::string::npos) << written;
+  EXPECT_NE(written.find("<?qxf version=\"1.3\" $Id: x $ ?>"), std::string::npos) << written;
+  EXPECT_NE(written.find("caption=\"Say &quot;hi&quot; &lt;now&gt; &amp; then\""), std::string::npos);
+
+  TProject* again = NewProject();
+  again->LoadFromFile(Shop("@.qxpr"));
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  EXPECT_EQ(again->GetStoredProjectProperty("fingerprint"), "$Id: x $");
+  ASSERT_EQ(again->DepConfigs().Count(), 1);
+  EXPECT_EQ(again->DepConfigs().GetItem(0)->GetCaption(), "Say \"hi\" <now> & then");
+  EXPECT_EQ(again->DepConfigs().GetItem(0)->GetSetting("build-dir"), "build");
+  EXPECT_EQ(again->DepConfigs().GetItem(0)->GetSubValue("build-parameters.debug"), "on");
+  ASSERT_EQ(again->Sites().Count(), 1);
+  TProjectSite* s = again->Sites().GetItem(0);
+  EXPECT_EQ(s->GetCaption(), "The \"best\" <shop>");
+  ASSERT_NE(s->SubPages().Find("home"), nullptr);
+  EXPECT_FALSE(s->SubPages().Find("home")->SubPages().Find("detail")->GetGenerate());
+  EXPECT_EQ(s->SubPages().Find("home")->SubPages().Find("detail")->GetFileName(), ":\\Shop\\home\\detail.qxpa");
+  EXPECT_NE(s->Folders().Find("img")->Items().Find("a.png"), nullptr);
+  ASSERT_NE(ServerItemTypes().FindByName("docs"), nullptr);
+  EXPECT_EQ(ServerItemTypes().FindByName("docs")->Location(), "/WEB-INF/docs");
+
+  // Writing the project read back gives the same files.
+  const std::string site1 = Read("Shop.qxsi");
+  again->SaveToFile(Shop("@.qxpr"));
+  EXPECT_EQ(Read("@.qxpr"), written);
+  EXPECT_EQ(Read("Shop.qxsi"), site1);
+}
+
+TEST_F(ProjectTest, OldProjectFilesAreRead) {
+  const std::string file =
+      Put("@.qxpr",
+          ProjectLines(
+              {"\t<properties><builddir>x</builddir><projectprops><library>{PRJ_DIR}\\mylib</library></projectprops></"
+               "properties>",
+               "\t<site name=\"S.qxsi\"/>", "\t<server-item-types>",
+               "\t\t<type name=\"bsp\" caption=\"Brokers\" defloc=\"/WEB-INF/QX-INF\" modate=\"77\"/>",
+               "\t\t<type name=\"java\" caption=\"ignored\" defloc=\"/x\"/>", "\t</server-item-types>",
+               "\t<deployment-config name=\"A\" generate=\"true\">",
+               "\t\t<webapp name=\"w\" caption=\"shopapp\"><site-mappings><mapping subappname=\"sub\"/></site-mappings>"
+               "<package-option>war</package-option></webapp>",
+               "\t</deployment-config>"}));
+  Put("S.qxsi", {"<site name=\"S\"/>"});
+  TProject* project = NewProject();
+  project->LoadFromFile(file);
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  TDepConfig* config = project->DepConfigs().Find("A");
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(config->GetApplicationName(), "shopapp");
+  EXPECT_EQ(config->GetSubApplication(), "sub");
+  EXPECT_EQ(config->GetSetting("package-option"), "war");
+  EXPECT_EQ(config->GetSetting("generate"), "true");
+  TProperty* bsp = project->ServerItemTypeHolder().SubProperties().Find("bsp");
+  ASSERT_NE(bsp, nullptr);
+  EXPECT_EQ(bsp->GetAttr("defloc"), "/WEB-INF/QX-INF/config/security/bsp");
+  EXPECT_EQ(bsp->GetModate(), 77);
+  EXPECT_EQ(project->ServerItemTypeHolder().SubProperties().Find("java"), nullptr);
+  EXPECT_EQ(project->FindByPath("projectprops.builddir"), nullptr);
+  EXPECT_EQ(PathOrganizer().GetLibraryDir(), Shop("mylib") + "\\");
+}
+
+TEST_F(ProjectTest, AnEmptyProjectIsItsStartTagSiteLinesAndEndTag) {
+  TProject* project = NewProject();
+  project->SetId("00000001");
+  project->Sites().AddNew("S");
+  SetCurrentProject(project);
+  project->SaveToFile(Shop("empty.qxpr"));
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  EXPECT_EQ(Read("empty.qxpr"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?qxf version=\"1.3\"?>\r\n<project id=\"00000001\">\r\n"
+            "\t<site name=\"S.qxsi\"/>\r\n</project>\r\n");
+  EXPECT_EQ(Read("S.qxsi"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<site name=\"S\" caption=\"S\"/>\r\n");
+  EXPECT_THROW(project->SaveToFile(""), EOMInternalError);
+}
+
+TEST_F(ProjectTest, SiteFilesKeepTheirTree) {
+  const std::vector<std::string> lines = {
+      "<site name=\"S\" caption=\"Shop &amp; more\">",
+      "\t<template state=\"1\" alternates=\"de;en?3\"/>",
+      "\t<page name=\"a\" lookup=\"true\" confpage=\"true\" genprecond=\"$x = &apos;1&apos;\" state=\"2\" "
+      "alternates=\":en;de?2\">",
+      "\t\t<page name=\"b\" generate=\"false\"/>",
+      "\t\t<item name=\"a.css\"/>",
+      "\t</page>",
+      "\t<page name=\"c\" lookup=\"true\" ajaxsourcepage=\"true\"/>",
+      "\t<folder name=\":bin\">",
+      "\t\t<folder name=\"sub\">",
+      "\t\t\t<item name=\"x.sh\"/>",
+      "\t\t</folder>",
+      "\t</folder>",
+      "\t<item name=\"robots.txt\"/>",
+      "</site>"};
+  std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+  for (size_t i = 0; i < lines.size(); ++i) expected += lines[i] + (i + 1 < lines.size() ? "\r\n" : "\r\n");
+  Put("S.qxsi", lines);
+  TProject* project = NewProject();
+  project->SetFileName(Shop("@.qxpr"));
+  SetCurrentProject(project);
+  TProjectSite* site = project->Sites().AddNew("S");
+  site->LoadFromFile("S.qxsi");
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  TEPage* a = site->SubPages().Find("a");
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->IsConfigPage());
+  EXPECT_EQ(a->GetPageState(), 2);
+  EXPECT_EQ(a->GetGenPrecondition(), "$x = '1'");
+  EXPECT_TRUE(a->HasAlternate("en"));
+  EXPECT_EQ(site->GetAlternateEntries(*a), (std::vector<std::string>{"de?2", ":en"}));
+  EXPECT_EQ(a->SubPages().Find("b")->GetFileName(), ":\\S\\a\\b.qxpa");
+  EXPECT_TRUE(site->Folders().Find("bin")->IsExecutable());
+  EXPECT_EQ(site->GetSiteTemplate()->GetPageState(), 1);
+  EXPECT_EQ(site->GetSiteTemplate()->GetFileName(), ":\\S\\S.qxst");
+  EXPECT_EQ(site->GetDataSourcePage()->GetFileName(), ":\\S\\S.qxdp");
+  EXPECT_TRUE(site->IsLoaded());
+
+  TSiteSaver(*site, Shop("S2.qxsi"));
+  // The alternates come out in the order the list keeps them.
+  std::string reordered = expected;
+  reordered.replace(reordered.find(":en;de?2"), 8, "de?2;:en");
+  EXPECT_EQ(Read("S2.qxsi"), reordered);
+
+  TProjectSite* empty = project->Sites().AddNew("E");
+  EXPECT_EQ(BuildSiteText(*empty), "<site name=\"E\" caption=\"E\"/>");
+}
+
+TEST_F(ProjectTest, SiteFileProblemsAreLoggedWithTheirPosition) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"<project/>"},
+       "The first element \"project\" is invalid. Expected element is: \"site\" File \":\\S.qxsi\" Line \"2\"."},
+      {{"<site name=\"S\">", "\t<folder name=\"f\"><folder name=\":bin\"/></folder>", "</site>"},
+       "Executable folder \"bin\" is mislocated. File \":\\S.qxsi\" Line \"3\"."},
+      {{"<site name=\"S\">", "\t<shelf/>", "</site>"},
+       "Invalid Element or Property \"shelf\" detected File \":\\S.qxsi\" Line \"3\"."},
+      {{"<site name=\"S\">", "\t<page name=\"a\" colour=\"red\"/>", "</site>"},
+       "Invalid Attribute \"colour\" detected. File \":\\S.qxsi\" Line \"3\"."},
+      {{"<site name=\"S\">", "\t<page name=\"..\"/>", "</site>"},
+       "The name \"..\" can not be used for a file or folder; it is left out. File \":\\S.qxsi\" Line \"3\"."},
+      {{"<site name=\"S\">", "\t<folder name=\"a\\..\\..\\x\"/>", "</site>"},
+       "The name \"a\\..\\..\\x\" can not be used for a file or folder; it is left out. File \":\\S.qxsi\" Line "
+       "\"3\"."},
+      {{"<site name=\"S\">", "\t<item name=\"Z:\\etc\\passwd\"/>", "</site>"},
+       "The name \"Z:\\etc\\passwd\" can not be used for a file or folder; it is left out. File \":\\S.qxsi\" Line "
+       "\"3\"."},
+  };
+  for (const Case& c : cases) {
+    GetEventHandler()->Clear();
+    Put("S.qxsi", c.lines);
+    TProject* project = NewProject();
+    project->SetFileName(Shop("@.qxpr"));
+    SetCurrentProject(project);
+    TProjectSite* site = project->Sites().AddNew("S");
+    TSiteLoader(*site, "S.qxsi");
+    EXPECT_EQ(Errors(), std::vector<std::string>{c.error});
+    EXPECT_EQ(site->SubPages().Count() + site->Folders().Count() + site->FileItems().Count(),
+              c.lines.size() > 2 && c.lines[1].find("<folder name=\"f\">") != std::string::npos ? 1 : 0);
+    projects.clear();
+  }
+
+  // A second template is ignored.
+  GetEventHandler()->Clear();
+  Put("S.qxsi", {"<site name=\"S\">", "\t<template alternates=\"en\"/>", "\t<template alternates=\"de\"/>", "</site>"});
+  TProject* project = NewProject();
+  project->SetFileName(Shop("@.qxpr"));
+  SetCurrentProject(project);
+  TProjectSite* site = project->Sites().AddNew("S");
+  TSiteLoader(*site, "S.qxsi");
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+  EXPECT_EQ(site->GetSiteTemplate()->GetAlternates(), std::vector<std::string>{"en"});
+}
+
+TEST_F(ProjectTest, AnUnsafeSiteFileNameIsLeftOut) {
+  const std::string file = Put("@.qxpr", ProjectLines({"\t<site name=\"..\\outside.qxsi\"/>"}));
+  TProject* project = NewProject();
+  EXPECT_THROW(project->LoadFromFile(file), EOMUserError);
+  ASSERT_FALSE(Errors().empty());
+  EXPECT_EQ(Errors()[0].rfind("The name \"..\\outside.qxsi\" can not be used for a file or folder; it is left out.", 0),
+            0u)
+      << Errors()[0];
+}
+
+TEST_F(ProjectTest, NodeFoldersLieInTheProjectFolder) {
+  TProject* project = NewProject();
+  project->SetFileName(Shop("@.qxpr"));
+  SetCurrentProject(project);
+  TProjectSite* site = project->Sites().AddNew("S");
+  TEFolder* img = site->Folders().FindOrAdd("img");
+  TEFolder* icons = img->SubFolders().FindOrAdd("icons");
+  EXPECT_EQ(GetSiteNodePath(site), Shop("S") + "\\");
+  EXPECT_EQ(GetSiteNodePath(nullptr), "");
+  EXPECT_EQ(GetFolderNodePath(icons), Shop("S\\img\\icons") + "\\");
+  EXPECT_EQ(GetFolderNodePath(site), Shop("S") + "\\");
+}
+
+TEST_F(ProjectTest, ALookupPageIsAnsweredFromItsFileUntilItChanges) {
+  Put("S.qxsi", {"<site name=\"S\">", "\t<page name=\"conf\" lookup=\"true\" confpage=\"true\"/>", "</site>"});
+  Put("S/conf.qxpa", {"<?qxf version=\"1.3\"?>",
+                      "<!-- LookUp Cache -- ProcessBlock;Orders;/Orders;\\cpn\\pb.qxel;pb;\\cpn\\pb.gif;orders -- "
+                      "ProcessBlock;_hidden;/_hidden;;;; -->",
+                      "<page/>"});
+  TProject* project = NewProject();
+  project->SetFileName(Shop("@.qxpr"));
+  SetCurrentProject(project);
+  TProjectSite* site = project->Sites().AddNew("S");
+  site->LoadFromFile("S.qxsi");
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  TLookupList list = site->LookupCache().GetLookupList("*ProcessBlock", 0);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].first, "conf^/Orders");
+  EXPECT_EQ(list[0].second.ElementName, "Orders");
+  EXPECT_EQ(list[0].second.DefinitionFile, "\\cpn\\pb.qxel");
+  EXPECT_EQ(list[0].second.HtmlId, "orders");
+  EXPECT_EQ(list[0].second.UnitCaption, "conf");
+  EXPECT_FALSE(site->SubPages().Find("conf")->IsLoaded());
+  EXPECT_TRUE(site->LookupCache().GetLookupList("Other", 0).empty());
+
+  Put("S/conf.qxpa",
+      {"<?qxf version=\"1.3\"?>", "<!-- LookUp Cache -- ProcessBlock;Payments;/Payments;;;;pay -->", "<page/>"});
+  QFile f(user.Native("shop/S/conf.qxpa"));
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+  f.close();
+  list = site->LookupCache().GetLookupList("*ProcessBlock", 0);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].second.ElementName, "Payments");
+}
+
+}  // namespace
+}  // namespace qx
