@@ -836,6 +836,8 @@ void TProject::EnsureDefaults() {
 
 void TProject::LoadFromFile(const std::string& fileName) {
   TLoadGuard guard;
+  // What the files set is no change of the project.
+  LockOMNotifications();
   TStateBit loading(*this, nsLoading);
   TVantorEventHandler* log = GetEventHandler();
   log->ResetClearLock();

@@ -17,6 +17,38 @@ namespace {
 
 using test::ProjectTest;
 
+// What the project and site files carry of a project, one line per node.
+void Dump(const TOMNode* node, int level, std::string& out) {
+  out += std::string(level * 2, ' ') + node->ClassName() + " " + node->GetName();
+  if (const auto* p = dynamic_cast<const TProperty*>(node)) {
+    out += " =[" + p->GetValue() + "]";
+    for (int i = 0; i < p->Attributes().Count(); ++i)
+      out += " @" + p->Attributes().GetItem(i)->GetName() + "=" + p->Attributes().GetItem(i)->GetValue();
+    for (int i = 0; i < p->SubProperties().Count(); ++i) Dump(p->SubProperties().GetItem(i), level + 1, out);
+  }
+  if (const auto* page = dynamic_cast<const TEPage*>(node)) {
+    out += " gen=" + std::to_string(page->GetGenerate()) + " state=" + std::to_string(page->GetPageState());
+    for (int i = 0; i < page->SubPages().Count(); ++i) Dump(page->SubPages().GetItem(i), level + 1, out);
+    for (int i = 0; i < page->FileItems().Count(); ++i) Dump(page->FileItems().GetItem(i), level + 1, out);
+  }
+  if (const auto* folder = dynamic_cast<const TEFolder*>(node)) {
+    for (int i = 0; i < folder->SubFolders().Count(); ++i) Dump(folder->SubFolders().GetItem(i), level + 1, out);
+    for (int i = 0; i < folder->Items().Count(); ++i) Dump(folder->Items().GetItem(i), level + 1, out);
+  }
+  if (const auto* site = dynamic_cast<const TProjectSite*>(node))
+    for (int i = 0; i < site->Folders().Count(); ++i) Dump(site->Folders().GetItem(i), level + 1, out);
+  out += "\n";
+}
+
+std::string Dump(const TProject* project) {
+  std::string out;
+  Dump(project, 0, out);
+  for (int i = 0; i < project->Sites().Count(); ++i) Dump(project->Sites().GetItem(i), 1, out);
+  for (int i = 0; i < project->DepConfigs().Count(); ++i) Dump(project->DepConfigs().GetItem(i), 1, out);
+  Dump(&project->ServerItemTypeHolder(), 1, out);
+  return out;
+}
+
 // A project file with the given lines inside the project element.
 std::vector<std::string> ProjectLines(const std::vector<std::string>& inner) {
   std::vector<std::string> lines = {"<?qxf version=\"1.3\"?>", "<project id=\"0A1B2C3D\">"};
@@ -141,7 +173,8 @@ TEST_F(ProjectTest, ABrokenSiteFileLeavesTheOpenProjectUntouched) {
   EXPECT_EQ(GetEventHandler()->ClearLock(), 0);
   // The open project is still the program's, with its folder.
   EXPECT_EQ(CurrentProject(), open);
-  EXPECT_EQ(PathOrganizer().ProjectDir(), Shop("").substr(0, Shop("").size() - 0));
+  EXPECT_FALSE(OMNotificationsLocked());
+  EXPECT_EQ(PathOrganizer().ProjectDir(), Shop(""));
   ASSERT_EQ(open->Sites().Count(), 1);
   EXPECT_EQ(open->Sites().GetItem(0)->SubPages().Count(), 1);
 
@@ -206,6 +239,10 @@ TEST_F(ProjectTest, SavingAndReadingAgainGivesTheSameProject) {
   again->SaveToFile(Shop("@.qxpr"));
   EXPECT_EQ(Read("@.qxpr"), written);
   EXPECT_EQ(Read("Shop.qxsi"), site1);
+  // And reading that again gives the same tree.
+  TProject* third = NewProject();
+  third->LoadFromFile(Shop("@.qxpr"));
+  EXPECT_EQ(Dump(third), Dump(again));
 }
 
 TEST_F(ProjectTest, OldProjectFilesAreRead) {

@@ -1,0 +1,143 @@
+// The sample project of samples/shop: it opens into the object model with its
+// sites, pages and configurations, and saving it gives the same files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <map>
+
+#include "foundation/nativepath.h"
+#include "foundation/pathfuncs.h"
+#include "foundation/qtstring.h"
+#include "foundation/testing/testutil.h"
+#include "pagemodel/project.h"
+#include "pagemodel/tests/projectfixture.h"
+
+namespace qx {
+namespace {
+
+using test::ProjectTest;
+
+// Every file below a folder by its relative path, with its bytes.
+std::map<QString, QByteArray> Files(const QString& root) {
+  std::map<QString, QByteArray> files;
+  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) files[QDir(root).relativeFilePath(path)] = f.readAll();
+  }
+  return files;
+}
+
+class SampleProject : public ProjectTest {
+protected:
+  void SetUp() override {
+    ProjectTest::SetUp();
+    source = QDir::cleanPath(ToQString(test::DataPath("../../../samples/shop")));
+    ASSERT_TRUE(QFileInfo(source + "/shop.qxpr").isFile()) << source.toStdString();
+    ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("work/shop")));
+    folder = user.Studio("work/shop") + "\\";
+  }
+
+  // Every page of the site tree, the template and the data-source page read and
+  // written again, each to its own file; alternates listed by their page too.
+  void LoadAndSavePages(TProjectSite* site) {
+    std::vector<TEPage*> pages = {site->GetSiteTemplate(), site->GetDataSourcePage()};
+    std::function<void(TEPageList&)> collect = [&](TEPageList& list) {
+      for (int i = 0; i < list.Count(); ++i) {
+        pages.push_back(list.GetItem(i));
+        collect(list.GetItem(i)->SubPages());
+      }
+    };
+    collect(site->SubPages());
+    for (TEPage* page : pages) {
+      const std::string file = ResolveNotationPath(page->GetFileName(), false);
+      if (!QFileInfo(ToQString(ToNativePath(file))).isFile()) continue;
+      page->LoadFromFile(page->GetFileName(), "");
+      EXPECT_EQ(Errors(), std::vector<std::string>{}) << page->GetFileName();
+      page->SaveToFile(file, false);
+      EXPECT_EQ(Errors(), std::vector<std::string>{}) << page->GetFileName();
+      for (const std::string& code : page->GetAlternates()) {
+        const std::string alternateFile = WithoutExtension(page->GetFileName()) + "\\_." + code + ".qxpa";
+        NodePtr<TEPage> alternate = MakeNode<TEPage>();
+        alternate->SetAlternatePage(true);
+        alternate->LoadFromFile(alternateFile, "");
+        EXPECT_EQ(Errors(), std::vector<std::string>{}) << alternateFile;
+        alternate->SaveToFile(ResolveNotationPath(alternateFile, false), false);
+        loadedAlternates.push_back(std::move(alternate));
+      }
+    }
+  }
+
+  static std::string WithoutExtension(const std::string& file) {
+    return file.substr(0, file.size() - ExtractFileExt(file).size());
+  }
+
+  QString source;
+  std::string folder;
+  std::vector<NodePtr<TEPage>> loadedAlternates;
+};
+
+TEST_F(SampleProject, OpensWithItsSitesPagesAndConfigurations) {
+  TProject* project = NewProject();
+  project->LoadFromFile(folder + "shop.qxpr");
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  EXPECT_EQ(project->GetProjectName(), "shop-shop");
+  ASSERT_EQ(project->Sites().Count(), 2);
+  TProjectSite* shop = project->Sites().FindByName("Shop");
+  TProjectSite* admin = project->Sites().FindByName("Admin");
+  ASSERT_NE(shop, nullptr);
+  ASSERT_NE(admin, nullptr);
+  EXPECT_EQ(shop->GetCaption(), "Web Shop");
+  EXPECT_EQ(shop->SubPages().Count(), 3);
+  ASSERT_NE(shop->SubPages().Find("catalog"), nullptr);
+  EXPECT_EQ(shop->SubPages().Find("catalog")->SubPages().Find("detail")->GetFileName(),
+            ":\\Shop\\catalog\\detail.qxpa");
+  EXPECT_TRUE(shop->SubPages().Find("settings")->IsConfigPage());
+  EXPECT_TRUE(shop->SubPages().Find("home")->HasAlternate("de"));
+  EXPECT_NE(shop->Folders().Find("img")->Items().Find("logo.txt"), nullptr);
+  EXPECT_TRUE(admin->Folders().Find("scripts")->IsExecutable());
+  EXPECT_FALSE(admin->SubPages().Find("users")->GetGenerate());
+  ASSERT_EQ(project->DepConfigs().Count(), 2);
+  ASSERT_NE(project->GetActiveDepConfig(), nullptr);
+  EXPECT_EQ(project->GetActiveDepConfig()->GetName(), "Local");
+  EXPECT_EQ(project->DepConfigs().Find("Production")->GetCaption(), "Production \"live\" <server>");
+  EXPECT_EQ(project->DepConfigs().Find("Production")->GetSubApplication(), "store");
+  EXPECT_EQ(GetFolderNodePath(shop->Folders().Find("css")), folder + "Shop\\css\\");
+
+  // A page opens with its nested elements on its base, the site template.
+  TEPage* home = shop->SubPages().Find("home");
+  home->LoadFromFile(home->GetFileName(), "");
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  ASSERT_NE(home->GetBase(), nullptr);
+  EXPECT_EQ(home->GetBase()->GetFileName(), ":\\Shop\\Shop.qxst");
+  EXPECT_NE(home->GetBase()->Children().FindLive("Header"), nullptr);
+  TBaseElement* content = home->Children().FindLive("Content");
+  ASSERT_NE(content, nullptr);
+  TBaseElement* search = content->Children().FindLive("Search");
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->Children().FindLive("Query")->GetSubValue("value"), "shoes < 50 EUR");
+}
+
+TEST_F(SampleProject, SavingItGivesTheSameFiles) {
+  TProject* project = NewProject();
+  project->LoadFromFile(folder + "shop.qxpr");
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  for (int i = 0; i < project->Sites().Count(); ++i) LoadAndSavePages(project->Sites().GetItem(i));
+  project->SaveToFile(folder + "shop.qxpr");
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+
+  const std::map<QString, QByteArray> original = Files(source);
+  const std::map<QString, QByteArray> saved = Files(user.Native("work/shop"));
+  ASSERT_EQ(saved.size(), original.size());
+  for (const auto& [name, bytes] : original) {
+    ASSERT_TRUE(saved.count(name)) << name.toStdString();
+    EXPECT_EQ(saved.at(name).toStdString(), bytes.toStdString()) << name.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace qx
