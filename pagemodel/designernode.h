@@ -23,6 +23,16 @@ public:
   virtual bool IsDesignerPage() const { return false; }
   // A designer page answers whether its selection holds the element.
   virtual bool SelectionContains(const TOMNode*) const { return false; }
+  // A designer page takes the element out of its selection.
+  virtual void SelectionRemove(TOMNode*) {}
+};
+
+// Carried by the nodes of the multi-selection view (its element, its merged
+// properties and attributes): the undo history records nothing of them, the
+// writes to the selected elements are recorded instead.
+class TMultiSelectionMark {
+public:
+  virtual ~TMultiSelectionMark() = default;
 };
 
 inline TDesignerNode* AsDesignerNode(TOMNode* node) {
