@@ -903,11 +903,15 @@ void TVElement::CopyToClipboard() {
 
 void TVElement::CutToClipboard() {
   auto* list = dynamic_cast<TVElementList*>(GetOwnerList());
+  const int held = OMClipboard().GetCount();
   if (!list || list->IsDisposable(this)) {
     CopyToClipboard();
   } else if (NodePtr<TVElement> copy = CloneElement()) {
     OMClipboard().AddElement(copy);
   }
+  // An element that did not reach the clipboard stays where it is.
+  if (OMClipboard().GetCount() == held)
+    RaiseOMErrorFmt<EOMUserError>("Element \"%s\" could not be put on the clipboard.", GetName());
   if (list) list->Remove(this);  // frees this element
 }
 

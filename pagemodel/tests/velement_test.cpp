@@ -179,5 +179,23 @@ TEST_F(VElementTest, CopiesPastedIntoTheViewGetNewNamesAndIds) {
   EXPECT_EQ(ids.size(), 3u);
 }
 
+TEST_F(VElementTest, ACutElementLeavesThePageOnlyForTheClipboard) {
+  TVElement* button = dynamic_cast<TVElement*>(page->Children().AddElement("Button1", kButton));
+  button->SubProperties().AddProperty("caption", 1)->SetValue("OK");
+  button->CutToClipboard();
+  EXPECT_EQ(page->Designer("Button1"), nullptr);
+  EXPECT_EQ(model->Children().FindByName("Button1"), nullptr);
+  ASSERT_EQ(OMClipboard().GetCount(), 1);
+  EXPECT_EQ(OMClipboard().GetElement(0)->GetSubValue("caption"), "OK");
+
+  // An element whose model is gone has nothing to put on the clipboard: it stays.
+  OMClipboard().Clear();
+  TVElement* other = dynamic_cast<TVElement*>(page->Children().AddElement("Button2", kButton));
+  TOMNode::Free(other->GetSource());
+  EXPECT_EQ(RaisedBy([&] { other->CutToClipboard(); }), "Element \"Button2\" could not be put on the clipboard.");
+  EXPECT_EQ(page->Children().FindByName("Button2"), other);
+  EXPECT_EQ(OMClipboard().GetCount(), 0);
+}
+
 }  // namespace
 }  // namespace qx
