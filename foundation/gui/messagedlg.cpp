@@ -101,11 +101,11 @@ void TQXMessageForm::keyPressEvent(QKeyEvent* e) {
 }
 
 void TQXMessageForm::FormShow() {
-  const QColor hover = ColorToQColor(GetButtonHoverColor());
+  const TColor hover = GetButtonHoverColor();
   EmptyThemeHook();
   for (TAmbrelButton* b : findChildren<TAmbrelButton*>()) {
     b->SetMouseEnterColor(hover);
-    const QColor own = b->palette().color(QPalette::ButtonText);
+    const TColor own = QColorToColor(b->palette().color(QPalette::ButtonText));
     b->SetFocusFontColor(own);
     b->SetMouseEnterFontColor(own);
   }
@@ -189,7 +189,7 @@ std::unique_ptr<TQXMessageForm> CreateQXMessageDialog(const std::string& caption
   const int cancelButton = (buttons & MsgButton(mbCancel)) ? mbCancel : (buttons & MsgButton(mbNo)) ? mbNo : mbOK;
 
   std::vector<TAmbrelButton*> leftToRight;
-  const QColor hover = ColorToQColor(GetButtonHoverColor());
+  const TColor hover = GetButtonHoverColor();
   int left = clientWidth - buttonWidth - 12;
   const int top = iconTextHeight + vMargin + vSpacing + 2;
   for (int b = mbHelp; b >= mbYes; --b) {
@@ -202,7 +202,7 @@ std::unique_ptr<TQXMessageForm> CreateQXMessageDialog(const std::string& caption
     button->setAutoDefault(false);
     if (b == defaultButton) {
       button->SetDefault(true);
-      if (flat) button->SetDefaultFrameColor(ColorToQColor(clHighlight));
+      if (flat) button->SetDefaultFrameColor(clHighlight);
     }
     if (b == cancelButton) button->SetCancel(true);
     button->setGeometry(left, top, buttonWidth, buttonHeight);

@@ -141,6 +141,10 @@ QColor ColorToQColor(TColor color) {
   return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
+TColor QColorToColor(const QColor& color) {
+  return color.isValid() ? fromQColor(color) : clNone;
+}
+
 void InstallPaletteSystemColors() {
   SetSystemColorResolver([](int index) { return fromQColor(paletteColor(index)); });
 }

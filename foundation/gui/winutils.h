@@ -39,6 +39,8 @@ void UpdateCaptionColors();
 
 // A colour value for Qt: system colours come from the application's palette.
 QColor ColorToQColor(TColor color);
+// The RGB value ($00BBGGRR) of a Qt colour; an invalid colour gives clNone.
+TColor QColorToColor(const QColor& color);
 // Makes ColorToRGB of the core read system colours from the application's palette.
 void InstallPaletteSystemColors();
 

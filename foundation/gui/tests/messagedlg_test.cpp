@@ -189,11 +189,11 @@ TEST(MessageDialog, ShowingRecoloursTheButtons) {
   auto form = CreateQXMessageDialog("", "Text", TMsgDlgType::mtInformation, mbYesNo, nullptr, true);
   auto* yes = form->findChild<TAmbrelButton*>("Yes");
   EXPECT_TRUE(yes->Flat());
-  EXPECT_EQ(yes->DefaultFrameColor(), ColorToQColor(clHighlight));
+  EXPECT_EQ(yes->DefaultFrameColor(), clHighlight);
   SetButtonHoverColor(0x00FF00);  // green
   form->show();
-  EXPECT_EQ(yes->MouseEnterColor(), QColor(0, 255, 0));
-  EXPECT_EQ(yes->MouseEnterFontColor(), yes->palette().color(QPalette::ButtonText));
+  EXPECT_EQ(yes->MouseEnterColor(), 0x00FF00);
+  EXPECT_EQ(yes->MouseEnterFontColor(), QColorToColor(yes->palette().color(QPalette::ButtonText)));
   EXPECT_FALSE(yes->grab().isNull());
   form->hide();
   SetButtonHoverColor(clBtnFace);
