@@ -211,14 +211,10 @@ bool TAmbrelCustomButton::event(QEvent* e) {
       if (CanFocus()) click();
       return true;
     case QEvent::ParentChange:
-    case QEvent::Show:
-      watchWindowKeys();
-      break;
+    case QEvent::Show: watchWindowKeys(); break;
     case QEvent::PaletteChange:
     case QEvent::EnabledChange:
-    case QEvent::FontChange:
-      update();
-      break;
+    case QEvent::FontChange: update(); break;
     default: break;
   }
   return QPushButton::event(e);
@@ -289,8 +285,7 @@ void TAmbrelCustomButton::focusOutEvent(QFocusEvent* e) {
 
 // --- TAmbrelButton --------------------------------------------------------------
 
-TAmbrelButton::TAmbrelButton(QWidget* parent)
-    : TAmbrelCustomButton(parent, clWindowFrame), frameColor_(clBtnShadow) {}
+TAmbrelButton::TAmbrelButton(QWidget* parent) : TAmbrelCustomButton(parent, clWindowFrame), frameColor_(clBtnShadow) {}
 
 void TAmbrelButton::SetFrameColor(TColor v) {
   if (v == frameColor_) return;

@@ -51,10 +51,7 @@ TEST(FrameHelpers, Frame3DAndOutlineByPixel) {
   const QRgb R = 0xFF0000, B = 0x0000FF, W = 0xFFFFFF;
   const QRgb expected[5][6] = {
       {R, R, R, R, R, B},  // the top-right corner is the bottom-right colour
-      {R, R, R, R, B, B},
-      {R, R, W, W, B, B},
-      {R, B, B, B, B, B},
-      {B, B, B, B, B, B},  // so is the bottom-left one
+      {R, R, R, R, B, B}, {R, R, W, W, B, B}, {R, B, B, B, B, B}, {B, B, B, B, B, B},  // so is the bottom-left one
   };
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 6; ++x) EXPECT_EQ(Pixel(img, x, y), expected[y][x]) << x << "," << y;
