@@ -23,6 +23,8 @@
 #include "model/varpool.h"
 #include "pagemodel/projectfile.h"
 #include "pagemodel/sitefile.h"
+#include "pagemodel/sitepages.h"
+#include "pagemodel/vpage.h"
 
 namespace qx {
 
@@ -33,31 +35,9 @@ TProject*& Current() {
   return project;
 }
 
-// The parts of a site that the designer layer will make its own: the page
-// list (designer pages), the site template and the data-source page. For now
-// they are the model's pages.
+// Every page of a site is a designer page.
 std::unique_ptr<TEPageList> MakeSitePageList(TEPage* site) {
-  return MakePageList<TEPageList>(site);
-}
-
-NodePtr<TEPage> MakeSpecialPage(TProjectSite* site) {
-  NodePtr<TEPage> page = MakeNode<TEPage>(site);
-  // Held by the site itself, like a page directly under it.
-  page->SetPage(site);
-  page->SetSite(site);
-  return page;
-}
-
-NodePtr<TEPage> MakeSiteTemplate(TProjectSite* site) {
-  NodePtr<TEPage> page = MakeSpecialPage(site);
-  page->SetSiteTemplate(true);
-  return page;
-}
-
-NodePtr<TEPage> MakeDataSourcePage(TProjectSite* site) {
-  NodePtr<TEPage> page = MakeSpecialPage(site);
-  page->SetDataSourcePage(true);
-  return page;
+  return MakePageList<TVPageList>(site);
 }
 
 // Restores the messenger, the notification lock and the event log's clear
@@ -516,12 +496,6 @@ void TDepConfigList::AfterInsertQuiet(TOMNode* node) {
 
 // --- sites ----------------------------------------------------------------------------------------
 
-struct TProjectSite::TAlternateRecord {
-  std::vector<std::string> Entries;
-  std::unique_ptr<TOMNodeNotifier> Notifier;
-  TEPage* Page = nullptr;
-};
-
 TProjectSite::TProjectSite(TOMNode* owner)
     : TEPage(owner, &MakeAttrList<TOMAttrList>, &MakePropList<TOMPropList>, &MakeElementList<TElementList>,
              &MakeSitePageList) {
@@ -531,47 +505,21 @@ TProjectSite::TProjectSite(TOMNode* owner)
   // The site is its own root site.
   SetPage(this);
   SetSite(this);
-  template_ = MakeSiteTemplate(this);
-  dataSource_ = MakeDataSourcePage(this);
+  template_ = MakeNode<TSiteTemplate>(this);
+  dataSource_ = MakeNode<TDataSourcePage>(this);
   lookupCache_ = std::make_unique<TLookupCache>(this);
-  RefreshSpecialPageFiles();
 }
 
-TProjectSite::~TProjectSite() {
-  for (auto& [page, record] : alternates_) record->Page->RemoveNotifier(record->Notifier.get());
-  alternates_.clear();
-  retired_.clear();
-}
+TProjectSite::~TProjectSite() = default;
 
 void TProjectSite::SetListedFileName(const std::string& name) {
   listedFileName_ = name;
-  RefreshSpecialPageFiles();
 }
 
 std::string TProjectSite::GetFileName() const {
   const std::string own = TBaseElement::GetFileName();
   if (!own.empty()) return own;
   return ":\\" + ExtractFileTitle(GetName()) + ".qxsi";
-}
-
-void TProjectSite::NameChanged() {
-  TEPage::NameChanged();
-  RefreshSpecialPageFiles();
-}
-
-// The template and the data-source page take the site file's base name, in
-// the folder named after the site file, beside it.
-void TProjectSite::RefreshSpecialPageFiles() {
-  std::string siteFile = listedFileName_.empty() ? GetFileName() : listedFileName_;
-  if (!PathHasDrive(siteFile) && !StartsWithText(siteFile, ":\\")) siteFile = ":\\" + siteFile;
-  const std::string stem = siteFile.substr(0, siteFile.size() - ExtractFileExt(siteFile).size());
-  const std::string folder = PathAppendBackslash(stem);
-  const std::string base = ExtractFileName(stem);
-  if (template_) {
-    template_->SetNameRaw(GetName());
-    template_->SetFileName(folder + base + ".qxst");
-  }
-  if (dataSource_) dataSource_->SetFileName(folder + base + ".qxdp");
 }
 
 TProject* TProjectSite::GetProject() const {
@@ -588,11 +536,7 @@ void TProjectSite::Clear() {
     folders_->Clear();
     lookupCache_->Clear();
     if (!IsReleasing()) {
-      for (TEPage* special : {template_.get(), dataSource_.get()}) {
-        if (auto it = alternates_.find(special); it != alternates_.end()) {
-          special->RemoveNotifier(it->second->Notifier.get());
-          alternates_.erase(it);
-        }
+      for (TVPage* special : {static_cast<TVPage*>(template_.get()), static_cast<TVPage*>(dataSource_.get())}) {
         special->SetAlternates({});
         special->SetPageState(0);
         special->ResetPage();
@@ -645,49 +589,22 @@ bool TProjectSite::PassChangeUp(TOMNode* node) {
 
 std::vector<std::string> TProjectSite::GetAlternateEntries(const TEPage& page) const {
   std::vector<std::string> out;
-  const auto it = alternates_.find(&page);
-  for (const std::string& code : page.GetAlternates()) {
-    std::string entry = code;
-    if (it != alternates_.end())
-      for (const std::string& e : it->second->Entries) {
-        std::string name = TextBefore(e, "?");
-        if (StartsWithText(name, ":")) name.erase(0, 1);
-        if (SameText(name, code)) entry = e;
-      }
-    out.push_back(entry);
+  const auto* designer = dynamic_cast<const TVPage*>(&page);
+  for (const std::string& name : page.GetAlternates()) {
+    const TVPage* alternate = designer ? designer->Alternates().FindPage(name) : nullptr;
+    if (!alternate) {
+      out.push_back(name);
+      continue;
+    }
+    const int state = alternate->GetPageState();
+    out.push_back((alternate->GetGenerate() ? "" : ":") + name + (state > 0 ? "?" + std::to_string(state) : ""));
   }
   return out;
 }
 
 void TProjectSite::SetAlternateEntries(TEPage& page, const std::vector<std::string>& entries) {
-  std::vector<std::string> codes, normalized;
-  for (const std::string& raw : entries) {
-    std::string text = Trim(raw);
-    const bool generated = !StartsWithText(text, ":");
-    if (!generated) text.erase(0, 1);
-    const int state = std::max(0, ToIntDef(Trim(TextAfter(text, "?")), 0));
-    const std::string name = Trim(TextBefore(text, "?"));
-    if (name.empty()) continue;
-    codes.push_back(name);
-    normalized.push_back((generated ? "" : ":") + name + (state > 0 ? "?" + std::to_string(state) : ""));
-  }
-  page.SetAlternates(codes);
-  auto it = alternates_.find(&page);
-  if (it == alternates_.end()) {
-    auto record = std::make_unique<TAlternateRecord>();
-    record->Page = &page;
-    record->Notifier = std::make_unique<TOMNodeNotifier>();
-    record->Notifier->OnRelease = [this](TOMNode* node) {
-      // The record must outlive this call: it holds the notifier being called.
-      auto found = alternates_.find(static_cast<TEPage*>(node));
-      if (found == alternates_.end()) return;
-      retired_.push_back(std::move(found->second));
-      alternates_.erase(found);
-    };
-    page.AddNotifier(record->Notifier.get());
-    it = alternates_.emplace(&page, std::move(record)).first;
-  }
-  it->second->Entries = std::move(normalized);
+  // A designer page makes its alternate pages from the entries.
+  page.SetAlternates(entries);
 }
 
 void TProjectSite::LoadFromFile(const std::string& fileName, const std::string&) {

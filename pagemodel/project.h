@@ -18,6 +18,7 @@
 #include "foundation/pathorganizer.h"
 #include "model/page.h"
 #include "pagemodel/pageutils.h"
+#include "pagemodel/sitepages.h"
 
 namespace qx {
 
@@ -169,9 +170,9 @@ class TProjectSite : public TEPage {
 
   TEFolderList& Folders() const { return *folders_; }
   // Its file is named after the site file, ".qxst", in the folder named after it.
-  TEPage* GetSiteTemplate() const { return template_.get(); }
+  TSiteTemplate* GetSiteTemplate() const { return template_.get(); }
   // The same with ".qxdp".
-  TEPage* GetDataSourcePage() const { return dataSource_.get(); }
+  TDataSourcePage* GetDataSourcePage() const { return dataSource_.get(); }
   TLookupCache& LookupCache() const { return *lookupCache_; }
 
   // The site file as the project file lists it (relative to the project
@@ -196,29 +197,19 @@ class TProjectSite : public TEPage {
 
   // The language alternates of a page (or the template) as the site file
   // stores them: a name, ":" in front when it is not generated, "?" and the
-  // state after it when that is above 0. The designer pages keep them on
-  // their alternate pages; here the site keeps what the file said.
+  // state after it when that is above 0. The designer page keeps them on its
+  // alternate pages.
   virtual std::vector<std::string> GetAlternateEntries(const TEPage& page) const;
   virtual void SetAlternateEntries(TEPage& page, const std::vector<std::string>& entries);
 
   TProject* GetProject() const;
-  // Names the template and data-source files after the site file; runs when
-  // the site's name or listed file changes.
-  void RefreshSpecialPageFiles();
-  void NameChanged() override;
 
 private:
-  struct TAlternateRecord;
-
   std::unique_ptr<TEFolderList> folders_;
-  NodePtr<TEPage> template_;
+  NodePtr<TSiteTemplate> template_;
   std::string listedFileName_;
-  NodePtr<TEPage> dataSource_;
+  NodePtr<TDataSourcePage> dataSource_;
   std::unique_ptr<TLookupCache> lookupCache_;
-  std::map<const TEPage*, std::unique_ptr<TAlternateRecord>> alternates_;
-  // Records of released pages, kept until the site goes: a record holds the
-  // notifier that reported the release.
-  std::vector<std::unique_ptr<TAlternateRecord>> retired_;
 };
 
 // Kind 9 only; broadcasts its list events; names compare like paths.

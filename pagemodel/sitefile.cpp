@@ -189,7 +189,6 @@ TSiteLoader::TSiteLoader(TProjectSite& site, const std::string& fileName) : site
     return;
   }
   site_.SetName(name);
-  site_.RefreshSpecialPageFiles();
   fileName_ = ":\\" + ExtractFileName(fileName);
   TQXAXParser parser;
   parser_ = &parser;
@@ -257,7 +256,6 @@ void TSiteLoader::StartTag(const std::string& tag, TESAXAttributes& attributes, 
         return;
       }
       site_.SetName(name);
-      site_.RefreshSpecialPageFiles();
     }
     const std::string caption = attributes.GetValueByName("caption");
     if (!caption.empty() && caption != site_.GetName()) site_.SetCaption(caption);

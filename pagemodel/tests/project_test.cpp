@@ -322,7 +322,10 @@ TEST_F(ProjectTest, SiteFilesKeepTheirTree) {
   EXPECT_TRUE(a->IsConfigPage());
   EXPECT_EQ(a->GetPageState(), 2);
   EXPECT_EQ(a->GetGenPrecondition(), "$x = '1'");
-  EXPECT_TRUE(a->HasAlternate("en"));
+  // Listed, but not generated.
+  EXPECT_FALSE(a->HasAlternate("en"));
+  EXPECT_TRUE(a->HasAlternate("de"));
+  EXPECT_EQ(a->GetAlternates(), (std::vector<std::string>{"de", "en"}));
   EXPECT_EQ(site->GetAlternateEntries(*a), (std::vector<std::string>{"de?2", ":en"}));
   EXPECT_EQ(a->SubPages().Find("b")->GetFileName(), ":\\S\\a\\b.qxpa");
   EXPECT_TRUE(site->Folders().Find("bin")->IsExecutable());

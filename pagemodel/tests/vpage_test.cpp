@@ -1,0 +1,371 @@
+// Designer pages on the sample project: loading, editing, saving only what
+// differs, undo and redo, language alternates, load errors.
+#include "pagemodel/vpage.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "foundation/nativepath.h"
+#include "foundation/pathfuncs.h"
+#include "foundation/projectutils.h"
+#include "foundation/qtstring.h"
+#include "foundation/testing/testutil.h"
+#include "pagemodel/history.h"
+#include "pagemodel/objectmodelservices.h"
+#include "pagemodel/project.h"
+#include "pagemodel/sitepages.h"
+#include "pagemodel/tests/projectfixture.h"
+#include "pagemodel/velement.h"
+#include "pagemodel/vproperty.h"
+
+namespace qx {
+namespace {
+
+class DesignerPageTest : public test::ProjectTest {
+protected:
+  static void SetUpTestSuite() {
+    ProjectTest::SetUpTestSuite();
+    InstallObjectModelServices();
+  }
+
+  void SetUp() override {
+    ProjectTest::SetUp();
+    const QString source = QDir::cleanPath(ToQString(test::DataPath("../../../samples/shop")));
+    ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("work/shop")));
+    folder = user.Studio("work/shop") + "\\";
+  }
+
+  TProject* OpenSample() {
+    TProject* project = NewProject();
+    project->LoadFromFile(folder + "shop.qxpr");
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    return project;
+  }
+
+  static TVPage* PageOf(TProject* project, const std::string& site, const std::string& page) {
+    TProjectSite* s = project->Sites().FindByName(site);
+    return s ? dynamic_cast<TVPage*>(s->SubPages().Find(page)) : nullptr;
+  }
+
+  std::string File(const std::string& rel) const {
+    QFile f(user.Native(ToQString("work/shop/" + rel)));
+    if (!f.open(QIODevice::ReadOnly)) return "<missing " + rel + ">";
+    return f.readAll().toStdString();
+  }
+
+  std::string folder;
+};
+
+// The rect of the condition panel "Stock" of the catalog page is the library's.
+TEST_F(DesignerPageTest, APageFileHoldsOnlyWhatDiffersFromItsBase) {
+  TProject* project = OpenSample();
+  TVPage* catalog = PageOf(project, "Shop", "catalog");
+  ASSERT_NE(catalog, nullptr);
+  const std::string original = File("Shop/catalog.qxpa");
+  catalog->LoadFromFile(catalog->GetFileName(), "");
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  EXPECT_TRUE(catalog->IsLoaded());
+  EXPECT_TRUE(catalog->IsHistoryEmpty());  // nothing recorded while loading
+  EXPECT_FALSE(catalog->GetModified());
+  // The designer page shows the template's elements too.
+  ASSERT_NE(catalog->Children().FindLive("Header"), nullptr);
+  auto* stock = dynamic_cast<TVElement*>(catalog->Children().FindLive("Stock"));
+  ASSERT_NE(stock, nullptr);
+  auto* width = dynamic_cast<TVProperty*>(stock->FindByPath("rect.width"));
+  ASSERT_NE(width, nullptr);
+  const std::string libraryWidth = width->GetValue();
+  EXPECT_EQ(libraryWidth, "200");
+
+  width->SetValue("345");
+  EXPECT_TRUE(catalog->GetModified());
+  EXPECT_TRUE(catalog->CanUndo());
+  catalog->SaveToOwnFile();
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  EXPECT_FALSE(catalog->GetModified());
+  // The edit stamps the page; apart from the stamp the file gains only the width.
+  const std::string stamp = " modate=\"" + std::to_string(catalog->GetModate()) + "\"";
+  std::string expected = original;
+  expected.replace(expected.find(" locked=\"false\">"), 16, " locked=\"false\"" + stamp + ">");
+  const std::string stockLine = "<condpanel name=\"Stock\" id=\"10000020\">\r\n";
+  expected.insert(expected.find(stockLine) + stockLine.size(),
+                  "\t\t\t<rect>\r\n\t\t\t\t<width>345</width>\r\n\t\t\t</rect>\r\n");
+  EXPECT_EQ(File("Shop/catalog.qxpa"), expected);
+
+  // Back to the library's value: the page's own rect goes again.
+  width->SetValue(libraryWidth);
+  catalog->SaveToOwnFile();
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  std::string unchanged = original;
+  unchanged.replace(unchanged.find(" locked=\"false\">"), 16, " locked=\"false\"" + stamp + ">");
+  EXPECT_EQ(File("Shop/catalog.qxpa"), unchanged);
+
+  // Undo and redo walk between the two values and mark the page modified.
+  EXPECT_FALSE(catalog->GetModified());
+  catalog->Undo();
+  EXPECT_TRUE(catalog->GetModified());
+  width = dynamic_cast<TVProperty*>(stock->FindByPath("rect.width"));
+  ASSERT_NE(width, nullptr);
+  EXPECT_EQ(width->GetValue(), "345");
+  catalog->Undo();
+  EXPECT_EQ(stock->FindByPath("rect.width")->GetValue(), libraryWidth);
+  EXPECT_FALSE(catalog->CanUndo());
+  catalog->SaveToOwnFile();
+  catalog->Redo();
+  EXPECT_TRUE(catalog->GetModified());
+  EXPECT_EQ(stock->FindByPath("rect.width")->GetValue(), "345");
+  catalog->Redo();
+  EXPECT_EQ(stock->FindByPath("rect.width")->GetValue(), libraryWidth);
+
+  // Reopened, the page reads what was saved last.
+  catalog->Undo();
+  catalog->SaveToOwnFile();
+  catalog->ResetPage();
+  EXPECT_FALSE(catalog->IsLoaded());
+  EXPECT_EQ(catalog->Children().Count(), 0);
+  EXPECT_EQ(catalog->GetFileName(), ":\\Shop\\catalog.qxpa");
+  catalog->Reload();
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  EXPECT_EQ(catalog->Children().FindLive("Stock")->FindByPath("rect.width")->GetValue(), "345");
+  EXPECT_TRUE(catalog->IsHistoryEmpty());
+}
+
+TEST_F(DesignerPageTest, ALanguageAlternateIsCreatedEditedSavedAndReopened) {
+  TProject* project = OpenSample();
+  TVPage* catalog = PageOf(project, "Shop", "catalog");
+  ASSERT_NE(catalog, nullptr);
+  catalog->LoadFromFile(catalog->GetFileName(), "");
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+
+  TVPage* de = catalog->Alternates().AddAlternate("de", "1031");
+  ASSERT_NE(de, nullptr);
+  EXPECT_TRUE(de->IsAlternatePage());
+  EXPECT_EQ(de->GetFileName(), ":\\Shop\\catalog\\_.de.qxpa");
+  EXPECT_EQ(catalog->GetAlternates(), std::vector<std::string>{"de"});
+  EXPECT_TRUE(catalog->HasAlternate("de"));
+  // The controller writes the new alternate's file; the page then opens it.
+  ASSERT_TRUE(CreateLanguagePageFile(ResolveNotationPath(de->GetFileName(), false), "1031", "", ""));
+  de->LoadFromFile(de->GetFileName(), "");
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  EXPECT_EQ(de->GetName(), "de");
+  EXPECT_EQ(de->GetLanguage(), "1031");
+  TBaseElement* available =
+      de->Children().FindLive("Stock")->Children().FindLive("InStock")->Children().FindLive("Available");
+  ASSERT_NE(available, nullptr);
+  EXPECT_EQ(available->GetSubValue("value"), "In stock");  // from the main page
+  available->SubProperties().Find("value")->SetValue("Vorrätig");
+  de->SaveToOwnFile();
+  project->SaveToFile(folder + "shop.qxpr");
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  EXPECT_NE(File("Shop.qxsi").find("<page name=\"catalog\" alternates=\"de\">"), std::string::npos)
+      << File("Shop.qxsi");
+  // The main page keeps its own text.
+  EXPECT_EQ(catalog->Children()
+                .FindLive("Stock")
+                ->Children()
+                .FindLive("InStock")
+                ->Children()
+                .FindLive("Available")
+                ->GetSubValue("value"),
+            "In stock");
+  EXPECT_FALSE(catalog->GetModified());
+
+  projects.clear();
+  project = OpenSample();
+  catalog = PageOf(project, "Shop", "catalog");
+  ASSERT_NE(catalog, nullptr);
+  de = catalog->Alternates().FindPage("de");
+  ASSERT_NE(de, nullptr);
+  de->LoadFromFile(de->GetFileName(), "");
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  EXPECT_EQ(de->GetLanguage(), "1031");
+  EXPECT_EQ(de->Children()
+                .FindLive("Stock")
+                ->Children()
+                .FindLive("InStock")
+                ->Children()
+                .FindLive("Available")
+                ->GetSubValue("value"),
+            "Vorrätig");
+  catalog->LoadFromFile(catalog->GetFileName(), "");
+  EXPECT_EQ(catalog->Children()
+                .FindLive("Stock")
+                ->Children()
+                .FindLive("InStock")
+                ->Children()
+                .FindLive("Available")
+                ->GetSubValue("value"),
+            "In stock");
+}
+
+TEST_F(DesignerPageTest, ALoadErrorLeavesThePageClearedAndRecordingOn) {
+  TProject* project = OpenSample();
+  TVPage* catalog = PageOf(project, "Shop", "catalog");
+  ASSERT_NE(catalog, nullptr);
+  catalog->LoadFromFile(catalog->GetFileName(), "");
+  ASSERT_GT(catalog->Children().Count(), 0);
+  QFile f(user.Native("work/shop/Shop/catalog.qxpa"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?qxf version=\"1.3\"?>\r\n<page basedon=\"!parent\">\r\n"
+      "\t<title>Catalog</page>\r\n");
+  f.close();
+  try {
+    catalog->LoadFromFile(catalog->GetFileName(), "");
+    FAIL() << "no error";
+  } catch (const EOMUserError& e) {
+    EXPECT_EQ(std::string(e.what()), "Error loading page: \":\\Shop\\catalog.qxpa\".");
+  }
+  EXPECT_FALSE(Errors().empty());  // the details stay in the log
+  EXPECT_EQ(catalog->Children().Count(), 0);
+  EXPECT_FALSE(catalog->IsLoaded());
+  ASSERT_NE(catalog->History(), nullptr);
+  EXPECT_TRUE(catalog->History()->IsRecording());
+  EXPECT_FALSE(catalog->HasState(nsLoading));
+
+  EXPECT_THROW(catalog->LoadFromFile(" ", ""), EOMInternalError);
+  EXPECT_THROW(catalog->SaveToFile("", false), EOMInternalError);
+}
+
+TEST_F(DesignerPageTest, AlternatesFollowTheirList) {
+  TProject* project = OpenSample();
+  TVPage* catalog = PageOf(project, "Shop", "catalog");
+  ASSERT_NE(catalog, nullptr);
+  catalog->SetAlternates({"de", " :fr?3 "});
+  EXPECT_EQ(catalog->GetAlternates(), (std::vector<std::string>{"de", "fr"}));
+  ASSERT_EQ(catalog->Alternates().Count(), 2);
+  TVPage* de = catalog->Alternates().FindPage("de");
+  TVPage* fr = catalog->Alternates().FindPage("fr");
+  ASSERT_NE(de, nullptr);
+  ASSERT_NE(fr, nullptr);
+  EXPECT_TRUE(de->GetGenerate());
+  EXPECT_FALSE(fr->GetGenerate());
+  EXPECT_EQ(fr->GetPageState(), 3);
+  EXPECT_EQ(catalog->GetAlternateState("fr"), 3);
+  EXPECT_FALSE(catalog->HasAlternate("fr"));
+  EXPECT_EQ(project->Sites().FindByName("Shop")->GetAlternateEntries(*catalog),
+            (std::vector<std::string>{"de", ":fr?3"}));
+
+  // Renaming an alternate renames its entry; the base page's new file moves every alternate.
+  fr->SetName("it");
+  EXPECT_EQ(catalog->GetAlternates(), (std::vector<std::string>{"de", "it"}));
+  EXPECT_EQ(fr->GetFileName(), ":\\Shop\\catalog\\_.it.qxpa");
+  catalog->SetFileName(":\\Shop\\products.qxpa");
+  EXPECT_EQ(de->GetFileName(), ":\\Shop\\products\\_.de.qxpa");
+  EXPECT_EQ(fr->GetFileName(), ":\\Shop\\products\\_.it.qxpa");
+  EXPECT_EQ(catalog->SubPages().Find("detail")->GetFileName(), ":\\Shop\\products\\detail.qxpa");
+
+  try {
+    catalog->Alternates().AddAlternate("de", "");
+    FAIL();
+  } catch (const EOMUserError& e) {
+    EXPECT_EQ(std::string(e.what()), "A page variant with name de already exists.");
+  }
+  try {
+    catalog->Alternates().AddAlternate(" ", "");
+    FAIL();
+  } catch (const EOMInternalError& e) {
+    EXPECT_NE(std::string(e.what()).find("Blank names are not allowed."), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(catalog->Alternates().Count(), 2);
+
+  // An alternate left out of the list goes.
+  catalog->SetAlternates({"it"});
+  EXPECT_EQ(catalog->Alternates().Count(), 1);
+  EXPECT_EQ(catalog->Alternates().FindPage("de"), nullptr);
+  catalog->SetAlternates({});
+  EXPECT_EQ(catalog->Alternates().Count(), 0);
+}
+
+TEST_F(DesignerPageTest, AnAlternateFileLoadsUnderItsVariantName) {
+  EXPECT_EQ(TVPage::VariantNameOf(":\\Shop\\home\\_.en.qxpa"), "en");
+  EXPECT_EQ(TVPage::VariantNameOf(":\\Shop\\home.qxpa"), "");
+  TProject* project = OpenSample();
+  TVPage* home = PageOf(project, "Shop", "home");
+  ASSERT_NE(home, nullptr);
+  TVPage* de = home->Alternates().FindPage("de");
+  ASSERT_NE(de, nullptr);
+  EXPECT_EQ(de->GetFileName(), ":\\Shop\\home\\_.de.qxpa");
+  de->LoadFromFile(de->GetFileName(), "");
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  EXPECT_EQ(de->GetName(), "de");
+  EXPECT_EQ(de->GetModelPage()->GetName(), "de");
+  EXPECT_EQ(de->GetLanguage(), "1031");
+  TBaseElement* intro = de->Children().FindLive("Content")->Children().FindLive("Intro");
+  ASSERT_NE(intro, nullptr);
+  EXPECT_EQ(intro->GetSubValue("value"), "Unsere Angebote der Woche");
+  // The search form comes from the main page.
+  EXPECT_NE(de->Children().FindLive("Content")->Children().FindLive("Search"), nullptr);
+}
+
+TEST_F(DesignerPageTest, ANewPageFileCountsAsModifiedAndIsStampedWithThePageDate) {
+  TProject* project = OpenSample();
+  TProjectSite* shop = project->Sites().FindByName("Shop");
+  auto* fresh = dynamic_cast<TVPage*>(shop->SubPages().AddPage("fresh"));
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->GetFileName(), ":\\Shop\\fresh.qxpa");
+  EXPECT_TRUE(fresh->GetModified());  // no file yet
+  // A page loaded from one file and saved under a new one.
+  TVPage* catalog = PageOf(project, "Shop", "catalog");
+  catalog->LoadFromFile(catalog->GetFileName(), "");
+  catalog->FindByPath("title")->SetValue("Products");
+  const std::int32_t stamp = catalog->GetModate();
+  ASSERT_NE(stamp, 0);
+  catalog->SetFileName(":\\Shop\\products.qxpa");
+  EXPECT_TRUE(catalog->GetModified());
+  catalog->SaveToOwnFile();
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  const QFileInfo info(user.Native("work/shop/Shop/products.qxpa"));
+  ASSERT_TRUE(info.isFile());
+  const QDateTime t = info.lastModified();
+  EXPECT_EQ(t.date().year() - 1980, (static_cast<std::uint32_t>(stamp) >> 25) & 0x7F);
+  EXPECT_EQ(t.time().minute(), static_cast<int>((static_cast<std::uint32_t>(stamp) >> 5) & 0x3F));
+  EXPECT_FALSE(catalog->GetModified());
+}
+
+TEST_F(DesignerPageTest, SiteTemplateAndDataSourcePage) {
+  TProject* project = OpenSample();
+  TProjectSite* shop = project->Sites().FindByName("Shop");
+  TSiteTemplate* tmpl = shop->GetSiteTemplate();
+  TDataSourcePage* data = shop->GetDataSourcePage();
+  ASSERT_NE(tmpl, nullptr);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(tmpl->GetName(), "Shop");
+  EXPECT_EQ(data->GetName(), "");
+  EXPECT_EQ(tmpl->GetFileName(), ":\\Shop\\Shop.qxst");
+  EXPECT_EQ(data->GetFileName(), ":\\Shop\\Shop.qxdp");
+  EXPECT_EQ(tmpl->GetSite(), shop);
+  EXPECT_TRUE(tmpl->IsNameLocked());
+  EXPECT_TRUE(data->IsNameLocked());
+  tmpl->SetName("Other");
+  tmpl->SetFileName(":\\x.qxst");
+  EXPECT_EQ(tmpl->GetName(), "Shop");
+  EXPECT_EQ(tmpl->GetFileName(), ":\\Shop\\Shop.qxst");
+  EXPECT_TRUE(tmpl->IsSiteTemplate());
+  EXPECT_TRUE(data->IsDataSourcePage());
+  EXPECT_TRUE(data->IsConfigPage());
+
+  // Loaded with a variant name, they load without one; after a reset and a new load the flag is there again.
+  tmpl->LoadFromFile(tmpl->GetFileName(), "de");
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  EXPECT_NE(tmpl->Children().FindLive("Header"), nullptr);
+  EXPECT_EQ(tmpl->GetLanguage(), "1033");
+  tmpl->ResetPage();
+  EXPECT_TRUE(tmpl->GetModelPage()->IsSiteTemplate());
+  tmpl->Reload();
+  EXPECT_TRUE(tmpl->GetModelPage()->IsSiteTemplate());
+  data->LoadFromFile(data->GetFileName(), "de");
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  EXPECT_TRUE(data->GetModelPage()->IsDataSourcePage());
+
+  // Without a site they have no file and no site.
+  NodePtr<TSiteTemplate> loose = MakeNode<TSiteTemplate>();
+  EXPECT_EQ(loose->GetFileName(), "");
+  EXPECT_EQ(loose->GetSite(), nullptr);
+  EXPECT_EQ(loose->GetName(), "");
+}
+
+}  // namespace
+}  // namespace qx
