@@ -92,8 +92,12 @@ TAmbrelCustomButton::TAmbrelCustomButton(QWidget* parent, TColor defaultFrameCol
   setAttribute(Qt::WA_Hover);
   // The modal result reaches the form before any other click handler runs.
   connect(this, &QAbstractButton::clicked, this, &TAmbrelCustomButton::setModalResultOfForm);
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
+  focusHook_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
   watchWindowKeys();
+}
+
+TAmbrelCustomButton::~TAmbrelCustomButton() {
+  disconnect(focusHook_);
 }
 
 void TAmbrelCustomButton::SetCaption(const QString& v) {

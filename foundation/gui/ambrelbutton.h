@@ -33,6 +33,8 @@ class TAmbrelCustomButton : public QPushButton {
   Q_OBJECT
 
 public:
+  ~TAmbrelCustomButton() override;
+
   QString Caption() const { return text(); }
   void SetCaption(const QString& v);
   bool Cancel() const { return cancel_; }
@@ -120,6 +122,8 @@ private:
   TColor mouseEnterFontColor_;
   TColor color_;
   bool parentColor_ = true;
+  // QWidget's destructor moves the focus after ours has run; the hook is cut first.
+  QMetaObject::Connection focusHook_;
 };
 
 class TAmbrelButton : public TAmbrelCustomButton {
