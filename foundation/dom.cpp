@@ -8,6 +8,7 @@
 #include "foundation/format.h"
 #include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
+#include "foundation/uiservices.h"
 
 namespace qx {
 
@@ -571,7 +572,11 @@ bool TAXDomDTD::Validate() const {
     element->Root.CollectNames(names);
     for (std::u16string_view n : names) {
       const TAXDomDTDElement* declared = FindElement(n);
-      if (!declared || declared->Placeholder) return false;
+      if (!declared || declared->Placeholder) {
+        // The only sign of an undeclared name: nothing is reported.
+        MessageBeep();
+        return false;
+      }
     }
   }
   return true;

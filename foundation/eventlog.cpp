@@ -173,6 +173,8 @@ TEventLogScope::~TEventLogScope() {
     log->UnlockClear();
 }
 
-int TEventLogScope::HighestLevel() const { return GetEventHandler()->HighestLevel(); }
+int TEventLogScope::HighestLevel() const {
+  return GetEventHandler()->HighestLevel();
+}
 
 }  // namespace qx

@@ -8,7 +8,9 @@ namespace {
 
 int g_busy = 0;
 
-bool isCutChar(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool isCutChar(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string cutEnds(const std::string& s) {
   size_t b = 0, e = s.size();
@@ -51,12 +53,16 @@ void LogOMError(bool userError, const std::string& message) {
 
 }  // namespace detail
 
-void BeginBusy() { ++g_busy; }
+void BeginBusy() {
+  ++g_busy;
+}
 
 void EndBusy() {
   if (g_busy > 0) --g_busy;
 }
 
-bool IsBusy() { return g_busy > 0; }
+bool IsBusy() {
+  return g_busy > 0;
+}
 
 }  // namespace qx

@@ -306,6 +306,22 @@ std::string ExpandFromCurrentDir(const std::string& path) {
   return NormalizePath(path);
 }
 
+bool IsPathInside(const std::string& path, const std::string& folder) {
+  const std::string root = PathAppendBackslash(NormalizePath(BackslashesForSlashes(folder)));
+  const std::string normal = NormalizePath(BackslashesForSlashes(path));
+  // Compared with case: on this file system "Shop" and "shop" are two folders.
+  if (root.empty() || !PathHasDrive(root) || normal.size() <= root.size() || normal.compare(0, root.size(), root) != 0)
+    return false;
+  // A ".." that normalising left in place climbs above the path's start.
+  for (size_t from = root.size(); from <= normal.size();) {
+    size_t end = normal.find('\\', from);
+    if (end == std::string::npos) end = normal.size();
+    if (normal.compare(from, end - from, "..") == 0) return false;
+    from = end + 1;
+  }
+  return true;
+}
+
 std::string ResolveAgainstBase(const std::string& base, const std::string& path) {
   if (Trim(path).empty()) return path;
   std::string p = Trim(path);

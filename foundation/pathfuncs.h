@@ -53,6 +53,9 @@ bool SamePathText(const std::string& a, const std::string& b);  // without regar
 // left alone, and a path that would climb above its own start comes back unchanged.
 std::string NormalizePath(const std::string& path);
 std::string ExpandFromCurrentDir(const std::string& path);  // NormalizePath
+// Path lies in Folder or below it, both absolute, "." and ".." resolved on the
+// text and "/" taken as a separator, as the disk calls will take it.
+bool IsPathInside(const std::string& path, const std::string& folder);
 // Prepares Path for file operations relative to a base file or folder; never
 // changes the process's current folder (an absolute base gives an absolute result).
 std::string ResolveAgainstBase(const std::string& base, const std::string& path);

@@ -321,11 +321,19 @@ std::unique_ptr<TPathOrganizer>& Installed() {
   static std::unique_ptr<TPathOrganizer> organizer;
   return organizer;
 }
+std::function<void(TPathOrganizer&)>& Setup() {
+  static std::function<void(TPathOrganizer&)> setup;
+  return setup;
+}
 }  // namespace
 
 TPathOrganizer& PathOrganizer() {
   auto& o = Installed();
-  if (!o) o = std::make_unique<TPathOrganizer>();
+  if (!o) {
+    o = std::make_unique<TPathOrganizer>();
+    // Installed first: the setup may reach the organizer through the global.
+    if (Setup()) Setup()(*o);
+  }
   return *o;
 }
 
@@ -335,7 +343,13 @@ bool PathOrganizerExists() {
 
 std::unique_ptr<TPathOrganizer> SetPathOrganizer(std::unique_ptr<TPathOrganizer> organizer) {
   std::swap(Installed(), organizer);
+  if (Installed() && Setup()) Setup()(*Installed());
   return organizer;
+}
+
+void SetPathOrganizerSetup(std::function<void(TPathOrganizer&)> setup) {
+  Setup() = std::move(setup);
+  if (Installed() && Setup()) Setup()(*Installed());
 }
 
 }  // namespace qx

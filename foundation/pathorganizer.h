@@ -74,6 +74,7 @@ public:
   // Runs at the end of every ReloadSettings, so that what depends on the
   // library folder (the built-in definition documents) is built again.
   void SetOnSettingsReloaded(std::function<void()> hook) { onSettingsReloaded_ = std::move(hook); }
+  bool HasOnSettingsReloaded() const { return static_cast<bool>(onSettingsReloaded_); }
 
   const std::string& InstallDir() const { return installDir_; }
   const std::string& ProjectDir() const { return projectDir_; }
@@ -158,5 +159,10 @@ bool PathOrganizerExists();
 // Replaces the program's organizer (for tests: a fresh one after changing the
 // environment) and answers the previous one; none makes the next use create one.
 std::unique_ptr<TPathOrganizer> SetPathOrganizer(std::unique_ptr<TPathOrganizer> organizer);
+// Runs on every organizer the program gets: the current one at once, then each
+// one made on first use or installed through SetPathOrganizer. The higher
+// layers give the organizer its private pool and its reload hook through it,
+// so that a replaced organizer keeps both. None removes it.
+void SetPathOrganizerSetup(std::function<void(TPathOrganizer&)> setup);
 
 }  // namespace qx

@@ -547,8 +547,7 @@ void SetRtfHelpViewer(TRtfHelpViewer viewer) {
 }
 
 bool OpenHelpFile(const std::string& fileName, const std::string& topic, int context) {
-  (void)topic;
-  (void)context;
+  (void)context;  // contexts address the old help formats, which have no viewer here
   if (!CheckSystemResources(10)) return true;
   const std::string file = Trim(fileName);
   if (file.empty()) return false;
@@ -562,13 +561,18 @@ bool OpenHelpFile(const std::string& fileName, const std::string& topic, int con
       // The old help format has no viewer on this platform.
       ShowHtmlHelpNotInstalled();
     } else if (ext == ".chm") {
-      // Through the desktop's viewer when one is installed; it takes the file
-      // alone, so topics and contexts cannot be passed on.
+      // Through the viewer the desktop registers for the type. Viewers here
+      // have no way to be sent to a page inside the file, so the topic stays behind.
       if (!OpenWithAssociatedProgram(file)) ShowHtmlHelpNotInstalled();
     } else if (ext == ".rtf") {
       if (rtfViewer()) rtfViewer()(file);
     } else {
-      OpenWithAssociatedProgram(file);
+      // The topic goes in front of the file as one argument of its own. An
+      // empty one would be taken for a file name and one starting with "-"
+      // for an option, so neither is passed.
+      std::vector<std::string> prefix;
+      if (topic != "*" && !topic.empty() && topic.front() != '-') prefix.push_back(topic);
+      OpenWithAssociatedProgram(file, prefix);
     }
   } catch (const std::exception&) {
     // Showing help never fails the caller.

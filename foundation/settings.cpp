@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "foundation/desktopapps.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "foundation/inifile.h"
@@ -260,15 +261,19 @@ bool RunProcess(const std::string& programFile, const std::vector<std::string>& 
   return QProcess::startDetached(program, ToQList(arguments), QFileInfo(program).absolutePath());
 }
 
-bool OpenWithAssociatedProgram(const std::string& fileName) {
+bool OpenWithAssociatedProgram(const std::string& fileName, const std::vector<std::string>& argumentPrefix) {
   std::string name = Trim(fileName);
   if (name.size() >= 1 && name.front() == '"') name.erase(0, 1);
   if (!name.empty() && name.back() == '"') name.pop_back();
   QFileInfo fi(Native(name));
   if (name.empty() || !fi.isFile()) return false;
-  QString opener = DesktopOpener();
-  if (opener.isEmpty()) return false;
-  return QProcess::startDetached(opener, {fi.absoluteFilePath()}, fi.absolutePath());
+  const std::string file = FromQString(fi.absoluteFilePath());
+  // The registered application itself, not the opener: only it can take arguments besides the file.
+  const std::optional<TDesktopApplication> app = FindDesktopApplication(FileMimeType(file));
+  if (!app) return false;
+  const std::vector<std::string> command = DesktopCommand(*app, argumentPrefix, file);
+  return QProcess::startDetached(ToQString(command.front()), ToQList({command.begin() + 1, command.end()}),
+                                 fi.absolutePath());
 }
 
 bool FindInSearchPath(const std::string& programName) {

@@ -73,9 +73,10 @@ std::string StartResultMessage(int code);
 int ShellOpen(const std::string& fileName, const std::string& directory = "");
 // Starts a program with an argument list in the program's own folder; true when it started.
 bool RunProcess(const std::string& programFile, const std::vector<std::string>& arguments);
-// Opens an existing document with the desktop's opener; false when the file
-// is missing or no opener is installed.
-bool OpenWithAssociatedProgram(const std::string& fileName);
+// Opens an existing document with the application the desktop registers for
+// its MIME type, ArgumentPrefix (each item one argument) in front of the file;
+// false when the file is missing, no application is registered or it did not start.
+bool OpenWithAssociatedProgram(const std::string& fileName, const std::vector<std::string>& argumentPrefix = {});
 // True when the program exists under the name given or, for a bare name, in a
 // folder of PATH (also with each extension of PATHEXT when that is set and the
 // name has no extension).

@@ -38,7 +38,9 @@ std::unique_ptr<UIServices>& installed() {
 
 }  // namespace
 
-UIServices& GetUIServices() { return *installed(); }
+UIServices& GetUIServices() {
+  return *installed();
+}
 
 std::unique_ptr<UIServices> SetUIServices(std::unique_ptr<UIServices> services) {
   std::unique_ptr<UIServices> old = std::move(installed());

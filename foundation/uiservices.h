@@ -17,16 +17,27 @@ enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCu
 // Bit numbers of the button set.
 enum TMsgDlgBtn : int { mbYes, mbYesToAll, mbNo, mbNoToAll, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbHelp };
 using TMsgDlgButtons = std::uint32_t;
-constexpr TMsgDlgButtons MsgButton(TMsgDlgBtn b) { return TMsgDlgButtons(1) << b; }
-constexpr TMsgDlgButtons mbYesNo = MsgButton(mbYes) | MsgButton(mbNo);                             // 5
+constexpr TMsgDlgButtons MsgButton(TMsgDlgBtn b) {
+  return TMsgDlgButtons(1) << b;
+}
+constexpr TMsgDlgButtons mbYesNo = MsgButton(mbYes) | MsgButton(mbNo);                              // 5
 constexpr TMsgDlgButtons mbOKOnly = MsgButton(mbOK);                                                // 16
 constexpr TMsgDlgButtons mbYesNoCancel = MsgButton(mbYes) | MsgButton(mbNo) | MsgButton(mbCancel);  // 37
 constexpr TMsgDlgButtons mbOKCancel = MsgButton(mbOK) | MsgButton(mbCancel);
 
 // Modal results.
 enum TModalResult : int {
-  mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
-  mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
+  mrYes = 6,
+  mrNo = 7,
+  mrAll = 8,
+  mrNoToAll = 9,
+  mrYesToAll = 10
 };
 
 // The modal result of each button, indexed by TMsgDlgBtn.

@@ -245,6 +245,8 @@ std::u16string NewWideBuffer(int length) {
 // ---------------------------------------------------------------------------
 // XML names
 
+// U+00E9 (e acute) stands in none of these sets: XML allows it, like every
+// letter, in names.
 const std::u16string_view XmlNameForbiddenChars = u"?<>[]{}()#$@\"=*&/\\!'^+%~;,|`";
 const std::u16string_view XmlNameStartForbiddenChars = u"0123456789.:<>[]{}()#$@=*&\\!'^+%~;,|`'\"-";
 const std::u16string_view XmlElementScanChars = u"?<>[]{}()$@\"=*&/\\!'^+%~;,|`";

@@ -22,6 +22,8 @@ public:
   virtual TDepItemBase* AddDependency(int type, const std::string& name) = 0;
   // The item's value text (line breaks normalised to line feeds).
   virtual void SetValue(const std::string& text) = 0;
+  // Marks the item as (re)built in the build list.
+  virtual void RecordBuilt() {}
 };
 
 using TDepItemHook = std::function<TDepItemBase*()>;

@@ -7,7 +7,8 @@
 //
 // At start-up BuildBaseDefinitions runs first, then LoadElementTypeDefinitions.
 // BuildBaseDefinitions runs again whenever the path organizer re-reads its
-// settings (the program installs it as the organizer's reload hook).
+// settings: the core start-up (StartCoreServices of the page model) makes it
+// the reload hook of every organizer.
 
 #include <span>
 #include <string>

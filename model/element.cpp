@@ -13,6 +13,7 @@
 #include "foundation/vocabulary.h"
 #include "model/libcash.h"
 #include "model/objectmodel.h"
+#include "model/selectors.h"
 
 namespace qx {
 
@@ -303,10 +304,9 @@ TBaseElement* TBaseElement::FindScopeFor(const TBaseElement* element, const TBas
     if (part == "..") {
       current = ownerOf(current, atStart);
     } else if (part[0] == '@') {
-      const std::string type = part.substr(1);
-      const TBaseElement* o = ownerOf(current, atStart);
-      while (o && !SameText(ElementKindName(o->GetElementType()), type)) o = AsElement(o->GetOwner());
-      current = o;
+      // An element type, as the selectors read it: the "elmtype" chain along the bases, not the kind name.
+      auto* o = const_cast<TBaseElement*>(ownerOf(current, atStart));
+      current = o ? AsElement(FindOwnerOfType(o, part, nullptr)) : nullptr;
     } else {
       current = (virtualStart && atStart) || !current ? nullptr : current->Children().FindLive(part);
     }
@@ -1211,24 +1211,40 @@ bool TElementList::NameTakenInTree(const std::string& name) const {
 }
 
 std::string TElementList::MakeUniqueNameInScope(TBaseElement* scope, const std::string& base) {
+  return UniqueNameInScope(scope, base, nullptr);
+}
+
+// Also: a further list whose names the result must not take either.
+std::string TElementList::UniqueNameInScope(TBaseElement* scope, const std::string& base, TOMNodeList* also) {
   std::string name = WithoutBlanks(base);
   if (name.empty()) name = "undefined";
-  if (!scope || scope->Children().Count() == 0) return MakeUniqueName(name);
+  if (!scope || scope->Children().Count() == 0) return also ? MakeUniqueNameAcross(name, also) : MakeUniqueName(name);
   name = WithoutTrailingDigits(name);
   if (name.empty()) name = "undefined";
   for (int n = 1;; ++n) {
     const std::string candidate = name + std::to_string(n);
-    if (!scope->HasChildNamed(candidate)) return candidate;
+    if (!scope->HasChildNamed(candidate) && !(also && also->NameExists(candidate))) return candidate;
   }
 }
 
-std::string TElementList::MakeUniqueElementName(const std::string& base, const std::string& uniquein) {
+std::string TElementList::UniqueElementName(const std::string& base, const std::string& uniquein, TOMNodeList* also) {
   if (NameCheckSuspended()) return std::string();
   if (Trim(base).empty()) Beep(3);
   const std::string tagged = base + GetListTag();
   TBaseElement* scope =
       uniquein.empty() ? nullptr : TBaseElement::FindScopeFor(nullptr, OwnerElement(), uniquein, CurrentElement());
-  return scope ? MakeUniqueNameInScope(scope, tagged) : MakeUniqueName(tagged);
+  if (scope) return UniqueNameInScope(scope, tagged, also);
+  return also ? MakeUniqueNameAcross(tagged, also) : MakeUniqueName(tagged);
+}
+
+std::string TElementList::MakeUniqueElementName(const std::string& base, const std::string& uniquein) {
+  return UniqueElementName(base, uniquein, nullptr);
+}
+
+std::string TElementList::MakeUniqueElementNameFor(const std::string& base, TOMNodeList* list,
+                                                   const std::string& uniquein) {
+  if (!list || list == this) return MakeUniqueElementName(base, uniquein);
+  return UniqueElementName(base, uniquein, list);
 }
 
 std::string TElementList::SuggestName(const std::string& base, const std::string& uniquein) {

@@ -402,6 +402,10 @@ public:
   virtual bool NameTakenInTree(const std::string& name) const;
   virtual std::string SuggestName(const std::string& base, const std::string& uniquein);
   virtual std::string MakeUniqueElementName(const std::string& base, const std::string& uniquein);
+  // MakeUniqueElementName for an element that must also not clash with the
+  // names of List (as MakeUniqueNameAcross); List nil or this list: the same
+  // as MakeUniqueElementName.
+  virtual std::string MakeUniqueElementNameFor(const std::string& base, TOMNodeList* list, const std::string& uniquein);
   virtual TBaseElement* FindDeleted(const std::string& name) const;
   virtual bool HasDeleted(const std::string& name) const;
   // The first base+n (n = 1, 2, ...) that no element below Scope is named.
@@ -410,6 +414,8 @@ public:
 private:
   void Inserted(TOMNode* node);
   void Removed(TOMNode* node);
+  std::string UniqueElementName(const std::string& base, const std::string& uniquein, TOMNodeList* also);
+  std::string UniqueNameInScope(TBaseElement* scope, const std::string& base, TOMNodeList* also);
 };
 
 // The node as an element (elements, pages, sites, projects), or nullptr.

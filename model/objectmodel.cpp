@@ -171,6 +171,7 @@ void TOMLoader::Load(TObjectModel& model, std::string_view text, std::unique_ptr
     if (!stack.empty()) stack.pop_back();
   };
   parser.OnError = [&](const ESAXError& e) {
+    MessageBeep();
     RaiseOMErrorFmt<EOMInternalError>("*FATAL ERROR WHEN PARSING \"OM-XML\". Line: %d Reason: %s",
                                       parser.GetState().Line, e.Message());
   };

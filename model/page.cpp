@@ -7,6 +7,7 @@
 #include "foundation/format.h"
 #include "foundation/locales.h"
 #include "foundation/pathfuncs.h"
+#include "foundation/pathorganizer.h"
 #include "foundation/strutils.h"
 #include "foundation/vocabulary.h"
 #include "model/elementsaver.h"
@@ -652,8 +653,8 @@ void TEPage::SaveToFile(const std::string& fileName, bool flag) {
   if (Trim(fileName).empty()) RaiseOMError<EOMInternalError>("File name is empty.");
   {
     TEventLogScope scope(GetEventHandler()->ClearLock() == 0);
-    TElementSaver::Create(this, flag, fileName);
-    SetFileDate(fileName, static_cast<std::uint32_t>(GetModate()));
+    // A save that failed leaves the old file as it was, its date included.
+    if (WritePageFile(*this, flag, fileName)) SetFileDate(fileName, static_cast<std::uint32_t>(GetModate()));
     lookupFlag_ = IsConfigOrAjaxSourcePage();
     if (scope.HighestLevel() > 2) RaiseOMErrorFmt<EOMUserError>("Error saving page: \"%s\".", fileName);
   }
@@ -663,6 +664,25 @@ void TEPage::SaveToFile(const std::string& fileName, bool flag) {
 
 void TEPage::SaveToOwnFile() {
   SaveToFile(ResolveNotationPath(GetFileName(), false), false);
+}
+
+bool CheckProjectFile(const std::string& file) {
+  const std::string folder = PathOrganizerExists() ? PathOrganizer().ProjectDir() : std::string();
+  if (IsPathInside(file, folder)) return true;
+  GetEventHandler()->AddEvent(Format("The file \"%s\" lies outside the project folder; it is not written.", file), 3);
+  return false;
+}
+
+bool WritePageFile(TEPage& page, bool definitionForm, const std::string& fileName) {
+  // A page of a site is named after the site tree: its file belongs in the project folder.
+  const bool projectPage = page.GetSite() || StartsWithText(page.GetFileName(), ":");
+  if (projectPage && !CheckProjectFile(fileName)) return false;
+  TVantorEventHandler* log = GetEventHandler();
+  const int first = log->Count();
+  TElementSaver::Create(&page, definitionForm, fileName);
+  for (int i = first; i < log->Count(); ++i)
+    if (log->GetItem(i)->Level() > 2) return false;
+  return true;
 }
 
 }  // namespace qx

@@ -21,6 +21,16 @@ namespace qx {
 class TEPage;
 class TEFolder;
 
+// What an undo or redo of a designer page came to.
+enum class TUndoResult {
+  Failed,   // nothing was taken back (the item is gone: freed, or the redo stack cleared)
+  Done,     // everything was taken back
+  Partial,  // some changes could not be taken back; logged, the rest was done
+};
+inline bool UndoSucceeded(TUndoResult result) {
+  return result != TUndoResult::Failed;
+}
+
 // --- file items and folders ---------------------------------------------------------------
 
 // A plain file listed by a page or folder of a site.
@@ -223,11 +233,11 @@ class TEPage : public TBaseElement {
   virtual void ReverseNextUndoGroup() {}
   virtual bool CanUndo() const { return false; }
   virtual bool IsHistoryEmpty() const { return true; }
-  virtual void Undo() {}
-  virtual void UndoAll() {}
+  virtual TUndoResult Undo() { return TUndoResult::Failed; }
+  virtual TUndoResult UndoAll() { return TUndoResult::Failed; }
   virtual bool CanRedo() const { return false; }
-  virtual void Redo() {}
-  virtual void RedoAll() {}
+  virtual TUndoResult Redo() { return TUndoResult::Failed; }
+  virtual TUndoResult RedoAll() { return TUndoResult::Failed; }
   virtual void ClearHistory() {}
   virtual bool IsUndoing() const { return false; }
 
@@ -282,5 +292,16 @@ template <class L>
 std::unique_ptr<TEPageList> MakePageList(TEPage* owner) {
   return std::make_unique<L>(owner, KindBit(okPage));
 }
+
+// Files of the project are written only inside the project folder: false,
+// with "The file "<file>" lies outside the project folder; it is not
+// written." logged at level 3, for one that lies elsewhere (or while no
+// project folder is known).
+bool CheckProjectFile(const std::string& file);
+
+// Writes Page with the element saver. A page of the project (one of a site,
+// or filed in project notation) must pass CheckProjectFile. True when the
+// file was written.
+bool WritePageFile(TEPage& page, bool definitionForm, const std::string& fileName);
 
 }  // namespace qx

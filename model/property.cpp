@@ -270,7 +270,9 @@ void TProperty::SetSubValueByPath(const std::string& path, const std::string& va
       if (!next) return;
       TOMDef* def = LookUpElementDefinition("." + typeName + "." + next->GetDottedName());
       if (!def) def = LookUpElementDefinition(".dummy.prop");
-      next->SetDefinitionRaw(def);  // the type the path gives stays
+      // A defined property takes its definition's type; the type in the path
+      // counts for the undefined ones, whose template fallback leaves it alone.
+      next->SetDefinition(def);
     }
     node = next;
   }

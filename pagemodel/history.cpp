@@ -243,19 +243,33 @@ void TOMUndoGroup::ClearItems() {
 
 TUndoResult TOMUndoGroup::Execute(TEPage* context) {
   if (!context || items_.empty()) return TUndoResult::Failed;
+  // Undo runs a group while Forward is set, redo after undo cleared it.
+  const bool undoing = Forward != 0;
   // The items may change the list: run over a copy of it.
   std::vector<TOMUndoItem*> order;
   for (const auto& item : items_) order.push_back(item.get());
   if ((Forward != 0) != (Reverse != 0)) std::reverse(order.begin(), order.end());
-  int failed = 0;
-  for (TOMUndoItem* item : order)
-    if (item->Execute(context) == TUndoResult::Failed) ++failed;
+  int changed = 0, failed = 0;
+  for (TOMUndoItem* item : order) {
+    if (item->OutOfStep) {
+      // Its change was never taken back (or made again): it already stands
+      // where this run brings the group.
+      item->OutOfStep = false;
+      continue;
+    }
+    if (item->Execute(context) == TUndoResult::Failed) {
+      item->OutOfStep = true;
+      ++failed;
+    } else {
+      ++changed;
+    }
+  }
   if (failed == 0) return TUndoResult::Done;
-  if (failed == static_cast<int>(order.size())) return TUndoResult::Failed;
-  GetEventHandler()->AddEvent(
-      Format("%d of %d changes of \"%s\" could not be taken back.", failed, static_cast<int>(order.size()), Caption),
-      3);
-  return TUndoResult::Partial;
+  GetEventHandler()->AddEvent(Format(undoing ? "%d of %d changes of \"%s\" could not be taken back."
+                                             : "%d of %d changes of \"%s\" could not be made again.",
+                                     failed, static_cast<int>(order.size()), Caption),
+                              3);
+  return changed == 0 ? TUndoResult::Failed : TUndoResult::Partial;
 }
 
 // --- the root -----------------------------------------------------------------------------------------

@@ -16,21 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "model/page.h"
+
 namespace qx {
 
-class TEPage;
 class TOMNode;
 class TOMUndoGroup;
-
-// What an undo or redo came to.
-enum class TUndoResult {
-  Failed,   // nothing was taken back (the item is gone: freed, or the redo stack cleared)
-  Done,     // everything was taken back
-  Partial,  // some changes could not be taken back; logged, the rest was done
-};
-inline bool UndoSucceeded(TUndoResult result) {
-  return result != TUndoResult::Failed;
-}
 
 class TOMUndoItem {
 public:
@@ -49,6 +40,10 @@ public:
   void SetOwner(TOMUndoGroup* newOwner);
 
   virtual TUndoResult Execute(TEPage* context);
+  // Set when the item failed in its group's last run: its change stands as
+  // it was, one step apart from the group, so the group's next run (which
+  // goes the other way) passes over it instead of undoing what never changed.
+  bool OutOfStep = false;
   // A failing item does not stop its group.
   virtual bool MayFail() const { return true; }
   virtual void ClearItems() {}
@@ -77,7 +72,8 @@ public:
   // Frees every item, last first.
   void ClearItems() override;
   // Runs the items last first when exactly one of Forward and Reverse is set,
-  // else first to last; a failing item is passed over and reported.
+  // else first to last; a failing item is passed over, reported and left out
+  // of step. Failed when nothing changed, Partial when some items failed.
   TUndoResult Execute(TEPage* context) override;
 
 protected:

@@ -1,8 +1,16 @@
 #include "pagemodel/objectmodelservices.h"
 
+#include <exception>
+
+#include "foundation/pathorganizer.h"
+#include "foundation/uiservices.h"
+#include "model/builtindefs.h"
+#include "model/dictionaries.h"
 #include "model/elementloader.h"
 #include "model/elementsaver.h"
+#include "model/libmaint.h"
 #include "model/page.h"
+#include "model/varpool.h"
 #include "pagemodel/clipboard.h"
 #include "pagemodel/pageutils.h"
 #include "pagemodel/project.h"
@@ -21,6 +29,32 @@ void InstallObjectModelServices() {
   InstallElementClipboard();
   // Keeps the active-page hook of the reader and adds the wizard.
   InstallWizardRunner();
+}
+
+void InstallPathOrganizerServices(TPathOrganizer& organizer) {
+  if (!organizer.GetVars()) InstallPathOrganizerPool(organizer);
+  if (!organizer.HasOnSettingsReloaded()) organizer.SetOnSettingsReloaded(BuildBaseDefinitions);
+}
+
+void StartCoreServices() {
+  // First, so that whatever makes the organizer (the driver list reads the
+  // library folder) gets the pool and the hook.
+  SetPathOrganizerSetup(InstallPathOrganizerServices);
+  LibMaintainer();
+  DictPool();
+  InstallObjectModelServices();
+  try {
+    BuildBaseDefinitions();
+    LoadElementTypeDefinitions();
+  } catch (const EHaltRequested&) {
+    throw;
+  } catch (const std::exception& e) {
+    HaltWithMessage(e.what());
+  }
+  // The messenger is made with its unit; the pools are made here, in order.
+  VarPool();
+  BuildVarPool();
+  PathOrganizer();
 }
 
 }  // namespace qx

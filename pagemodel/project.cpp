@@ -75,11 +75,14 @@ private:
   bool had_;
 };
 
-// The current project comes back when a trial read ends.
+// The current project comes back when a trial read ends, or a real one fails.
 class TCurrentProjectGuard {
 public:
   TCurrentProjectGuard() : previous_(CurrentProject()) {}
+  // The read went well: what it made current stays.
+  void Keep() { keep_ = true; }
   ~TCurrentProjectGuard() {
+    if (keep_) return;
     try {
       SetCurrentProject(previous_);
       RegisterProjectServerItemTypes(previous_);
@@ -92,6 +95,7 @@ public:
 
 private:
   TProject* previous_;
+  bool keep_ = false;
 };
 
 bool IsFolderOrItem(const TOMNode* node) {
@@ -771,8 +775,13 @@ void TProject::LoadFromFile(const std::string& fileName) {
   }
   if (log->HighestLevel() > 2) RaiseOMErrorFmt<EOMUserError>("Error loading project: \"%s\".", fileName);
   PauseMessenger();
+  // Should the real read still fail, the project that was open stays the program's.
+  TCurrentProjectGuard current;
   Clear();
   TProjectLoader loader(*this, fileName);
+  // A read that passed as a trial can still fail the second time (a hook that rebinds the library, ...).
+  if (log->HighestLevel() > 2) RaiseOMErrorFmt<EOMUserError>("Error loading project: \"%s\".", fileName);
+  current.Keep();
   TOMNode* owner = GetOwner();
   if (!owner || !owner->HasState(nsDetached | nsLoading)) ExcludeState(nsDetached | nsLoading, true);
   SetModifiedRaw(false);
@@ -897,16 +906,28 @@ void InstallProjectServices() {
   SetPageServices(std::move(pages));
 }
 
+namespace {
+
+// Folders are made and removed below these paths: they stay in the project folder.
+std::string InsideProjectFolder(const std::string& path) {
+  const std::string project = PathOrganizer().ProjectDir();
+  if (path != PathAppendBackslash(project) && !IsPathInside(path, project))
+    RaiseOMErrorFmt<EOMUserError>("The folder \"%s\" lies outside the project folder.", path);
+  return path;
+}
+
+}  // namespace
+
 std::string GetSiteNodePath(const TProjectSite* site) {
   if (!site) return {};
-  return PathAppendBackslash(PathOrganizer().ProjectDir()) + site->GetName() + "\\";
+  return InsideProjectFolder(PathAppendBackslash(PathOrganizer().ProjectDir()) + site->GetName() + "\\");
 }
 
 std::string GetFolderNodePath(const TOMNode* node) {
   std::string path;
   for (const TOMNode* n = node; n && n->GetKind() != okProject; n = n->GetOwner())
     if (n->GetKind() == okSite || n->GetKind() == okFolder) path = n->GetName() + "\\" + path;
-  return PathAppendBackslash(PathOrganizer().ProjectDir()) + path;
+  return InsideProjectFolder(PathAppendBackslash(PathOrganizer().ProjectDir()) + path);
 }
 
 }  // namespace qx

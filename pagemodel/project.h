@@ -260,7 +260,8 @@ class TProject : public TBaseElement, public TProjectSites {
 
   // Reads the project file and its site files, after a trial read into a
   // scratch project; a logged error raises EOMUserError "Error loading
-  // project: "<file>"." and the project stays as it was.
+  // project: "<file>"." and the project stays as it was. Should the real
+  // read still fail, the program's current project stays the one before.
   void LoadFromFile(const std::string& fileName);
   // Writes the project file and every site file.
   void SaveToFile(const std::string& fileName, bool flag = false) override;
@@ -298,6 +299,9 @@ void RegisterProjectServerItemTypes(const TProject* project);
 void InstallProjectServices();
 
 // --- disk folders of project nodes --------------------------------------------------------------
+
+// Folders are made and removed at these paths: both raise EOMUserError "The
+// folder "<path>" lies outside the project folder." when the names lead out of it.
 
 // The project folder, the site's name and "\"; empty for none.
 std::string GetSiteNodePath(const TProjectSite* site);

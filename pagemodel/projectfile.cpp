@@ -82,13 +82,6 @@ std::string ModateText(const TProperty& property) {
   return std::to_string(static_cast<std::uint32_t>(modate));
 }
 
-// The file lies in the folder itself or below it.
-bool IsInside(const std::string& file, const std::string& folder) {
-  const std::string root = PathAppendBackslash(NormalizePath(folder));
-  const std::string normal = NormalizePath(file);
-  return !root.empty() && normal.size() > root.size() && SamePathText(normal.substr(0, root.size()), root);
-}
-
 }  // namespace
 
 // --- writing -----------------------------------------------------------------------------------
@@ -148,7 +141,7 @@ std::string TProjectSaver::BuildProjectText(const std::string& folder) {
     text += "\r\n\t<site" + Attr("name", name) + "/>";
     const std::string file = PathAppendBackslash(folder) + name;
     // A site file is written only inside the project folder.
-    if (!IsSafeItemName(name) || !IsInside(file, folder)) {
+    if (!IsSafeItemName(name) || !IsPathInside(file, folder)) {
       unwritten_.push_back(file);
       continue;
     }

@@ -1,6 +1,7 @@
 #include "pagemodel/sitefile.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 #include <typeinfo>
 
@@ -49,13 +50,18 @@ std::string GenPrecondAttr(const std::string& text) {
   return t.empty() ? std::string() : " genprecond=\"" + EscapeXmlText(t) + "\"";
 }
 
+// The name of an alternates entry "[:]name[?state]".
+std::string AlternateName(const std::string& entry) {
+  const std::string e = Trim(entry);
+  return Trim(TextBefore(StartsWithText(e, ":") ? e.substr(1) : e, "?"));
+}
+
 std::string AlternatesText(const TProjectSite& site, const TEPage& page, bool withGenerateMark) {
   std::string text;
   for (std::string entry : site.GetAlternateEntries(page)) {
     entry = Trim(entry);
     if (!withGenerateMark && StartsWithText(entry, ":")) entry.erase(0, 1);
-    const std::string name = Trim(TextBefore(StartsWithText(entry, ":") ? entry.substr(1) : entry, "?"));
-    if (name.empty()) continue;
+    if (AlternateName(entry).empty()) continue;
     AppendDelimited(text, entry, ";");
   }
   return text;
@@ -169,6 +175,7 @@ TSiteSaver::TSiteSaver(const TProjectSite& site, const std::string& fileName) {
   std::string file;
   try {
     file = AbsoluteFile(fileName);
+    if (!CheckProjectFile(file)) return;
     const std::string folder = ExtractFilePath(file);
     if (!folder.empty() && !PathFolderExists(folder) && !PathCreateFolderTree(folder)) {
       GetEventHandler()->AddEvent("Cannot create site root directory.", 3);
@@ -285,7 +292,7 @@ void TSiteLoader::StartTag(const std::string& tag, TESAXAttributes& attributes, 
     const int state = ToIntDef(Trim(attributes.GetValueByName("state")), 0);
     if (state > 0) tmpl->SetPageState(state);
     std::vector<std::string> alternates;
-    if (SplitSemicolonsSorted(attributes.GetValueByName("alternates"), alternates))
+    if (ReadAlternates(attributes.GetValueByName("alternates"), alternates))
       site_.SetAlternateEntries(*tmpl, alternates);
     nodes_.push_back(tmpl);
     return;
@@ -309,7 +316,7 @@ void TSiteLoader::StartTag(const std::string& tag, TESAXAttributes& attributes, 
     const int state = ToIntDef(Trim(attributes.GetValueByName("state")), 0);
     if (state > 0) page->SetPageState(state);
     std::vector<std::string> alternates;
-    if (SplitSemicolonsSorted(attributes.GetValueByName("alternates"), alternates))
+    if (ReadAlternates(attributes.GetValueByName("alternates"), alternates))
       site_.SetAlternateEntries(*page, alternates);
     nodes_.push_back(page);
     return;
@@ -355,6 +362,20 @@ void TSiteLoader::StartTag(const std::string& tag, TESAXAttributes& attributes, 
     nodes_.push_back(folder);
     return;
   }
+}
+
+bool TSiteLoader::ReadAlternates(const std::string& text, std::vector<std::string>& entries) {
+  if (!SplitSemicolonsSorted(text, entries)) return false;
+  // Each name becomes the file "_.<name>.qxpa" beside the page's own files.
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [this](const std::string& entry) {
+                                 const std::string name = AlternateName(entry);
+                                 if (name.empty() || IsSafeItemName(name)) return false;
+                                 LogUnsafeName(name, Position());
+                                 return true;
+                               }),
+                entries.end());
+  return true;
 }
 
 void TSiteLoader::EndElement(const std::string& characters, bool accumulated) {

@@ -6,7 +6,8 @@
 // follow from the tree (":\" + site + "\" + parent pages + "\" + name + ".qxpa").
 //
 // Names read from the file become folders and files that are later written
-// and deleted: one with a separator, a drive or "." / ".." is logged and left out.
+// and deleted (the names of language alternates too): one with a separator, a
+// drive or "." / ".." is logged and left out.
 
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ private:
   void StartElement(const std::string& tag, TESAXAttributes& attributes, bool& accumulate, std::string& jumpStart,
                     std::string& jumpEnd);
   void EndElement(const std::string& characters, bool accumulated);
+  // The entries of an "alternates" attribute; one whose name can not be a file name is logged and left out.
+  bool ReadAlternates(const std::string& text, std::vector<std::string>& entries);
   void StartTag(const std::string& tag, TESAXAttributes& attributes, const std::string& path);
   std::string Position() const;
   void Log(const std::string& message, int level);

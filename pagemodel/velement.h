@@ -202,6 +202,17 @@ public:
   bool Holds(const TOMNode* node) const override;
   std::string MakeUniqueElementName(const std::string& base, const std::string& uniquein) override;
   bool HasDeleted(const std::string& name) const override;
+
+  // --- insertion from the library ---
+  // The kind of load a library file (an absolute path) asks for, from its
+  // first three lines: "n:" plain, "c:" for configuration pages only, "w:" a
+  // wizard file, "wx:" or "cx:" followed by the name of the wizard that makes it.
+  static std::string ClassifyComponentFile(const std::string& fileName);
+  // Inserts the element of a library file (library notation) at the drop
+  // position. AsInstance makes a new element based on the library element
+  // instead of taking the element read. Nil when the container refuses it or
+  // the load was cancelled (a wizard, a configuration element on another page).
+  TVElement* AddComponentInstance(const std::string& instanceName, const std::string& fileName, bool asInstance);
   // Designer lists never invent names.
   std::string MakeUniqueName(const std::string&) override { return std::string(); }
 

@@ -55,6 +55,53 @@ bool ListHolds(const std::vector<std::string>& list, const std::string& name) {
   return std::any_of(list.begin(), list.end(), [&](const std::string& e) { return SameText(e, name); });
 }
 
+// The element of Level that stands where Base stands in the base: the same
+// id, else the same name; deleted ones do not count.
+TBaseElement* CounterpartIn(TBaseElement* level, TBaseElement* base) {
+  if (!level || !base) return nullptr;
+  TElementList& children = level->Children();
+  TBaseElement* byName = nullptr;
+  const std::uint32_t id = base->GetIdNumber();
+  for (int i = 0; i < children.Count(); ++i) {
+    TBaseElement* child = children.GetElement(i);
+    if (!child || child->IsDeleted()) continue;
+    if (id != 0 && child->GetIdNumber() == id) return child;
+    if (!byName && SameText(child->GetName(), base->GetName())) byName = child;
+  }
+  return byName;
+}
+
+// The children of Element take their counterparts in NewBase as bases, level
+// by level; a child without one keeps its base.
+void RebaseChildren(TBaseElement* element, TBaseElement* newBase) {
+  TElementList& children = element->Children();
+  for (int i = 0; i < children.Count(); ++i) {
+    TBaseElement* child = children.GetElement(i);
+    TBaseElement* counterpart = child ? CounterpartIn(newBase, child->GetBase()) : nullptr;
+    if (!counterpart || counterpart == child) continue;
+    if (counterpart != child->GetBase()) child->SetBase(counterpart);
+    RebaseChildren(child, counterpart);
+  }
+}
+
+// An alternate's model page moves from one copy of its main page to another
+// (the main page in memory, or the one read from its file).
+bool MoveAlternateBase(TEPage* alternate, TBaseElement* to) {
+  TBaseElement* from = alternate ? alternate->GetBase() : nullptr;
+  if (!from || !to || from == to) return false;
+  RebaseChildren(alternate, to);
+  alternate->SetBase(to);
+  return true;
+}
+
+// The alternate's base is the copy of Main's file on the base Main stands
+// on: a language variant of the template under the copy is not given up.
+void BaseAlternateOnMain(TEPage* alternate, TEPage* main) {
+  TBaseElement* from = alternate ? alternate->GetBase() : nullptr;
+  if (from && main && from->GetBase() == main->GetBase() && SamePathText(from->GetFileName(), main->GetFileName()))
+    MoveAlternateBase(alternate, main);
+}
+
 // The event log collects one load or save; its clear lock is put back whatever happens.
 class TLogLock {
 public:
@@ -395,12 +442,26 @@ void TVPage::LoadFromFile(const std::string& fileName, const std::string& varian
   if (IsAlternatePage() && StartsWithText(name, "_.")) name.erase(0, 2);
   model->SetNameRaw(name);
   SetNameRaw(name);
+  // An alternate stands on its main page as the main page is in memory, unsaved edits included.
+  if (TVPage* main = IsAlternatePage() ? AsVPage(GetOwner()) : nullptr; main && main->IsLoaded()) {
+    LockOpen();
+    struct Unlock {
+      TVPage* page;
+      ~Unlock() { page->UnlockOpen(); }
+    } unlock{this};
+    BaseAlternateOnMain(model, main->GetModelPage());
+  }
 
   Rebuild(true);
   ApplyAnchors();
   ResetRulesCache(true);
   ReparseRules();
   ReparseDesignRules();
+  // The alternates read before this page now stand on it too.
+  if (!IsAlternatePage() && alternates_)
+    for (int i = 0; i < alternates_->Count(); ++i)
+      if (TVPage* alternate = alternates_->GetPage(i); alternate && alternate->IsLoaded())
+        BaseAlternateOnMain(alternate->GetModelPage(), model);
 
   // The file's date is not stamped on the model page: the stamp is an
   // attribute that the writer would put into a file that was only read.
@@ -434,8 +495,9 @@ void TVPage::SaveToFile(const std::string& fileName, bool options) {
   const bool modified = GetModified();
   {
     TLogLock logLock;
-    TElementSaver::Create(model_.get(), options, fileName);
-    if (modified)
+    // Only a file that was written takes the page's date.
+    const bool written = WritePageFile(*model_, options, fileName);
+    if (written && modified)
       if (const std::int32_t date = GetModate(); date != 0) SetFileDate(fileName, static_cast<std::uint32_t>(date));
     SetLookupFlag(IsConfigOrAjaxSourcePage());
     if (GetEventHandler()->HighestLevel() > 2) RaiseOMErrorFmt<EOMUserError>("Error saving page: \"%s\".", fileName);
@@ -481,7 +543,27 @@ void TVPage::ResetPage() {
   SetLoaded(false);
 }
 
+void TVPage::ReleaseAlternates() {
+  if (IsAlternatePage() || !alternates_ || !model_) return;
+  for (int i = 0; i < alternates_->Count(); ++i) {
+    TVPage* alternate = alternates_->GetPage(i);
+    TEPage* model = alternate ? alternate->GetModelPage() : nullptr;
+    if (!model || model->GetBase() != model_.get()) continue;
+    TBaseElement* copy = nullptr;
+    try {
+      TElementLoader loader(nullptr, nullptr, 3, GetFileName(), true, VariantNameOf(alternate->GetFileName()), true);
+      if (!loader.Failed()) copy = loader.Result();
+    } catch (const std::exception& e) {
+      GetEventHandler()->AddEvent(e.what(), 3);
+    }
+    // Without its main page an alternate has nothing to stand on.
+    if (!MoveAlternateBase(model, copy)) alternate->ResetPage();
+  }
+}
+
 void TVPage::Clear() {
+  // This page's content goes: its alternates go back to the copy read from its file.
+  ReleaseAlternates();
   const bool wasRecording = history_ && history_->IsRecording();
   if (history_ && !wasRecording) history_->Clear();
   SetRecording(false);
@@ -1060,20 +1142,29 @@ bool TVPage::CanRedo() const {
   return history_ && history_->CanRedo();
 }
 
-void TVPage::Undo() {
-  if (CanUndo() && UndoSucceeded(history_->Undo())) SetModified(true);
+TUndoResult TVPage::Undo() {
+  const TUndoResult result = CanUndo() ? history_->Undo() : TUndoResult::Failed;
+  // A partial result changed the page as well; a failed one changed nothing.
+  if (UndoSucceeded(result)) SetModified(true);
+  return result;
 }
 
-void TVPage::UndoAll() {
-  if (CanUndo() && UndoSucceeded(history_->UndoAll())) SetModified(true);
+TUndoResult TVPage::UndoAll() {
+  const TUndoResult result = CanUndo() ? history_->UndoAll() : TUndoResult::Failed;
+  if (UndoSucceeded(result)) SetModified(true);
+  return result;
 }
 
-void TVPage::Redo() {
-  if (CanRedo() && UndoSucceeded(history_->Redo())) SetModified(true);
+TUndoResult TVPage::Redo() {
+  const TUndoResult result = CanRedo() ? history_->Redo() : TUndoResult::Failed;
+  if (UndoSucceeded(result)) SetModified(true);
+  return result;
 }
 
-void TVPage::RedoAll() {
-  if (CanRedo() && UndoSucceeded(history_->RedoAll())) SetModified(true);
+TUndoResult TVPage::RedoAll() {
+  const TUndoResult result = CanRedo() ? history_->RedoAll() : TUndoResult::Failed;
+  if (UndoSucceeded(result)) SetModified(true);
+  return result;
 }
 
 void TVPage::ClearHistory() {

@@ -156,10 +156,10 @@ class TVPage : public TEPage, public TDesignerNode {
   void ReverseNextUndoGroup() override;
   bool CanUndo() const override;
   bool CanRedo() const override;
-  void Undo() override;
-  void UndoAll() override;
-  void Redo() override;
-  void RedoAll() override;
+  TUndoResult Undo() override;
+  TUndoResult UndoAll() override;
+  TUndoResult Redo() override;
+  TUndoResult RedoAll() override;
   void ClearHistory() override;
   bool IsHistoryEmpty() const override;
   bool IsUndoing() const override;
@@ -185,6 +185,9 @@ protected:
 private:
   NodePtr<TEPage> DetachModelPage();
   void SetRecording(bool on);
+  // Alternates standing on this page's model page are based on the copy read
+  // from this page's file again (reset when there is none).
+  void ReleaseAlternates();
 
   std::unique_ptr<TOMNodeNotifier> modelNotifier_;
   std::unique_ptr<TVAltPageList> alternates_;

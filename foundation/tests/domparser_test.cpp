@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "foundation/exceptions.h"
+#include "foundation/testing/testutil.h"
 
 namespace qx {
 namespace {
@@ -185,6 +186,39 @@ TEST(DomParser, DocumentTypeDeclarations) {
   doc = parser.ParseText(u"<!DOCTYPE x [<!ELEMENT x ANY><!ELEMENT x EMPTY>]><x/>", false);
   EXPECT_EQ(parser.ErrorCode(), 0);
   EXPECT_EQ(doc->DTD().FindElement(u"x")->ContentType, ctEmpty);
+}
+
+// A content model naming an undeclared element only beeps, once, and only
+// when the parse checks and found nothing else wrong.
+TEST(DomParser, AnUndeclaredElementInAContentModelBeeps) {
+  struct Case {
+    const char16_t* text;
+    bool check;
+    int beeps;
+  };
+  const Case cases[] = {
+      {u"<!DOCTYPE a [<!ELEMENT a (b, c)>]><a/>", true, 1},
+      {u"<!DOCTYPE a [<!ELEMENT a (b, c)>]><a/>", false, 0},
+      {u"<!DOCTYPE a [<!ELEMENT a (#PCDATA | b)*><!ELEMENT b EMPTY>]><a/>", true, 0},
+      {u"<!DOCTYPE a [<!ATTLIST b x CDATA #IMPLIED><!ELEMENT a (b)>]><a/>", true, 1},  // a list is no declaration
+      {u"<!DOCTYPE a [<!ATTLIST a x CDATA #IMPLIED>]><a/>", true, 0},                  // no element declared
+      {u"<!DOCTYPE a [<!ELEMENT a (b)>]><a>", true, 0},                                // an error was reported
+  };
+  auto& rec = test::Recorder();
+  TAXDomParser parser;
+  for (const Case& c : cases) {
+    rec.Calls.clear();
+    auto doc = parser.ParseText(c.text, c.check);
+    int beeps = 0;
+    for (const auto& call : rec.Calls) beeps += call.kind == "beep" ? 1 : 0;
+    EXPECT_EQ(beeps, c.beeps) << WideToUtf8(c.text) << " " << c.check;
+    EXPECT_EQ(rec.Calls.size(), static_cast<size_t>(beeps)) << "nothing but the beep";
+    if (c.beeps) {
+      EXPECT_TRUE(doc);
+      EXPECT_EQ(parser.ErrorCode(), 0);
+    }
+  }
+  rec.Calls.clear();
 }
 
 }  // namespace

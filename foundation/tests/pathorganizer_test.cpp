@@ -250,5 +250,48 @@ TEST_F(PathsTest, PrivateVariablePool) {
   EXPECT_EQ(p->log, (std::vector<std::string>{"clear 1", "set s:dir=x 0"}));
 }
 
+TEST_F(PathsTest, EveryOrganizerGetsTheInstalledSetupAndKeepsWhatItHas) {
+  TPathOrganizer& current = Fresh();
+  int reloads = 0;
+  std::vector<TPathOrganizer*> given;
+  struct Removed {
+    ~Removed() { SetPathOrganizerSetup(nullptr); }
+  } removed;
+  SetPathOrganizerSetup([&](TPathOrganizer& po) {
+    given.push_back(&po);
+    if (!po.GetVars()) po.SetVars(std::make_unique<FakePool>());
+    if (!po.HasOnSettingsReloaded()) po.SetOnSettingsReloaded([&] { ++reloads; });
+  });
+  // The current organizer at once.
+  EXPECT_EQ(given, std::vector<TPathOrganizer*>{&current});
+  TPathVarPool* own = current.GetVars();
+  ASSERT_NE(own, nullptr);
+
+  // One that replaces it, and one made on the next use.
+  std::unique_ptr<TPathOrganizer> kept = SetPathOrganizer(std::make_unique<TPathOrganizer>());
+  TPathOrganizer& replaced = PathOrganizer();
+  EXPECT_NE(replaced.GetVars(), nullptr);
+  EXPECT_TRUE(replaced.HasOnSettingsReloaded());
+  SetPathOrganizer(nullptr);
+  TPathOrganizer& made = PathOrganizer();
+  EXPECT_EQ(given.size(), 3u);
+  EXPECT_EQ(made.ExpandText("%x%"), "<%x%>");
+  made.SetProject(&project);
+  made.ReloadSettings();
+  EXPECT_EQ(reloads, 2);
+  made.SetProject(nullptr);
+
+  // Put back, the first keeps its own pool.
+  SetPathOrganizer(std::move(kept));
+  EXPECT_EQ(PathOrganizer().GetVars(), own);
+
+  // Without a setup a new organizer has neither.
+  SetPathOrganizerSetup(nullptr);
+  TPathOrganizer& plain = Fresh();
+  EXPECT_EQ(plain.GetVars(), nullptr);
+  EXPECT_FALSE(plain.HasOnSettingsReloaded());
+  EXPECT_EQ(plain.ExpandText("%x%"), "%x%");
+}
+
 }  // namespace
 }  // namespace qx

@@ -11,6 +11,7 @@
 #include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
 #include "foundation/settings.h"
+#include "foundation/testing/tempdesktop.h"
 #include "foundation/testing/testutil.h"
 #include "foundation/tests/pathfakes.h"
 
@@ -245,6 +246,32 @@ TEST_F(ProjectUtilsTest, RenameChangingOnlyTheCase) {
   EXPECT_EQ(Read("y.qxpa"), "y");
 }
 
+TEST_F(ProjectUtilsTest, RenameChangingOnlyTheCaseWithACompanionFolder) {
+  Touch("x.qxpa", "mine");
+  Touch("x\\_.de.qxpa", "alt");
+  EXPECT_TRUE(RenameFileOrFolder(Path("x.qxpa"), Path("X.qxpa")));
+  EXPECT_EQ(Read("X.qxpa"), "mine");
+  EXPECT_EQ(Read("X\\_.de.qxpa"), "alt");
+  EXPECT_FALSE(QFile::exists(Native("x.qxpa")));
+  EXPECT_FALSE(QFile::exists(Native("x")));
+
+  // A folder that differs only in case belongs to another page: it stays.
+  Touch("y.qxpa", "y");
+  Touch("y\\_.de.qxpa", "y alt");
+  Touch("Y\\_.de.qxpa", "other");
+  try {
+    RenameFileOrFolder(Path("y.qxpa"), Path("Y.qxpa"));
+    FAIL() << "renamed into another folder";
+  } catch (const EQXDesignerErrorMessage& e) {
+    EXPECT_EQ(e.Message(), "Can not rename \"" + Path("Y") +
+                               "\". A folder with the name you specified already exists. Specify a diferent name.");
+  }
+  EXPECT_EQ(Read("y.qxpa"), "y");
+  EXPECT_EQ(Read("y\\_.de.qxpa"), "y alt");
+  EXPECT_EQ(Read("Y\\_.de.qxpa"), "other");
+  EXPECT_FALSE(QFile::exists(Native("Y.qxpa")));
+}
+
 TEST_F(ProjectUtilsTest, RenameRefusesATakenFolder) {
   Touch("a.qxpa");
   MkDir("a");
@@ -330,7 +357,8 @@ TEST_F(ProjectUtilsTest, ASkeletonThatCannotBeWrittenSaysWhich) {
 }
 
 TEST_F(ProjectUtilsTest, OpenHelpFileByKind) {
-  // No desktop opener on the search path: nothing is started.
+  // No application registered and none on the search path: nothing is started.
+  test::TempDesktop desktop;
   const QByteArray savedPath = qgetenv("PATH");
   qputenv("PATH", ToQString(ToNativePath(Path(""))).toUtf8());
   auto& rec = test::Recorder();
@@ -359,6 +387,43 @@ TEST_F(ProjectUtilsTest, OpenHelpFileByKind) {
   EXPECT_TRUE(OpenHelpFile(Path("guide.pdf"), "*", 0));
   EXPECT_EQ(rec.Calls.size(), 3u);
   qputenv("PATH", savedPath);
+}
+
+TEST_F(ProjectUtilsTest, OpenHelpFileThroughTheRegisteredApplications) {
+  test::TempDesktop desktop;
+  auto& rec = test::Recorder();
+  const QString chmViewer = desktop.FakeProgram("chm/viewer");
+  const QString pdfViewer = desktop.FakeProgram("pdf/viewer");
+  desktop.Register("application/vnd.ms-htmlhelp", "chm.desktop", chmViewer + " %f");
+  desktop.Register("application/pdf", "pdf.desktop", pdfViewer + " --book %f");
+  Touch("help.CHM");
+  Touch("guide.pdf", "%PDF-1.4\n");
+  const std::string folder = FromQString(QFileInfo(Native("help.CHM")).absolutePath());
+  const std::string chm = FromQString(QFileInfo(Native("help.CHM")).absoluteFilePath());
+  const std::string pdf = FromQString(QFileInfo(Native("guide.pdf")).absoluteFilePath());
+
+  // The viewer takes the file alone, whatever the topic.
+  EXPECT_TRUE(OpenHelpFile(Path("help.CHM"), "intro.page", 1));
+  EXPECT_EQ(desktop.Recorded("chm"), (std::vector<std::string>{folder, chm}));
+  EXPECT_TRUE(rec.Calls.empty()) << rec.Calls.front().message;
+
+  struct Case {
+    const char* topic;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"Getting started", {"--book", "Getting started", pdf}},
+      {"*", {"--book", pdf}},
+      {"", {"--book", pdf}},
+      {"--print", {"--book", pdf}},  // never read as an option
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(OpenHelpFile(Path("guide.pdf"), c.topic, 0));
+    std::vector<std::string> wanted = c.args;
+    wanted.insert(wanted.begin(), folder);
+    EXPECT_EQ(desktop.Recorded("pdf"), wanted) << c.topic;
+  }
+  EXPECT_TRUE(rec.Calls.empty());
 }
 
 TEST(ProgramVersion, FromTheApplicationVersion) {

@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QUrl>
 
 #include "foundation/exceptions.h"
 #include "foundation/nativepath.h"
+#include "foundation/testing/tempdesktop.h"
 #include "foundation/testing/tempuser.h"
 #include "foundation/testing/testutil.h"
 
@@ -145,6 +147,7 @@ protected:
   std::string N(const QString& rel) const { return user.Native(rel).toStdString(); }
 
   test::TempUser user;
+  test::TempDesktop desktop;  // no application registered unless a test does it
   QByteArray oldPath, oldPathExt;
   bool hadPathExt = false;
 };
@@ -222,9 +225,6 @@ TEST_F(RunningPrograms, OpeningADocumentHandsExactlyOneFileToTheOpener) {
   EXPECT_EQ(RunProgram("", {doc}), srStarted);
   EXPECT_EQ(Recorded("bin")[1], N("my doc.html"));
 
-  EXPECT_TRUE(OpenWithAssociatedProgram("  \"" + doc + "\"  "));
-  EXPECT_EQ(Recorded("bin"), (std::vector<std::string>{N("").substr(0, N("").size() - 1), N("my doc.html")}));
-
   EXPECT_EQ(ShellOpen("https://example.org/a b", user.Studio("more")), srStarted);
   EXPECT_EQ(Recorded("bin"), (std::vector<std::string>{N("more"), "https://example.org/a b"}));
 
@@ -233,6 +233,28 @@ TEST_F(RunningPrograms, OpeningADocumentHandsExactlyOneFileToTheOpener) {
   EXPECT_FALSE(OpenWithAssociatedProgram(user.Studio("missing.html")));
   EXPECT_THROW(RunProgram("", {doc, doc}), EqxFatalException);
   EXPECT_THROW(RunProgram("", {}), EqxFatalException);
+}
+
+TEST_F(RunningPrograms, TheRegisteredApplicationGetsThePrefixBeforeTheFile) {
+  const std::string doc = user.Studio("my doc.html");
+  WriteText(user.Native("my doc.html"), "<p/>");
+  FakeProgram("bin/xdg-open");
+  // The opener alone is not enough: the desktop must register an application for the type.
+  EXPECT_FALSE(OpenWithAssociatedProgram(doc));
+  FakeProgram("more/browser");
+  desktop.Register("text/html", "browser.desktop", "browser --new %U");
+  desktop.Register("application/xml", "gone.desktop", "not-installed %f");
+  EXPECT_TRUE(OpenWithAssociatedProgram("  \"" + doc + "\"  "));
+  const std::string docFolder = N("").substr(0, N("").size() - 1);
+  const std::string url = "file://" + QUrl::toPercentEncoding(user.Native("my doc.html"), "/").toStdString();
+  EXPECT_EQ(Recorded("more"), (std::vector<std::string>{docFolder, "--new", url}));
+  EXPECT_TRUE(OpenWithAssociatedProgram(doc, {"intro page", "$(touch evil)"}));
+  EXPECT_EQ(Recorded("more"), (std::vector<std::string>{docFolder, "--new", "intro page", "$(touch evil)", url}));
+  EXPECT_FALSE(QFileInfo::exists(user.Native("evil")));
+  WriteText(user.Native("data.xml"), "<a/>");
+  EXPECT_FALSE(OpenWithAssociatedProgram(user.Studio("data.xml")));  // its program is missing
+  EXPECT_FALSE(OpenWithAssociatedProgram(user.Studio("missing.html")));
+  EXPECT_FALSE(QFileInfo::exists(user.Native("bin/args.txt"))) << "the opener was not used";
 }
 
 TEST_F(RunningPrograms, RunProcessStartsInTheProgramsFolder) {

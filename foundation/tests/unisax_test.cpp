@@ -343,6 +343,35 @@ TEST(UniSax, HandlerStopsQuietly) {
   EXPECT_FALSE(p.Parsing());
 }
 
+TEST(UniSax, TokenChangesAreReportedAndMayStopTheParse) {
+  TAXCustomUniSaxParser p;
+  std::vector<std::string> changes;
+  int stopAt = -1;  // the change whose handler says no
+  p.OnTokenChange = [&](int l, int c, TAXSxTokenKind released, TAXSxTokenKind entered, std::u16string_view value,
+                        std::u16string_view, bool& go) {
+    changes.push_back(Format("%d>%d '%s' %d:%d", released, entered, U8(value), l, c));
+    if (static_cast<int>(changes.size()) == stopAt) go = false;
+  };
+  Recorder rec;
+  rec.Attach(p);
+  const std::u16string text = u"<a x='1'>t</a>";
+  EXPECT_TRUE(p.Parse(text));
+  // released>entered, the text collected, where the new token starts
+  EXPECT_EQ(changes, (std::vector<std::string>{"8>0 '' 1:1", "0>1 '' 1:3", "1>2 'x' 1:6", "2>5 '' 1:9", "5>0 '' 1:11",
+                                               "0>8 '' 1:14"}));
+  EXPECT_EQ(rec.events.size(), 6u);
+
+  // Saying no on entering the attribute value ends the parse there, quietly.
+  changes.clear();
+  rec.events.clear();
+  stopAt = 3;
+  EXPECT_FALSE(p.Parse(text));
+  EXPECT_EQ(changes.size(), 3u);
+  EXPECT_EQ(p.ErrorCode(), 0);
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"start-document", "start a 1:1"}));
+  EXPECT_FALSE(p.Parsing());
+}
+
 TEST(UniSax, RaiseErrorsAfterOnError) {
   TAXCustomUniSaxParser p;
   p.RaiseErrors = true;

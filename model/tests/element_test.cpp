@@ -176,9 +176,17 @@ TEST_F(ElementTest, ScopesFollowTheirPaths) {
   TBaseElement* panel = form->Children().AddElement("Panel1", kPanel);
   TBaseElement* inner = panel->Children().AddElement("Panel2", kPanel);
   TBaseElement* text = inner->Children().AddElement("Text1", kText);
+  // "@" names an element type ("elmtype"), not a kind.
+  form->SetAttr("elmtype", "ProcessForm");
+  panel->SetAttr("elmtype", "Group");
+  inner->SetAttr("elmtype", "Group,Block");
   const std::pair<const char*, TBaseElement*> cases[] = {
-      {"/", page.get()},        {"..", inner},     {"../..", panel},         {"@form", form},         {"@panel", inner},
-      {"/Form1/Panel1", panel}, {"./../.", inner}, {"/Form1/Nope", nullptr}, {"@condpanel", nullptr}, {"", text},
+      {"/", page.get()},       {"..", inner},
+      {"../..", panel},        {"@ProcessForm", form},
+      {"@Group", inner},       {"@Group/..", panel},
+      {"@form", nullptr},      {"/Form1/Panel1", panel},
+      {"./../.", inner},       {"/Form1/Nope", nullptr},
+      {"@condpanel", nullptr}, {"", text},
   };
   for (const auto& [path, expected] : cases) EXPECT_EQ(TBaseElement::FindScope(text, path, nullptr), expected) << path;
   // The paste target stands in for the element; a page is its own scope.
@@ -208,6 +216,53 @@ TEST_F(ElementTest, UniqueNamesInAScopeAndTheLevelTag) {
   EXPECT_EQ(test::Recorder().Calls.size(), 3u);
   EXPECT_EQ(test::Recorder().Calls[0].kind, "beep");
   EXPECT_EQ(page->Children().SuggestName("Text", ""), "Text1");
+}
+
+TEST_F(ElementTest, ALibraryFormUniqueInAnElementTypeRefusesADuplicateThere) {
+  // Library definitions: a panel of element type "Process" and a form unique in it.
+  NodePtr<TBaseElement> processDef = OwnedBase(kPanel);
+  processDef->SetFileName("\\cpn\\process\\process.qxel");
+  processDef->SetAttr("elmtype", "Process");
+  NodePtr<TBaseElement> stepDef = OwnedBase(kForm);
+  stepDef->SetFileName("\\cpn\\process\\step.qxel");
+  stepDef->SetAttr("uniquein", "@Process");
+
+  NodePtr<TRecordingPage> page = NewPage();
+  page->Children().AddElement("Outside", kText);
+  TBaseElement* process = page->Children().AddElement("Process1", kPanel);
+  process->SetBase(processDef.get());
+  TBaseElement* group = process->Children().AddElement("Group1", kPanel);
+  group->Children().AddElement("Step1", kText);
+  NodePtr<TBaseElement> created = group->Children().CreateElement("Step2", kForm);
+  created->SetBase(stepDef.get());
+  TBaseElement* step = created.get();
+  ASSERT_GE(group->Children().Add(created), 0);
+  ASSERT_EQ(step->GetAttr("uniquein"), "@Process");
+
+  // The scope is the panel whose type chain, through its base, holds the type.
+  EXPECT_EQ(TBaseElement::FindScope(step, "@Process", nullptr), process);
+  EXPECT_EQ(TBaseElement::FindScope(step, "@panel", nullptr), nullptr);
+  SetCurrentElement(step);
+  EXPECT_EQ(RaisedBy([&] { step->ValidateName("Step1"); }), "Name \"Step1\" is duplicate in \"@Process\".");
+  ASSERT_EQ(test::Recorder().Calls.size(), 1u);
+  EXPECT_EQ(test::Recorder().Calls[0].kind, "message");
+  EXPECT_EQ(test::Recorder().Calls[0].message, "Name \"Step1\" is duplicate in \"@Process\".");
+  // A name taken only outside the scope is free.
+  EXPECT_EQ(RaisedBy([&] { step->ValidateName("Outside"); }), "");
+  SetCurrentElement(nullptr);
+
+  // New names are made unique in the scope; the "For" form also keeps clear of another list.
+  EXPECT_EQ(step->GetName(), "Step2");
+  EXPECT_EQ(group->Children().MakeUniqueElementName("Step", "@Process"), "Step3");
+  NodePtr<TRecordingPage> other = NewPage("other");
+  other->Children().AddElement("Step3", kText);
+  other->Children().AddElement("Step4", kText);
+  EXPECT_EQ(group->Children().MakeUniqueElementNameFor("Step", &other->Children(), "@Process"), "Step5");
+  EXPECT_EQ(group->Children().MakeUniqueElementNameFor("Step", nullptr, "@Process"),
+            group->Children().MakeUniqueElementName("Step", "@Process"));
+  // Without a scope: the list's rule, across both lists.
+  other->Children().AddElement("Item11", kText);
+  EXPECT_EQ(page->Children().MakeUniqueElementNameFor("Item", &other->Children(), ""), "Item12");
 }
 
 // --- ids -----------------------------------------------------------------------------------------

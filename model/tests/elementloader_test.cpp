@@ -18,6 +18,7 @@
 #include "model/builtindefs.h"
 #include "model/elementsaver.h"
 #include "model/libcash.h"
+#include "model/libmaint.h"
 #include "model/page.h"
 #include "model/tests/elementfixture.h"
 
@@ -392,6 +393,41 @@ TEST_F(SitePageBases, AnAlternateInheritsItsMainPagesElementsByNameAndId) {
   ASSERT_NE(body->Children().FindLive("Inner"), nullptr);
   EXPECT_EQ(body->Children().FindLive("Inner")->GetSubValue("value"), "Hi");
   EXPECT_EQ(en->Children().FindLive("Inner"), nullptr);
+}
+
+TEST_F(SitePageBases, MaintenanceRulesRenameOrDropPropertiesOfThePagesRead) {
+  // Conversions for the standard definitions, which lie in the library's "cpn" folder.
+  QDir().mkpath(user.Native("lib/cpn"));
+  QFile rules(user.Native("lib/cpn/.maint"));
+  ASSERT_TRUE(rules.open(QIODevice::WriteOnly));
+  rules.write("propconv heading -- title\r\npropconv obsolete --\r\n");
+  rules.close();
+  struct Cleared {
+    ~Cleared() { LibMaintainer().Clear(); }
+  } cleared;
+  LibMaintainer().Load();
+  Put("S/m.qxpa", {"<page>", "<elements>", "<text name=\"T1\">", "<heading>Hello</heading>", "<obsolete>x</obsolete>",
+                   "<value>v</value>", "</text>", "</elements>", "</page>"});
+
+  NodePtr<TEPage> page = Load(":\\S\\m.qxpa", "");
+  ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+  TBaseElement* text = page->Children().FindLive("T1");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetSubValue("title"), "Hello");
+  EXPECT_EQ(text->SubProperties().Find("heading"), nullptr);
+  EXPECT_EQ(text->SubProperties().Find("obsolete"), nullptr);
+  EXPECT_EQ(text->GetSubValue("value"), "v");
+
+  // Without the rules both old tags are kept, as hidden temporary properties.
+  LibMaintainer().Clear();
+  NodePtr<TEPage> unconverted = Load(":\\S\\m.qxpa", "");
+  TBaseElement* plain = unconverted->Children().FindLive("T1");
+  ASSERT_NE(plain, nullptr);
+  for (const char* name : {"heading", "obsolete"}) {
+    ASSERT_NE(plain->SubProperties().Find(name), nullptr) << name;
+    EXPECT_EQ(plain->SubProperties().Find(name)->GetAttr("rules"), "hid,temp") << name;
+  }
+  EXPECT_EQ(plain->GetSubValue("title"), "");
 }
 
 }  // namespace

@@ -174,6 +174,20 @@ TEST_F(LibMaintTest, LibraryPathConversions) {
   }
 }
 
+TEST_F(LibMaintTest, AFoldersOwnFileComesFirstThenItsSubfoldersInNameOrder) {
+  // Each file takes the path one step further, so the last step is reached only
+  // in that order. The subfolders are made in a scrambled order: a file system
+  // that lists by creation (or its reverse) or by hash hardly gives name order.
+  Write("lib/cpn/chain/.maint", "libconv \\cpn\\step0\\* -- \\cpn\\step1\\*\n");
+  for (int k : {5, 2, 8, 3, 7, 4, 6})
+    Write(QString("lib/cpn/chain/f%1/.maint").arg(k),
+          QString("libconv \\cpn\\step%1\\* -- \\cpn\\step%2\\*\n").arg(k - 1).arg(k).toUtf8());
+  maint.Load();
+  std::string path = "\\cpn\\step0\\x.qxel";
+  maint.ConvertLibraryPath(path);
+  EXPECT_EQ(path, "\\cpn\\step8\\x.qxel");
+}
+
 TEST_F(LibMaintTest, HiddenAndVisibleTheDeepestEntryWins) {
   maint.Load();
   struct Case {

@@ -164,6 +164,32 @@ TEST_F(NodeTest, AFailingReleaseStepIsLoggedAndTheReleaseGoesOn) {
   EXPECT_EQ(GetEventHandler()->GetItem(0)->Text(), "Error while releasing \"a\" (notifier): observer broke");
 }
 
+TEST_F(NodeTest, AThrowingReleaseListenerDoesNotStopTheRelease) {
+  struct Watcher : TItem {
+    using TItem::TItem;
+    void LinkedNodeReleased(TOMNode* node) override { heard.push_back(node); }
+    std::vector<TOMNode*> heard;
+  };
+  auto box = MakeNode<TBox>();
+  box->SetNameRaw("box");
+  TOMNode* a = box->items.AddNew("a");
+  a->SetBroadcasts(true);
+  Watcher watcher;
+  watcher.LinkTo(a);
+  EventRecorder rec;
+  rec.link.OnNodeReleased = [](TOMNode*, TOMNode*) { throw std::runtime_error("listener broke"); };
+  GetEventHandler()->Clear();
+  TOMNode::Free(a);
+  EXPECT_EQ(box->items.Count(), 0);
+  EXPECT_EQ(watcher.heard, (std::vector<TOMNode*>{a}));
+  EXPECT_TRUE(watcher.LinksOut().empty());
+  ASSERT_EQ(GetEventHandler()->Count(), 1);
+  EXPECT_EQ(GetEventHandler()->GetItem(0)->Text(), "Error while releasing \"a\" (broadcast): listener broke");
+  EXPECT_EQ(GetEventHandler()->GetItem(0)->Level(), 3);
+  box->items.AddNew("b");  // the messenger still dispatches
+  EXPECT_EQ(rec.events.back(), "0 box b");
+}
+
 TEST_F(NodeTest, ReleasingALinkedNodeTellsEveryLinkerOnce) {
   struct Watcher : TItem {
     using TItem::TItem;

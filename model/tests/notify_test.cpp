@@ -122,6 +122,14 @@ TEST_F(NotifyTest, LinksMayGoAwayDuringADispatch) {
   EXPECT_EQ(OMMessenger(), nullptr);
 }
 
+// The designer sends these about one node, without owner or list.
+TEST_F(NotifyTest, DesignerEventsReachTheirOwnHandlers) {
+  EventRecorder rec;
+  for (int kind : {evThemedElementReset, evPasteStarted, evPasteFinished, evModifiedChanged})
+    BroadcastNodeEvent(kind, nullptr, box.get(), nullptr);
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"12 box", "10 box", "11 box", "6 box"}));
+}
+
 TEST_F(NotifyTest, KindsOutsideTheTableCallNothing) {
   EventRecorder rec;
   BroadcastNodeEvent(13, nullptr, box.get(), nullptr);

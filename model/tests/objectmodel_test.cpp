@@ -86,6 +86,7 @@ TEST_F(ObjectModel, FindDefinitionByDottedPath) {
 
 TEST_F(ObjectModel, ParseErrorIsFatal) {
   GetEventHandler()->Clear();
+  test::Recorder().Calls.clear();
   TObjectModel model;
   std::unique_ptr<TOMDef> root;
   try {
@@ -96,6 +97,9 @@ TEST_F(ObjectModel, ParseErrorIsFatal) {
                  "*FATAL ERROR WHEN PARSING \"OM-XML\". Line: 3 Reason: End tag \"/site\" does not match the start "
                  "tag \"page\".");
   }
+  // The beep sounds before the error is raised.
+  ASSERT_EQ(test::Recorder().Calls.size(), 1u);
+  EXPECT_EQ(test::Recorder().Calls[0].kind, "beep");
   // What was registered before the error stays valid.
   ASSERT_TRUE(root);
   EXPECT_EQ(describe(model.FindDefinition(".site.page")), "page@site");
@@ -143,9 +147,10 @@ TEST(BaseDefinitions, FailureHalts) {
   test::Recorder().Calls.clear();
   SetBaseDefinitionSources({[](TDefinitionDocument) { return std::string("<X><a></X>"); }, nullptr});
   EXPECT_THROW(LoadBaseDefinitions(), EHaltRequested);
-  ASSERT_EQ(test::Recorder().Calls.size(), 1u);
-  EXPECT_EQ(test::Recorder().Calls[0].kind, "halt");
-  EXPECT_EQ(test::Recorder().Calls[0].message,
+  ASSERT_EQ(test::Recorder().Calls.size(), 2u);
+  EXPECT_EQ(test::Recorder().Calls[0].kind, "beep");
+  EXPECT_EQ(test::Recorder().Calls[1].kind, "halt");
+  EXPECT_EQ(test::Recorder().Calls[1].message,
             "*FATAL ERROR WHEN PARSING \"OM-XML\". Line: 1 Reason: End tag \"/X\" does not match the start tag "
             "\"a\".");
   SetBaseDefinitionSources({});

@@ -395,6 +395,34 @@ TEST_F(PageTest, SavingClearsModifiedAndPendingAndDatesTheFile) {
   EXPECT_EQ(RaisedBy([&] { page->SaveToFile("", false); }), "File name is empty.");
 }
 
+// The old file keeps its bytes and its date when the save fails.
+TEST_F(PageTest, AFailedSaveLeavesTheOldFileAndItsDate) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString native = dir.path() + "/home.qxpa";
+  const std::string file = FromNativePath(native.toStdString());
+  NodePtr<TEPage> page = NewPage();
+  page->SetLoaded(true);
+  TBaseElement* panel = page->Children().AddElement("Panel1", kPanel);
+  page->SaveToFile(file, false);
+  QFile written(native);
+  ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+  const QByteArray before = written.readAll();
+  const QDateTime dated(QDate(2024, 1, 2), QTime(3, 4, 6));
+  ASSERT_TRUE(written.setFileTime(dated, QFileDevice::FileModificationTime));
+  written.close();
+
+  // An element without a base cannot be written.
+  panel->SetBase(nullptr);
+  page->SetModate(0x5A8C6000);  // 2025-04-12 12:00:00
+  page->SetModified(true);
+  EXPECT_EQ(RaisedBy([&] { page->SaveToFile(file, false); }), "user: Error saving page: \"" + file + "\".");
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), before);
+  EXPECT_EQ(QFileInfo(native).lastModified(), dated);
+  EXPECT_TRUE(page->GetModified());
+}
+
 // --- folders and file items ----------------------------------------------------------------------
 
 TEST_F(PageTest, FoldersAndFileItemsFindNamesAsPathsAndBroadcast) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/vocabulary.h"
+#include "model/tests/elementfixture.h"
 #include "model/tests/testelements.h"
 #include "model/tests/testnodes.h"
 
@@ -200,6 +201,37 @@ TEST_F(PropertyTest, SubValuesByPath) {
   a->SetCaption("A");
   EXPECT_EQ(b->GetCaptionPath(), "A | b");
   EXPECT_EQ(b->GetOwnerElement(), element.get());
+}
+
+// A node made on the way is bound to the element type's definition of its
+// path, else to the dummy template, and takes the type a definition gives.
+TEST(PropertyPaths, CreatedNodesAreBoundToTheirDefinitions) {
+  test::EnsureDefinitions();
+  struct Case {
+    const char* path;
+    const char* node;  // dotted name below the element
+    const char* definition;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"rect.width", "rect", ".panel.rect", "rect"},
+      {"rect.width", "rect.width", ".panel.rect.width", "integer"},
+      {"font.size", "font.size", ".panel.font.size", "dropdown"},
+      {"title:integer", "title", ".panel.title", "string"},  // the definition's type wins
+      {"prop:integer", "prop", ".panel.prop", "integer"},    // a template leaves the type alone
+      {"a:integer.b", "a", ".dummy.prop", "integer"},
+      {"a:integer.b", "a.b", ".dummy.prop", "string"},
+  };
+  for (const Case& c : cases) {
+    auto element = MakeNode<TTestElement>();
+    element->SetSubValueByPath(c.path, "1");
+    const TProperty* p = element->FindByPath(c.node);
+    ASSERT_NE(p, nullptr) << c.path;
+    const TOMDef* wanted = ElementDefinitions()->FindDefinition(c.definition);
+    ASSERT_NE(wanted, nullptr) << c.definition;
+    EXPECT_EQ(p->GetDefinition(), wanted) << c.path << " " << c.node;
+    EXPECT_EQ(p->GetValueType(), PropertyTypeFromName(c.type)) << c.path << " " << c.node;
+  }
 }
 
 TEST_F(PropertyTest, ElementPathsAndFilePaths) {

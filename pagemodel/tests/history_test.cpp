@@ -4,9 +4,18 @@
 
 #include "foundation/eventlog.h"
 #include "foundation/testing/testutil.h"
+#include "pagemodel/objectmodelservices.h"
+#include "pagemodel/project.h"
 #include "pagemodel/tests/designerfixture.h"
+#include "pagemodel/tests/projectfixture.h"
+#include "pagemodel/vpage.h"
 
 namespace qx {
+
+static void PrintTo(TUndoResult result, std::ostream* os) {
+  *os << (result == TUndoResult::Done ? "Done" : result == TUndoResult::Partial ? "Partial" : "Failed");
+}
+
 namespace {
 
 using test::kButton;
@@ -158,6 +167,47 @@ TEST_F(HistoryTest, LongValuesAreKeptCompressed) {
   EXPECT_EQ(caption->GetValue(), varied);
   EXPECT_EQ(history->Redo(), TUndoResult::Done);
   EXPECT_EQ(caption->GetValue(), long_);
+
+  // So is the copy of a destroyed element that holds such a value.
+  caption->SetValue(varied);
+  history->Clear();
+  TOMNode::Free(button);
+  ASSERT_EQ(history->Count(), 1);
+  EXPECT_EQ(Record(0)->Kind, TOMUndoInfo::ukDestroyed);
+  EXPECT_TRUE(Record(0)->SnapshotCompressed());
+  EXPECT_EQ(history->Undo(), TUndoResult::Done);
+  ASSERT_NE(page->Designer("Button1"), nullptr);
+  EXPECT_EQ(page->Designer("Button1")->GetSubValue("caption"), varied);
+}
+
+TEST_F(HistoryTest, RedoAllRedoesInOrderAndAFailingRedoEmptiesTheRedoStack) {
+  TProperty* width = button->SubProperties().AddProperty("width", 1);
+  width->SetValue("50");
+  history->Clear();
+  caption->SetValue("b");
+  width->SetValue("80");
+  caption->SetValue("c");
+  EXPECT_EQ(history->UndoAll(), TUndoResult::Done);
+  EXPECT_EQ(caption->GetValue(), "a");
+  EXPECT_EQ(width->GetValue(), "50");
+  EXPECT_EQ(history->RedoAll(), TUndoResult::Done);
+  EXPECT_EQ(caption->GetValue(), "c");
+  EXPECT_EQ(width->GetValue(), "80");
+  EXPECT_EQ(history->Count(), 3);
+  EXPECT_FALSE(history->CanRedo());
+
+  // Without the width its change cannot be made again; the change after it goes too.
+  EXPECT_EQ(history->UndoAll(), TUndoResult::Done);
+  history->SetRecording(false);
+  TOMNode::Free(width);
+  history->SetRecording(true);
+  GetEventHandler()->Clear();
+  EXPECT_EQ(history->RedoAll(), TUndoResult::Partial);
+  EXPECT_EQ(GetEventHandler()->HighestLevel(), 3);
+  EXPECT_EQ(caption->GetValue(), "b");
+  EXPECT_FALSE(history->CanRedo());
+  EXPECT_EQ(history->Count(), 1);
+  EXPECT_EQ(history->RedoAll(), TUndoResult::Failed);
 }
 
 TEST_F(HistoryTest, ARenameIsUndoneAndRedone) {
@@ -303,6 +353,171 @@ TEST_F(HistoryTest, AValueThatCannotBeSetStaysStoredForTheNextAttempt) {
   auto* kept = dynamic_cast<TOMUndoInfo*>(group->GetItem(1));
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->GetValue(), "Z:\\elsewhere\\b.png");
+}
+
+// A property that refuses new values while told to.
+class TRefusingProperty : public TProperty {
+  QX_OM_NODE_CLASS(TRefusingProperty)
+  explicit TRefusingProperty(TOMNode* owner = nullptr) : TProperty(owner) {}
+  void SetValue(const std::string& value) override {
+    if (refuse) RaiseOMError<EOMUserError>("refused");
+    TProperty::SetValue(value);
+  }
+  bool refuse = false;
+};
+
+// One undo or redo of a group of three possible changes: the caption "a" to
+// "b", the value "A" to "B" and the name Button2 to Submit.
+struct TGroupStep {
+  bool redo;
+  const char* failing;  // "value" refuses the value, "name" finds the name taken
+  TUndoResult result;
+  const char* state;   // caption, value and name afterwards
+  const char* stacks;  // items on the undo and the redo stack afterwards
+};
+
+struct TGroupCase {
+  const char* name;
+  const char* changes;
+  std::vector<TGroupStep> steps;
+};
+
+void PrintTo(const TGroupCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HistoryGroupTest : public HistoryTest, public ::testing::WithParamInterface<TGroupCase> {};
+
+// An item that failed keeps its change where it was, so the group's next run
+// must leave it alone and the run after that must try it again.
+TEST_P(HistoryGroupTest, AnItemThatFailedStaysInStepWithItsGroup) {
+  const TGroupCase& c = GetParam();
+  const std::string changes = c.changes;
+  NodePtr<TRefusingProperty> made = MakeNode<TRefusingProperty>();
+  made->SetNameRaw("flaky");
+  made->SetValueType(1);
+  TRefusingProperty* value = made.get();
+  ASSERT_GE(button->SubProperties().Add(made), 0);
+  value->SetValue("A");
+  TVElement* other = Designer(page->Children().AddElement("Button2", kButton));
+  history->Clear();
+  history->BeginGroup();
+  if (changes.find("caption") != std::string::npos) caption->SetValue("b");
+  if (changes.find("value") != std::string::npos) value->SetValue("B");
+  if (changes.find("name") != std::string::npos) other->SetName("Submit");
+  history->EndGroup();
+  ASSERT_EQ(history->Count(), 1);
+
+  for (std::size_t i = 0; i < c.steps.size(); ++i) {
+    const TGroupStep& step = c.steps[i];
+    SCOPED_TRACE(testing::Message() << "step " << i + 1);
+    const std::string failing = step.failing;
+    value->refuse = failing.find("value") != std::string::npos;
+    TBaseElement* blocker = nullptr;
+    history->SetRecording(false);
+    if (failing.find("name") != std::string::npos)
+      blocker = page->Children().AddElement(step.redo ? "Submit" : "Button2", kButton);
+    history->SetRecording(true);
+
+    EXPECT_EQ(step.redo ? history->Redo() : history->Undo(), step.result);
+
+    value->refuse = false;
+    history->SetRecording(false);
+    if (blocker) TOMNode::Free(blocker);
+    history->SetRecording(true);
+    EXPECT_EQ(caption->GetValue() + " " + value->GetValue() + " " + other->GetName(), step.state);
+    EXPECT_EQ(std::to_string(history->Count()) + "/" + std::to_string(history->RedoStack().Count()), step.stacks);
+  }
+}
+
+const TUndoResult kDone = TUndoResult::Done, kPartial = TUndoResult::Partial, kFailed = TUndoResult::Failed;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HistoryGroupTest,
+    ::testing::Values(TGroupCase{"ValueSet",
+                                 "caption value",
+                                 {{false, "value", kPartial, "a B Button2", "0/1"},
+                                  {true, "", kDone, "b B Button2", "1/0"},
+                                  {false, "", kDone, "a A Button2", "0/1"},
+                                  {true, "", kDone, "b B Button2", "1/0"}}},
+                      TGroupCase{"Rename",
+                                 "caption name",
+                                 {{false, "name", kPartial, "a A Submit", "0/1"},
+                                  {true, "", kDone, "b A Submit", "1/0"},
+                                  {false, "", kDone, "a A Button2", "0/1"},
+                                  {true, "", kDone, "b A Submit", "1/0"}}},
+                      TGroupCase{"Mixed",
+                                 "caption value name",
+                                 {{false, "name", kPartial, "a A Submit", "0/1"},
+                                  {true, "value", kPartial, "b A Submit", "1/0"},
+                                  {false, "", kDone, "a A Button2", "0/1"},
+                                  {true, "", kDone, "b B Submit", "1/0"}}},
+                      // A run that changes nothing fails: the redo stack goes, the page stays as it is.
+                      TGroupCase{"NothingChanged",
+                                 "value name",
+                                 {{false, "value", kPartial, "a B Button2", "0/1"},
+                                  {true, "name", kFailed, "a B Button2", "0/0"}}}),
+    [](const ::testing::TestParamInfo<TGroupCase>& info) { return std::string(info.param.name); });
+
+// The designer page answers what its history did and marks itself modified
+// only when something changed.
+class PageHistoryTest : public test::ProjectTest {
+protected:
+  static void SetUpTestSuite() {
+    ProjectTest::SetUpTestSuite();
+    InstallObjectModelServices();
+  }
+  void SetUp() override {
+    ProjectTest::SetUp();
+    Put("S.qxsi", {"<site name=\"S\">", "\t<page name=\"p\"/>", "</site>"});
+    Put("S/p.qxpa",
+        {"<?qxf version=\"1.3\"?>", "<page locked=\"false\">", "\t<elements>", "\t\t<panel name=\"P1\" id=\"1\">",
+         "\t\t\t<rect>", "\t\t\t\t<width>100</width>", "\t\t\t</rect>", "\t\t</panel>", "\t</elements>", "</page>"});
+    TProject* project = NewProject();
+    project->SetFileName(Shop("@.qxpr"));
+    SetCurrentProject(project);
+    TProjectSite* site = project->Sites().AddNew("S");
+    site->LoadFromFile("S.qxsi");
+    page = dynamic_cast<TVPage*>(site->SubPages().Find("p"));
+    ASSERT_NE(page, nullptr);
+    page->LoadFromFile(page->GetFileName(), "");
+    ASSERT_EQ(Errors(), std::vector<std::string>{});
+  }
+  TVPage* page = nullptr;
+};
+
+TEST_F(PageHistoryTest, UndoAndRedoAnswerWhatTheyDid) {
+  auto* panel = dynamic_cast<TVElement*>(page->Children().FindLive("P1"));
+  ASSERT_NE(panel, nullptr);
+  auto width = [panel] { return panel->FindByPath("rect.width")->GetValue(); };
+  auto* picture = dynamic_cast<TVProperty*>(panel->SubProperties().AddProperty("picture", 7));
+  ASSERT_NE(picture, nullptr);
+  // An old value outside the project and library folders cannot be set again.
+  picture->GetSource()->SetValue("Z:\\elsewhere\\a.png");
+  page->ClearHistory();
+  page->BeginUndoGroup();
+  panel->FindByPath("rect.width")->SetValue("345");
+  picture->SetValue("");
+  page->EndUndoGroup();
+
+  page->SetModified(false);
+  EXPECT_EQ(page->Undo(), TUndoResult::Partial);
+  EXPECT_TRUE(page->GetModified());
+  EXPECT_EQ(width(), "100");
+  EXPECT_EQ(picture->GetValue(), "");
+  page->SetModified(false);
+  EXPECT_EQ(page->Redo(), TUndoResult::Done);
+  EXPECT_TRUE(page->GetModified());
+  EXPECT_EQ(width(), "345");
+
+  page->ClearHistory();
+  picture->GetSource()->SetValue("Z:\\elsewhere\\b.png");
+  picture->SetValue("");
+  page->SetModified(false);
+  EXPECT_EQ(page->Undo(), TUndoResult::Failed);
+  EXPECT_FALSE(page->GetModified());
+  EXPECT_FALSE(page->CanUndo());
+  EXPECT_EQ(page->Redo(), TUndoResult::Failed);
 }
 
 }  // namespace

@@ -220,7 +220,15 @@ TEST_F(PageUtilsTest, ALookupChainDeeperThanTheLimitStops) {
     return elements.front();
   };
   EXPECT_EQ(Value(chain(10), "p"), "end");
-  EXPECT_THROW(Value(chain(kMaxLookupDepth + 1), "p"), EOMUserError);
+  const int length = kMaxLookupDepth + 1;
+  try {
+    Value(chain(length), "p");
+    ADD_FAILURE() << "a chain of " << length << " was answered";
+  } catch (const EOMUserError& e) {
+    // The same message as a cycle, naming the lookup that went too deep.
+    const std::string last = "E" + std::to_string(length) + "_" + std::to_string(kMaxLookupDepth);
+    EXPECT_EQ(std::string(e.what()), "Circular variable reference in " + last + ".p");
+  }
   EXPECT_EQ(PageUtils().LookupDepth(), 0);
 }
 

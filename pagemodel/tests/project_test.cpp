@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <regex>
+#include <stdexcept>
 
 #include "foundation/exceptions.h"
+#include "foundation/pathfuncs.h"
 #include "model/elementloader.h"
 #include "model/serveritemtypes.h"
 #include "pagemodel/projectfile.h"
 #include "pagemodel/sitefile.h"
 #include "pagemodel/tests/projectfixture.h"
+#include "pagemodel/vpage.h"
 
 namespace qx {
 namespace {
@@ -182,6 +186,84 @@ TEST_F(ProjectTest, ABrokenSiteFileLeavesTheOpenProjectUntouched) {
   const std::string missing = Put("m/@.qxpr", ProjectLines({"\t<site name=\"Gone.qxsi\"/>"}));
   EXPECT_THROW(NewProject()->LoadFromFile(missing), EOMUserError);
   EXPECT_EQ(CurrentProject(), open);
+}
+
+// No node of the tree is left loading or detached.
+void ExpectSettled(const TOMNode* node, const std::string& path) {
+  EXPECT_FALSE(node->HasState(nsLoading | nsDetached)) << path;
+  if (const auto* p = dynamic_cast<const TProperty*>(node))
+    for (int i = 0; i < p->SubProperties().Count(); ++i)
+      ExpectSettled(p->SubProperties().GetItem(i), path + "." + p->SubProperties().GetItem(i)->GetName());
+  if (const auto* page = dynamic_cast<const TEPage*>(node)) {
+    for (int i = 0; i < page->SubPages().Count(); ++i)
+      ExpectSettled(page->SubPages().GetItem(i), path + "/" + page->SubPages().GetItem(i)->GetName());
+    for (int i = 0; i < page->FileItems().Count(); ++i) ExpectSettled(page->FileItems().GetItem(i), path + "/item");
+  }
+  if (const auto* site = dynamic_cast<const TProjectSite*>(node))
+    for (int i = 0; i < site->Folders().Count(); ++i) ExpectSettled(site->Folders().GetItem(i), path + "/folder");
+  if (const auto* project = dynamic_cast<const TProject*>(node)) {
+    for (int i = 0; i < project->Sites().Count(); ++i)
+      ExpectSettled(project->Sites().GetItem(i), path + "/" + project->Sites().GetItem(i)->GetName());
+    for (int i = 0; i < project->DepConfigs().Count(); ++i)
+      ExpectSettled(project->DepConfigs().GetItem(i), path + "/" + project->DepConfigs().GetItem(i)->GetName());
+  }
+}
+
+// The trial passes, the real read fails: binding the project to the path
+// organizer runs its reload hook, once when the project becomes current and
+// once more for the library folder the file names (after the site was read).
+TEST_F(ProjectTest, ARealReadThatFailsAfterThePassingTrialLeavesTheOpenProjectUntouched) {
+  const std::string good =
+      Put("@.qxpr", ProjectLines({"\t<site name=\"S.qxsi\"/>", "\t<deployment-config name=\"A\"/>",
+                                  "\t<server-item-types><type name=\"docs\" defloc=\"/d\"/></server-item-types>"}));
+  Put("S.qxsi", {"<site name=\"S\" caption=\"S\">", "\t<page name=\"home\"/>", "</site>"});
+  TProject* open = NewProject();
+  open->LoadFromFile(good);
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  const std::string openDump = Dump(open);
+
+  const std::string other =
+      Put("other/@.qxpr",
+          ProjectLines({"\t<site name=\"T.qxsi\"/>", "\t<deployment-config name=\"B\"/>",
+                        "\t<properties><projectprops><library>{PRJ_DIR}\\lib</library></projectprops></properties>"}));
+  Put("other/T.qxsi", {"<site name=\"T\">", "\t<page name=\"a\">", "\t\t<page name=\"b\"/>", "\t</page>",
+                       "\t<folder name=\"img\"><item name=\"x.png\"/></folder>", "</site>"});
+  struct Case {
+    int failingReload;  // of the reloads while the project read is the current one
+    std::string raised;
+  };
+  const Case cases[] = {
+      {1, "the library cannot be bound"},
+      {2, "Error loading project: \"" + other + "\"."},
+  };
+  for (const Case& c : cases) {
+    TProject* fresh = NewProject();
+    int reloads = 0;
+    PathOrganizer().SetOnSettingsReloaded([&] {
+      if (CurrentProject() == fresh && ++reloads == c.failingReload)
+        throw std::runtime_error("the library cannot be bound");
+    });
+    const bool paused = MessengerPaused();
+    try {
+      fresh->LoadFromFile(other);
+      ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), c.raised);
+    }
+    PathOrganizer().SetOnSettingsReloaded(nullptr);
+    EXPECT_EQ(reloads, c.failingReload);
+    EXPECT_EQ(MessengerPaused(), paused);
+    EXPECT_FALSE(OMNotificationsLocked());
+    EXPECT_EQ(GetEventHandler()->ClearLock(), 0);
+    ExpectSettled(fresh, "fresh");
+    // The open project is the program's again, with its folder and its server item types.
+    EXPECT_EQ(CurrentProject(), open);
+    EXPECT_EQ(PathOrganizer().ProjectDir(), Shop(""));
+    EXPECT_NE(ServerItemTypes().FindByName("docs"), nullptr);
+    EXPECT_EQ(Dump(open), openDump);
+  }
+  // What was read before the failure is there, settled.
+  EXPECT_EQ(projects.back()->Sites().GetItem(0)->SubPages().Find("a")->SubPages().Count(), 1);
 }
 
 TEST_F(ProjectTest, SavingAndReadingAgainGivesTheSameProject) {
@@ -401,6 +483,60 @@ TEST_F(ProjectTest, AnUnsafeSiteFileNameIsLeftOut) {
   EXPECT_EQ(Errors()[0].rfind("The name \"..\\outside.qxsi\" can not be used for a file or folder; it is left out.", 0),
             0u)
       << Errors()[0];
+}
+
+// Language alternates become files "_.<name>.qxpa" beside the page's own files.
+TEST_F(ProjectTest, AnAlternateNameThatIsNoFileNameIsLeftOut) {
+  Put("S.qxsi", {"<site name=\"S\">", "\t<template alternates=\"en;..\"/>",
+                 "\t<page name=\"home\" alternates=\"de;:x/../../../../../../tmp/evil?2;fr\"/>", "</site>"});
+  TProject* project = NewProject();
+  project->SetFileName(Shop("@.qxpr"));
+  SetCurrentProject(project);
+  TProjectSite* site = project->Sites().AddNew("S");
+  TSiteLoader(*site, "S.qxsi");
+  EXPECT_EQ(Errors(),
+            (std::vector<std::string>{
+                "The name \"..\" can not be used for a file or folder; it is left out. File \":\\S.qxsi\" Line \"3\".",
+                "The name \"x/../../../../../../tmp/evil\" can not be used for a file or folder; it is left out. File "
+                "\":\\S.qxsi\" Line \"4\"."}));
+  EXPECT_EQ(site->GetSiteTemplate()->GetAlternates(), std::vector<std::string>{"en"});
+  auto* home = dynamic_cast<TVPage*>(site->SubPages().Find("home"));
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(home->GetAlternates(), (std::vector<std::string>{"de", "fr"}));
+  ASSERT_EQ(home->Alternates().Count(), 2);
+  for (int i = 0; i < home->Alternates().Count(); ++i)
+    EXPECT_EQ(ExtractFilePath(home->Alternates().GetPage(i)->GetFileName()), ":\\S\\home\\");
+}
+
+// Folders are made and removed, and site files written, only inside the project folder.
+TEST_F(ProjectTest, PathsOutsideTheProjectFolderAreRefused) {
+  TProject* project = NewProject();
+  project->SetFileName(Shop("@.qxpr"));
+  SetCurrentProject(project);
+  TProjectSite* site = project->Sites().AddNew("S");
+  TEFolder* up = site->Folders().FindOrAdd("..")->SubFolders().FindOrAdd("..");
+  try {
+    GetFolderNodePath(up);
+    ADD_FAILURE() << "no error";
+  } catch (const EOMUserError& e) {
+    EXPECT_EQ(e.Message(),
+              "The folder \"" + PathOrganizer().ProjectDir() + "S\\..\\..\\\" lies outside the project folder.");
+  }
+  EXPECT_EQ(GetFolderNodePath(project), PathOrganizer().ProjectDir());
+  TProjectSite* climbing = project->Sites().AddNew("..");
+  EXPECT_THROW(GetSiteNodePath(climbing), EOMUserError);
+
+  GetEventHandler()->Clear();
+  const std::string outside = PathOrganizer().ProjectDir() + "..\\outside.qxsi";
+  TSiteSaver(*site, outside);
+  EXPECT_EQ(Errors(), std::vector<std::string>{"The file \"" + outside +
+                                               "\" lies outside the project folder; it is not written."});
+  EXPECT_FALSE(QFileInfo::exists(user.Native("outside.qxsi")));
+  // The project saver writes no site file named out of the folder either.
+  GetEventHandler()->Clear();
+  site->SetListedFileName("..\\outside.qxsi");
+  EXPECT_THROW(project->SaveToFile(Shop("@.qxpr")), EOMUserError);
+  EXPECT_FALSE(QFileInfo::exists(user.Native("outside.qxsi")));
 }
 
 TEST_F(ProjectTest, NodeFoldersLieInTheProjectFolder) {

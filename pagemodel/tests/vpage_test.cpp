@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
@@ -256,6 +258,13 @@ TEST_F(DesignerPageTest, AlternatesFollowTheirList) {
   EXPECT_EQ(de->GetFileName(), ":\\Shop\\products\\_.de.qxpa");
   EXPECT_EQ(fr->GetFileName(), ":\\Shop\\products\\_.it.qxpa");
   EXPECT_EQ(catalog->SubPages().Find("detail")->GetFileName(), ":\\Shop\\products\\detail.qxpa");
+  // Renaming the base page names its file, and the alternates follow.
+  catalog->SetName("goods");
+  EXPECT_EQ(catalog->GetFileName(), ":\\Shop\\goods.qxpa");
+  EXPECT_EQ(de->GetFileName(), ":\\Shop\\goods\\_.de.qxpa");
+  EXPECT_EQ(fr->GetFileName(), ":\\Shop\\goods\\_.it.qxpa");
+  EXPECT_EQ(catalog->SubPages().Find("detail")->GetFileName(), ":\\Shop\\goods\\detail.qxpa");
+  EXPECT_EQ(catalog->GetAlternates(), (std::vector<std::string>{"de", "it"}));
 
   try {
     catalog->Alternates().AddAlternate("de", "");
@@ -298,6 +307,119 @@ TEST_F(DesignerPageTest, AnAlternateFileLoadsUnderItsVariantName) {
   EXPECT_EQ(intro->GetSubValue("value"), "Unsere Angebote der Woche");
   // The search form comes from the main page.
   EXPECT_NE(de->Children().FindLive("Content")->Children().FindLive("Search"), nullptr);
+}
+
+// The designer's view of the search box below the content panel.
+TBaseElement* QueryOf(TVPage* page) {
+  TBaseElement* content = page->Children().FindLive("Content");
+  TBaseElement* search = content ? content->Children().FindLive("Search") : nullptr;
+  return search ? search->Children().FindLive("Query") : nullptr;
+}
+
+TEST_F(DesignerPageTest, AnAlternateStandsOnItsMainPageAsItIsInMemory) {
+  TProject* project = OpenSample();
+  TVPage* home = PageOf(project, "Shop", "home");
+  ASSERT_NE(home, nullptr);
+  TVPage* de = home->Alternates().FindPage("de");
+  ASSERT_NE(de, nullptr);
+  const std::string deFile = File("Shop/home/_.de.qxpa");
+  auto expectOwnTexts = [&] {
+    EXPECT_EQ(de->FindByPath("title")->GetValue(), "Willkommen");
+    EXPECT_EQ(de->Children().FindLive("Content")->Children().FindLive("Intro")->GetSubValue("value"),
+              "Unsere Angebote der Woche");
+  };
+  // Opened after its main page, and before it.
+  for (const bool mainFirst : {true, false}) {
+    SCOPED_TRACE(mainFirst ? "main page first" : "alternate first");
+    if (mainFirst) home->LoadFromFile(home->GetFileName(), "");
+    de->LoadFromFile(de->GetFileName(), "");
+    if (!mainFirst) home->LoadFromFile(home->GetFileName(), "");
+    ASSERT_EQ(Errors(), std::vector<std::string>{});
+    EXPECT_EQ(de->GetModelPage()->GetBase(), home->GetModelPage());
+    ASSERT_NE(QueryOf(de), nullptr);
+    EXPECT_EQ(QueryOf(de)->GetSubValue("value"), "shoes < 50 EUR");
+
+    // An edit of the main page that is not saved shows in the alternate.
+    QueryOf(home)->FindByPath("value")->SetValue("boots");
+    EXPECT_EQ(QueryOf(de)->GetSubValue("value"), "boots");
+    expectOwnTexts();
+    EXPECT_FALSE(de->GetModified());
+
+    // The main page unloads: the alternate shows its file again and keeps its own texts.
+    home->ResetPage();
+    EXPECT_NE(de->GetModelPage()->GetBase(), home->GetModelPage());
+    ASSERT_TRUE(de->IsLoaded());
+    ASSERT_NE(QueryOf(de), nullptr);
+    EXPECT_EQ(QueryOf(de)->GetSubValue("value"), "shoes < 50 EUR");
+    expectOwnTexts();
+    de->ResetPage();
+  }
+  // Standing on the main page, the alternate's file still holds only what is its own.
+  home->LoadFromFile(home->GetFileName(), "");
+  de->LoadFromFile(de->GetFileName(), "");
+  de->SaveToOwnFile();
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  EXPECT_EQ(File("Shop/home/_.de.qxpa"), deFile);
+}
+
+// A page's file and an alternate's file made of names that climb out of the project folder.
+TEST_F(DesignerPageTest, AFileOutsideTheProjectFolderIsNotWritten) {
+  TProject* project = OpenSample();
+  TVPage* catalog = PageOf(project, "Shop", "catalog");
+  ASSERT_NE(catalog, nullptr);
+  catalog->LoadFromFile(catalog->GetFileName(), "");
+  TVPage* alternate = catalog->Alternates().AddAlternate("x/../../../../outside", "");
+  ASSERT_NE(alternate, nullptr);
+  struct Case {
+    std::string file;  // as the save is given it
+    std::function<void()> save;
+  };
+  const Case cases[] = {
+      {folder + "Shop\\catalog\\_.x/../../../../outside.qxpa", [&] { alternate->SaveToOwnFile(); }},
+      {folder + "Shop\\..\\..\\outside.qxpa",
+       [&] {
+         catalog->SetFileName(":\\Shop\\..\\..\\outside.qxpa");
+         catalog->SaveToOwnFile();
+       }},
+      // The model page itself, as a plain page of the site.
+      {folder + "..\\outside.qxpa", [&] { catalog->GetModelPage()->SaveToFile(folder + "..\\outside.qxpa", false); }},
+  };
+  for (const Case& c : cases) {
+    GetEventHandler()->Clear();
+    try {
+      c.save();
+      ADD_FAILURE() << "no error for " << c.file;
+    } catch (const EOMUserError& e) {
+      EXPECT_EQ(e.Message(), "Error saving page: \"" + c.file + "\".");
+    }
+    ASSERT_FALSE(Errors().empty());
+    EXPECT_EQ(Errors().front(), "The file \"" + c.file + "\" lies outside the project folder; it is not written.");
+    EXPECT_FALSE(QFileInfo::exists(user.Native("work/outside.qxpa")));
+    EXPECT_FALSE(QFileInfo::exists(user.Native("outside.qxpa")));
+  }
+  EXPECT_TRUE(catalog->GetModified());
+}
+
+// A save that fails leaves the page's old file with its bytes and its date.
+TEST_F(DesignerPageTest, AFailedSaveLeavesTheOldFileAndItsDate) {
+  TProject* project = OpenSample();
+  TVPage* catalog = PageOf(project, "Shop", "catalog");
+  catalog->LoadFromFile(catalog->GetFileName(), "");
+  const std::string before = File("Shop/catalog.qxpa");
+  const QDateTime dated(QDate(2024, 1, 2), QTime(3, 4, 6));
+  {
+    QFile f(user.Native("work/shop/Shop/catalog.qxpa"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(dated, QFileDevice::FileModificationTime));
+  }
+  catalog->FindByPath("title")->SetValue("Products");
+  ASSERT_NE(catalog->GetModate(), 0);
+  // An element without a base cannot be written.
+  catalog->GetModelPage()->Children().FindLive("Stock")->SetBase(nullptr);
+  EXPECT_THROW(catalog->SaveToOwnFile(), EOMUserError);
+  EXPECT_EQ(File("Shop/catalog.qxpa"), before);
+  EXPECT_EQ(QFileInfo(user.Native("work/shop/Shop/catalog.qxpa")).lastModified(), dated);
+  EXPECT_TRUE(catalog->GetModified());
 }
 
 TEST_F(DesignerPageTest, ANewPageFileCountsAsModifiedAndIsStampedWithThePageDate) {
