@@ -5,8 +5,10 @@
 
 #include "compiler/attrlist.h"
 #include "compiler/compilesettings.h"
+#include "compiler/emit/macros.h"
 #include "compiler/expr/evaluator.h"
 #include "compiler/expr/userfuncs.h"
+#include "compiler/stylestacks.h"
 #include "compiler/xslprinter.h"
 #include "compiler/xsltext.h"
 #include "foundation/buildstate.h"
@@ -181,6 +183,7 @@ void TXSLCompiler::PreparePage(TEPage* page, const std::string& outputFile, int 
   componentInstances_.Push("");
   formNames_.Clear();
   formNames_.Push("");
+  StyleStacks().ClearAll();
 
   printer.SetPage(page);
   printer.Reset(outputFile);
@@ -248,6 +251,12 @@ void TXSLCompiler::PreparePage(TEPage* page, const std::string& outputFile, int 
 
   if (cs.XslMode) {
     printer.SetPageInformation("{" + printer.RootPath() + "pageinfo}");
+    if (printer.Language() == "ml") {
+      const std::string dsn = NonEmptyOr(page->GetSubValue("resourcedsn"), "r");
+      for (const char* field : {".REQUEST_ENCODING", ".GROUPING_SEPARATOR", ".DECIMAL_SEPARATOR"})
+        printer.RecordDataPaths("/" + dsn + field);
+      printer.RecordDataPaths("/var.LANG");
+    }
   } else {
     const TomLanguageLocales& locale = printer.Locale();
     printer.SetPageInformation(Format("name:%s;%slang:%s;%scharset:%s;GS:%s;DS:%s", printer.PageName(),
@@ -398,6 +407,7 @@ void TXSLCompiler::RaiseOutcome(const std::string& pagePath) {
 
 void InstallPageCompiler() {
   SetCompilerServices(std::make_unique<TPageCompilerServices>());
+  InstallMacroConverter();
   TExprCompileHooks hooks;
   hooks.CurrentElement = []() -> TProperty* {
     const TCompileSettings& cs = CompileSettings();

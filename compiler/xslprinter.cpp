@@ -189,6 +189,8 @@ void TXSLPrinter::Reset(const std::string& outputFile) {
   hasOnLeave_ = false;
   bodyAlignment_.clear();
   linkColorMode_ = 2;
+  classUsageMode_ = 2;
+  compactClasses_ = true;
 
   stylesheetHead_.clear();
   docTypeText_.clear();
@@ -220,6 +222,7 @@ void TXSLPrinter::ReleasePageLists() {
   cssClasses_.clear();
   sizeClasses_.clear();
   decimalFormats_.clear();
+  dataRequirements_.clear();
   if (templateCalls_) templateCalls_->Clear();
 }
 

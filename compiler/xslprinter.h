@@ -152,6 +152,24 @@ public:
   // "selector=style".
   std::string GetCssClassEntry(int index) const;
   int CssClassCount() const { return static_cast<int>(cssClasses_.size() + sizeClasses_.size()); }
+  // How the style buffers write CSS: 0 inline, 1 one class per tag, 2 classes
+  // (compact: one per tag besides the cell sizes; else one per declaration),
+  // 3 as 2 without presentational attributes. Reset gives 2, compact.
+  int ClassUsageMode() const { return classUsageMode_; }
+  void SetClassUsageMode(int mode) { classUsageMode_ = mode; }
+  bool CompactClasses() const { return compactClasses_; }
+  void SetCompactClasses(bool compact) { compactClasses_ = compact; }
+
+  // --- data paths (datapaths.cpp) ---
+  // Short data paths (/customer.name) rewritten under the root path
+  // (/root/customer/name), each recorded as a data requirement of the page.
+  std::string RecordDataPaths(const std::string& text);
+  // The same for the select and test attributes and the attribute value
+  // templates of an XSL fragment; a fragment that does not parse stays as it is.
+  std::string RewriteFragmentPaths(const std::string& text);
+  // Data set, then its dotted field path ("customer.name"); in order of first use.
+  void AddDataRequirement(const std::string& path);
+  const std::vector<std::string>& DataRequirements() const { return dataRequirements_; }
 
   // --- resolution after the walk ---
   void PrintEmbeddedTemplates();
@@ -291,6 +309,9 @@ private:
     std::string name, grouping, decimal;
   };
   std::vector<TDecimalFormat> decimalFormats_;
+  std::vector<std::string> dataRequirements_;
+  int classUsageMode_ = 2;
+  bool compactClasses_ = true;
   std::unique_ptr<TTemplateCallList> templateCalls_;
   // page settings
   TEPage* page_ = nullptr;
