@@ -1,0 +1,53 @@
+#pragma once
+// The editor's own small helpers over foundation: the extension rule of its
+// file types, the file stamp that notices changes made by other programs, the
+// hover colour of its buttons, bringing its window to the front, and its three
+// kinds of message box.
+//
+// Everything else the editor needs of this kind is foundation's and is used
+// from there: file tests (CanOpenFile, IsFileWritable, IsReadOnlyFile),
+// backslash and path helpers, GetLongFileName, SplitFirstToken,
+// FindInSearchPath, the program version, CreateQXMessageDialog and the folder
+// watcher TQXDirectoryWatch.
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/projectutils.h"
+#include "foundation/vocabulary.h"
+
+class QWidget;
+
+namespace qx {
+
+// Not empty, no blank, a dot only as the first character, and none of
+// \ / : * ? " < > |.
+bool IsValidExtension(const std::string& text);
+
+// A file's directory entry as last seen: time (packed date and time of the
+// last write), size, attributes and name; equal by SameSearchRec.
+using TFileStamp = TSearchRec;
+// Attribute bits of a stamp.
+constexpr std::int32_t faReadOnly = 0x01;
+constexpr std::int32_t faHidden = 0x02;
+constexpr std::int32_t faDirectory = 0x10;
+// The entry of a file or folder (studio notation); a cleared stamp when there is none.
+TFileStamp FileStampOf(const std::string& fileName);
+
+// A system colour with dr, dg and db added to red, green and blue, each at most 255.
+TColor ShiftSysColor(int sysColorIndex, int dr, int dg, int db);
+// The mouse-over colour of the editor's buttons, from the highlight colour.
+// Screens here show every 24-bit colour, so no nearest-colour step follows.
+TColor EditorButtonHoverColor();
+
+// Restores a minimised window, raises and activates it; whether it is the
+// active window now.
+bool ForceForegroundWindow(QWidget* window);
+
+// The editor's message boxes: notes "Information" with OK, errors "Error"
+// with OK, questions "Confirm" with Yes and No (true for Yes).
+void ShowInformationMessage(const std::string& message);
+void ShowErrorMessage(const std::string& message);
+bool ConfirmMessage(const std::string& message);
+
+}  // namespace qx

@@ -1,0 +1,9 @@
+// qxedit, the stand-alone XML and text editor.
+#include <QApplication>
+
+#include "xmleditor/editormain.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  return qx::RunEditor(app);
+}
