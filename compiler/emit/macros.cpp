@@ -1,20 +1,12 @@
 #include "compiler/emit/macros.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xmlerror.h>
-#include <libxslt/security.h>
-#include <libxslt/transform.h>
-#include <libxslt/xsltInternals.h>
-#include <libxslt/xsltutils.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "compiler/compilesettings.h"
+#include "compiler/emit/xsltsandbox.h"
 #include "compiler/expr/values.h"
 #include "compiler/xslprinter.h"
 #include "compiler/xsltext.h"
@@ -132,121 +124,6 @@ std::string RemoveTemplateCalls(std::string text) {
   }
   return text;
 }
-
-// Collects what libxml2 and libxslt report while one check runs, and puts
-// their previous handlers back afterwards.
-class TXmlErrorCapture {
-public:
-  TXmlErrorCapture()
-      : genericContext_(xmlGenericErrorContext),
-        generic_(xmlGenericError),
-        structuredContext_(xmlStructuredErrorContext),
-        structured_(xmlStructuredError),
-        xsltContext_(xsltGenericErrorContext),
-        xslt_(xsltGenericError) {
-    xmlSetGenericErrorFunc(this, &TXmlErrorCapture::OnGeneric);
-    xmlSetStructuredErrorFunc(this, &TXmlErrorCapture::OnStructured);
-    xsltSetGenericErrorFunc(this, &TXmlErrorCapture::OnGeneric);
-  }
-  ~TXmlErrorCapture() {
-    xmlSetGenericErrorFunc(genericContext_, generic_);
-    xmlSetStructuredErrorFunc(structuredContext_, structured_);
-    xsltSetGenericErrorFunc(xsltContext_, xslt_);
-  }
-  TXmlErrorCapture(const TXmlErrorCapture&) = delete;
-  TXmlErrorCapture& operator=(const TXmlErrorCapture&) = delete;
-
-  bool Any() const { return !text_.empty(); }
-  // The reports as one line; the caret lines that point into an expression are dropped.
-  std::string Message() const {
-    std::string out;
-    size_t start = 0;
-    while (start <= text_.size()) {
-      size_t end = text_.find('\n', start);
-      if (end == std::string::npos) end = text_.size();
-      const std::string line = Trim(text_.substr(start, end - start));
-      if (!line.empty() && line != "^") {
-        if (!out.empty()) out += ' ';
-        out += line;
-      }
-      start = end + 1;
-    }
-    return out;
-  }
-
-private:
-  static void OnGeneric(void* context, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    char buffer[1024];
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    static_cast<TXmlErrorCapture*>(context)->text_ += buffer;
-  }
-  static void OnStructured(void* context, xmlErrorPtr error) {
-    if (!error || !error->message) return;
-    auto* self = static_cast<TXmlErrorCapture*>(context);
-    self->text_ += error->message;
-    if (self->text_.empty() || self->text_.back() != '\n') self->text_ += '\n';
-  }
-
-  void* genericContext_;
-  xmlGenericErrorFunc generic_;
-  void* structuredContext_;
-  xmlStructuredErrorFunc structured_;
-  void* xsltContext_;
-  xmlGenericErrorFunc xslt_;
-  std::string text_;
-};
-
-struct TXmlFree {
-  void operator()(xmlDoc* p) const { xmlFreeDoc(p); }
-  void operator()(xmlParserCtxt* p) const { xmlFreeParserCtxt(p); }
-  void operator()(xsltStylesheet* p) const { xsltFreeStylesheet(p); }
-  void operator()(xsltTransformContext* p) const { xsltFreeTransformContext(p); }
-  void operator()(xsltSecurityPrefs* p) const { xsltFreeSecurityPrefs(p); }
-};
-template <class T>
-using TXmlPtr = std::unique_ptr<T, TXmlFree>;
-
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-
-// Empty when the text parses; else the parser's reason.
-std::string ParseXml(const std::string& text, TXmlPtr<xmlDoc>& doc) {
-  TXmlPtr<xmlParserCtxt> ctxt(xmlNewParserCtxt());
-  if (!ctxt) return "out of memory";
-  doc.reset(xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", kParseOptions));
-  // An undeclared prefix is an error of the document, as the server's processor sees it.
-  if (doc && ctxt->wellFormed && ctxt->nsWellFormed) return {};
-  const xmlError* error = xmlCtxtGetLastError(ctxt.get());
-  const std::string reason = error && error->message ? Trim(error->message) : std::string();
-  doc.reset();
-  return reason.empty() ? std::string("The document is not well-formed.") : reason;
-}
-
-// Processor rules that keep a check off the network and the disk's write side,
-// also for the imports read while the stylesheet is parsed.
-TXmlPtr<xsltSecurityPrefs> CheckSecurityPrefs() {
-  TXmlPtr<xsltSecurityPrefs> prefs(xsltNewSecurityPrefs());
-  if (!prefs) return prefs;
-  for (xsltSecurityOption option :
-       {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY, XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
-    xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid);
-  return prefs;
-}
-
-class TDefaultSecurityScope {
-public:
-  explicit TDefaultSecurityScope(xsltSecurityPrefs* prefs) : previous_(xsltGetDefaultSecurityPrefs()) {
-    xsltSetDefaultSecurityPrefs(prefs);
-  }
-  ~TDefaultSecurityScope() { xsltSetDefaultSecurityPrefs(previous_); }
-  TDefaultSecurityScope(const TDefaultSecurityScope&) = delete;
-  TDefaultSecurityScope& operator=(const TDefaultSecurityScope&) = delete;
-
-private:
-  xsltSecurityPrefs* previous_;
-};
 
 // Empty when Stylesheet compiles and runs over an empty document; else what went wrong.
 std::string RunStylesheet(TXmlPtr<xmlDoc> stylesheetDoc) {
