@@ -13,6 +13,7 @@
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
 #include "foundation/sysutils.h"
+#include "model/alivewatch.h"
 #include "model/elementloader.h"
 #include "model/libcash.h"
 #include "model/page.h"
@@ -90,26 +91,6 @@ TBaseElement* PageOfOwner(TBaseElement* owner) {
   if (owner->IsPage()) return owner;
   return owner->GetPage();
 }
-
-// Watches a node for the time of a clean-up that may free it.
-class TAliveWatch {
-public:
-  explicit TAliveWatch(TOMNode* node) : node_(node) {
-    if (!node_) return;
-    notifier_.OnRelease = [this](TOMNode*) { node_ = nullptr; };
-    node_->AddNotifier(&notifier_);
-  }
-  ~TAliveWatch() {
-    if (node_) node_->RemoveNotifier(&notifier_);
-  }
-  TAliveWatch(const TAliveWatch&) = delete;
-  TAliveWatch& operator=(const TAliveWatch&) = delete;
-  bool Alive() const { return node_ != nullptr && !node_->IsGoingAway(); }
-
-private:
-  TOMNode* node_;
-  TOMNodeNotifier notifier_;
-};
 
 bool LocalServerListening() {
   const auto& port = WizardServices().ServicePort;

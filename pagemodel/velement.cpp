@@ -4,6 +4,7 @@
 #include "foundation/format.h"
 #include "foundation/strutils.h"
 #include "foundation/xmltext.h"
+#include "model/alivewatch.h"
 #include "model/libcash.h"
 #include "model/notify.h"
 #include "model/objectmodel.h"
@@ -57,26 +58,6 @@ TOMNodeState OwnBitsOf(TOMNodeState value, TOMNodeState own, const TOMNode* sour
 void LogSwallowed(const char* where, const std::exception& e) {
   GetEventHandler()->AddEvent(Format("%s: %s", where, e.what()), 1);
 }
-
-// Watches a node for the time of an operation that may free it.
-class TAliveWatch {
-public:
-  explicit TAliveWatch(TOMNode* node) : node_(node) {
-    if (!node_) return;
-    notifier_.OnRelease = [this](TOMNode*) { node_ = nullptr; };
-    node_->AddNotifier(&notifier_);
-  }
-  ~TAliveWatch() {
-    if (node_) node_->RemoveNotifier(&notifier_);
-  }
-  TAliveWatch(const TAliveWatch&) = delete;
-  TAliveWatch& operator=(const TAliveWatch&) = delete;
-  bool Alive() const { return node_ != nullptr && !node_->IsGoingAway(); }
-
-private:
-  TOMNode* node_;
-  TOMNodeNotifier notifier_;
-};
 
 }  // namespace
 
