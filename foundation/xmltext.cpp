@@ -85,6 +85,21 @@ std::string EscapeXmlContent(std::string_view text) {
   return out;
 }
 
+std::string EscapeXmlAttribute(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 std::string EscapeXmlText(std::string_view text) {
   const bool keepApostrophe = htmlMode();
   std::string out;

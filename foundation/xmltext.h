@@ -21,6 +21,10 @@ void SetXmlTextCompileHooks(TXmlTextCompileHooks hooks);
 // "&" -> "&amp;", ">" -> "&gt;", "<" -> "&lt;"; quotes stay. Element text of the studio's files.
 std::string EscapeXmlContent(std::string_view text);
 
+// "&", "<", ">" and the double quote become entities: attribute values of the
+// studio's own files, as their reader decodes them.
+std::string EscapeXmlAttribute(std::string_view text);
+
 // "&", "'", ">", "<" and the double quote become entities; the apostrophe stays
 // while the compiler is in static-HTML mode. Attribute text.
 std::string EscapeXmlText(std::string_view text);

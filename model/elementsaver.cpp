@@ -30,24 +30,8 @@ bool IsElement(const TOMNode* node) {
   return node && IsElementKind(node->GetKind());
 }
 
-// Attribute text: "&", "<", ">" and the double quote become entities.
-std::string EscapeAttribute(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string Attr(const std::string& name, const std::string& value) {
-  return " " + name + "=\"" + EscapeAttribute(value) + "\"";
+  return " " + name + "=\"" + EscapeXmlAttribute(value) + "\"";
 }
 
 // Every CR LF, lone CR and lone LF becomes CR LF.

@@ -25,23 +25,8 @@ namespace {
 constexpr const char* kPosition = "File \"%s\" Line \"%d\".";
 constexpr const char* kBuiltInTypes[] = {"cgi-bin", "java", "jar", "public", "resources", "config"};
 
-std::string EscapeAttribute(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string Attr(const std::string& name, const std::string& value) {
-  return " " + name + "=\"" + EscapeAttribute(value) + "\"";
+  return " " + name + "=\"" + EscapeXmlAttribute(value) + "\"";
 }
 
 std::string Tabs(int level) {
