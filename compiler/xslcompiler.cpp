@@ -5,7 +5,9 @@
 
 #include "compiler/attrlist.h"
 #include "compiler/compilesettings.h"
+#include "compiler/emit/emitters.h"
 #include "compiler/emit/macros.h"
+#include "compiler/emit/support.h"
 #include "compiler/expr/evaluator.h"
 #include "compiler/expr/userfuncs.h"
 #include "compiler/stylestacks.h"
@@ -95,6 +97,9 @@ public:
   char DecimalSeparator() const override { return FirstCharOr(XSLPrinter().Locale().DecimalSeparator, '.'); }
   char GroupingSeparator() const override { return FirstCharOr(XSLPrinter().Locale().ThousandSeparator, ','); }
   std::string EmptyElementClose() const override { return CompileSettings().Closer; }
+  std::string GetImageThumbnailName(TProperty* element) override {
+    return ThumbnailName(dynamic_cast<TBaseElement*>(element));
+  }
 };
 
 }  // namespace
@@ -111,12 +116,6 @@ TXSLCompiler& XSLCompiler() {
   return compiler;
 }
 
-std::string TXSLCompiler::PageProp(const std::string& path) const {
-  std::string value;
-  GetElementPropValue(path, false, root_.get(), value);
-  return Trim(value);
-}
-
 void TXSLCompiler::CompileElement(TElmNode* node, int placement, const std::string& cellSpec) {
   if (const TElementWalk& walk = Walk()) walk(*this, node, placement, cellSpec);
 }
@@ -130,6 +129,7 @@ void TXSLCompiler::CompilePage(TEPage* page, const std::string& outputFile, cons
   if (!BuildRunning()) SetCurrentSite(page->GetSite());
   VarPool().ClearScope(vsPlain);
   BuildVarPool().ClearScope(vsPlain);
+  ResetCompileStacks();
 
   nodeStack_.clear();
   XSLPrinter().SetMode(mode);
@@ -176,7 +176,7 @@ void TXSLCompiler::PreparePage(TEPage* page, const std::string& outputFile, int 
   pool.SetVariable("PAGE_PATH", "/" + SubAppUrlPrefix() + SlashesForBackslashes(ExtractFilePath(pagePath)), '0');
   pool.SetVariable("VARIANT_NAME", variantName, '0');
 
-  std::string skeleton = PageProp(mode == cmHtmlDocument ? "html-document-layout" : "xsl-document-layout");
+  std::string skeleton = GetProp(mode == cmHtmlDocument ? "html-document-layout" : "xsl-document-layout", root_.get());
   if (skeleton.empty()) skeleton = mode == cmHtmlDocument ? kHtmlDocumentSkeleton : kXslDocumentSkeleton;
 
   componentInstances_.Clear();
@@ -190,25 +190,22 @@ void TXSLCompiler::PreparePage(TEPage* page, const std::string& outputFile, int 
   printer.SetSkeleton(skeleton);
   if (mode == cmXslStylesheet) printer.PrepareStylesheetHead();
 
-  printer.SetConfigPage(EndsWithText(page->GetFileName(), ".qxdp") || SameText(PageProp("confpage"), "true"));
-  baseHref_ = PageProp("basehref");
-  sourcePrefix_ = PageProp("srcprefix");
-  const std::string theme = PageProp("theme");
+  printer.SetConfigPage(EndsWithText(page->GetFileName(), ".qxdp") ||
+                        SameText(GetProp("confpage", root_.get()), "true"));
+  baseHref_ = GetProp("basehref", root_.get());
+  sourcePrefix_ = GetProp("srcprefix", root_.get());
+  const std::string theme = GetProp("theme", root_.get());
   pool.SetVariable("THEME_DIR", theme.empty() ? "cpn" : "thm\\" + theme, '0');
-  printer.SetNoCache(SameText(PageProp("nocache"), "true"));
-  printer.SetCommandDefinitions(PageProp("cmddef"));
-  printer.SetCheckpoint(PageProp("checkpoint"));
+  printer.SetNoCache(SameText(GetProp("nocache", root_.get()), "true"));
+  printer.SetCommandDefinitions(GetProp("cmddef", root_.get()));
+  printer.SetCheckpoint(GetProp("checkpoint", root_.get()));
 
-  cs.UseClientFramework = LowerCase(PageProp("useqx")) != "false";
+  cs.UseClientFramework = LowerCase(GetProp("useqx", root_.get())) != "false";
   cs.ClientObjectPrefix = cs.UseClientFramework ? "VIzo." : "";
 
-  std::string onLeave = TextToXml(PageProp("events.onleave"), true, false);
-  if (mode == cmXslStylesheet && !ContainsMacroCall(onLeave) && onLeave.find('{') != std::string::npos &&
-      onLeave.find('}') != std::string::npos && onLeave.find("{{") == std::string::npos)
-    onLeave = ReplaceAllText(ReplaceAllText(onLeave, "{", "{{"), "}", "}}");
-  printer.SetOnLeave(onLeave);
+  printer.SetOnLeave(GetPropAttrTrimmed("events.onleave", root_.get()));
 
-  std::string root = PageProp("roottag");
+  std::string root = GetProp("roottag", root_.get());
   if (root.empty()) root = "root";
   if (root.front() != '/') root = "/" + root;
   if (root.back() != '/') root += "/";
@@ -233,7 +230,8 @@ void TXSLCompiler::PreparePage(TEPage* page, const std::string& outputFile, int 
 
   ReadLanguage(page);
 
-  const std::string publicId = PageProp("doctype.public"), systemId = PageProp("doctype.system");
+  const std::string publicId = GetProp("doctype.public", root_.get()),
+                    systemId = GetProp("doctype.system", root_.get());
   if (publicId.empty() && systemId.empty()) {
     printer.SetDocTypeText("");
   } else if (cs.HtmlMode) {
@@ -296,8 +294,9 @@ void TXSLCompiler::ReadLanguage(TEPage* page) {
 
 void TXSLCompiler::ApplyDocTypeFlags() {
   TCompileSettings& cs = CompileSettings();
-  std::string text = LowerCase(PageProp("doctype.public"));
-  if (text.empty()) text = LowerCase(PageProp(cs.HtmlMode ? "html-document-layout" : "xsl-document-layout"));
+  std::string text = LowerCase(GetProp("doctype.public", root_.get()));
+  if (text.empty())
+    text = LowerCase(GetProp(cs.HtmlMode ? "html-document-layout" : "xsl-document-layout", root_.get()));
   const auto has = [&](const char* what) { return text.find(what) != std::string::npos; };
   if (has("-//w3c//dtd html 4.01 transitional//"))
     cs.DocTypeLevel = 1;
@@ -408,6 +407,7 @@ void TXSLCompiler::RaiseOutcome(const std::string& pagePath) {
 void InstallPageCompiler() {
   SetCompilerServices(std::make_unique<TPageCompilerServices>());
   InstallMacroConverter();
+  InstallElementEmitters();
   TExprCompileHooks hooks;
   hooks.CurrentElement = []() -> TProperty* {
     const TCompileSettings& cs = CompileSettings();

@@ -77,8 +77,6 @@ public:
   TStringStack& FormNames() { return formNames_; }
 
 private:
-  // The page property at Path, trimmed.
-  std::string PageProp(const std::string& path) const;
   void PreparePage(TEPage* page, const std::string& outputFile, int mode);
   void ReadLanguage(TEPage* page);
   void PrepareSpacerImage(int mode);

@@ -1,6 +1,5 @@
 #include "compiler/emit/macros.h"
 
-
 #include <cstring>
 #include <memory>
 #include <string_view>
