@@ -1,4 +1,5 @@
 #include "uikit/filefinder.h"
+#include <ostream>
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -120,6 +121,11 @@ struct TypesCase {
   TEFileType types;
   std::vector<std::string> found;  // names below the root
 };
+
+// Test names stay readable in the test list.
+void PrintTo(const TypesCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FileFinderTypesTest : public testing::TestWithParam<TypesCase> {};
 

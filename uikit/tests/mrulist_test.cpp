@@ -1,4 +1,5 @@
 #include "uikit/mrulist.h"
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,11 @@ struct LimitCase {
   int readMaxCount;  // MaxCount as it reads back
   std::vector<std::string> names;
 };
+
+// Test names stay readable in the test list.
+void PrintTo(const LimitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MRULimitTest : public testing::TestWithParam<LimitCase> {};
 

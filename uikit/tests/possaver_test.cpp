@@ -1,4 +1,5 @@
 #include "uikit/possaver.h"
+#include <ostream>
 
 #include <gtest/gtest.h>
 #include <QCloseEvent>
@@ -121,6 +122,11 @@ struct LoadCase {
   QRect bounds;
   Qt::WindowState state;
 };
+
+// Test names stay readable in the test list.
+void PrintTo(const LoadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PosSaverLoadTest : public testing::TestWithParam<LoadCase> {};
 

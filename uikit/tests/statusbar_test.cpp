@@ -1,4 +1,5 @@
 #include "uikit/statusbar.h"
+#include <ostream>
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -56,6 +57,11 @@ struct LayoutCase {
   std::vector<int> widths;  // 0: a hidden panel of width 60
   std::vector<QRect> rects;
 };
+
+// Test names stay readable in the test list.
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StatusBarLayoutTest : public testing::TestWithParam<LayoutCase> {};
 
@@ -171,6 +177,11 @@ struct GaugeCase {
   std::vector<int> filled;  // columns of the gauge area, from its left edge
   std::vector<int> empty;
 };
+
+// Test names stay readable in the test list.
+void PrintTo(const GaugeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StatusBarGaugeTest : public testing::TestWithParam<GaugeCase> {};
 
@@ -292,6 +303,11 @@ struct AnimationCase {
   int start, stop;
   std::vector<int> frames;
 };
+
+// Test names stay readable in the test list.
+void PrintTo(const AnimationCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StatusBarAnimationTest : public testing::TestWithParam<AnimationCase> {};
 

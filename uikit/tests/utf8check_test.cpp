@@ -1,4 +1,5 @@
 #include "uikit/utf8check.h"
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,11 @@ struct Utf8Case {
   std::string text, following;
   bool utf8;
 };
+
+// Test names stay readable in the test list.
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Utf8CheckTest : public testing::TestWithParam<Utf8Case> {};
 
