@@ -140,13 +140,13 @@ void TmacCustomControl::SetColor(TColor v) {
   if (v == color_ && !parentColor_) return;
   color_ = v;
   parentColor_ = false;
-  update();
+  ColorChanged();
 }
 
 void TmacCustomControl::SetParentColor(bool v) {
   if (v == parentColor_) return;
   parentColor_ = v;
-  update();
+  ColorChanged();
 }
 
 void TmacCustomControl::SetTabStop(bool v) {

@@ -128,6 +128,8 @@ protected:
   virtual void ImageListChanged();
   // The caption changed; the base repaints.
   virtual void TextChanged();
+  // Color or ParentColor changed; the base repaints.
+  virtual void ColorChanged() { update(); }
   virtual void ActionChange(QAction* sender, bool checkDefaults);
   virtual std::unique_ptr<TmacControlActionLink> CreateActionLink(QAction* action);
   QColor FontColor() const;
