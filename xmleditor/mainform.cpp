@@ -1,24 +1,657 @@
 #include "xmleditor/mainform.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QShowEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSessionManager>
+#include <QStyle>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
+#include "foundation/exceptions.h"
+#include "foundation/format.h"
+#include "foundation/gui/filedialogs.h"
+#include "foundation/nativepath.h"
+#include "foundation/pathfuncs.h"
+#include "foundation/projectutils.h"
+#include "foundation/qtstring.h"
+#include "foundation/strutils.h"
+#include "uikit/mac/imagelist.h"  // statusbar.h needs the whole class
+#include "uikit/possaver.h"
+#include "uikit/statusbar.h"
 #include "xmleditor/commandline.h"
+#include "xmleditor/definedexts.h"
 #include "xmleditor/editorutils.h"
+#include "xmleditor/saveasdialog.h"
+#include "xmleditor/shortcutkeys.h"
+#include "xmleditor/textview.h"
 
 namespace qx {
+
+namespace {
+
+constexpr const char* kTitle = "Quillon Editor";
+constexpr const char* kProductWebSite = "https://www.example.com/quillon/";
+constexpr int kMaxReopen = 10;
+// Actions whose command is not part of this window yet: they stay disabled.
+constexpr const char* kUnavailable = "qxUnavailable";
+
+bool IsExistingFile(const std::string& name) {
+  return !name.empty() && QFileInfo(ToQString(ToNativePath(name))).isFile();
+}
+
+// Document command codes of ForwardToDocument.
+enum TDocCommand : int {
+  dcSave = 0,
+  dcSaveAs = 1,
+  dcUndo = 2,
+  dcRedo = 3,
+  dcCut = 4,
+  dcCopy = 5,
+  dcPaste = 6,
+  dcDeleteSelection = 7,
+  dcSelectAll = 8,
+  dcCloseTag = 9,
+  dcUndoAll = 10,
+  dcClearUndo = 11,
+  dcPrettyFormat = 12,
+  dcNormalizeData = 13,
+  dcIncreaseIndent = 14,
+  dcIncreaseIndentByTab = 15,
+  dcDecreaseIndent = 16,
+  dcDecreaseIndentByTab = 17,
+  dcCheckWellForm = 18,
+  dcTabsToSpaces = 19,
+  dcWordWrapOff = 20,
+  dcWordWrapOn = 21,
+  dcNothing = 22,
+  dcTextView = 23,
+  dcTreeView = 24,
+  dcToggleReadOnly = 25,
+  dcSelectCurrentTag = 26,
+  dcShowGutter = 27,
+  dcHideGutter = 28,
+  dcClose = 29,
+  dcDeleteLine = 30,
+};
+
+QIcon StandardIcon(QStyle::StandardPixmap pixmap) {
+  return QApplication::style()->standardIcon(pixmap);
+}
+
+}  // namespace
 
 TMainXmlEditForm::TMainXmlEditForm(QStringList commandLine, QWidget* parent)
     : QMainWindow(parent), commandLine_(std::move(commandLine)) {
   setObjectName("MainXmlEditForm");
-  setWindowTitle("Quillon Editor");
+  setWindowTitle("Quillon XML Editor");
   resize(800, 600);
+
+  reopenList_.SetMaxCount(kMaxReopen);
+  auto changed = [this] {
+    if (!mruLoading_) mruChanged_ = true;
+    if (!destroying_) RefreshReopenMenu();
+  };
+  reopenList_.OnItemAdded = [changed](TEMRUItem*, int) { changed(); };
+  reopenList_.OnItemDeleted = [changed](TEMRUItem*, int) { changed(); };
+  reopenList_.OnItemChanged = [changed](TEMRUItem*) { changed(); };
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  tabRow_ = new QWidget(central);
+  auto* tabLayout = new QHBoxLayout(tabRow_);
+  tabLayout->setContentsMargins(0, 0, 0, 0);
+  tabLayout->setSpacing(0);
+  tabSet_ = new QTabBar(tabRow_);
+  tabSet_->setObjectName("MDITabset");
+  tabSet_->setExpanding(false);
+  tabSet_->setUsesScrollButtons(true);
+  tabSet_->setDocumentMode(true);
+  tabListButton_ = new QToolButton(tabRow_);
+  tabListButton_->setArrowType(Qt::DownArrow);
+  tabListButton_->setAutoRaise(true);
+  tabListButton_->hide();
+  tabLayout->addWidget(tabSet_, 1);
+  tabLayout->addWidget(tabListButton_);
+  mdiArea_ = new QMdiArea(central);
+  mdiArea_->setObjectName("MDIArea");
+  linePanel_ = new QWidget(central);
+  linePanel_->setObjectName("LinePanel");
+  linePanel_->setFixedHeight(3);
+  statusBar_ = new TAmbrelStatusBar(central);
+  statusBar_->setObjectName("xStatusBar");
+  for (int i = 0; i < 3; ++i) statusBar_->Panels().Add();
+  statusBar_->Panels().GetItem(0)->SetWidth(400);
+  for (int i = 1; i < 3; ++i) {
+    statusBar_->Panels().GetItem(i)->SetWidth(100);
+    statusBar_->Panels().GetItem(i)->SetAlignment(taCenter);
+  }
+  layout->addWidget(tabRow_);
+  layout->addWidget(mdiArea_, 1);
+  layout->addWidget(linePanel_);
+  layout->addWidget(statusBar_);
+  setCentralWidget(central);
+  tabRow_->hide();
+  linePanel_->hide();
+
+  connect(tabSet_, &QTabBar::currentChanged, this, [this](int index) {
+    if (selectingTab_ || index < 0) return;
+    auto* document = qobject_cast<TChildEditForm*>(tabSet_->tabData(index).value<QObject*>());
+    if (IsDocument(document)) ActivateDocument(document);
+  });
+
+  // A document hears of its activation before the area has made it the
+  // current one; the area's own notice comes after.
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { DocActivated(); });
+
+  CreateActions();
+  CreateMenus();
+  CreateToolBar();
+  connect(tabListButton_, &QToolButton::clicked, this, [this] {
+    if (!mruPopupMenu_->isEmpty())
+      mruPopupMenu_->popup(tabListButton_->mapToGlobal(QPoint(0, tabListButton_->height())));
+  });
+
+  // The clipboard decides whether Paste can run.
+  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdatePaste(); });
+  // Ending the session counts as being asked to close.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { closing_ = true; });
+
+  LoadSettings();
+  setAcceptDrops(true);
+  setWindowTitle(kTitle);
+  UpdateTitle();
+  RefreshReopenMenu();
+  RebuildWindowList();
+  UpdateActions(nullptr);
+
+  posSaver_ = new TEPosSaver(this);
+  posSaver_->OnLoad = [](TEPosSaver* saver) {
+    saver->SetIniName(GetPositionsFileName());
+    saver->SetIniSection("Mainform");
+  };
+  posSaver_->OnSave = posSaver_->OnLoad;
+  posSaver_->OnSectionNotFound = [this](TEPosSaver*) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - rect().center());
+  };
+  posSaver_->Loaded();
 }
 
-bool TMainXmlEditForm::OpenFileAt(const std::string& /*fileName*/, int /*line*/, int /*column*/) {
-  // No document window exists yet to show a file in.
-  return false;
+TMainXmlEditForm::~TMainXmlEditForm() {
+  destroying_ = true;
+  for (TChildEditForm* document : Documents()) delete document;
+}
+
+// --- actions, menus and toolbar ---------------------------------------------------
+
+QAction* TMainXmlEditForm::AddAction(const char* name, const char* caption, const QKeySequence& shortcut,
+                                     std::function<void()> run) {
+  auto* action = new QAction(caption, this);
+  action->setObjectName(name);
+  action->setShortcut(shortcut);
+  if (run) {
+    connect(action, &QAction::triggered, this, [this, run] { RunCommand(run); });
+  } else {
+    action->setProperty(kUnavailable, true);
+    action->setEnabled(false);
+  }
+  actions_[name] = action;
+  return action;
+}
+
+QAction* TMainXmlEditForm::Action(const std::string& name) const {
+  const auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void TMainXmlEditForm::RunCommand(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& e) {
+    try {
+      ShowErrorMessage(e.what());
+    } catch (const std::exception& shown) {
+      qWarning("error display: %s", shown.what());
+    }
+  }
+}
+
+void TMainXmlEditForm::CreateActions() {
+  auto forward = [this](int code) { return [this, code] { ForwardToDocument(code); }; };
+  using K = QKeySequence;
+
+  AddAction("actFileNew", "New", K("Ctrl+N"), [this] { NewDocument(); });
+  AddAction("actFileNewWithType", "New...", K(), nullptr);
+  AddAction("actFileOpen", "Open", K("Ctrl+O"), [this] { OpenFileWithDialog(); });
+  AddAction("actFileSave", "Save", K("Ctrl+S"), forward(dcSave));
+  AddAction("actFileSaveAs", "Save As...", K(), forward(dcSaveAs));
+  AddAction("actFileSaveAll", "Save All", K("Ctrl+Shift+S"), [this] {
+    for (TChildEditForm* document : Documents()) document->Save();
+  });
+  AddAction("actFileClose", "Close", K("Ctrl+W"), forward(dcClose));
+  AddAction("actFilePrint", "Print...", K("Ctrl+P"), [this] { PrintActiveDocument(true); });
+  AddAction("actFileDirectPrint", "Print on default printer", K(), [this] { PrintActiveDocument(false); });
+  AddAction("actFilePrintPreview", "Print Preview...", K(), [this] { PreviewActiveDocument(); });
+  AddAction("actFileExit", "Exit", K(), [this] { close(); });
+
+  AddAction("actEditUndo", "Undo", K("Ctrl+Z"), forward(dcUndo));
+  AddAction("actEditRedo", "Redo", K("Ctrl+Shift+Z"), forward(dcRedo));
+  AddAction("actEditUndoAll", "Undo All", K(), [this] {
+    ForwardToDocument(dcUndoAll);
+    RefreshActiveDocument();
+  });
+  AddAction("actEditClearUndo", "Clear Undo", K(), [this] {
+    ForwardToDocument(dcClearUndo);
+    RefreshActiveDocument();
+  });
+  AddAction("actEditCut", "Cut", K("Ctrl+X"), forward(dcCut));
+  AddAction("actEditCopy", "Copy", K("Ctrl+C"), forward(dcCopy));
+  AddAction("actEditPaste", "Paste", K("Ctrl+V"), forward(dcPaste));
+  AddAction("actEditDeleteLine", "Delete Line", K("Ctrl+Y"), nullptr);
+  AddAction("actEditSelectAll", "Select All", K("Ctrl+A"), forward(dcSelectAll));
+  AddAction("actEditReadOnly", "Read Only", K(), forward(dcToggleReadOnly))->setCheckable(true);
+
+  AddAction("actSearchFind", "Find...", K("Ctrl+F"), nullptr);
+  AddAction("actSearchFindInFiles", "Find In Files...", K("Ctrl+Shift+F"), nullptr);
+  AddAction("actSearchFindNext", "Find Next", K("F3"), nullptr);
+  AddAction("actSearchReplace", "Replace...", K("Ctrl+R"), nullptr);
+  AddAction("actSearchGotoLine", "Go to...", K("Ctrl+G"), nullptr);
+
+  QAction* gutter = AddAction("actViewShowGutter", "Gutter", K(), [this] {
+    ForwardToDocument(Action("actViewShowGutter")->isChecked() ? dcShowGutter : dcHideGutter);
+  });
+  gutter->setCheckable(true);
+  AddAction("actViewOptions", "Options...", K(), nullptr);
+  AddAction("actViewShortcuts1", "Shortcuts...", K(), nullptr);
+
+  // The tick has already moved when the action runs: it shows the state asked for.
+  AddAction("actFormatWordWrap", "Word wrap", K(), [this] {
+    ForwardToDocument(Action("actFormatWordWrap")->isChecked() ? dcWordWrapOn : dcWordWrapOff);
+  })->setCheckable(true);
+  AddAction("actFormatIncreaseIndent", "Increase Indent", K("Ctrl+Shift+I"), nullptr);
+  AddAction("actFormatDecreaseIndent", "Decrease Indent", K("Ctrl+Shift+U"), nullptr);
+  AddAction("actFormatIncreaseIndentByTab", "Increase Indent by Tab", K("Ctrl+Tab"), nullptr);
+  AddAction("actFormatDecreaseIndentByTab", "Decrease Indent by Tab", K("Ctrl+Shift+Tab"), nullptr);
+  AddAction("actFormatTabsToSpaces", "Convert Tabs to Spaces", K(), nullptr);
+
+  AddAction("actXMLTextView", "Text View", K(), forward(dcTextView))->setCheckable(true);
+  AddAction("actXMLDOMView", "Tree View", K(), nullptr)->setCheckable(true);
+  AddAction("actXMLCloseTag", "Close XML Tag", K("Ctrl+Ins"), nullptr);
+  AddAction("actXMLSelectCurrentTag", "Select Current Tag", K("Ctrl+T"), nullptr);
+  AddAction("actXMLCheckWellForm", "Check well-form", K("Ctrl+Shift+W"), nullptr);
+  AddAction("actXMLPretyFormat", "Prety Format", K("Ctrl+Shift+P"), nullptr);
+  AddAction("actXMLNormalizeData", "Normalize Data", K("Ctrl+D"), nullptr);
+
+  AddAction("actWindowNext", "Next", K("Ctrl+F6"), [this] { ActivateNextDocument(); });
+  AddAction("actWindowPrevious", "Previous", K("Ctrl+F5"), [this] { ActivatePreviousDocument(); });
+  AddAction("actWindowTile", "Tile", K(), [this] { mdiArea_->tileSubWindows(); });
+  AddAction("actWindowCascade", "Cascade", K(), [this] { mdiArea_->cascadeSubWindows(); });
+  AddAction("actWindowArrange", "Arrange icons", K(), [this] {
+    // Minimised windows line up along the bottom of the area.
+    int x = 0;
+    for (TChildEditForm* document : Documents()) {
+      if (!document->isMinimized()) continue;
+      document->move(x, mdiArea_->viewport()->height() - document->height());
+      x += document->width();
+    }
+  });
+
+  AddAction("actToolsShellCommands", "Configure tools...", K(), nullptr);
+  AddAction("actHelpWebSite", "Quillon web site...", K(),
+            [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kProductWebSite))); });
+  AddAction("actHelpAbout", "About...", K(), nullptr);
+}
+
+void TMainXmlEditForm::CreateMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("Menu");
+  auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
+    for (const char* name : names) menu->addAction(Action(name));
+  };
+  QMenu* file = bar->addMenu("&File");
+  add(file, {"actFileNewWithType", "actFileOpen"});
+  reopenMenu_ = file->addMenu("Reopen");
+  reopenMenu_->setObjectName("ReopenMenu");
+  add(file, {"actFileSave", "actFileSaveAs", "actFileSaveAll", "actFilePrint", "actFilePrintPreview", "actFileExit"});
+  QMenu* edit = bar->addMenu("&Edit");
+  add(edit, {"actEditUndo", "actEditRedo", "actEditUndoAll", "actEditClearUndo", "actEditCut", "actEditCopy",
+             "actEditPaste", "actEditDeleteLine", "actEditSelectAll", "actEditReadOnly"});
+  QMenu* search = bar->addMenu("&Search");
+  add(search, {"actSearchFind", "actSearchFindInFiles", "actSearchFindNext", "actSearchReplace", "actSearchGotoLine"});
+  QMenu* view = bar->addMenu("&View");
+  add(view, {"actViewShowGutter", "actViewOptions", "actViewShortcuts1"});
+  QMenu* format = bar->addMenu("F&ormat");
+  add(format, {"actFormatWordWrap", "actFormatIncreaseIndent", "actFormatIncreaseIndentByTab",
+               "actFormatDecreaseIndent", "actFormatDecreaseIndentByTab", "actFormatTabsToSpaces"});
+  QMenu* xml = bar->addMenu("XML");
+  add(xml, {"actXMLTextView", "actXMLDOMView", "actXMLCloseTag", "actXMLSelectCurrentTag", "actXMLCheckWellForm",
+            "actXMLPretyFormat", "actXMLNormalizeData"});
+  QMenu* tools = bar->addMenu("Tools");
+  add(tools, {"actToolsShellCommands"});
+  toolItemsMenu_ = tools->addMenu("Tools");
+  toolItemsMenu_->setObjectName("Menu_ToolItems");
+  // No tools yet.
+  toolItemsMenu_->setEnabled(false);
+  QMenu* window = bar->addMenu("&Window");
+  windowListMenu_ = window->addMenu("Recent Files");
+  windowListMenu_->setObjectName("WindowListMenu");
+  add(window, {"actWindowNext", "actWindowPrevious", "actWindowTile", "actWindowCascade", "actWindowArrange"});
+  QMenu* help = bar->addMenu("&Help");
+  add(help, {"actHelpWebSite", "actHelpAbout"});
+
+  mruPopupMenu_ = new QMenu(this);
+  mruPopupMenu_->setObjectName("MRUPopupMenu");
+  editPopupBar_ = new QMenu(this);
+  editPopupBar_->setObjectName("EditPopupBar");
+  add(editPopupBar_, {"actEditCut", "actEditCopy", "actEditPaste", "actEditSelectAll", "actEditReadOnly"});
+  editPopupBar_->addSeparator();
+  editPopupBar_->addMenu(toolItemsMenu_);
+  editPopupBar_->addSeparator();
+  add(editPopupBar_, {"actFileClose"});
+}
+
+void TMainXmlEditForm::CreateToolBar() {
+  toolBar_ = addToolBar("Toolbar");
+  toolBar_->setObjectName("Toolbar");
+  const std::pair<const char*, QStyle::StandardPixmap> icons[] = {
+      {"actFileNew", QStyle::SP_FileIcon},
+      {"actFileOpen", QStyle::SP_DialogOpenButton},
+      {"actFileSave", QStyle::SP_DialogSaveButton},
+      {"actFileClose", QStyle::SP_DialogCloseButton},
+      {"actEditUndo", QStyle::SP_ArrowBack},
+      {"actEditRedo", QStyle::SP_ArrowForward},
+      {"actXMLCheckWellForm", QStyle::SP_DialogApplyButton},
+  };
+  for (const auto& [name, pixmap] : icons) Action(name)->setIcon(StandardIcon(pixmap));
+  // Save All, direct print and print preview have no button shown.
+  for (const char* name : {"actFileNew", "actFileOpen", "actFileSave", "actFileClose"})
+    toolBar_->addAction(Action(name));
+  toolBar_->addSeparator();
+  for (const char* name : {"actEditUndo", "actEditRedo", "actEditCut", "actEditCopy", "actEditPaste"})
+    toolBar_->addAction(Action(name));
+  toolBar_->addSeparator();
+  for (const char* name : {"actSearchFind", "actSearchFindInFiles", "actSearchReplace"})
+    toolBar_->addAction(Action(name));
+  toolBar_->addSeparator();
+  for (const char* name : {"actFormatWordWrap", "actFormatIncreaseIndent", "actFormatDecreaseIndent"})
+    toolBar_->addAction(Action(name));
+  toolBar_->addSeparator();
+  for (const char* name : {"actXMLCloseTag", "actXMLSelectCurrentTag", "actXMLCheckWellForm", "actXMLPretyFormat",
+                           "actXMLTextView", "actXMLDOMView", "actViewShowGutter"})
+    toolBar_->addAction(Action(name));
+  // Buttons without an image show their caption.
+  toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+  auto layoutChanged = [this] { barLayoutChanged_ = true; };
+  connect(toolBar_, &QToolBar::topLevelChanged, this, layoutChanged);
+  connect(toolBar_, &QToolBar::orientationChanged, this, layoutChanged);
+  connect(toolBar_, &QToolBar::visibilityChanged, this, [this](bool) {
+    if (isVisible()) barLayoutChanged_ = true;
+  });
+}
+
+// --- settings -------------------------------------------------------------------
+
+void TMainXmlEditForm::LoadSettings() {
+  const std::string ini = GetSettingsIniName();
+  mruLoading_ = true;
+  const std::vector<std::string> files = LoadMRUList(ini);
+  for (auto it = files.rbegin(); it != files.rend(); ++it) AddToReopenList(*it);
+  mruLoading_ = false;
+  LoadEditorSettings(ini, settings_);
+  LoadBarLayout();
+  LoadEditorOptions(ini, options_);
+  informSettingAtStart_ = options_.InformUnmatchingEncoding;
+  LoadDefinedExtensions(ini);
+  LoadShortcuts();
+}
+
+void TMainXmlEditForm::SaveSettings() {
+  const std::string ini = GetSettingsIniName();
+  if (mruChanged_) SaveMRUList(ini, ReopenList());
+  if (optionsChanged_) {
+    optionsChanged_ = false;
+    SaveBarLayout(true);
+    SaveEditorOptions(ini, options_);
+    SaveEditorSettings(ini, settings_);
+  }
+  SaveBarLayout(false);
+  SaveInformSetting(ini, informSettingAtStart_);
+}
+
+void TMainXmlEditForm::LoadShortcuts() {
+  for (const auto& [name, value] : LoadShortcutEntries(GetShortcutsFileName())) {
+    QAction* action = Action(name);
+    if (action && action->isVisible()) action->setShortcut(ShortcutValueToKeySequence(value));
+  }
+}
+
+void TMainXmlEditForm::LoadBarLayout() {
+  try {
+    QFile file(ToQString(ToNativePath(GetBarLayoutFileName())));
+    if (file.exists() && file.open(QIODevice::ReadOnly)) restoreState(file.readAll());
+  } catch (const std::exception& e) {
+    qWarning("toolbar layout: %s", e.what());
+  }
+  barLayoutChanged_ = false;
+}
+
+void TMainXmlEditForm::SaveBarLayout(bool always) {
+  if (!always && !barLayoutChanged_) return;
+  try {
+    const std::string name = GetBarLayoutFileName();
+    QSaveFile file(ToQString(ToNativePath(name)));
+    const QByteArray state = saveState();
+    if (!file.open(QIODevice::WriteOnly) || file.write(state) != state.size() || !file.commit())
+      qWarning("toolbar layout not written to %s: %s", name.c_str(), qPrintable(file.errorString()));
+  } catch (const std::exception& e) {
+    qWarning("toolbar layout: %s", e.what());
+  }
+  barLayoutChanged_ = false;
+}
+
+TDocumentAppearance TMainXmlEditForm::Appearance() const {
+  TDocumentAppearance a;
+  a.FontName = settings_.FontName;
+  a.FontSize = settings_.FontSize;
+  a.Elements = settings_.Elements;
+  a.TabStops = options_.TabStops;
+  a.BlockIndent = options_.BlockIndent;
+  a.EditorOptionFlags = options_.Flags;
+  a.GutterColor = settings_.GutterColor;
+  a.GutterFontColor = settings_.GutterFontColor;
+  return a;
+}
+
+// --- showing and closing ----------------------------------------------------------
+
+void TMainXmlEditForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (commandLineDone_) return;
+  commandLineDone_ = true;
+  OpenCommandLineFile();
+}
+
+void TMainXmlEditForm::OpenCommandLineFile() {
+  try {
+    if (const std::optional<TCommandLineFile> file = CommandLineFile(commandLine_))
+      OpenFileAt(file->FileName, file->Line, file->Column);
+  } catch (const std::exception& e) {
+    qWarning("command-line file: %s", e.what());
+  }
+}
+
+void TMainXmlEditForm::closeEvent(QCloseEvent* event) {
+  closing_ = true;
+  bool result = true;
+  try {
+    if (!Documents().empty()) result = CloseAllDocuments();
+    if (result) SaveSettings();
+  } catch (const std::exception& e) {
+    qWarning("closing: %s", e.what());
+    result = true;
+  }
+  closing_ = result;
+  if (result)
+    event->accept();
+  else
+    event->ignore();
+}
+
+bool TMainXmlEditForm::CloseAllDocuments() {
+  const std::vector<TChildEditForm*> documents = Documents();
+  std::vector<TChildEditForm*> modified;
+  for (TChildEditForm* document : documents)
+    if (document->IsModified()) modified.push_back(document);
+  if (closing_)
+    for (TChildEditForm* document : documents)
+      if (!document->IsModified() && IsExistingFile(document->Document().FileName()))
+        AddToReopenList(document->GetDocumentName());
+  if (modified.empty()) return true;
+
+  if (modified.size() == 1 || !SelectModifiedFiles) {
+    // Each document asks for itself, the last one first.
+    for (auto it = modified.rbegin(); it != modified.rend(); ++it) {
+      (*it)->SetAskOnClose(true);
+      if (!(*it)->CloseQuery()) return false;
+      delete *it;
+    }
+    return true;
+  }
+
+  std::vector<std::string> names;
+  for (TChildEditForm* document : modified) names.push_back(document->GetDocumentName());
+  std::vector<bool> selected(modified.size(), false);
+  if (!SelectModifiedFiles(names, selected)) return false;
+  for (std::size_t i = modified.size(); i-- > 0;) {
+    TChildEditForm* document = modified[i];
+    document->SetAskOnClose(false);
+    bool done = true;
+    if (selected[i]) {
+      const std::string& file = document->Document().FileName();
+      TDocMessage save{WM_DOC_SAVE_TO};
+      if (IsExistingFile(file)) {
+        save.Value = -1;  // keeps the document's encoding
+        save.Text = file;
+        done = document->Perform(save) != 0;
+      } else {
+        int index = EncodingToChoiceIndex(document->Document().Encoding());
+        std::string chosen;
+        done = ExecuteSaveAsDialog(document->GetDocumentName(), index, chosen);
+        if (done) {
+          save.Value = index;
+          save.Text = chosen;
+          done = document->Perform(save) != 0;
+        }
+      }
+    }
+    if (done && selected[i]) done = document->CloseQuery();
+    if (!done) {
+      // The documents left open ask again next time.
+      for (std::size_t j = 0; j <= i; ++j) modified[j]->SetAskOnClose(true);
+      return false;
+    }
+    if (selected[i]) delete document;
+  }
+  return true;
+}
+
+void TMainXmlEditForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  UpdateTabListButton();
+}
+
+void TMainXmlEditForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMainXmlEditForm::dropEvent(QDropEvent* event) {
+  std::vector<std::string> files;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) files.push_back(FromNativePath(FromQString(url.toLocalFile())));
+  event->acceptProposedAction();
+  for (const std::string& file : files) {
+    try {
+      OpenFileAt(file, -1, -1);
+    } catch (const std::exception& e) {
+      qWarning("dropped file %s: %s", file.c_str(), e.what());
+    }
+  }
+}
+
+// --- documents ------------------------------------------------------------------
+
+TChildEditForm* TMainXmlEditForm::NewDocument() {
+  if (destroying_) return nullptr;
+  auto* document = new TChildEditForm(this);
+  mdiArea_->addSubWindow(document);
+  document->BeginDocumentUpdate();
+  document->showMaximized();
+  ApplySettingsTo(document);
+  document->ClearText();
+  document->EndDocumentUpdate();
+  document->SetModified(false);
+  ActivateDocument(document);
+  return document;
+}
+
+std::string TMainXmlEditForm::OpenFileWithDialog() {
+  if (destroying_) return "";
+  std::string fileName;
+  if (!OpenFileDialogNoMemory(BuildFileFilter(), "", "Open", this, fileName)) return "";
+  return OpenOrActivateFile(fileName) ? fileName : "";
+}
+
+bool TMainXmlEditForm::OpenOrActivateFile(const std::string& fileName) {
+  if (destroying_ || !IsExistingFile(fileName)) return false;
+  try {
+    if (TChildEditForm* open = FindOpenDocument(fileName)) {
+      ActivateDocument(open);
+      return true;
+    }
+    TChildEditForm* document = NewDocument();
+    if (!document) return false;
+    TDocMessage load{WM_DOC_LOAD};
+    load.Text = fileName;
+    if (document->Perform(load) <= 0) {
+      delete document;
+      return false;
+    }
+    return true;
+  } catch (const std::exception& e) {
+    qWarning("opening %s: %s", fileName.c_str(), e.what());
+    return false;
+  }
+}
+
+bool TMainXmlEditForm::OpenFileAt(const std::string& fileName, int line, int column) {
+  if (!IsExistingFile(fileName) || !CanOpenFile(fileName)) return false;
+  if (!OpenOrActivateFile(fileName)) return false;
+  if (TChildEditForm* document = FindOpenDocument(fileName))
+    document->TextView()->SetCaretPosition(line, std::max(0, column));
+  return true;
 }
 
 void TMainXmlEditForm::OpenHandedOverFile(const std::string& fileName) {
@@ -30,26 +663,523 @@ void TMainXmlEditForm::OpenHandedOverFile(const std::string& fileName) {
   ForceForegroundWindow(this);
 }
 
-void TMainXmlEditForm::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (commandLineDone_) return;
-  commandLineDone_ = true;
-  OpenCommandLineFile();
-}
-
-void TMainXmlEditForm::closeEvent(QCloseEvent* event) {
-  closing_ = true;
-  QMainWindow::closeEvent(event);
-  closing_ = event->isAccepted();
-}
-
-void TMainXmlEditForm::OpenCommandLineFile() {
-  try {
-    if (const std::optional<TCommandLineFile> file = CommandLineFile(commandLine_))
-      OpenFileAt(file->FileName, file->Line, file->Column);
-  } catch (const std::exception& e) {
-    qWarning("command-line file: %s", e.what());
+bool TMainXmlEditForm::ExecuteSaveAsDialog(const std::string& fileName, int& encodingIndex, std::string& chosen) {
+  encodingIndex = EncodingToChoiceIndex(ChoiceIndexToEncoding(encodingIndex));
+  TSaveAsRequest request;
+  request.Filter = BuildFileFilter();
+  std::string ext = LowerCase(ExtractFileExt(fileName));
+  if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+  request.DefaultExt = ext.empty() ? "xml" : ext;
+  const std::string folder = ExtractFilePath(fileName);
+  if (!folder.empty() && FolderExists(folder)) request.InitialDir = folder;
+  request.FileName = ExtractFileName(fileName);
+  request.EncodingIndex = encodingIndex < 0 ? 0 : encodingIndex;
+  if (!RunSaveAsDialog(this, request)) {
+    encodingIndex = -1;
+    return false;
   }
+  encodingIndex = request.EncodingIndex;
+  chosen = request.FileName;
+  return true;
+}
+
+std::string TMainXmlEditForm::BuildFileFilter() const {
+  const TDefinedExtensionList& types = GetDefinedExtensions();
+  std::vector<std::string> entries;
+  for (int i = 0; i < types.Count(); ++i) {
+    const TDefinedExtension* type = types.Items(i);
+    const std::string ext = LowerCase(type->Extension());
+    const std::string& description = type->Description();
+    if (description.empty() || SameText(description, ext))
+      entries.push_back(UpperCase(ext) + " Files (*." + ext + ")|*." + ext);
+    else
+      entries.push_back(description + "|*." + ext);
+  }
+  if (types.IndexOf("xml") < 0) entries.push_back("XML Files (*.xml)|*.xml");
+  if (types.IndexOf("xsl") < 0) entries.push_back("XSL Files (*.xsl)|*.xsl");
+  std::string filter;
+  for (const std::string& entry : entries) AppendDelimited(filter, entry, "|");
+  return filter + "|XML & XSL Files (*.xml; *.xsl)|*.xml;*.xsl|" + "All files (*.*)|*.*";
+}
+
+std::vector<TChildEditForm*> TMainXmlEditForm::Documents() const {
+  std::vector<TChildEditForm*> documents;
+  for (QMdiSubWindow* window : mdiArea_->subWindowList(QMdiArea::CreationOrder))
+    if (auto* document = qobject_cast<TChildEditForm*>(window); document && !document->Destroying())
+      documents.push_back(document);
+  return documents;
+}
+
+TChildEditForm* TMainXmlEditForm::ActiveDocument() const {
+  auto* document = qobject_cast<TChildEditForm*>(mdiArea_->currentSubWindow());
+  return document && !document->Destroying() ? document : nullptr;
+}
+
+void TMainXmlEditForm::ActivateDocument(TChildEditForm* document) {
+  if (!IsDocument(document)) return;
+  document->show();
+  mdiArea_->setActiveSubWindow(document);
+  document->raise();
+}
+
+bool TMainXmlEditForm::IsDocument(const TChildEditForm* document) const {
+  if (!document) return false;
+  const std::vector<TChildEditForm*> documents = Documents();
+  return std::find(documents.begin(), documents.end(), document) != documents.end();
+}
+
+TChildEditForm* TMainXmlEditForm::FindOpenDocument(const std::string& fileName) const {
+  if (destroying_) return nullptr;
+  for (const TDocumentSlot& slot : openDocuments_)
+    if (slot.Document && SameText(slot.Name, fileName) && IsDocument(slot.Document)) return slot.Document;
+  return nullptr;
+}
+
+// Documents in a fixed order, the order of the tabs, so that Next and
+// Previous reach every document in turn.
+void TMainXmlEditForm::ActivateSibling(int step) {
+  const std::vector<TChildEditForm*> documents = Documents();
+  if (destroying_ || documents.size() < 2) return;
+  TChildEditForm* active = ActiveDocument();
+  const auto at = std::find(documents.begin(), documents.end(), active);
+  const int n = static_cast<int>(documents.size());
+  const int index = at == documents.end() ? 0 : static_cast<int>(at - documents.begin());
+  TChildEditForm* target = documents[static_cast<std::size_t>((index + step + n) % n)];
+  const bool maximized = active && active->isMaximized();
+  setUpdatesEnabled(false);
+  ActivateDocument(target);
+  if (maximized)
+    target->showMaximized();
+  else
+    target->showNormal();
+  setUpdatesEnabled(true);
+}
+
+void TMainXmlEditForm::ActivateNextDocument() {
+  ActivateSibling(1);
+}
+
+void TMainXmlEditForm::ActivatePreviousDocument() {
+  ActivateSibling(-1);
+}
+
+void TMainXmlEditForm::ForwardToDocument(int code) {
+  TChildEditForm* document = ActiveDocument();
+  if (destroying_ || !document) return;
+  switch (code) {
+    case dcSave: document->Save(); break;
+    case dcSaveAs: document->SaveAs(); break;
+    case dcUndo: document->Undo(); break;
+    case dcRedo: document->Redo(); break;
+    case dcCut: document->Cut(); break;
+    case dcCopy: document->Copy(); break;
+    case dcPaste: document->Paste(); break;
+    case dcDeleteSelection: document->DeleteSelection(); break;
+    case dcSelectAll: document->SelectAll(); break;
+    case dcUndoAll: document->UndoAll(); break;
+    case dcClearUndo: document->ClearUndo(); break;
+    case dcWordWrapOff: document->SetWordWrap(false); break;
+    case dcWordWrapOn: document->SetWordWrap(true); break;
+    case dcTextView: document->ShowTextView(); break;
+    case dcToggleReadOnly: document->ToggleFileReadOnly(); break;
+    case dcShowGutter: document->SetGutterVisible(true); break;
+    case dcHideGutter: document->SetGutterVisible(false); break;
+    case dcClose: document->close(); return;
+    default: break;  // commands of the document that do not exist yet
+  }
+  if (IsDocument(document)) UpdateActions(document);
+}
+
+void TMainXmlEditForm::ApplySettingsTo(TChildEditForm* document) {
+  if (document) document->ApplySettings(Appearance());
+}
+
+void TMainXmlEditForm::ApplySettingsToAll(bool extensionsChanged) {
+  for (TChildEditForm* document : Documents()) {
+    if (extensionsChanged) {
+      TDocMessage message{WM_DOC_SET_EXTENSION};
+      message.Text = ExtractFileExt(document->GetDocumentName());
+      document->Perform(message);
+    }
+    ApplySettingsTo(document);
+  }
+}
+
+void TMainXmlEditForm::RefreshActiveDocument() {
+  if (destroying_) return;
+  TChildEditForm* document = ActiveDocument();
+  UpdateStatusPanels(document);
+  UpdateActions(document);
+  UpdateTitle();
+}
+
+void TMainXmlEditForm::UpdateStatusPanels(TChildEditForm* document) {
+  if (destroying_) return;
+  QString state, position;
+  if (document) {
+    if (document->IsModified())
+      state = "Modified";
+    else if (document->IsReadOnly())
+      state = "Readonly";
+    position = QString("[%1:%2]").arg(document->CaretLine()).arg(document->CaretColumn());
+  }
+  statusBar_->Panels().GetItem(1)->SetText(state);
+  statusBar_->Panels().GetItem(2)->SetText(position);
+}
+
+void TMainXmlEditForm::UpdateActions(TChildEditForm* document) {
+  if (destroying_) return;
+  auto enable = [this](const char* name, bool on) {
+    QAction* action = Action(name);
+    action->setEnabled(on && !action->property(kUnavailable).toBool());
+  };
+  auto check = [this](const char* name, bool on) { Action(name)->setChecked(on); };
+  const bool any = !Documents().empty();
+  for (const char* name :
+       {"actEditReadOnly",   "actFileSave",        "actFileSaveAs",       "actFileSaveAll",   "actFileClose",
+        "actFilePrint",      "actFileDirectPrint", "actFilePrintPreview", "actWindowNext",    "actWindowPrevious",
+        "actWindowTile",     "actWindowCascade",   "actWindowArrange",    "actEditPaste",     "actSearchFind",
+        "actSearchFindNext", "actSearchReplace",   "actSearchGotoLine",   "actEditSelectAll", "actXMLTextView",
+        "actXMLDOMView",     "actViewShowGutter"})
+    enable(name, any);
+  const char* const stateful[] = {"actEditUndo",
+                                  "actEditUndoAll",
+                                  "actEditClearUndo",
+                                  "actEditRedo",
+                                  "actEditCut",
+                                  "actEditCopy",
+                                  "actXMLCloseTag",
+                                  "actXMLCheckWellForm",
+                                  "actFormatIncreaseIndent",
+                                  "actFormatDecreaseIndent",
+                                  "actFormatIncreaseIndentByTab",
+                                  "actFormatDecreaseIndentByTab",
+                                  "actFormatTabsToSpaces",
+                                  "actFormatWordWrap",
+                                  "actXMLPretyFormat",
+                                  "actXMLNormalizeData",
+                                  "actXMLSelectCurrentTag"};
+  if (!document) {
+    if (!any) check("actEditReadOnly", false);
+    for (const char* name : stateful) enable(name, false);
+    check("actFormatWordWrap", false);
+    check("actXMLTextView", true);
+    check("actXMLDOMView", false);
+    check("actViewShowGutter", false);
+    return;
+  }
+  const bool r = document->IsReadOnly(), s = document->HasSelection(), t = !document->TextIsEmpty();
+  check("actEditReadOnly", r);
+  enable("actEditUndo", document->CanUndo());
+  enable("actEditUndoAll", document->CanUndo());
+  enable("actEditClearUndo", !document->UndoListEmpty());
+  enable("actEditRedo", document->CanRedo());
+  enable("actEditCut", s && !r);
+  enable("actEditCopy", s);
+  UpdatePaste();
+  enable("actEditDeleteLine", !r);
+  for (const char* name : {"actSearchFind", "actSearchFindNext", "actSearchGotoLine", "actEditSelectAll",
+                           "actXMLCheckWellForm", "actXMLSelectCurrentTag"})
+    enable(name, t);
+  for (const char* name :
+       {"actSearchReplace", "actXMLCloseTag", "actFormatTabsToSpaces", "actXMLPretyFormat", "actXMLNormalizeData"})
+    enable(name, t && !r);
+  for (const char* name : {"actFormatIncreaseIndent", "actFormatDecreaseIndent", "actFormatIncreaseIndentByTab",
+                           "actFormatDecreaseIndentByTab"})
+    enable(name, s && !r);
+  check("actFormatWordWrap", document->WordWrap());
+  enable("actFormatWordWrap", !r);
+  check("actXMLTextView", document->ShowsTextView());
+  check("actXMLDOMView", document->ShowsTreeView());
+  check("actViewShowGutter", document->GutterVisible());
+}
+
+void TMainXmlEditForm::UpdatePaste() {
+  try {
+    TChildEditForm* document = ActiveDocument();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    Action("actEditPaste")->setEnabled(document && !document->IsReadOnly() && data && data->hasText());
+  } catch (const std::exception& e) {
+    qWarning("clipboard: %s", e.what());
+  }
+}
+
+void TMainXmlEditForm::UpdateTitle() {
+  if (destroying_) return;
+  std::string title = kTitle;
+  if (TChildEditForm* document = ActiveDocument()) title += " - [" + document->GetDocumentName() + "]";
+  // The window shows the application's title: the platform adds nothing to
+  // a caption that ends with it.
+  QGuiApplication::setApplicationDisplayName(ToQString(title));
+  setWindowTitle(ToQString(title));
+}
+
+void TMainXmlEditForm::SetStatusText(const std::string& text) {
+  statusBar_->Panels().GetItem(0)->SetText(ToQString(text));
+}
+
+// --- printing -------------------------------------------------------------------
+
+namespace {
+
+void CheckPrinter() {
+  if (QPrinterInfo::availablePrinters().isEmpty()) throw Exception("Printer index out of range");
+}
+
+void PrintText(TChildEditForm* document, QPrinter* printer) {
+  std::unique_ptr<QTextDocument> copy(document->TextView()->document()->clone());
+  copy->setDefaultFont(document->TextView()->font());
+  QTextOption option = copy->defaultTextOption();
+  option.setWrapMode(document->WordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+  copy->setDefaultTextOption(option);
+  copy->print(printer);
+}
+
+void SetUpPrinter(QPrinter& printer, TChildEditForm* document) {
+  printer.setPageMargins(QMarginsF(0.75, 0.75, 0.5, 0.75), QPageLayout::Inch);
+  printer.setDocName(ToQString(document->GetDocumentName()));
+}
+
+}  // namespace
+
+void TMainXmlEditForm::PrintActiveDocument(bool withDialog) {
+  TChildEditForm* document = ActiveDocument();
+  if (destroying_ || !document) return;
+  CheckPrinter();
+  QPrinter printer;
+  SetUpPrinter(printer, document);
+  if (withDialog) {
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+  }
+  PrintText(document, &printer);
+}
+
+void TMainXmlEditForm::PreviewActiveDocument() {
+  TChildEditForm* document = ActiveDocument();
+  if (destroying_ || !document) return;
+  CheckPrinter();
+  QPrinter printer;
+  SetUpPrinter(printer, document);
+  QPrintPreviewDialog preview(&printer, this);
+  preview.setWindowTitle(ToQString(document->GetDocumentName()));
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [document](QPrinter* target) { PrintText(document, target); });
+  preview.exec();
+}
+
+// --- registry -------------------------------------------------------------------
+
+std::vector<std::string> TMainXmlEditForm::ReopenList() const {
+  std::vector<std::string> names;
+  for (int i = reopenList_.GetCount() - 1; i >= 0; --i) names.push_back(reopenList_.GetItem(i)->Name());
+  return names;
+}
+
+void TMainXmlEditForm::AddToReopenList(const std::string& name) {
+  const std::string file = Trim(name);
+  if (file.empty() || reopenList_.IndexOfName(file) >= 0) return;
+  reopenList_.Add(file);
+}
+
+bool TMainXmlEditForm::RemoveFromReopenList(const std::string& name) {
+  const int index = reopenList_.IndexOfName(Trim(name));
+  if (index < 0) return false;
+  reopenList_.Delete(index);
+  return true;
+}
+
+void TMainXmlEditForm::RefreshReopenMenu() {
+  if (!reopenMenu_) return;
+  reopenMenu_->clear();
+  for (const std::string& name : ReopenList())
+    reopenMenu_->addAction(ToQString(name), this,
+                           [this, name] { RunCommand([this, name] { OpenOrActivateFile(name); }); });
+  reopenMenu_->setEnabled(!reopenMenu_->isEmpty());
+}
+
+void TMainXmlEditForm::RebuildWindowList() {
+  if (destroying_ || !windowListMenu_) return;
+  windowListMenu_->clear();
+  mruPopupMenu_->clear();
+  for (const TDocumentSlot& slot : openDocuments_) {
+    if (slot.Name.empty() || !slot.Document) continue;
+    const QPointer<TChildEditForm> document = slot.Document;
+    auto bring = [this, document] {
+      if (document) ActivateDocument(document);
+    };
+    windowListMenu_->addAction(ToQString(slot.Name), this, bring);
+    mruPopupMenu_->addAction(ToQString(slot.Name), this, bring);
+  }
+}
+
+std::string TMainXmlEditForm::TabText(const std::string& name) {
+  return "  " + ExtractFileName(name) + "  ";
+}
+
+int TMainXmlEditForm::TabOf(const TChildEditForm* document) const {
+  for (int i = 0; i < tabSet_->count(); ++i)
+    if (tabSet_->tabData(i).value<QObject*>() == document) return i;
+  return -1;
+}
+
+void TMainXmlEditForm::RebuildTabs() {
+  selectingTab_ = true;
+  while (tabSet_->count() > 0) tabSet_->removeTab(0);
+  for (const TDocumentSlot& slot : openDocuments_) {
+    if (!slot.Document) continue;
+    const int index = tabSet_->addTab(ToQString(TabText(slot.Name)));
+    tabSet_->setTabData(index, QVariant::fromValue<QObject*>(slot.Document.data()));
+  }
+  selectingTab_ = false;
+  UpdateTabListButton();
+}
+
+void TMainXmlEditForm::UpdateTabSetVisibility(int documents) {
+  if (destroying_) return;
+  tabRow_->setVisible(documents > 1);
+  linePanel_->setVisible(documents > 1);
+}
+
+void TMainXmlEditForm::UpdateTabListButton() {
+  if (!tabSet_ || destroying_) return;
+  tabListButton_->setVisible(tabRow_->isVisible() && tabSet_->count() > 0 &&
+                             tabSet_->sizeHint().width() > tabSet_->width());
+}
+
+int TMainXmlEditForm::FirstFreeSlot() {
+  for (std::size_t i = 0; i < openDocuments_.size(); ++i)
+    if (openDocuments_[i].Name.empty() && !openDocuments_[i].Document) return static_cast<int>(i);
+  openDocuments_.push_back({});
+  return static_cast<int>(openDocuments_.size() - 1);
+}
+
+void TMainXmlEditForm::FreeSlot(const TChildEditForm* document) {
+  for (std::size_t i = 0; i < openDocuments_.size(); ++i) {
+    if (openDocuments_[i].Document != document) continue;
+    // Page numbers of the open documents never change; a freed inner number
+    // goes to the next new document.
+    if (i + 1 == openDocuments_.size())
+      openDocuments_.pop_back();
+    else
+      openDocuments_[i] = {};
+    return;
+  }
+}
+
+void TMainXmlEditForm::DocCreated(TChildEditForm* document, const std::string& name) {
+  const int slot = FirstFreeSlot();
+  openDocuments_[static_cast<std::size_t>(slot)] = {name, document};
+  int count = 0;
+  for (const TDocumentSlot& s : openDocuments_) count += s.Document ? 1 : 0;
+  UpdateTabSetVisibility(count);
+  RebuildWindowList();
+  UpdateStatusPanels(document);
+  UpdateActions(document);
+  selectingTab_ = true;
+  const int tab = tabSet_->addTab(ToQString(TabText(name)));
+  tabSet_->setTabData(tab, QVariant::fromValue<QObject*>(document));
+  selectingTab_ = false;
+  UpdateTabListButton();
+  RemoveFromReopenList(name);
+}
+
+void TMainXmlEditForm::DocDestroyed(TChildEditForm* document, const std::string& name) {
+  int count = 0;
+  for (const TDocumentSlot& s : openDocuments_) count += s.Document && s.Document != document ? 1 : 0;
+  UpdateTabSetVisibility(count);
+  if (IsExistingFile(name)) AddToReopenList(name);
+  if (destroying_) return;
+  // Also while closing: a refused close leaves no tab of a freed window behind.
+  if (const int tab = TabOf(document); tab >= 0) {
+    selectingTab_ = true;
+    tabSet_->removeTab(tab);
+    selectingTab_ = false;
+  }
+  FreeSlot(document);
+  if (TabOf(document) >= 0 || tabSet_->count() != count) RebuildTabs();
+  UpdateTabListButton();
+  RebuildWindowList();
+  RefreshActiveDocument();
+}
+
+void TMainXmlEditForm::DocNameChanged(TChildEditForm* document, const std::string& name) {
+  for (TDocumentSlot& slot : openDocuments_)
+    if (slot.Document == document) slot.Name = name;
+  if (const int tab = TabOf(document); tab >= 0) tabSet_->setTabText(tab, ToQString(TabText(name)));
+  UpdateTabListButton();
+  UpdateTitle();
+  RebuildWindowList();
+  RemoveFromReopenList(name);
+}
+
+void TMainXmlEditForm::DocActivated() {
+  if (destroying_) return;
+  RefreshActiveDocument();
+  if (const int tab = TabOf(ActiveDocument()); tab >= 0 && tab != tabSet_->currentIndex()) {
+    selectingTab_ = true;
+    tabSet_->setCurrentIndex(tab);
+    selectingTab_ = false;
+  }
+}
+
+std::intptr_t TMainXmlEditForm::QuerySaveAs(TChildEditForm* document, TSaveAsQuery* query) {
+  if (!query || !IsDocument(document)) return 0;
+  try {
+    int index = query->EncodingIndex;
+    std::string chosen;
+    if (!ExecuteSaveAsDialog(query->FileName, index, chosen)) return 0;
+    TDocMessage name{WM_DOC_SET_FILE_NAME};
+    name.Text = chosen;
+    document->Perform(name);
+    TDocMessage encoding{WM_DOC_SET_ENCODING};
+    encoding.Value = index;
+    document->Perform(encoding);
+    AddToReopenList(document->GetDocumentName());
+    return 1;
+  } catch (const std::exception& e) {
+    qWarning("save as: %s", e.what());
+    return 0;
+  }
+}
+
+std::intptr_t TMainXmlEditForm::Perform(const TDocMessage& message) {
+  TChildEditForm* document = message.Doc;
+  switch (message.Msg) {
+    case WM_DOC_QUERY_NUMBER: return destroying_ ? 0 : FirstFreeSlot();
+    case WM_DOC_CREATED:
+      if (!destroying_) DocCreated(document, message.Text);
+      return 0;
+    case WM_DOC_DESTROYED: DocDestroyed(document, message.Text); return 0;
+    default: break;
+  }
+  if (destroying_) return 0;
+  switch (message.Msg) {
+    case WM_DOC_NEXT:
+      ActivateNextDocument();
+      RefreshActiveDocument();
+      return 0;
+    case WM_DOC_PREVIOUS:
+      ActivatePreviousDocument();
+      RefreshActiveDocument();
+      return 0;
+    case WM_DOC_QUERY_SAVE_AS: return QuerySaveAs(document, message.SaveAs);
+    case WM_DOC_ACTIVATED: DocActivated(); return 0;
+    case WM_DOC_STATE_CHANGED:
+      // A document behind the active one does not take over the panels.
+      if (TChildEditForm* active = ActiveDocument(); !active || active == document) {
+        UpdateStatusPanels(document);
+        UpdateActions(document);
+      }
+      return 0;
+    case WM_DOC_NAME_CHANGED: DocNameChanged(document, message.Text); return 0;
+    case WM_DOC_CONTEXT_MENU: editPopupBar_->popup(QCursor::pos()); return 0;
+    default: return 0;
+  }
+}
+
+void TMainXmlEditForm::Post(const TDocMessage& message) {
+  QTimer::singleShot(0, this, [this, message] { Perform(message); });
 }
 
 }  // namespace qx

@@ -91,6 +91,15 @@ bool SaveFileDialog(const std::string& filter, const std::string& initialDir, co
   return runAndRemember(filter, initialDir, title, owner, nullptr, false, fileName);
 }
 
+bool OpenFileDialogNoMemory(const std::string& filter, const std::string& initialDir, const std::string& title,
+                            QWidget* owner, std::string& fileName) {
+  return runFileDialog(filter, initialDir, title, owner, nullptr, true, fileName);
+}
+
+QStringList FileDialogNameFilters(const std::string& filter) {
+  return nameFilters(filter);
+}
+
 bool OpenFilesDialog(const std::string& filter, const std::string& initialDir, const std::string& title, QWidget* owner,
                      std::vector<std::string>& files) {
   std::string first;

@@ -6,6 +6,7 @@
 // in the studio's notation. And the base of the studio's dialogs.
 
 #include <QDialog>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ bool OpenFileDialog(const std::string& filter, const std::string& initialDir, co
                     std::string& fileName);
 bool SaveFileDialog(const std::string& filter, const std::string& initialDir, const std::string& title, QWidget* owner,
                     std::string& fileName);
+// OpenFileDialog that remembers nothing: InitialDir, or the dialog's own
+// choice when it is empty.
+bool OpenFileDialogNoMemory(const std::string& filter, const std::string& initialDir, const std::string& title,
+                            QWidget* owner, std::string& fileName);
+// The filter as the name filters of a QFileDialog.
+QStringList FileDialogNameFilters(const std::string& filter);
 // Multiple selection; Files gets the full paths.
 bool OpenFilesDialog(const std::string& filter, const std::string& initialDir, const std::string& title, QWidget* owner,
                      std::vector<std::string>& files);

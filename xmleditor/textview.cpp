@@ -1,0 +1,127 @@
+#include "xmleditor/textview.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextBlock>
+#include <algorithm>
+
+#include "foundation/gui/winutils.h"
+
+namespace qx {
+
+TLineGutter::TLineGutter(TEditorTextView* view) : QWidget(view), view_(view) {}
+
+QSize TLineGutter::sizeHint() const {
+  return {TEditorTextView::GutterWidth, 0};
+}
+
+void TLineGutter::paintEvent(QPaintEvent* event) {
+  view_->PaintGutter(event);
+}
+
+TEditorTextView::TEditorTextView(QWidget* parent) : QPlainTextEdit(parent), gutter_(new TLineGutter(this)) {
+  setLineWrapMode(NoWrap);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The frame shows its own menu on a right-button press.
+  setContextMenuPolicy(Qt::PreventContextMenu);
+  connect(this, &QPlainTextEdit::updateRequest, this, &TEditorTextView::UpdateGutter);
+  UpdateMargins();
+}
+
+void TEditorTextView::SetGutterVisible(bool v) {
+  if (v == gutterVisible_) return;
+  gutterVisible_ = v;
+  gutter_->setVisible(v);
+  UpdateMargins();
+}
+
+void TEditorTextView::SetGutterColor(TColor v) {
+  gutterColor_ = v;
+  gutter_->update();
+}
+
+void TEditorTextView::SetGutterFontColor(TColor v) {
+  gutterFontColor_ = v;
+  gutter_->update();
+}
+
+int TEditorTextView::CaretLine() const {
+  return textCursor().blockNumber() + 1;
+}
+
+int TEditorTextView::CaretColumn() const {
+  return textCursor().positionInBlock();
+}
+
+void TEditorTextView::SetCaretPosition(int line, int column) {
+  QTextDocument* doc = document();
+  const int index = std::clamp(line, 1, std::max(1, doc->blockCount())) - 1;
+  const QTextBlock block = doc->findBlockByNumber(index);
+  QTextCursor cursor(block);
+  const int length = std::max(0, block.length() - 1);
+  cursor.setPosition(block.position() + std::clamp(column, 0, length));
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+void TEditorTextView::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  const QRect r = contentsRect();
+  gutter_->setGeometry(r.left(), r.top(), GutterWidth, r.height());
+}
+
+void TEditorTextView::paintEvent(QPaintEvent* event) {
+  QPlainTextEdit::paintEvent(event);
+  // The right margin, dotted and silver.
+  QPainter painter(viewport());
+  const qreal x = fontMetrics().horizontalAdvance(QString(RightMarginColumn, 'x')) + contentOffset().x() +
+                  document()->documentMargin();
+  painter.setPen(QPen(QColor(192, 192, 192), 1, Qt::DotLine));
+  painter.drawLine(QPointF(x, 0), QPointF(x, viewport()->height()));
+}
+
+void TEditorTextView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton && event->buttons() == Qt::RightButton &&
+      event->modifiers() == Qt::NoModifier) {
+    emit contextMenuRequested();
+    return;
+  }
+  QPlainTextEdit::mousePressEvent(event);
+  emit mousePressed();
+}
+
+void TEditorTextView::focusInEvent(QFocusEvent* event) {
+  QPlainTextEdit::focusInEvent(event);
+  emit entered();
+}
+
+void TEditorTextView::PaintGutter(QPaintEvent* event) {
+  QPainter painter(gutter_);
+  painter.fillRect(event->rect(), ColorToQColor(gutterColor_));
+  painter.setPen(ColorToQColor(gutterFontColor_));
+  painter.setFont(font());
+  QTextBlock block = firstVisibleBlock();
+  int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
+  const int lineHeight = fontMetrics().height();
+  while (block.isValid() && top <= event->rect().bottom()) {
+    const int bottom = top + qRound(blockBoundingRect(block).height());
+    if (block.isVisible() && bottom >= event->rect().top())
+      painter.drawText(0, top, GutterWidth - 4, lineHeight, Qt::AlignRight, QString::number(block.blockNumber() + 1));
+    block = block.next();
+    top = bottom;
+  }
+}
+
+void TEditorTextView::UpdateMargins() {
+  setViewportMargins(gutterVisible_ ? GutterWidth : 0, 0, 0, 0);
+}
+
+void TEditorTextView::UpdateGutter(const QRect& rect, int dy) {
+  if (dy)
+    gutter_->scroll(0, dy);
+  else
+    gutter_->update(0, rect.y(), gutter_->width(), rect.height());
+}
+
+}  // namespace qx

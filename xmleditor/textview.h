@@ -1,0 +1,79 @@
+#pragma once
+// The text view of the document windows: a plain-text editor with a gutter of
+// line numbers at its left, the right-margin line at column 120, and no menu
+// of its own; a right-button press is reported for the frame's menu.
+
+#include <QPlainTextEdit>
+
+#include "foundation/colorutils.h"
+
+namespace qx {
+
+class TEditorTextView;
+
+class TLineGutter : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TLineGutter(TEditorTextView* view);
+  QSize sizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  TEditorTextView* view_;
+};
+
+class TEditorTextView : public QPlainTextEdit {
+  Q_OBJECT
+
+public:
+  static constexpr int GutterWidth = 42;
+  static constexpr int RightMarginColumn = 120;
+
+  explicit TEditorTextView(QWidget* parent = nullptr);
+
+  TLineGutter* Gutter() const { return gutter_; }
+  bool GutterVisible() const { return gutterVisible_; }
+  void SetGutterVisible(bool v);
+  TColor GutterColor() const { return gutterColor_; }
+  void SetGutterColor(TColor v);
+  TColor GutterFontColor() const { return gutterFontColor_; }
+  void SetGutterFontColor(TColor v);
+
+  bool WordWrap() const { return lineWrapMode() != NoWrap; }
+  void SetWordWrap(bool v) { setLineWrapMode(v ? WidgetWidth : NoWrap); }
+
+  // Caret line from 1, column from 0.
+  int CaretLine() const;
+  int CaretColumn() const;
+  // Line counted from 1 (0 or less: the first, limited to the last), column
+  // limited to that line's length; the caret is scrolled into view.
+  void SetCaretPosition(int line, int column);
+
+signals:
+  // A right-button press with no key or other button held.
+  void contextMenuRequested();
+  void entered();
+  void mousePressed();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+private:
+  friend class TLineGutter;
+  void PaintGutter(QPaintEvent* event);
+  void UpdateMargins();
+  void UpdateGutter(const QRect& rect, int dy);
+
+  TLineGutter* gutter_;
+  bool gutterVisible_ = true;
+  TColor gutterColor_ = 16239525;
+  TColor gutterFontColor_ = 0;
+};
+
+}  // namespace qx
