@@ -33,6 +33,21 @@ void DrawOutlineRect(QPainter* canvas, const QRect& rect, const QColor& color) {
   DrawFrame3D(canvas, rect, color, 1, color);
 }
 
+void DrawFocusRect(QPainter* canvas, const QRect& r, const QColor& color) {
+  if (!canvas) return;
+  QPainter& p = *canvas;
+  const int l = r.x(), t = r.y(), right = r.x() + r.width() - 1, bottom = r.y() + r.height() - 1;
+  if (right < l || bottom < t) return;
+  for (int x = l; x <= right; x += 2) {
+    p.fillRect(x, t, 1, 1, color);
+    if ((x - l + bottom - t) % 2 == 0) p.fillRect(x, bottom, 1, 1, color);
+  }
+  for (int y = t; y <= bottom; y += 2) {
+    p.fillRect(l, y, 1, 1, color);
+    if ((right - l + y - t) % 2 == 0) p.fillRect(right, y, 1, 1, color);
+  }
+}
+
 namespace {
 
 // One key filter per window hands the keys that no control took to the
@@ -59,20 +74,6 @@ protected:
     return false;
   }
 };
-
-// Painting a button with a dotted frame as the system's focus rectangle.
-void drawDottedRect(QPainter& p, const QRect& r, const QColor& color) {
-  const int l = r.x(), t = r.y(), right = r.x() + r.width() - 1, bottom = r.y() + r.height() - 1;
-  if (right < l || bottom < t) return;
-  for (int x = l; x <= right; x += 2) {
-    p.fillRect(x, t, 1, 1, color);
-    if ((x - l + bottom - t) % 2 == 0) p.fillRect(x, bottom, 1, 1, color);
-  }
-  for (int y = t; y <= bottom; y += 2) {
-    p.fillRect(l, y, 1, 1, color);
-    if ((right - l + y - t) % 2 == 0) p.fillRect(right, y, 1, 1, color);
-  }
-}
 
 }  // namespace
 
@@ -380,7 +381,7 @@ void TAmbrelButton::DrawButton(QPainter& p) {
 
   if (FocusRect() && focused) {
     const int in = Flat() ? 3 : 4;
-    drawDottedRect(p, rect().adjusted(in, in, -in, -in), FontColor());
+    DrawFocusRect(&p, rect().adjusted(in, in, -in, -in), FontColor());
   }
 }
 

@@ -26,6 +26,8 @@ int RoundHalfEven(double x);
 void DrawFrame3D(QPainter* canvas, const QRect& rect, const QColor& topLeft, int width, const QColor& bottomRight);
 // The closed one-pixel outline of the rectangle.
 void DrawOutlineRect(QPainter* canvas, const QRect& rect, const QColor& color);
+// The system's dotted focus rectangle: every other pixel of the outline.
+void DrawFocusRect(QPainter* canvas, const QRect& rect, const QColor& color);
 
 // What both in-house push buttons share: caption, roles, modal result,
 // colours, the mouse and space flags, the dialog keys and the default rule.
