@@ -60,9 +60,17 @@ std::string AttributeValue(xmlAttr* attr) {
 }  // namespace
 
 void TXSLPrinter::AddDataRequirement(const std::string& path) {
-  if (path.empty()) return;
-  if (std::find(dataRequirements_.begin(), dataRequirements_.end(), path) == dataRequirements_.end())
-    dataRequirements_.push_back(path);
+  if (!path.empty()) dataRequests_->AddRequest(path, "");
+}
+
+std::vector<std::string> TXSLPrinter::DataRequirements() const {
+  std::vector<std::string> paths;
+  for (int i = 0; i < dataRequests_->Count(); ++i) {
+    const TDataReq* r = dataRequests_->GetItem(i);
+    if (r->SelectAllForced) paths.push_back(r->Name);
+    for (int n = 0; n < r->Nodes.Count(); ++n) paths.push_back(r->Name + "." + r->Nodes.GetItem(n)->Name);
+  }
+  return paths;
 }
 
 std::string TXSLPrinter::RecordDataPaths(const std::string& input) {

@@ -5,7 +5,9 @@
 
 #include "compiler/attrlist.h"
 #include "compiler/compilesettings.h"
+#include "compiler/elementwalk.h"
 #include "compiler/emit/emitters.h"
+#include "compiler/emit/links.h"
 #include "compiler/emit/macros.h"
 #include "compiler/emit/support.h"
 #include "compiler/expr/evaluator.h"
@@ -198,7 +200,9 @@ void TXSLCompiler::PreparePage(TEPage* page, const std::string& outputFile, int 
   pool.SetVariable("THEME_DIR", theme.empty() ? "cpn" : "thm\\" + theme, '0');
   printer.SetNoCache(SameText(GetProp("nocache", root_.get()), "true"));
   printer.SetCommandDefinitions(GetProp("cmddef", root_.get()));
+  printer.DataRequests().Parse(GetProp("pdr", root_.get()));
   printer.SetCheckpoint(GetProp("checkpoint", root_.get()));
+  LinkSettings().LinkPageFile = page->GetFileName();
 
   cs.UseClientFramework = LowerCase(GetProp("useqx", root_.get())) != "false";
   cs.ClientObjectPrefix = cs.UseClientFramework ? "VIzo." : "";
@@ -343,6 +347,7 @@ void TXSLCompiler::CompileAndWrite(int mode) {
   TXSLPrinter& printer = XSLPrinter();
   try {
     CompileElement(root_.get(), epPlain, "");
+    PrintPageDataSourceDescriptor();
     if (mode == cmXslStylesheet) {
       PrintTrailerBlock();
       printer.PrintEmbeddedTemplates();
@@ -408,6 +413,8 @@ void InstallPageCompiler() {
   SetCompilerServices(std::make_unique<TPageCompilerServices>());
   InstallMacroConverter();
   InstallElementEmitters();
+  InstallElementWalk();
+  InstallLinkServices();
   TExprCompileHooks hooks;
   hooks.CurrentElement = []() -> TProperty* {
     const TCompileSettings& cs = CompileSettings();

@@ -50,6 +50,8 @@ public:
   // Runs the installed element walk.
   void CompileElement(TElmNode* node, int placement, const std::string& cellSpec);
   void PrintTrailerBlock();
+  // The page configuration, after the walk (pageconfig.cpp).
+  void PrintPageDataSourceDescriptor();
   // Expands every exported property of the page tree for the effects of its templates.
   void ApplyExportedProperties();
   // The output flags that follow from the page's doctype.

@@ -151,7 +151,10 @@ const TXSLPrinterHooks& XSLPrinterHooks() {
 }
 
 TXSLPrinter::TXSLPrinter()
-    : templateCalls_(std::make_unique<TTemplateCallList>()), defaultLocale_(GetUserLCID()), locale_(defaultLocale_) {}
+    : dataRequests_(std::make_unique<TDataReqList>(&areaStack_)),
+      templateCalls_(std::make_unique<TTemplateCallList>()),
+      defaultLocale_(GetUserLCID()),
+      locale_(defaultLocale_) {}
 
 TXSLPrinter::~TXSLPrinter() = default;
 
@@ -174,6 +177,7 @@ void TXSLPrinter::Reset(const std::string& outputFile) {
   repeatIndexStack_.clear();
   scriptSequence_ = styleSequence_ = 0;
   templateCalls_ = std::make_unique<TTemplateCallList>();
+  areaStack_.Clear();
 
   language_.clear();
   languageTag_.clear();
@@ -222,7 +226,7 @@ void TXSLPrinter::ReleasePageLists() {
   cssClasses_.clear();
   sizeClasses_.clear();
   decimalFormats_.clear();
-  dataRequirements_.clear();
+  dataRequests_ = std::make_unique<TDataReqList>(&areaStack_);
   if (templateCalls_) templateCalls_->Clear();
 }
 

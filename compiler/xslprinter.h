@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "compiler/attrlist.h"
+#include "compiler/datarequests.h"
+#include "foundation/containers.h"
 #include "foundation/locales.h"
 
 namespace qx {
@@ -167,9 +169,15 @@ public:
   // The same for the select and test attributes and the attribute value
   // templates of an XSL fragment; a fragment that does not parse stays as it is.
   std::string RewriteFragmentPaths(const std::string& text);
-  // Data set, then its dotted field path ("customer.name"); in order of first use.
+  // Data set, then its dotted field path ("customer.name"): a data request of the page.
   void AddDataRequirement(const std::string& path);
-  const std::vector<std::string>& DataRequirements() const { return dataRequirements_; }
+  // The requests as dotted paths: a request for a whole data set by its name,
+  // then one path per field, requests in order of first use.
+  std::vector<std::string> DataRequirements() const;
+  // Made new at every reset, emptied after writing.
+  TDataReqList& DataRequests() { return *dataRequests_; }
+  // Names of the source areas being compiled, bottom first.
+  TStringStack& AreaStack() { return areaStack_; }
 
   // --- resolution after the walk ---
   void PrintEmbeddedTemplates();
@@ -309,7 +317,8 @@ private:
     std::string name, grouping, decimal;
   };
   std::vector<TDecimalFormat> decimalFormats_;
-  std::vector<std::string> dataRequirements_;
+  std::unique_ptr<TDataReqList> dataRequests_;
+  TStringStack areaStack_;
   int classUsageMode_ = 2;
   bool compactClasses_ = true;
   std::unique_ptr<TTemplateCallList> templateCalls_;

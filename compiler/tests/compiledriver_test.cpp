@@ -259,17 +259,28 @@ TEST_F(CompileDriverTest, TheOutcomeFollowsTheHighestLoggedLevel) {
       {2, true, "Error in compiling \"catalog\\detail\""},
   };
   TVPage* detail = Detail();
+  // A build writes its pages and their configuration into the web application.
+  SetCurrentProject(project);
+  const std::string webApp = PathOrganizer().GetWebAppDir();
+  ASSERT_TRUE(PathCreateFolderTree(webApp));
   for (const Case& c : cases) {
     SetBuildRunning(c.building);
     SetElementWalk([&](TXSLCompiler&, TElmNode*, int, const std::string&) {
       XSLPrinter().PrintLine("<p/>");
       GetEventHandler()->AddEvent("Shop/catalog/detail: problem", c.level);
     });
-    QFile::remove(user.Native("out/detail.xsl"));
-    const std::optional<EQXSysException> outcome = Compile(detail, "detail.xsl", cmXslStylesheet);
+    const std::string file = c.building ? webApp + "detail.xsl" : user.Studio("out/detail.xsl");
+    QFile::remove(ToQString(ToNativePath(file)));
+    std::optional<EQXSysException> outcome;
+    try {
+      XSLCompiler().CompilePage(detail, file, "", cmXslStylesheet);
+    } catch (const EQXSysException& e) {
+      outcome = e;
+    }
     // The page is written whatever the outcome.
-    ASSERT_NE(Output("detail.xsl"), std::nullopt) << c.level;
-    EXPECT_NE(Output("detail.xsl")->find("<p/>"), std::string::npos);
+    QFile written(ToQString(ToNativePath(file)));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << c.level;
+    EXPECT_NE(written.readAll().toStdString().find("<p/>"), std::string::npos);
     if (c.message.empty()) {
       EXPECT_EQ(outcome, std::nullopt) << c.level;
       continue;
@@ -322,7 +333,7 @@ TEST_F(CompileDriverTest, ABuildWritesThePageConfigurationBesideThePage) {
   FakeDepItem item;
   SetDepItemHooks([&]() -> TDepItemBase* { return &item; }, {});
   SetBuildRunning(true);
-  SetElementWalk([](TXSLCompiler&, TElmNode*, int, const std::string&) { XSLPrinter().SetDescriptor("<page/>"); });
+  SetElementWalk([](TXSLCompiler&, TElmNode*, int, const std::string&) { XSLPrinter().AddConfigBlock("<page/>"); });
   const auto read = [](const std::string& file) -> std::optional<std::string> {
     QFile f(ToQString(ToNativePath(file)));
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -334,14 +345,16 @@ TEST_F(CompileDriverTest, ABuildWritesThePageConfigurationBesideThePage) {
   EXPECT_NO_THROW(XSLCompiler().CompilePage(detail, webApp + "catalog\\detail.xsl", "", cmXslStylesheet)) << Logged();
   EXPECT_NE(read(webApp + "catalog\\detail.xsl"), std::nullopt);
   EXPECT_EQ(read(webApp + "WEB-INF\\QX-INF\\config\\pages\\catalog\\detail.xml"),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<page/>");
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root>\r\n  <language>en</language>\r\n  "
+            "<encoding>UTF-8</encoding>\r\n\r\n<page/>\r\n\r\n</root>");
   EXPECT_EQ(item.added, std::vector<std::string>{"230 WEB-INF\\QX-INF\\config\\pages\\catalog\\detail.xml"});
   EXPECT_EQ(item.built, 1);
 
   // A configuration page is its configuration, and nothing else is written.
   TEPage* settings = Open(shop->SubPages().Find("settings"));
   EXPECT_NO_THROW(XSLCompiler().CompilePage(settings, webApp + "WEB-INF\\settings.xml", "", cmXslStylesheet));
-  EXPECT_EQ(read(webApp + "WEB-INF\\settings.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<page/>");
+  EXPECT_EQ(read(webApp + "WEB-INF\\settings.xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root>\r\n\r\n<page/>\r\n\r\n</root>");
 
   // Nothing is written outside the web application.
   const std::string outside = user.Studio("elsewhere/settings.xml");
