@@ -1,23 +1,31 @@
 #include "xmleditor/childeditform.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QStackedWidget>
+#include <QTextBlock>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "foundation/dom.h"
+#include "foundation/domparser.h"
+#include "foundation/exceptions.h"
 #include "foundation/format.h"
+#include "foundation/gui/winutils.h"
+#include "foundation/pathfuncs.h"
 #include "foundation/projectutils.h"
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
 #include "foundation/uiservices.h"
 #include "foundation/widestrings.h"
 #include "xmleditor/definedexts.h"
+#include "xmleditor/domtree.h"
+#include "xmleditor/textcommands.h"
 #include "xmleditor/textview.h"
 #include "xmleditor/xmlhighlighter.h"
 
@@ -69,6 +77,27 @@ std::u16string ToWide(const QString& s) {
   return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size()));
 }
 
+QString FromWide(std::u16string_view s) {
+  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Holds a widget's painting for the duration of a scope.
+class TUpdatesHeld {
+public:
+  explicit TUpdatesHeld(QWidget* widget) : widget_(widget), was_(widget->updatesEnabled()) {
+    widget_->setUpdatesEnabled(false);
+  }
+  ~TUpdatesHeld() { widget_->setUpdatesEnabled(was_); }
+  TUpdatesHeld(const TUpdatesHeld&) = delete;
+  TUpdatesHeld& operator=(const TUpdatesHeld&) = delete;
+
+private:
+  QWidget* widget_;
+  bool was_;
+};
+
+constexpr int kMaxIndent = 20;
+
 }  // namespace
 
 TChildEditForm::TChildEditForm(TDocMessageTarget* frame, QWidget* parent) : QMdiSubWindow(parent), frame_(frame) {
@@ -87,18 +116,24 @@ TChildEditForm::TChildEditForm(TDocMessageTarget* frame, QWidget* parent) : QMdi
   text->setDocumentLayout(new QPlainTextDocumentLayout(text));
   textView_->setDocument(text);
   textView_->setFont(QFont("Segoe UI", 13));
-  domTreeList_ = new QTreeWidget(notebook_);
-  domTreeList_->setObjectName("DOMTreeList");
-  domTreeList_->setHeaderLabels({"Name", "Value"});
+  domTreeList_ = new TDomTreeList(notebook_);
   notebook_->addWidget(textView_);
   notebook_->addWidget(domTreeList_);
-  messagePanel_ = new QListWidget(content);
-  messagePanel_->setObjectName("MessagePanel");
-  messagePanel_->hide();
+  messageBar_ = new TMessageBar(content);
   layout->addWidget(notebook_, 1);
-  layout->addWidget(messagePanel_);
+  layout->addWidget(messageBar_);
   setWidget(content);
   highlighter_ = new TXmlHighlighter(this);
+  // White space stays in the data; errors raise with their position.
+  saxParser_ = std::make_unique<TAXCustomUniSaxParser>();
+  saxParser_->RaiseErrors = true;
+  saxParser_->IgnoreWhiteSpaces = false;
+  domParser_ = std::make_unique<TAXDomParser>();
+  domParser_->SetRaiseErrors(true);
+  domParser_->SetIgnoreWhiteSpaces(false);
+  domParser_->NormalizeData = false;
+  textView_->OnTagClosed = [this] { CloseXmlTag(); };
+  ApplyEditorOptions(editorOptionFlags_);
 
   auto notify = [this] { NotifyDocumentState(); };
   connect(textView_, &QPlainTextEdit::textChanged, this, notify);
@@ -317,8 +352,7 @@ std::string TChildEditForm::GetDeclaredEncoding() {
   try {
     return DeclaredEncodingOf(document_.Text());
   } catch (const std::exception& e) {
-    messagePanel_->addItem(ToQString(e.what()));
-    messagePanel_->show();
+    ShowMessageBar(e.what(), mkError);
     return "";
   }
 }
@@ -490,6 +524,41 @@ int TChildEditForm::CaretColumn() const {
   return textView_->CaretColumn();
 }
 
+int TChildEditForm::CurrentView() const {
+  return notebook_->currentIndex() == 1 ? 1 : 0;
+}
+
+bool TChildEditForm::CanPaste() const {
+  if (IsReadOnly()) return false;
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  return data && data->hasText();
+}
+
+bool TChildEditForm::CanDeleteLine() const {
+  return !IsReadOnly() && TextLength() > 0;
+}
+
+int TChildEditForm::TextLength() const {
+  return document_.TextDocument()->characterCount() - 1;
+}
+
+std::u16string TChildEditForm::WordAtCaret() const {
+  const QTextCursor cursor = textView_->textCursor();
+  return WordAt(ToWide(cursor.block().text()), cursor.positionInBlock());
+}
+
+void TChildEditForm::ReplaceSelection(std::u16string_view text) {
+  textView_->textCursor().insertText(FromWide(text));
+}
+
+void TChildEditForm::SetCaretLine(int line) {
+  textView_->SetCaretPosition(line, textView_->CaretColumn());
+}
+
+void TChildEditForm::SetCaretColumn(int column) {
+  textView_->SetCaretPosition(textView_->CaretLine(), column);
+}
+
 std::u16string TChildEditForm::SelectedText() const {
   std::u16string text = ToWide(textView_->textCursor().selectedText());
   for (char16_t& c : text)
@@ -509,7 +578,11 @@ void TChildEditForm::Redo() {
 
 void TChildEditForm::UndoAll() {
   QTextDocument* text = document_.TextDocument();
-  for (int steps = text->availableUndoSteps(); steps > 0 && text->isUndoAvailable(); --steps) text->undo();
+  {
+    TUpdatesHeld held(textView_);
+    for (int steps = text->availableUndoSteps(); steps > 0 && text->isUndoAvailable(); --steps) text->undo();
+  }
+  textView_->ensureCursorVisible();
 }
 
 void TChildEditForm::ClearUndo() {
@@ -540,40 +613,373 @@ void TChildEditForm::SelectAll() {
 }
 
 void TChildEditForm::SetWordWrap(bool on) {
-  textView_->SetWordWrap(on);
+  bool wrap = on;
+  std::string ext = ExtractFileExt(document_.FileName());
+  if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+  if (on && GetDefinedExtensions().IndexOf(ext) >= 0)
+    wrap = ConfirmMessage("XML does not allow word wrapping. Continue to set word wrap?");
+  textView_->SetWordWrap(wrap);
   NotifyDocumentState();
 }
 
 void TChildEditForm::SetGutterVisible(bool on) {
+  if (on == textView_->GutterVisible()) return;
   textView_->SetGutterVisible(on);
   NotifyDocumentState();
 }
 
-void TChildEditForm::ShowTextView() {
-  notebook_->setCurrentIndex(0);
+void TChildEditForm::ResetDocument() {
+  document_.SetText(u"");
+  document_.ClearUndo();
+  document_.SetModified(false);
+}
+
+std::u16string TChildEditForm::FindOpenTagName() const {
+  return qx::FindOpenTagName(ViewText(), textView_->textCursor().position());
+}
+
+void TChildEditForm::CloseXmlTag() {
+  const std::u16string name = FindOpenTagName();
+  if (name.empty()) return;
+  const QString end = "</" + FromWide(name) + ">";
+  QTextCursor cursor = textView_->textCursor();
+  cursor.insertText(end);
+  cursor.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, static_cast<int>(end.size()));
+  textView_->setTextCursor(cursor);
+}
+
+void TChildEditForm::IncreaseIndent(int n) {
+  ChangeIndent(n, true);
+}
+
+void TChildEditForm::DecreaseIndent(int n) {
+  ChangeIndent(n, false);
+}
+
+void TChildEditForm::ChangeIndent(int n, bool increase) {
+  if (n <= 0) return;
+  n = std::min(n, kMaxIndent);
+  const QTextCursor cursor = textView_->textCursor();
+  if (!cursor.hasSelection()) return;
+  QTextDocument* doc = document_.TextDocument();
+  const int selStart = cursor.selectionStart(), selEnd = cursor.selectionEnd();
+  const QTextBlock firstBlock = doc->findBlock(selStart);
+  QTextBlock lastBlock = doc->findBlock(selEnd);
+  // A selection that ends at the start of a line leaves that line alone.
+  if (lastBlock != firstBlock && selEnd == lastBlock.position()) lastBlock = lastBlock.previous();
+  // A position keeps its character: columns move by the blanks put in front
+  // or taken away and by the tabs expanded before them.
+  auto column = [&](const std::u16string& line, int at, int removed) {
+    const int expanded = static_cast<int>(ExpandTabsW(std::u16string_view(line).substr(0, at), tabStops_).size());
+    return increase ? n + expanded : std::max(0, expanded - removed);
+  };
+  std::u16string result;
+  int totalDelta = 0, removedAny = 0, start = selStart, end = selEnd;
+  for (QTextBlock b = firstBlock;; b = b.next()) {
+    const std::u16string line = ToWide(b.text());
+    int removed = 0;
+    const std::u16string changed = increase ? IndentLine(line, n, tabStops_) : OutdentLine(line, n, tabStops_, removed);
+    removedAny += removed;
+    const int lineStart = b.position() + totalDelta;
+    if (b == firstBlock) start = lineStart + column(line, selStart - b.position(), removed);
+    if (b == lastBlock && selEnd <= b.position() + b.length() - 1)
+      end = lineStart + column(line, selEnd - b.position(), removed);
+    totalDelta += static_cast<int>(changed.size()) - static_cast<int>(line.size());
+    if (b != firstBlock) result += u'\n';
+    result += changed;
+    if (b == lastBlock) break;
+  }
+  if (!increase && removedAny == 0) return;
+  // A selection that ends on a line left alone moves with the text before it.
+  if (selEnd > lastBlock.position() + lastBlock.length() - 1) end = selEnd + totalDelta;
+  ReplaceLines(firstBlock.blockNumber(), lastBlock.blockNumber(), result, start, end);
+}
+
+// Replaces lines First to Last in one edit, then selects SelStart to SelEnd
+// (kept within the text).
+void TChildEditForm::ReplaceLines(int first, int last, const std::u16string& text, int selStart, int selEnd) {
+  QTextDocument* doc = document_.TextDocument();
+  BeginDocumentUpdate();
+  {
+    TUpdatesHeld held(textView_);
+    const QTextBlock a = doc->findBlockByNumber(first), b = doc->findBlockByNumber(last);
+    QTextCursor edit(doc);
+    edit.setPosition(a.position());
+    edit.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
+    edit.insertText(FromWide(text));
+    const int end = doc->characterCount() - 1;
+    QTextCursor selection(doc);
+    selection.setPosition(std::clamp(selStart, 0, end));
+    selection.setPosition(std::clamp(selEnd, 0, end), QTextCursor::KeepAnchor);
+    textView_->setTextCursor(selection);
+  }
+  textView_->viewport()->update();
+  EndDocumentUpdate();
+}
+
+void TChildEditForm::ConvertTabsToSpaces() {
+  QTextDocument* doc = document_.TextDocument();
+  QTextCursor edit(doc);
+  edit.beginEditBlock();
+  for (QTextBlock b = doc->firstBlock().next(); b.isValid(); b = b.next()) {
+    const QString line = b.text();
+    if (!line.contains('\t')) continue;
+    edit.setPosition(b.position());
+    edit.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
+    edit.insertText(FromWide(ExpandTabsW(ToWide(line), tabStops_)));
+  }
+  edit.endEditBlock();
   NotifyDocumentState();
 }
 
-void TChildEditForm::ClearText() {
-  document_.SetText(u"");
+void TChildEditForm::DeleteCurrentLine() {
+  if (TextLength() == 0 && document_.TextDocument()->blockCount() < 2) return;
+  QTextDocument* doc = document_.TextDocument();
+  BeginDocumentUpdate();
+  {
+    TUpdatesHeld held(textView_);
+    const QTextBlock block = doc->findBlock(textView_->textCursor().selectionStart());
+    QTextCursor edit(doc);
+    if (block.next().isValid()) {
+      edit.setPosition(block.position());
+      edit.setPosition(block.next().position(), QTextCursor::KeepAnchor);
+    } else if (block.previous().isValid()) {
+      // The last line goes with the break before it.
+      edit.setPosition(block.position() - 1);
+      edit.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    } else {
+      edit.setPosition(0);
+      edit.setPosition(block.length() - 1, QTextCursor::KeepAnchor);
+    }
+    edit.removeSelectedText();
+    QTextCursor caret(doc->findBlock(edit.position()));
+    textView_->setTextCursor(caret);
+  }
+  textView_->viewport()->update();
+  EndDocumentUpdate();
 }
+
+// --- parser commands ----------------------------------------------------------
+
+std::u16string TChildEditForm::ViewText() const {
+  return ToWide(document_.TextDocument()->toPlainText());
+}
+
+void TChildEditForm::CaretToError(int line, int column) {
+  textView_->SetCaretPosition(line, column);
+}
+
+void TChildEditForm::ShowMessageBar(const std::string& text, int kind) {
+  messageBar_->ShowMessage(ToQString(text), kind);
+}
+
+void TChildEditForm::CheckWellFormed() {
+  ShowMessageBar({}, mkClear);
+  TWaitCursor wait;
+  saxParser_->RaiseErrors = true;
+  std::u16string text;
+  try {
+    text = ViewText();
+  } catch (const std::exception& e) {
+    ShowMessageBar(e.what(), mkError);
+    return;
+  }
+  try {
+    if (saxParser_->Parse(text)) ShowMessageBar("Document is well formed.", mkWellformed);
+  } catch (const Exception& e) {
+    ShowMessageBar(e.what(), mkError);
+    CaretToError(saxParser_->ErrorLine(), saxParser_->ErrorColumn());
+  }
+}
+
+void TChildEditForm::SwitchView(int view) {
+  if (view == CurrentView()) return;
+  if (view == 0) {
+    notebook_->setCurrentIndex(0);
+    domTreeList_->clear();
+    NotifyDocumentState();
+    return;
+  }
+  ShowMessageBar({}, mkClear);
+  struct TNotify {
+    TChildEditForm* form;
+    ~TNotify() { form->NotifyDocumentState(); }
+  } notify{this};
+  TWaitCursor wait;
+  std::u16string text;
+  try {
+    text = ViewText();
+  } catch (const std::exception& e) {
+    ShowMessageBar(e.what(), mkError);
+    Refresh();
+    return;
+  }
+  try {
+    const std::unique_ptr<TAXDomDocument> document = domParser_->ParseText(text, true);
+    if (document && ShowTree(*document)) notebook_->setCurrentIndex(1);
+  } catch (const Exception& e) {
+    ShowMessageBar(e.what(), mkError);
+    CaretToError(domParser_->ErrorLine(), domParser_->ErrorColumn());
+  }
+}
+
+bool TChildEditForm::ShowTree(const TAXDomDocument& document) {
+  TUpdatesHeld held(domTreeList_);
+  domTreeList_->clear();
+  try {
+    if (QTreeWidgetItem* root = FillDomTree(nullptr, document)) root->setExpanded(true);
+    domTreeList_->expandAll();
+    return true;
+  } catch (const std::exception& e) {
+    qWarning("tree view: %s", e.what());
+    return false;
+  }
+}
+
+QTreeWidgetItem* TChildEditForm::FillDomTree(QTreeWidgetItem* parent, const TAXDomElement& element) {
+  return domTreeList_->FillDomTree(parent, element);
+}
+
+void TChildEditForm::PrettyFormat(bool normalize) {
+  ShowMessageBar({}, mkClear);
+  TWaitCursor wait;
+  BeginDocumentUpdate();
+  struct TEnd {
+    TChildEditForm* form;
+    ~TEnd() { form->EndDocumentUpdate(); }
+  } end{this};
+  std::unique_ptr<TAXDomDocument> document;
+  try {
+    document = domParser_->ParseText(ViewText(), true);
+  } catch (const Exception& e) {
+    ShowMessageBar(e.what(), mkError);
+    CaretToError(domParser_->ErrorLine(), domParser_->ErrorColumn());
+    Refresh();
+    return;
+  }
+  if (!document) return;
+  document->ExpandTabs(tabStops_);
+  std::u16string out;
+  document->WriteNode(out, tabStops_, true, normalize, {});
+  // The view keeps lines, not their breaks.
+  std::u16string lines;
+  lines.reserve(out.size());
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == u'\r') {
+      if (i + 1 < out.size() && out[i + 1] == u'\n') ++i;
+      lines += u'\n';
+    } else {
+      lines += out[i];
+    }
+  }
+  {
+    TUpdatesHeld held(textView_);
+    QTextCursor all(document_.TextDocument());
+    all.select(QTextCursor::Document);
+    all.insertText(FromWide(lines));
+    textView_->setTextCursor(QTextCursor(document_.TextDocument()));
+  }
+  Refresh();
+}
+
+void TChildEditForm::SelectCurrentTag() {
+  ShowMessageBar({}, mkClear);
+  TWaitCursor wait;
+  saxParser_->RaiseErrors = true;
+  std::unique_ptr<TAXPathInfo> paths;
+  try {
+    paths = saxParser_->ParseWithPathInfo(ViewText());
+  } catch (const Exception& e) {
+    ShowMessageBar(e.what(), mkError);
+    CaretToError(saxParser_->ErrorLine(), saxParser_->ErrorColumn());
+    NotifyDocumentState();
+    return;
+  }
+  const QTextCursor caret = textView_->textCursor();
+  if (TAXPathInfo* node = paths ? paths->FindAt(caret.blockNumber() + 1, caret.positionInBlock()) : nullptr) {
+    QTextDocument* doc = document_.TextDocument();
+    auto position = [doc](int line, int column) {
+      const QTextBlock block = doc->findBlockByNumber(std::max(0, line - 1));
+      return block.position() + std::clamp(column, 0, std::max(0, block.length() - 1));
+    };
+    QTextCursor selection(doc);
+    selection.setPosition(position(node->StartLine, node->StartColumn));
+    selection.setPosition(position(node->EndLine, node->EndColumn), QTextCursor::KeepAnchor);
+    textView_->setTextCursor(selection);
+  }
+  NotifyDocumentState();
+}
+
+// --- appearance -------------------------------------------------------------------
 
 void TChildEditForm::ApplySettings(const TDocumentAppearance& appearance) {
-  editorOptionFlags_ = appearance.EditorOptionFlags;
-  blockIndent_ = appearance.BlockIndent;
-  tabStops_ = appearance.TabStops;
-  const QFont font(ToQString(appearance.FontName), appearance.FontSize);
-  textView_->setFont(font);
-  textView_->setTabStopDistance(tabStops_ * QFontMetricsF(font).horizontalAdvance(' '));
-  textView_->SetGutterColor(appearance.GutterColor);
-  textView_->SetGutterFontColor(appearance.GutterFontColor);
-  highlighter_->SetElements(appearance.Elements);
-  textView_->SetWordWrap(editorOptionFlags_ & eoWordWrap);
-  textView_->SetGutterVisible(editorOptionFlags_ & eoShowGutter);
+  SetFontName(appearance.FontName);
+  SetFontSize(appearance.FontSize);
+  SetHighlighterColors(appearance.Elements);
+  SetTabWidth(appearance.TabStops);
+  SetIndentWidth(appearance.BlockIndent);
+  ApplyEditorOptions(appearance.EditorOptionFlags);
+  SetGutterColor(appearance.GutterColor);
+  SetGutterFontColor(appearance.GutterFontColor);
 }
 
-void TChildEditForm::ClearMessages() {
-  messagePanel_->clear();
+void TChildEditForm::SetFontName(const std::string& name) {
+  QFont font = textView_->font();
+  font.setFamily(ToQString(name));
+  textView_->setFont(font);
+  SetTabWidth(tabStops_);
+  Refresh();
+}
+
+void TChildEditForm::SetFontSize(int size) {
+  QFont font = textView_->font();
+  if (size > 0) font.setPointSize(size);
+  textView_->setFont(font);
+  SetTabWidth(tabStops_);
+  Refresh();
+}
+
+void TChildEditForm::SetHighlighterColors(const std::array<THighlightElement, HighlightElementCount>& elements) {
+  highlighter_->SetElements(elements);
+  // The default text's colours and style are the view's own.
+  const THighlightElement& text = elements[1];
+  QPalette palette = textView_->palette();
+  if (text.Background != -1) palette.setColor(QPalette::Base, ColorToQColor(text.Background));
+  if (text.Foreground != -1) palette.setColor(QPalette::Text, ColorToQColor(text.Foreground));
+  textView_->setPalette(palette);
+  QFont font = textView_->font();
+  font.setBold(text.Bold);
+  font.setItalic(text.Italic);
+  font.setUnderline(text.Underline);
+  font.setStrikeOut(text.Strikeout);
+  textView_->setFont(font);
+  Refresh();
+}
+
+void TChildEditForm::SetTabWidth(int width) {
+  tabStops_ = width;
+  textView_->setTabStopDistance(std::max(1, width) * QFontMetricsF(textView_->font()).horizontalAdvance(' '));
+}
+
+void TChildEditForm::ApplyEditorOptions(std::uint16_t flags) {
+  editorOptionFlags_ = flags;
+  textView_->SetEditOptions(flags);
+  textView_->SetWordWrap(flags & eoWordWrap);
+  if (flags & eoUseSyntaxHighlighting) {
+    if (!HasHighlighter()) highlighter_->setDocument(document_.TextDocument());
+  } else if (HasHighlighter()) {
+    highlighter_->setDocument(nullptr);
+  }
+  SetGutterVisible(flags & eoShowGutter);
+  NotifyDocumentState();
+}
+
+void TChildEditForm::SetGutterColor(TColor color) {
+  textView_->SetGutterColor(color);
+}
+
+void TChildEditForm::SetGutterFontColor(TColor color) {
+  textView_->SetGutterFontColor(color);
 }
 
 // --- messages ---------------------------------------------------------------------

@@ -9,19 +9,26 @@
 #include <QMdiSubWindow>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "xmleditor/docmessages.h"
 #include "xmleditor/editdocument.h"
 #include "xmleditor/editorsettings.h"
 
-class QListWidget;
 class QStackedWidget;
-class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace qx {
 
+class TAXDomDocument;
+class TAXDomElement;
+class TAXDomParser;
+class TAXCustomUniSaxParser;
+class TDomTreeList;
 class TEditorTextView;
+class TMessageBar;
 class TXmlHighlighter;
 
 // What the frame hands every document: its font, highlighter colours, tab and
@@ -107,9 +114,24 @@ public:
   bool GutterVisible() const;
   bool ShowsTextView() const;
   bool ShowsTreeView() const;
+  // 0 while the text shows, 1 while the tree does.
+  int CurrentView() const;
+  // Line from 1, column from 0.
   int CaretLine() const;
   int CaretColumn() const;
   std::u16string SelectedText() const;
+  // Not read-only, and the clipboard holds text.
+  bool CanPaste() const;
+  // Not read-only, and the text has a character.
+  bool CanDeleteLine() const;
+  int TextLength() const;
+  std::u16string WordAtCaret() const;
+
+  // Setters of the frame and of Go To: the caret line is given from 1 and
+  // kept within the text, the column kept within the caret's line.
+  void ReplaceSelection(std::u16string_view text);
+  void SetCaretLine(int line);
+  void SetCaretColumn(int column);
 
   // --- commands -------------------------------------------------------------
 
@@ -122,20 +144,58 @@ public:
   void Paste();
   void DeleteSelection();
   void SelectAll();
+  // On for a document of a defined extension asks first.
   void SetWordWrap(bool on);
   void SetGutterVisible(bool on);
-  void ShowTextView();
-  // Empties the text and its undo history.
-  void ClearText();
+  // Empties the text and its undo history; not modified.
+  void ResetDocument();
 
-  // The frame's appearance settings.
+  // Inserts the end tag of the element open before the caret, the caret
+  // between the two tags.
+  void CloseXmlTag();
+  std::u16string FindOpenTagName() const;
+  // By N blanks (at most 20) on every line of the selection.
+  void IncreaseIndent(int n);
+  void DecreaseIndent(int n);
+  // Every line but the first.
+  void ConvertTabsToSpaces();
+  void DeleteCurrentLine();
+
+  // --- parser commands ------------------------------------------------------
+
+  // Kind 0 (no icon), 1 (well formed) or 2 (error); 1 and 2 beep and show
+  // the bar.
+  void ShowMessageBar(const std::string& text, int kind);
+  void ClearMessages() { ShowMessageBar({}, 0); }
+  void CheckWellFormed();
+  // 0 the text, 1 the tree of the parsed text.
+  void SwitchView(int view);
+  // Replaces the text by its indented form; with Normalize the data is
+  // trimmed too.
+  void PrettyFormat(bool normalize);
+  void SelectCurrentTag();
+  // Fills the tree; false when that failed.
+  bool ShowTree(const TAXDomDocument& document);
+  QTreeWidgetItem* FillDomTree(QTreeWidgetItem* parent, const TAXDomElement& element);
+  TMessageBar* MessageBar() const { return messageBar_; }
+  TDomTreeList* DomTreeList() const { return domTreeList_; }
+
+  // --- appearance -----------------------------------------------------------
+
   void ApplySettings(const TDocumentAppearance& appearance);
+  void SetFontName(const std::string& name);
+  void SetFontSize(int size);
+  // The highlighter's kinds of text; the default text's colours and style
+  // become the view's own.
+  void SetHighlighterColors(const std::array<THighlightElement, HighlightElementCount>& elements);
+  void SetTabWidth(int width);
+  void SetIndentWidth(int width) { blockIndent_ = width; }
+  void ApplyEditorOptions(std::uint16_t flags);
+  void SetGutterColor(TColor color);
+  void SetGutterFontColor(TColor color);
   std::uint16_t EditorOptionFlags() const { return editorOptionFlags_; }
   int BlockIndent() const { return blockIndent_; }
   int TabStops() const { return tabStops_; }
-
-  // The message bar below the text.
-  void ClearMessages();
 
   std::intptr_t Perform(const TDocMessage& message) override;
   void Post(const TDocMessage& message) override;
@@ -144,6 +204,10 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  void CaretToError(int line, int column);
+  std::u16string ViewText() const;
+  void ReplaceLines(int first, int last, const std::u16string& text, int selStart, int selEnd);
+  void ChangeIndent(int n, bool increase);
   std::intptr_t SendToFrame(TDocMessageId id, const std::string& text = {}, TSaveAsQuery* query = nullptr);
   bool AskChangeEncoding();
   bool AskReload();
@@ -156,9 +220,11 @@ private:
   TEditDocument document_;
   QStackedWidget* notebook_;
   TEditorTextView* textView_;
-  QTreeWidget* domTreeList_;
-  QListWidget* messagePanel_;
+  TDomTreeList* domTreeList_;
+  TMessageBar* messageBar_;
   TXmlHighlighter* highlighter_;
+  std::unique_ptr<TAXCustomUniSaxParser> saxParser_;
+  std::unique_ptr<TAXDomParser> domParser_;
 
   std::uint16_t editorOptionFlags_ = DefaultEditorOptionFlags;
   int blockIndent_ = 2;

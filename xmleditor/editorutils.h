@@ -15,6 +15,7 @@
 
 #include "foundation/projectutils.h"
 #include "foundation/vocabulary.h"
+#include "uikit/filefinder.h"
 
 class QWidget;
 
@@ -27,10 +28,8 @@ bool IsValidExtension(const std::string& text);
 // A file's directory entry as last seen: time (packed date and time of the
 // last write), size, attributes and name; equal by SameSearchRec.
 using TFileStamp = TSearchRec;
-// Attribute bits of a stamp.
-constexpr std::int32_t faReadOnly = 0x01;
-constexpr std::int32_t faHidden = 0x02;
-constexpr std::int32_t faDirectory = 0x10;
+// Attribute bits of a stamp: the UI kit's directory-entry bits (faReadOnly,
+// faHidden, faDirectory).
 // The entry of a file or folder (studio notation); a cleared stamp when there is none.
 TFileStamp FileStampOf(const std::string& fileName);
 

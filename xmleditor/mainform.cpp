@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
@@ -25,6 +28,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "foundation/exceptions.h"
@@ -35,13 +39,17 @@
 #include "foundation/projectutils.h"
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
+#include "uikit/filefinder.h"
 #include "uikit/mac/imagelist.h"  // statusbar.h needs the whole class
 #include "uikit/possaver.h"
 #include "uikit/statusbar.h"
 #include "xmleditor/commandline.h"
 #include "xmleditor/definedexts.h"
+#include "xmleditor/documentsearch.h"
 #include "xmleditor/editorutils.h"
+#include "xmleditor/gotoform.h"
 #include "xmleditor/saveasdialog.h"
+#include "xmleditor/searchresultsform.h"
 #include "xmleditor/shortcutkeys.h"
 #include "xmleditor/textview.h"
 
@@ -165,6 +173,32 @@ TMainXmlEditForm::TMainXmlEditForm(QStringList commandLine, QWidget* parent)
   // current one; the area's own notice comes after.
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { DocActivated(); });
 
+  fileFinder_ = new TEFileFinder(this);
+  fileFinder_->SetTypes({eftReadOnly, eftHidden, eftSystem, eftArchive, eftNormal, eftDirectory});
+  fileFinder_->OnSearchStarting = [this](TEFileFinder*) {
+    ShowSearchResults();
+    TSearchResultsForm* results = SearchResults();
+    results->Clear();
+    results->SetSearchText(search_.FindText);
+    results->SetEncodingLabel(EncodingDisplayName(ecAnsi));
+    results->SetCaseSensitive(search_.CaseSensitive);
+    results->SetFolder(search_.Folder);
+    results->SetSubFolders(search_.IncludeSubFolders);
+    results->SetPattern(search_.Pattern);
+    results->EnableStop();
+  };
+  fileFinder_->OnFileFound = [this](TEFileFinder*, const std::string& file, bool, bool, bool, bool, bool volume,
+                                    bool directory, bool, std::int32_t size,
+                                    TDateTime time) { FileFound(file, directory, volume, size, time); };
+  fileFinder_->OnFolderEntering = [this](TEFileFinder*, const std::string& folder, bool&) {
+    ShowSearchProgress(PathStripBackslash(folder));
+  };
+  fileFinder_->OnSearchFinished = [this](TEFileFinder*) {
+    if (destroying_) return;
+    ShowSearchResults();
+    SearchResults()->SearchFinished();
+  };
+
   CreateActions();
   CreateMenus();
   CreateToolBar();
@@ -201,6 +235,10 @@ TMainXmlEditForm::TMainXmlEditForm(QStringList commandLine, QWidget* parent)
 
 TMainXmlEditForm::~TMainXmlEditForm() {
   destroying_ = true;
+  fileFinder_->Stop();
+  // The area reports nothing more to a frame that is going.
+  disconnect(mdiArea_, nullptr, this, nullptr);
+  delete searchResults_.data();
   for (TChildEditForm* document : Documents()) delete document;
 }
 
@@ -269,15 +307,15 @@ void TMainXmlEditForm::CreateActions() {
   AddAction("actEditCut", "Cut", K("Ctrl+X"), forward(dcCut));
   AddAction("actEditCopy", "Copy", K("Ctrl+C"), forward(dcCopy));
   AddAction("actEditPaste", "Paste", K("Ctrl+V"), forward(dcPaste));
-  AddAction("actEditDeleteLine", "Delete Line", K("Ctrl+Y"), nullptr);
+  AddAction("actEditDeleteLine", "Delete Line", K("Ctrl+Y"), forward(dcDeleteLine));
   AddAction("actEditSelectAll", "Select All", K("Ctrl+A"), forward(dcSelectAll));
   AddAction("actEditReadOnly", "Read Only", K(), forward(dcToggleReadOnly))->setCheckable(true);
 
-  AddAction("actSearchFind", "Find...", K("Ctrl+F"), nullptr);
-  AddAction("actSearchFindInFiles", "Find In Files...", K("Ctrl+Shift+F"), nullptr);
-  AddAction("actSearchFindNext", "Find Next", K("F3"), nullptr);
-  AddAction("actSearchReplace", "Replace...", K("Ctrl+R"), nullptr);
-  AddAction("actSearchGotoLine", "Go to...", K("Ctrl+G"), nullptr);
+  AddAction("actSearchFind", "Find...", K("Ctrl+F"), [this] { ShowFindDialog(ftFind); });
+  AddAction("actSearchFindInFiles", "Find In Files...", K("Ctrl+Shift+F"), [this] { ShowFindDialog(ftFindInFiles); });
+  AddAction("actSearchFindNext", "Find Next", K("F3"), [this] { FindNext(); });
+  AddAction("actSearchReplace", "Replace...", K("Ctrl+R"), [this] { ShowFindDialog(ftReplace); });
+  AddAction("actSearchGotoLine", "Go to...", K("Ctrl+G"), [this] { GotoLine(); });
 
   QAction* gutter = AddAction("actViewShowGutter", "Gutter", K(), [this] {
     ForwardToDocument(Action("actViewShowGutter")->isChecked() ? dcShowGutter : dcHideGutter);
@@ -290,19 +328,20 @@ void TMainXmlEditForm::CreateActions() {
   AddAction("actFormatWordWrap", "Word wrap", K(), [this] {
     ForwardToDocument(Action("actFormatWordWrap")->isChecked() ? dcWordWrapOn : dcWordWrapOff);
   })->setCheckable(true);
-  AddAction("actFormatIncreaseIndent", "Increase Indent", K("Ctrl+Shift+I"), nullptr);
-  AddAction("actFormatDecreaseIndent", "Decrease Indent", K("Ctrl+Shift+U"), nullptr);
-  AddAction("actFormatIncreaseIndentByTab", "Increase Indent by Tab", K("Ctrl+Tab"), nullptr);
-  AddAction("actFormatDecreaseIndentByTab", "Decrease Indent by Tab", K("Ctrl+Shift+Tab"), nullptr);
-  AddAction("actFormatTabsToSpaces", "Convert Tabs to Spaces", K(), nullptr);
+  AddAction("actFormatIncreaseIndent", "Increase Indent", K("Ctrl+Shift+I"), forward(dcIncreaseIndent));
+  AddAction("actFormatDecreaseIndent", "Decrease Indent", K("Ctrl+Shift+U"), forward(dcDecreaseIndent));
+  AddAction("actFormatIncreaseIndentByTab", "Increase Indent by Tab", K("Ctrl+Tab"), forward(dcIncreaseIndentByTab));
+  AddAction("actFormatDecreaseIndentByTab", "Decrease Indent by Tab", K("Ctrl+Shift+Tab"),
+            forward(dcDecreaseIndentByTab));
+  AddAction("actFormatTabsToSpaces", "Convert Tabs to Spaces", K(), forward(dcTabsToSpaces));
 
   AddAction("actXMLTextView", "Text View", K(), forward(dcTextView))->setCheckable(true);
-  AddAction("actXMLDOMView", "Tree View", K(), nullptr)->setCheckable(true);
-  AddAction("actXMLCloseTag", "Close XML Tag", K("Ctrl+Ins"), nullptr);
-  AddAction("actXMLSelectCurrentTag", "Select Current Tag", K("Ctrl+T"), nullptr);
-  AddAction("actXMLCheckWellForm", "Check well-form", K("Ctrl+Shift+W"), nullptr);
-  AddAction("actXMLPretyFormat", "Prety Format", K("Ctrl+Shift+P"), nullptr);
-  AddAction("actXMLNormalizeData", "Normalize Data", K("Ctrl+D"), nullptr);
+  AddAction("actXMLDOMView", "Tree View", K(), forward(dcTreeView))->setCheckable(true);
+  AddAction("actXMLCloseTag", "Close XML Tag", K("Ctrl+Ins"), forward(dcCloseTag));
+  AddAction("actXMLSelectCurrentTag", "Select Current Tag", K("Ctrl+T"), forward(dcSelectCurrentTag));
+  AddAction("actXMLCheckWellForm", "Check well-form", K("Ctrl+Shift+W"), forward(dcCheckWellForm));
+  AddAction("actXMLPretyFormat", "Prety Format", K("Ctrl+Shift+P"), forward(dcPrettyFormat));
+  AddAction("actXMLNormalizeData", "Normalize Data", K("Ctrl+D"), forward(dcNormalizeData));
 
   AddAction("actWindowNext", "Next", K("Ctrl+F6"), [this] { ActivateNextDocument(); });
   AddAction("actWindowPrevious", "Previous", K("Ctrl+F5"), [this] { ActivatePreviousDocument(); });
@@ -508,7 +547,10 @@ void TMainXmlEditForm::closeEvent(QCloseEvent* event) {
   bool result = true;
   try {
     if (!Documents().empty()) result = CloseAllDocuments();
-    if (result) SaveSettings();
+    if (result) {
+      fileFinder_->Stop();
+      SaveSettings();
+    }
   } catch (const std::exception& e) {
     qWarning("closing: %s", e.what());
     result = true;
@@ -610,7 +652,7 @@ TChildEditForm* TMainXmlEditForm::NewDocument() {
   document->BeginDocumentUpdate();
   document->showMaximized();
   ApplySettingsTo(document);
-  document->ClearText();
+  document->ResetDocument();
   document->EndDocumentUpdate();
   document->SetModified(false);
   ActivateDocument(document);
@@ -776,16 +818,28 @@ void TMainXmlEditForm::ForwardToDocument(int code) {
     case dcPaste: document->Paste(); break;
     case dcDeleteSelection: document->DeleteSelection(); break;
     case dcSelectAll: document->SelectAll(); break;
+    case dcCloseTag: document->CloseXmlTag(); break;
     case dcUndoAll: document->UndoAll(); break;
     case dcClearUndo: document->ClearUndo(); break;
+    case dcPrettyFormat: document->PrettyFormat(false); break;
+    case dcNormalizeData: document->PrettyFormat(true); break;
+    case dcIncreaseIndent: document->IncreaseIndent(document->BlockIndent()); break;
+    case dcIncreaseIndentByTab: document->IncreaseIndent(document->TabStops()); break;
+    case dcDecreaseIndent: document->DecreaseIndent(document->BlockIndent()); break;
+    case dcDecreaseIndentByTab: document->DecreaseIndent(document->TabStops()); break;
+    case dcCheckWellForm: document->CheckWellFormed(); break;
+    case dcTabsToSpaces: document->ConvertTabsToSpaces(); break;
     case dcWordWrapOff: document->SetWordWrap(false); break;
     case dcWordWrapOn: document->SetWordWrap(true); break;
-    case dcTextView: document->ShowTextView(); break;
+    case dcTextView: document->SwitchView(0); break;
+    case dcTreeView: document->SwitchView(1); break;
     case dcToggleReadOnly: document->ToggleFileReadOnly(); break;
+    case dcSelectCurrentTag: document->SelectCurrentTag(); break;
     case dcShowGutter: document->SetGutterVisible(true); break;
     case dcHideGutter: document->SetGutterVisible(false); break;
     case dcClose: document->close(); return;
-    default: break;  // commands of the document that do not exist yet
+    case dcDeleteLine: document->DeleteCurrentLine(); break;
+    default: break;
   }
   if (IsDocument(document)) UpdateActions(document);
 }
@@ -877,7 +931,7 @@ void TMainXmlEditForm::UpdateActions(TChildEditForm* document) {
   enable("actEditCut", s && !r);
   enable("actEditCopy", s);
   UpdatePaste();
-  enable("actEditDeleteLine", !r);
+  enable("actEditDeleteLine", document->CanDeleteLine());
   for (const char* name : {"actSearchFind", "actSearchFindNext", "actSearchGotoLine", "actEditSelectAll",
                            "actXMLCheckWellForm", "actXMLSelectCurrentTag"})
     enable(name, t);
@@ -916,6 +970,153 @@ void TMainXmlEditForm::UpdateTitle() {
 
 void TMainXmlEditForm::SetStatusText(const std::string& text) {
   statusBar_->Panels().GetItem(0)->SetText(ToQString(text));
+}
+
+std::string TMainXmlEditForm::StatusText() const {
+  return FromQString(statusBar_->Panels().GetItem(0)->Text());
+}
+
+// --- search ---------------------------------------------------------------------
+
+TSearchResultsForm* TMainXmlEditForm::SearchResults() const {
+  return searchResults_.data();
+}
+
+int TMainXmlEditForm::RunDialog(QDialog& dialog) {
+  return ExecDialog ? ExecDialog(dialog) : dialog.exec();
+}
+
+void TMainXmlEditForm::ShowFindDialog(int tab, bool findNext) {
+  if (destroying_) return;
+  TChildEditForm* document = ActiveDocument();
+  if (tab != ftFindInFiles && !document) return;
+  if (tab == ftFindInFiles) {
+    StopFindInFiles();
+    CloseSearchResults();
+  }
+  if (!findDialog_) findDialog_ = new TFindReplaceForm(this);
+  if (document) {
+    const std::u16string selected = document->SelectedText();
+    if (!selected.empty()) {
+      findDialog_->SetFindText(selected);
+    } else if (!findNext) {
+      if (const std::u16string word = document->WordAtCaret(); !word.empty()) findDialog_->SetFindText(word);
+    }
+    if (tab == ftFindInFiles) {
+      const std::string folder = ExtractFilePath(document->Document().FileName());
+      findDialog_->SetFolder(!folder.empty() && FolderExists(folder) ? folder : "");
+      const std::string ext = LowerCase(Trim(ExtractFileExt(document->GetDocumentName())));
+      if (!ext.empty() && ext != ".xsl" && ext != ".xml" && !StartsWithText(ext, ".qx"))
+        findDialog_->SetPattern(std::string(DefaultFindPattern) + "; *" + ext);
+    }
+  }
+  findDialog_->ShowTab(tab);
+  if (RunDialog(*findDialog_) != QDialog::Accepted) return;
+  QCoreApplication::processEvents();
+  search_ = findDialog_->Settings();
+  if (search_.Tab == ftFindInFiles) {
+    StartFindInFiles();
+  } else if (TChildEditForm* target = ActiveDocument()) {
+    SearchDocument(*target, search_, search_.IsReplace);
+    UpdateActions(target);
+  }
+}
+
+void TMainXmlEditForm::FindNext() {
+  if (destroying_) return;
+  TChildEditForm* document = ActiveDocument();
+  if (!search_.FindText.empty() && search_.Tab != ftFindInFiles) {
+    if (!document) return;
+    SearchDocument(*document, search_, false);
+    UpdateActions(document);
+    return;
+  }
+  ShowFindDialog(ftFind, true);
+}
+
+void TMainXmlEditForm::GotoLine() {
+  TChildEditForm* document = ActiveDocument();
+  if (destroying_ || !document) return;
+  TGotoForm dialog(this);
+  if (RunDialog(dialog) != QDialog::Accepted) return;
+  QTextCursor cursor = document->TextView()->textCursor();
+  cursor.clearSelection();
+  document->TextView()->setTextCursor(cursor);
+  document->SetCaretLine(dialog.Line());
+  document->SetCaretColumn(dialog.Column());
+}
+
+void TMainXmlEditForm::StartFindInFiles() {
+  StopFindInFiles();
+  fileFinder_->SetMasks(search_.Pattern);
+  fileFinder_->SetPath(search_.Folder);
+  fileFinder_->SetRecursive(search_.IncludeSubFolders);
+  fileFinder_->Start();
+}
+
+void TMainXmlEditForm::StopFindInFiles() {
+  fileFinder_->Stop();
+  ResetSearchResults();
+}
+
+void TMainXmlEditForm::ShowSearchResults() {
+  if (destroying_) return;
+  if (!searchResults_) {
+    auto* results = new TSearchResultsForm(this);
+    results->OnStop = [this] { fileFinder_->Stop(); };
+    results->OnOpenFile = [this](const std::string& file) { OpenOrActivateFile(file); };
+    results->OnClosed = [this] {
+      fileFinder_->Stop();
+      // It frees itself once the close is done; a new search makes a new one.
+      searchResults_ = nullptr;
+      if (!destroying_) SetStatusText({});
+    };
+    results->OnRestored = [this] { SetStatusText({}); };
+    mdiArea_->addSubWindow(results);
+    searchResults_ = results;
+  }
+  searchResults_->show();
+  mdiArea_->setActiveSubWindow(searchResults_);
+}
+
+void TMainXmlEditForm::AddSearchResult(const std::string& file, std::int64_t size, const std::string& encoding,
+                                       TDateTime date) {
+  if (!searchResults_) return;
+  const QDate day = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(date)));
+  searchResults_->AddRow(file, FileSizeText(size), FromQString(QLocale::system().toString(day, QLocale::ShortFormat)),
+                         encoding);
+}
+
+void TMainXmlEditForm::ResetSearchResults() {
+  QCoreApplication::processEvents();
+  if (searchResults_) searchResults_->Clear();
+}
+
+void TMainXmlEditForm::CloseSearchResults() {
+  if (searchResults_) searchResults_->close();
+}
+
+void TMainXmlEditForm::ShowSearchProgress(const std::string& text) {
+  if (searchResults_ && searchResults_->isVisible() && !searchResults_->isMaximized())
+    searchResults_->SetStatusText(text);
+  else
+    SetStatusText(text);
+}
+
+void TMainXmlEditForm::FileFound(const std::string& file, bool isDirectory, bool isVolumeID, std::int32_t size,
+                                 TDateTime time) {
+  if (destroying_ || isDirectory || isVolumeID) return;
+  try {
+    TEncodingCode code = ecAnsi;
+    if (search_.FindText.empty()) {
+      if (!DetectFileEncoding(file, code)) code = ecAnsi;
+    } else if (!FileContainsText(file, search_.FindText, search_.CaseSensitive, code)) {
+      return;
+    }
+    AddSearchResult(file, static_cast<std::uint32_t>(size), EncodingDisplayName(code), time);
+  } catch (const std::exception& e) {
+    qWarning("find in files, %s: %s", file.c_str(), e.what());
+  }
 }
 
 // --- printing -------------------------------------------------------------------

@@ -16,12 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "foundation/datetime.h"
 #include "uikit/mrulist.h"
 #include "xmleditor/childeditform.h"
 #include "xmleditor/docmessages.h"
 #include "xmleditor/editorsettings.h"
+#include "xmleditor/findreplaceform.h"
 
 class QAction;
+class QDialog;
 class QMdiArea;
 class QMenu;
 class QTabBar;
@@ -31,7 +34,9 @@ class QToolButton;
 namespace qx {
 
 class TAmbrelStatusBar;
+class TEFileFinder;
 class TEPosSaver;
+class TSearchResultsForm;
 
 class TMainXmlEditForm : public QMainWindow, public TDocMessageTarget {
   Q_OBJECT
@@ -84,8 +89,37 @@ public:
   void UpdateActions(TChildEditForm* document);
   void UpdateTitle();
   void SetStatusText(const std::string& text);
+  std::string StatusText() const;
   void PrintActiveDocument(bool withDialog);
   void PreviewActiveDocument();
+
+  // --- search -----------------------------------------------------------------
+
+  // The find dialog on a tab; FindNext: opened by Find Next, which does not
+  // take the word at the caret. On OK the settings are kept and the search
+  // runs.
+  void ShowFindDialog(int tab, bool findNext = false);
+  // Searches once more with the kept settings, else opens the dialog.
+  void FindNext();
+  // The Go To dialog for the active document.
+  void GotoLine();
+  const TSearchSettings& SearchSettings() const { return search_; }
+  TFindReplaceForm* FindDialog() const { return findDialog_; }
+  TEFileFinder* FileFinder() const { return fileFinder_; }
+  TSearchResultsForm* SearchResults() const;
+  // Find in files with the kept settings.
+  void StartFindInFiles();
+  void StopFindInFiles();
+  void ShowSearchResults();
+  // Size in bytes; the date as the file's.
+  void AddSearchResult(const std::string& file, std::int64_t size, const std::string& encoding, TDateTime date);
+  void ResetSearchResults();
+  void CloseSearchResults();
+  // In the results window's status line while it shows unmaximised, else in
+  // the frame's first panel.
+  void ShowSearchProgress(const std::string& text);
+  // Runs the find and go-to dialogs modally; tests put their own in place.
+  std::function<int(QDialog& dialog)> ExecDialog;
 
   // --- registry ---------------------------------------------------------------
 
@@ -156,6 +190,8 @@ private:
   void DocActivated();
   void DocNameChanged(TChildEditForm* document, const std::string& name);
   std::intptr_t QuerySaveAs(TChildEditForm* document, TSaveAsQuery* query);
+  int RunDialog(QDialog& dialog);
+  void FileFound(const std::string& file, bool isDirectory, bool isVolumeID, std::int32_t size, TDateTime time);
 
   QStringList commandLine_;
   bool closing_ = false;
@@ -188,6 +224,11 @@ private:
   QMenu* editPopupBar_ = nullptr;
   QMenu* toolItemsMenu_ = nullptr;
   TEPosSaver* posSaver_ = nullptr;
+
+  TSearchSettings search_;
+  TFindReplaceForm* findDialog_ = nullptr;
+  TEFileFinder* fileFinder_ = nullptr;
+  QPointer<TSearchResultsForm> searchResults_;
 };
 
 }  // namespace qx

@@ -1,11 +1,13 @@
 #include "xmleditor/textview.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <algorithm>
 
 #include "foundation/gui/winutils.h"
+#include "xmleditor/editorsettings.h"
 
 namespace qx {
 
@@ -63,6 +65,87 @@ void TEditorTextView::SetCaretPosition(int line, int column) {
   cursor.setPosition(block.position() + std::clamp(column, 0, length));
   setTextCursor(cursor);
   ensureCursorVisible();
+}
+
+void TEditorTextView::SetEditOptions(std::uint16_t flags) {
+  editOptions_ = flags;
+  setTabChangesFocus(!(flags & eoUseTabCharacter));
+  if (!(flags & eoInsertKeyActive)) setOverwriteMode(false);
+}
+
+void TEditorTextView::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if (!isReadOnly()) {
+    if (event->text() == ">" && OnTagClosed) {
+      textCursor().insertText(">");
+      OnTagClosed();
+      return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier &&
+        (editOptions_ & (eoAutoIndent | eoDiscardTrailingSpaces))) {
+      NewLine();
+      return;
+    }
+    if (event->key() == Qt::Key_Backspace && mods == Qt::NoModifier && (editOptions_ & eoBackspaceUnindents) &&
+        Unindent())
+      return;
+  }
+  if (event->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
+    if (editOptions_ & eoInsertKeyActive) setOverwriteMode(!overwriteMode());
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void TEditorTextView::NewLine() {
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  cursor.removeSelectedText();
+  const QString before = cursor.block().text().left(cursor.positionInBlock());
+  if (editOptions_ & eoDiscardTrailingSpaces) {
+    int keep = static_cast<int>(before.size());
+    while (keep > 0 && (before[keep - 1] == ' ' || before[keep - 1] == '\t')) --keep;
+    cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, static_cast<int>(before.size()) - keep);
+    cursor.removeSelectedText();
+  }
+  QString indent;
+  if (editOptions_ & eoAutoIndent)
+    for (QChar c : before) {
+      if (c != ' ' && c != '\t') break;
+      indent += c;
+    }
+  cursor.insertBlock();
+  cursor.insertText(indent);
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+// Backspace in the leading blanks of a line goes back to the indent of the
+// nearest line above that is indented less.
+bool TEditorTextView::Unindent() {
+  QTextCursor cursor = textCursor();
+  if (cursor.hasSelection()) return false;
+  const int column = cursor.positionInBlock();
+  const QString text = cursor.block().text();
+  if (column == 0) return false;
+  for (int i = 0; i < column; ++i)
+    if (text[i] != ' ') return false;
+  int target = 0;
+  for (QTextBlock b = cursor.block().previous(); b.isValid(); b = b.previous()) {
+    const QString line = b.text();
+    int indent = 0;
+    while (indent < line.size() && line[indent] == ' ') ++indent;
+    if (indent == line.size()) continue;  // blank lines say nothing
+    if (indent < column) {
+      target = indent;
+      break;
+    }
+  }
+  cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, column - target);
+  cursor.removeSelectedText();
+  setTextCursor(cursor);
+  return true;
 }
 
 void TEditorTextView::resizeEvent(QResizeEvent* event) {

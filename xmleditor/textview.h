@@ -4,6 +4,8 @@
 // of its own; a right-button press is reported for the frame's menu.
 
 #include <QPlainTextEdit>
+#include <cstdint>
+#include <functional>
 
 #include "foundation/colorutils.h"
 
@@ -52,6 +54,17 @@ public:
   // limited to that line's length; the caret is scrolled into view.
   void SetCaretPosition(int line, int column);
 
+  // The option word's editing bits. The view itself carries out auto indent,
+  // discarding trailing blanks, backspace unindenting, the Insert key and
+  // taking the Tab key; the other bits are kept, and the platform's own
+  // selection and caret movement stand for them.
+  std::uint16_t EditOptions() const { return editOptions_; }
+  void SetEditOptions(std::uint16_t flags);
+
+  // Run after a typed ">" replaced the selection; the key is the view's
+  // alone while none is installed.
+  std::function<void()> OnTagClosed;
+
 signals:
   // A right-button press with no key or other button held.
   void contextMenuRequested();
@@ -63,17 +76,21 @@ protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   friend class TLineGutter;
   void PaintGutter(QPaintEvent* event);
   void UpdateMargins();
   void UpdateGutter(const QRect& rect, int dy);
+  void NewLine();
+  bool Unindent();
 
   TLineGutter* gutter_;
   bool gutterVisible_ = true;
   TColor gutterColor_ = 16239525;
   TColor gutterFontColor_ = 0;
+  std::uint16_t editOptions_ = 0;
 };
 
 }  // namespace qx

@@ -150,7 +150,7 @@ TEST_F(DocumentWindow, CharacterAnsiCannotHoldIsKeptUnlessItsLossIsConfirmed) {
   for (const Case& c : cases) {
     Recorder().Calls.clear();
     Recorder().Answers = c.answers;
-    window_.ClearText();
+    window_.ResetDocument();
     Type(QString::fromUtf16(u"x\u03B1y"));
     window_.SaveDocument(name, ecAnsi);
     EXPECT_EQ(Questions("will be lost if you save it in ANSI format"), 1);

@@ -1,0 +1,185 @@
+// The parser commands of the document window: well-formedness check, tree
+// view, pretty format and normalise.
+
+#include <gtest/gtest.h>
+#include <QFontMetrics>
+#include <QTreeWidgetItemIterator>
+#include <ostream>
+
+#include "foundation/testing/testutil.h"
+#include "foundation/widestrings.h"
+#include "xmleditor/childeditform.h"
+#include "xmleditor/domtree.h"
+#include "xmleditor/textview.h"
+
+namespace qx {
+namespace {
+
+using test::Recorder;
+
+class XmlCommands : public ::testing::Test {
+protected:
+  void SetUp() override { Recorder().Calls.clear(); }
+  void SetText(const char* text) { window_.Document().SetText(Utf8ToWide(text)); }
+  std::string Text() const { return window_.TextView()->toPlainText().toStdString(); }
+  std::string Message() const { return window_.MessageBar()->Text().toStdString(); }
+  int Beeps() const {
+    int n = 0;
+    for (const auto& call : Recorder().Calls) n += call.kind == "beep" ? 1 : 0;
+    return n;
+  }
+  TChildEditForm window_{nullptr};
+};
+
+struct CheckCase {
+  const char* name;
+  const char* text;
+  int kind;
+  const char* message;
+  int line, column;  // the caret after the check
+};
+void PrintTo(const CheckCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WellFormedCheck : public XmlCommands, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(WellFormedCheck, ReportsInTheBarAndPutsTheCaretAtTheError) {
+  const CheckCase& c = GetParam();
+  SetText(c.text);
+  window_.TextView()->SetCaretPosition(1, 0);
+  window_.CheckWellFormed();
+  EXPECT_EQ(window_.MessageBar()->Kind(), c.kind);
+  EXPECT_EQ(Message(), c.message);
+  EXPECT_FALSE(window_.MessageBar()->isHidden());
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(window_.CaretLine(), c.line);
+  EXPECT_EQ(window_.CaretColumn(), c.column);
+}
+
+const CheckCase kCheckCases[] = {
+    {"WellFormed", "<?xml version=\"1.0\"?>\n<a x=\"1\">t<b/></a>", mkWellformed, "Document is well formed.", 1, 0},
+    {"Empty", "", mkError, "Empty document. Line 1, Position 0.", 1, 0},
+    {"TwoRootsNoWrapping", "<a/><b/>", mkError, "Document can not have more than one root. Line 1, Position 8.", 1, 8},
+    {"EndTagWithoutStart", "<a>\n<b></a>", mkError, "Closed element does not have an opened pair. Line 2, Position 7.",
+     2, 7},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, WellFormedCheck, ::testing::ValuesIn(kCheckCases),
+                         [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+// Every row as "indent name = value (kind)".
+std::vector<std::string> Rows(const QTreeWidget* tree) {
+  std::vector<std::string> rows;
+  for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it) {
+    int depth = 0;
+    for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
+    rows.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + (*it)->text(0).toStdString() + " = " +
+                   (*it)->text(1).toStdString() + " (" + std::to_string(TDomTreeList::RowKind(*it)) + ")");
+  }
+  return rows;
+}
+
+TEST_F(XmlCommands, TreeViewListsTheDocumentExpanded) {
+  SetText(
+      "<?xml version=\"1.0\"?>\n<?style sheet?>\n<!--note-->\n<r id=\"7\" t='x'>\n  hi\n  <e/>"
+      "<![CDATA[<raw>]]>\n</r>");
+  window_.SwitchView(1);
+  EXPECT_EQ(window_.CurrentView(), 1);
+  EXPECT_TRUE(window_.ShowsTreeView());
+  const std::vector<std::string> expected = {
+      "DOM =  (-1000)",
+      "  style = sheet (-1004)",
+      "  #comment = note (-1005)",
+      "  r =  (-1001)",
+      "    id = 7 (-1003)",
+      "    t = x (-1003)",
+      "    #text = \n  hi\n   (-1002)",
+      "    e =  (-1001)",
+      "    #cdata-section = <raw> (-1006)",
+  };
+  EXPECT_EQ(Rows(window_.DomTreeList()), expected);
+  for (QTreeWidgetItemIterator it(window_.DomTreeList()); *it; ++it) {
+    if ((*it)->childCount() > 0) {
+      EXPECT_TRUE((*it)->isExpanded()) << (*it)->text(0).toStdString();
+    }
+  }
+
+  // The tree is not made again while it shows; the text view drops it.
+  SetText("<broken");
+  window_.SwitchView(1);
+  EXPECT_EQ(window_.MessageBar()->Kind(), mkClear);
+  EXPECT_EQ(window_.DomTreeList()->topLevelItemCount(), 1);
+  window_.SwitchView(0);
+  EXPECT_TRUE(window_.ShowsTextView());
+  EXPECT_EQ(window_.DomTreeList()->topLevelItemCount(), 0);
+}
+
+TEST_F(XmlCommands, TreeViewOfMalformedTextStaysOnTheText) {
+  SetText("<a>\n  <b>\n</a>");
+  window_.SwitchView(1);
+  EXPECT_EQ(window_.CurrentView(), 0);
+  EXPECT_EQ(window_.MessageBar()->Kind(), mkError);
+  EXPECT_NE(Message().find("Line 3, Position"), std::string::npos) << Message();
+  EXPECT_EQ(window_.CaretLine(), 3);
+  EXPECT_EQ(window_.DomTreeList()->topLevelItemCount(), 0);
+}
+
+TEST_F(XmlCommands, LongValuesAreCutForDrawingOnly) {
+  const QString value(101, 'v');
+  const QFontMetrics metrics(window_.DomTreeList()->font());
+  const int i = metrics.horizontalAdvance('i');
+  EXPECT_EQ(TDomTreeList::DisplayValue(value, 10 * i, metrics).size(), 11);
+  EXPECT_EQ(TDomTreeList::DisplayValue(value.left(100), 10 * i, metrics), value.left(100));
+  SetText(("<a v=\"" + std::string(101, 'v') + "\"/>").c_str());
+  window_.SwitchView(1);
+  const QTreeWidgetItem* attribute = window_.DomTreeList()->topLevelItem(0)->child(0)->child(0);
+  EXPECT_EQ(attribute->text(1), value);
+}
+
+TEST_F(XmlCommands, PrettyFormatAndNormalizeRewriteTheText) {
+  const char* source =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- c --><r a=\"1\"><?pi data?><x>\tt  </x>"
+      "<![CDATA[cd]]><y><z/></y></r>";
+  SetText(source);
+  window_.SetTabWidth(2);
+  window_.PrettyFormat(false);
+  EXPECT_EQ(Text(),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+            "<!-- c -->\n"
+            "<r a=\"1\">\n"
+            "  <?pi data?>\n"
+            "  <x>  t  </x>\n"
+            "  <![CDATA[cd]]>\n"
+            "  <y>\n"
+            "    <z/>\n"
+            "  </y>\n"
+            "</r>");
+  EXPECT_TRUE(window_.IsModified());
+  SetText(source);
+  window_.PrettyFormat(true);
+  EXPECT_EQ(Text(),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+            "<!-- c -->\n"
+            "<r a=\"1\">\n"
+            "  <?pi data?>\n"
+            "  <x>t</x>\n"
+            "  <![CDATA[cd]]>\n"
+            "  <y>\n"
+            "    <z/>\n"
+            "  </y>\n"
+            "</r>");
+  EXPECT_EQ(window_.MessageBar()->Kind(), mkClear);
+}
+
+TEST_F(XmlCommands, PrettyFormatOfMalformedTextChangesNothing) {
+  SetText("<a>\n<b></a>");
+  window_.PrettyFormat(false);
+  EXPECT_EQ(Text(), "<a>\n<b></a>");
+  EXPECT_EQ(window_.MessageBar()->Kind(), mkError);
+  EXPECT_EQ(window_.CaretLine(), 2);
+  EXPECT_EQ(window_.CaretColumn(), 7);
+}
+
+}  // namespace
+}  // namespace qx
