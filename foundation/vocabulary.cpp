@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "foundation/format.h"
 #include "foundation/strutils.h"
 
 namespace qx {
@@ -502,6 +503,19 @@ std::string DecodeControlEscapes(std::string_view text) {
       }
     }
     r += text[i++];
+  }
+  return r;
+}
+
+std::string EncodeControlEscapes(std::string_view text) {
+  std::string r;
+  r.reserve(text.size());
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code <= 0x20)
+      r += Format("#0x$%.2X;", static_cast<unsigned>(code));
+    else
+      r += c;
   }
   return r;
 }

@@ -104,6 +104,9 @@ TColor ParseHtmlColor(std::string_view text);
 
 // Replaces the escapes "#0x$HH;" (any case) of the codes 00 to 20 by their characters.
 std::string DecodeControlEscapes(std::string_view text);
+// Every character with a code from 0 to 32 (the blank included) becomes "#0x$",
+// two upper-case hexadecimal digits and ";". DecodeControlEscapes reverses it.
+std::string EncodeControlEscapes(std::string_view text);
 
 struct TBoxRec {
   int Top;

@@ -1,0 +1,60 @@
+#pragma once
+// Rich text in and out of QTextDocument, which the rich-text element's editor
+// edits. Text styles become character formats, paragraph styles block formats,
+// list markers QTextLists, tables QTextTables, pictures and bullets image
+// characters (with image resources when a source is given), links anchors and
+// named checkpoints anchor names. What QTextDocument cannot hold travels in user
+// properties of the formats, so that an unchanged document reads back as it was
+// written; a format that the editor changed is matched to an existing style or
+// appended to the style sheet as a new one (Standard false).
+//
+// Building and reading never lay the document out, so both work without a
+// QGuiApplication.
+//
+// Shown only in part (the rest travels in user properties): paragraph borders and
+// read-only flags, list start values (the editor numbers from 1), picture bullets
+// of lists (shown as discs), line thickness and colour, and the table and cell
+// settings without a table-format counterpart (light colours, separate spacings,
+// repeat text, class).
+// Lost on the way through: the boundary between neighbouring text items of the
+// same style, tag and checkpoint (they read back as one item); empty text items
+// that are not alone on their line; a line or a table continuing a line (they
+// read back as paragraphs of their own, as does the item after them); a list
+// marker that does not start its paragraph, the tags and checkpoints of markers,
+// and a marker directly followed by a line break (it gains an empty text); the
+// format the editor gives to an empty paragraph that is first in a table cell or
+// follows a table.
+
+#include <QImage>
+#include <functional>
+#include <string>
+
+#include "foundation/richdoc/richdoc.h"
+
+class QTextCursor;
+class QTextDocument;
+
+namespace qx {
+
+struct TRichQtImages {
+  // The picture stored under FileName (pictures and picture bullets); a null image when none.
+  std::function<QImage(const std::string& fileName)> Picture;
+  // Picture Index of the bullet image list.
+  std::function<QImage(int index)> Bullet;
+};
+
+// The image resource name of a bullet of the image list.
+std::string RichBulletResourceName(int index);
+
+// Clears Doc and fills it with Data; the undo history starts empty.
+void RichToTextDocument(const TRichData& data, QTextDocument& doc, const TRichQtImages& images = {});
+// Adds the items of Part (of Data's style sheet) at the cursor, which ends after them: an
+// item that starts a paragraph starts a block (unless the cursor's block is empty), the
+// others continue the line. The editor inserts pictures, bullets, lines and tables so.
+void RichInsertDocument(QTextCursor& cursor, const TRichData& data, const TRichDocument& part,
+                        const TRichQtImages& images = {});
+// Replaces Data's document with Doc's content; Data's style sheet keeps its
+// styles and gains those that Doc's formats need. The result is normalized.
+void RichFromTextDocument(const QTextDocument& doc, TRichData& data);
+
+}  // namespace qx
