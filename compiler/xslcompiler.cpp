@@ -12,6 +12,7 @@
 #include "compiler/emit/support.h"
 #include "compiler/expr/evaluator.h"
 #include "compiler/expr/userfuncs.h"
+#include "compiler/grtextimages.h"
 #include "compiler/stylestacks.h"
 #include "compiler/xslprinter.h"
 #include "compiler/xsltext.h"
@@ -101,6 +102,12 @@ public:
   std::string EmptyElementClose() const override { return CompileSettings().Closer; }
   std::string GetImageThumbnailName(TProperty* element) override {
     return ThumbnailName(dynamic_cast<TBaseElement*>(element));
+  }
+  std::string GetGraphicTextImageName(TProperty* element, int, const std::string& propertyName) override {
+    return ImageFileName(dynamic_cast<TBaseElement*>(element), Trim(propertyName));
+  }
+  std::string GetGraphicTextImageFile(TProperty* element, int, const std::string& propertyName) override {
+    return ImageUrl(dynamic_cast<TBaseElement*>(element), Trim(propertyName));
   }
 };
 
@@ -415,6 +422,7 @@ void InstallPageCompiler() {
   InstallElementEmitters();
   InstallElementWalk();
   InstallLinkServices();
+  InstallGraphicTextImages();
   TExprCompileHooks hooks;
   hooks.CurrentElement = []() -> TProperty* {
     const TCompileSettings& cs = CompileSettings();

@@ -7,7 +7,9 @@
 
 #include "compiler/attrlist.h"
 #include "compiler/compilesettings.h"
+#include "compiler/emit/formemitters.h"
 #include "compiler/emit/macros.h"
+#include "compiler/emit/pageemitters.h"
 #include "compiler/emit/support.h"
 #include "compiler/stylestacks.h"
 #include "compiler/xslcompiler.h"
@@ -572,6 +574,8 @@ void InstallElementEmitters() {
   hooks.GetStaticAttributes = [] { return GetStaticAttributes(); };
   hooks.GetDynamicAttributes = [](bool layout) { return GetDynamicAttributes(layout); };
   SetXSLPrinterHooks(std::move(hooks));
+  InstallFormEmitters();
+  InstallPageEmitters();
 }
 
 }  // namespace qx

@@ -161,7 +161,9 @@ void AddScriptFunction(const std::string& name);
 // The onclick text of a link.
 std::string AddRefreshHref(const std::string& href, const std::string& onclick);
 
-// Makes the page printer add and read element attributes through the lists above.
+// Makes the page printer add and read element attributes through the lists
+// above, and registers the emitters of forms, controls, pages, containers and
+// head elements.
 void InstallElementEmitters();
 
 }  // namespace qx

@@ -377,6 +377,10 @@ void SetLinkServiceHooks(TLinkServiceHooks hooks) {
   Services() = std::move(hooks);
 }
 
+const TLinkServiceHooks& LinkServiceHooks() {
+  return Services();
+}
+
 std::string GetWebApplicationName() {
   if (const auto& get = Services().GetWebApplicationName) return get();
   const TPathProject* project = PathOrganizerExists() ? PathOrganizer().Project() : nullptr;

@@ -68,6 +68,8 @@ struct TLinkServiceHooks {
   std::function<void(const std::string& text, int level)> AddBuildProgressRow;
 };
 void SetLinkServiceHooks(TLinkServiceHooks hooks);
+// The installed hooks, so that a layer can replace its own and keep the others.
+const TLinkServiceHooks& LinkServiceHooks();
 std::string GetWebApplicationName();
 
 // --- links --------------------------------------------------------------------------

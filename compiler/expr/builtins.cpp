@@ -2,14 +2,22 @@
 
 #include <unordered_map>
 
+#include "compiler/expr/evaluator.h"
 #include "foundation/format.h"
+#include "model/element.h"
+#include "model/varpool.h"
 
 namespace qx {
 
 namespace {
 
 std::unordered_map<std::string, TBuiltinFunction>& Table() {
-  static std::unordered_map<std::string, TBuiltinFunction> table;
+  static std::unordered_map<std::string, TBuiltinFunction> table = [] {
+    std::unordered_map<std::string, TBuiltinFunction> rows;
+    for (auto& [name, function] : PageBuiltinFunctions()) rows[name] = std::move(function);
+    for (auto& [name, function] : ValueBuiltinFunctions()) rows[name] = std::move(function);
+    return rows;
+  }();
   return table;
 }
 
@@ -66,6 +74,32 @@ std::string ArgumentSymbol(const TArgList& args, size_t index, const std::string
     throw T_MScriptException(
         Format("Parameter \"%s\" is not a valid symbol in function \"%s\"", text, function + "()"));
   return text;
+}
+
+bool HasArgument(const TArgList& args, size_t index) {
+  return Argument(args, index) != nullptr;
+}
+
+std::shared_ptr<T_Object> TextResult(std::string text) {
+  return std::make_shared<T_String>(std::move(text));
+}
+
+std::shared_ptr<T_Object> NumberResult(double value) {
+  return std::make_shared<T_Number>(value);
+}
+
+std::shared_ptr<T_Object> BooleanResult(bool value) {
+  return std::make_shared<T_Boolean>(value);
+}
+
+TVarPool& ResolverPool(T_SymbolResolver& resolver) {
+  auto* pool = dynamic_cast<T_QXSymbolResolver*>(&resolver);
+  return pool ? pool->Pool() : VarPool();
+}
+
+TBaseElement* CompiledElement() {
+  const auto& current = ExprCompileHooks().CurrentElement;
+  return current ? dynamic_cast<TBaseElement*>(current()) : nullptr;
 }
 
 }  // namespace qx

@@ -6,14 +6,25 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "compiler/expr/expression.h"
 
 namespace qx {
 
+class TBaseElement;
+class TVarPool;
+
 // Name is the name as called; Args may hold absent (null) entries.
 using TBuiltinFunction =
     std::function<std::shared_ptr<T_Object>(const std::string& name, const TArgList& args, T_SymbolResolver& resolver)>;
+
+// The built-ins of the language: those on variables, the page and the build,
+// and those on values, text, numbers and dates. The table starts with them.
+using TBuiltinRows = std::vector<std::pair<std::string, TBuiltinFunction>>;
+TBuiltinRows PageBuiltinFunctions();
+TBuiltinRows ValueBuiltinFunctions();
 
 // Adds or replaces a built-in; an empty function removes the name.
 void RegisterBuiltinFunction(const std::string& name, TBuiltinFunction function);
@@ -39,5 +50,16 @@ std::string ArgumentWritten(const TArgList& args, size_t index);
 // As written, which must be a symbol reference, else raises
 // `Parameter "<text>" is not a valid symbol in function "<name>()"`.
 std::string ArgumentSymbol(const TArgList& args, size_t index, const std::string& function);
+// The argument is given and not absent.
+bool HasArgument(const TArgList& args, size_t index);
+// What built-ins answer.
+std::shared_ptr<T_Object> TextResult(std::string text);
+std::shared_ptr<T_Object> NumberResult(double value);
+std::shared_ptr<T_Object> BooleanResult(bool value);
+
+// The pool of a resolver over the variable pool; the global pool for any other resolver.
+TVarPool& ResolverPool(T_SymbolResolver& resolver);
+// The element being compiled; none outside a compile.
+TBaseElement* CompiledElement();
 
 }  // namespace qx

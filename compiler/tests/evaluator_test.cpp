@@ -169,8 +169,8 @@ TEST_F(EvaluatorTest, ParametersGetTheirOldValuesBack) {
   // Another resolver gets the arguments assigned and its values back.
   test::TMapResolver other;
   other.values["prm1"] = "mine";
-  Define("echo", "prm1");
-  EXPECT_EQ(T_Expression("echo('z')").EvaluateText(other), "'z'");
+  Define("same", "prm1");
+  EXPECT_EQ(T_Expression("same('z')").EvaluateText(other), "'z'");
   EXPECT_EQ(other.values["prm1"], "mine");
 }
 
