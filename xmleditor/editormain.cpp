@@ -14,6 +14,7 @@
 #include "xmleditor/editorutils.h"
 #include "xmleditor/mainform.h"
 #include "xmleditor/singleinstance.h"
+#include "xmleditor/tools.h"
 
 namespace qx {
 
@@ -68,6 +69,8 @@ int RunEditor(QApplication& app) {
   const int code = app.exec();
   instance.IsClosing = nullptr;
   instance.OnOpenFileInNewWindow = nullptr;
+  // Changes made in the tool list reach the file now.
+  SaveCommandList();
   instance.Finish();
   return code;
 }

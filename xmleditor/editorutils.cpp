@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
@@ -10,6 +12,8 @@
 #include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
 #include "foundation/uiservices.h"
+#include "uikit/possaver.h"
+#include "xmleditor/editorsettings.h"
 
 namespace qx {
 
@@ -68,6 +72,21 @@ bool ForceForegroundWindow(QWidget* window) {
   window->raise();
   window->activateWindow();
   return window->isActiveWindow();
+}
+
+TEPosSaver* AttachPosSaver(QWidget* form, const std::string& section) {
+  auto* saver = new TEPosSaver(form);
+  saver->OnLoad = [section](TEPosSaver* s) {
+    s->SetIniName(GetPositionsFileName());
+    s->SetIniSection(section);
+  };
+  saver->OnSave = saver->OnLoad;
+  saver->OnSectionNotFound = [form](TEPosSaver*) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      form->move(screen->availableGeometry().center() - form->rect().center());
+  };
+  saver->Loaded();
+  return saver;
 }
 
 void ShowInformationMessage(const std::string& message) {

@@ -21,6 +21,8 @@ class QWidget;
 
 namespace qx {
 
+class TEPosSaver;
+
 // Not empty, no blank, a dot only as the first character, and none of
 // \ / : * ? " < > |.
 bool IsValidExtension(const std::string& text);
@@ -42,6 +44,10 @@ TColor EditorButtonHoverColor();
 // Restores a minimised window, raises and activates it; whether it is the
 // active window now.
 bool ForceForegroundWindow(QWidget* window);
+
+// A position saver for a window in its section of the editor's position file;
+// the window is centred on the screen while the file has no such section.
+TEPosSaver* AttachPosSaver(QWidget* form, const std::string& section);
 
 // The editor's message boxes: notes "Information" with OK, errors "Error"
 // with OK, questions "Confirm" with Yes and No (true for Yes).

@@ -5,5 +5,6 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setApplicationVersion(QX_EDITOR_VERSION);
   return qx::RunEditor(app);
 }

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
@@ -39,6 +40,7 @@
 #include "foundation/projectutils.h"
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
+#include "foundation/widestrings.h"
 #include "uikit/filefinder.h"
 #include "uikit/mac/imagelist.h"  // statusbar.h needs the whole class
 #include "uikit/possaver.h"
@@ -47,18 +49,21 @@
 #include "xmleditor/definedexts.h"
 #include "xmleditor/documentsearch.h"
 #include "xmleditor/editorutils.h"
+#include "xmleditor/encodingdialogs.h"
 #include "xmleditor/gotoform.h"
-#include "xmleditor/saveasdialog.h"
+#include "xmleditor/optionsform.h"
 #include "xmleditor/searchresultsform.h"
 #include "xmleditor/shortcutkeys.h"
+#include "xmleditor/smallforms.h"
 #include "xmleditor/textview.h"
+#include "xmleditor/toolforms.h"
+#include "xmleditor/tools.h"
 
 namespace qx {
 
 namespace {
 
 constexpr const char* kTitle = "Quillon Editor";
-constexpr const char* kProductWebSite = "https://www.example.com/quillon/";
 constexpr int kMaxReopen = 10;
 // Actions whose command is not part of this window yet: they stay disabled.
 constexpr const char* kUnavailable = "qxUnavailable";
@@ -219,6 +224,7 @@ TMainXmlEditForm::TMainXmlEditForm(QStringList commandLine, QWidget* parent)
   RefreshReopenMenu();
   RebuildWindowList();
   UpdateActions(nullptr);
+  FillToolMenu();
 
   posSaver_ = new TEPosSaver(this);
   posSaver_->OnLoad = [](TEPosSaver* saver) {
@@ -231,6 +237,21 @@ TMainXmlEditForm::TMainXmlEditForm(QStringList commandLine, QWidget* parent)
       move(screen->availableGeometry().center() - rect().center());
   };
   posSaver_->Loaded();
+
+  saveAsDialog_ = std::make_unique<TAmbrelSaveDialog>();
+  saveAsDialog_->LabelCaption = "&Encoding:";
+  saveAsDialog_->Filter = BuildFileFilter();
+  saveAsDialog_->DefaultExt = "xml";
+  saveAsDialog_->Title = "Save As";
+  saveAsDialog_->Options = ofOverwritePrompt | ofPathMustExist;
+  for (const char* name : EncodingChoiceNames) saveAsDialog_->ComboItems << name;
+  saveAsDialog_->ComboItemIndex = 0;
+  saveAsDialog_->ShowPlacesBar = true;
+  openDialog_ = std::make_unique<TAmbrelOpenDialog>();
+  openDialog_->LabelCaption = "&Encoding:";
+  openDialog_->Filter = BuildFileFilter();
+  openDialog_->Title = "Open";
+  openDialog_->Options = ofPathMustExist | ofFileMustExist;
 }
 
 TMainXmlEditForm::~TMainXmlEditForm() {
@@ -281,7 +302,7 @@ void TMainXmlEditForm::CreateActions() {
   using K = QKeySequence;
 
   AddAction("actFileNew", "New", K("Ctrl+N"), [this] { NewDocument(); });
-  AddAction("actFileNewWithType", "New...", K(), nullptr);
+  AddAction("actFileNewWithType", "New...", K(), [this] { NewDocumentWithType(); });
   AddAction("actFileOpen", "Open", K("Ctrl+O"), [this] { OpenFileWithDialog(); });
   AddAction("actFileSave", "Save", K("Ctrl+S"), forward(dcSave));
   AddAction("actFileSaveAs", "Save As...", K(), forward(dcSaveAs));
@@ -321,7 +342,8 @@ void TMainXmlEditForm::CreateActions() {
     ForwardToDocument(Action("actViewShowGutter")->isChecked() ? dcShowGutter : dcHideGutter);
   });
   gutter->setCheckable(true);
-  AddAction("actViewOptions", "Options...", K(), nullptr);
+  AddAction("actViewOptions", "Options...", K(), [this] { ShowOptionsDialog(); });
+  // The shortcut editor is the studio's, which is not built yet.
   AddAction("actViewShortcuts1", "Shortcuts...", K(), nullptr);
 
   // The tick has already moved when the action runs: it shows the state asked for.
@@ -357,10 +379,10 @@ void TMainXmlEditForm::CreateActions() {
     }
   });
 
-  AddAction("actToolsShellCommands", "Configure tools...", K(), nullptr);
+  AddAction("actToolsShellCommands", "Configure tools...", K(), [this] { ConfigureTools(); });
   AddAction("actHelpWebSite", "Quillon web site...", K(),
-            [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kProductWebSite))); });
-  AddAction("actHelpAbout", "About...", K(), nullptr);
+            [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(ProductWebSite))); });
+  AddAction("actHelpAbout", "About...", K(), [this] { ShowAbout(); });
 }
 
 void TMainXmlEditForm::CreateMenus() {
@@ -391,8 +413,6 @@ void TMainXmlEditForm::CreateMenus() {
   add(tools, {"actToolsShellCommands"});
   toolItemsMenu_ = tools->addMenu("Tools");
   toolItemsMenu_->setObjectName("Menu_ToolItems");
-  // No tools yet.
-  toolItemsMenu_->setEnabled(false);
   QMenu* window = bar->addMenu("&Window");
   windowListMenu_ = window->addMenu("Recent Files");
   windowListMenu_->setObjectName("WindowListMenu");
@@ -573,51 +593,56 @@ bool TMainXmlEditForm::CloseAllDocuments() {
         AddToReopenList(document->GetDocumentName());
   if (modified.empty()) return true;
 
-  if (modified.size() == 1 || !SelectModifiedFiles) {
-    // Each document asks for itself, the last one first.
-    for (auto it = modified.rbegin(); it != modified.rend(); ++it) {
-      (*it)->SetAskOnClose(true);
-      if (!(*it)->CloseQuery()) return false;
-      delete *it;
-    }
+  if (modified.size() == 1) {
+    modified.front()->SetAskOnClose(true);
+    if (!modified.front()->CloseQuery()) return false;
+    delete modified.front();
     return true;
   }
 
-  std::vector<std::string> names;
-  for (TChildEditForm* document : modified) names.push_back(document->GetDocumentName());
-  std::vector<bool> selected(modified.size(), false);
-  if (!SelectModifiedFiles(names, selected)) return false;
+  TModifiedFilesForm* dialog = ModifiedFilesForm();
+  dialog->Clear();
+  std::vector<TModifiedFilesForm::TEntry> entries;
+  for (TChildEditForm* document : modified) entries.emplace_back(document->GetDocumentName(), document);
+  dialog->Fill(entries);
+  if (RunDialog(*dialog) != QDialog::Accepted) return false;
+  std::vector<TChildEditForm*> selected;
+  for (const auto& [name, document] : dialog->Result()) selected.push_back(document);
+  // The last window first.
   for (std::size_t i = modified.size(); i-- > 0;) {
     TChildEditForm* document = modified[i];
     document->SetAskOnClose(false);
-    bool done = true;
-    if (selected[i]) {
-      const std::string& file = document->Document().FileName();
-      TDocMessage save{WM_DOC_SAVE_TO};
-      if (IsExistingFile(file)) {
-        save.Value = -1;  // keeps the document's encoding
-        save.Text = file;
+    if (std::find(selected.begin(), selected.end(), document) == selected.end()) continue;
+    const std::string& file = document->Document().FileName();
+    TDocMessage save{WM_DOC_SAVE_TO};
+    bool done = false;
+    if (IsExistingFile(file)) {
+      save.Value = -1;  // keeps the document's encoding
+      save.Text = file;
+      done = document->Perform(save) != 0;
+    } else {
+      int index = EncodingToChoiceIndex(document->Document().Encoding());
+      std::string chosen;
+      if (ExecuteSaveAsDialog(document->GetDocumentName(), index, chosen)) {
+        save.Value = index;
+        save.Text = chosen;
         done = document->Perform(save) != 0;
-      } else {
-        int index = EncodingToChoiceIndex(document->Document().Encoding());
-        std::string chosen;
-        done = ExecuteSaveAsDialog(document->GetDocumentName(), index, chosen);
-        if (done) {
-          save.Value = index;
-          save.Text = chosen;
-          done = document->Perform(save) != 0;
-        }
       }
     }
-    if (done && selected[i]) done = document->CloseQuery();
+    if (done) done = document->CloseQuery();
     if (!done) {
       // The documents left open ask again next time.
       for (std::size_t j = 0; j <= i; ++j) modified[j]->SetAskOnClose(true);
       return false;
     }
-    if (selected[i]) delete document;
+    delete document;
   }
   return true;
+}
+
+TModifiedFilesForm* TMainXmlEditForm::ModifiedFilesForm() {
+  if (!modifiedFilesForm_) modifiedFilesForm_ = new TModifiedFilesForm(this);
+  return modifiedFilesForm_;
 }
 
 void TMainXmlEditForm::resizeEvent(QResizeEvent* event) {
@@ -707,21 +732,22 @@ void TMainXmlEditForm::OpenHandedOverFile(const std::string& fileName) {
 
 bool TMainXmlEditForm::ExecuteSaveAsDialog(const std::string& fileName, int& encodingIndex, std::string& chosen) {
   encodingIndex = EncodingToChoiceIndex(ChoiceIndexToEncoding(encodingIndex));
-  TSaveAsRequest request;
-  request.Filter = BuildFileFilter();
+  TAmbrelSaveDialog& dialog = *saveAsDialog_;
+  dialog.Filter = BuildFileFilter();
   std::string ext = LowerCase(ExtractFileExt(fileName));
   if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
-  request.DefaultExt = ext.empty() ? "xml" : ext;
+  dialog.DefaultExt = ext.empty() ? "xml" : ext;
   const std::string folder = ExtractFilePath(fileName);
-  if (!folder.empty() && FolderExists(folder)) request.InitialDir = folder;
-  request.FileName = ExtractFileName(fileName);
-  request.EncodingIndex = encodingIndex < 0 ? 0 : encodingIndex;
-  if (!RunSaveAsDialog(this, request)) {
+  dialog.InitialDir = !folder.empty() && FolderExists(folder) ? folder : "";
+  dialog.FileName = ExtractFileName(fileName);
+  dialog.ComboItemIndex = encodingIndex < 0 ? 0 : encodingIndex;
+  dialog.ShowPlacesBar = true;
+  if (!dialog.Execute(this)) {
     encodingIndex = -1;
     return false;
   }
-  encodingIndex = request.EncodingIndex;
-  chosen = request.FileName;
+  encodingIndex = dialog.ComboItemIndex;
+  chosen = dialog.FileName;
   return true;
 }
 
@@ -1381,6 +1407,89 @@ std::intptr_t TMainXmlEditForm::Perform(const TDocMessage& message) {
 
 void TMainXmlEditForm::Post(const TDocMessage& message) {
   QTimer::singleShot(0, this, [this, message] { Perform(message); });
+}
+
+// --- options, tools, new file type and about --------------------------------------
+
+void TMainXmlEditForm::NewDocumentWithType() {
+  if (destroying_) return;
+  TNewAsForm dialog(this);
+  if (RunDialog(dialog) != QDialog::Accepted) return;
+  const TDefinedExtensionList& types = GetDefinedExtensions();
+  if (types.Count() == 0) return;
+  const TDefinedExtension* type = types.Items(std::clamp(dialog.ChosenIndex(), 0, types.Count() - 1));
+  const std::string ext = type->Extension(), encoding = type->Encoding();
+  TChildEditForm* document = NewDocument();
+  if (!document) return;
+  TDocMessage extension{WM_DOC_SET_EXTENSION};
+  extension.Text = ext;
+  document->Perform(extension);
+  if (!IsKnownEncodingW(Utf8ToWide(encoding))) return;
+  TDocMessage declaration{WM_DOC_INSERT_DECLARATION};
+  declaration.Text = encoding;
+  document->Perform(declaration);
+  TDocMessage notModified{WM_DOC_SET_MODIFIED};
+  notModified.Value = 0;
+  document->Perform(notModified);
+}
+
+void TMainXmlEditForm::ShowOptionsDialog() {
+  if (destroying_) return;
+  TxOptionsForm dialog(this);
+  dialog.SetEditorSettings(settings_);
+  dialog.SetOptionFlags(options_.Flags);
+  dialog.SetBlockIndent(options_.BlockIndent);
+  dialog.SetTabStops(options_.TabStops);
+  if (RunDialog(dialog) != QDialog::Accepted) return;
+  optionsChanged_ = true;
+  settings_ = dialog.EditorSettings();
+  options_.Flags = dialog.OptionFlags();
+  options_.BlockIndent = dialog.BlockIndent();
+  options_.TabStops = dialog.TabStops();
+  options_.InformUnmatchingEncoding = InformUnmatchingEncoding;
+  ApplySettingsToAll(dialog.ExtensionsChanged());
+  RefreshActiveDocument();
+}
+
+TShellCommandsForm* TMainXmlEditForm::ToolsDialog() {
+  if (!toolsDialog_) toolsDialog_ = new TShellCommandsForm(GetCommandList(), this);
+  return toolsDialog_;
+}
+
+void TMainXmlEditForm::ConfigureTools() {
+  if (destroying_) return;
+  TShellCommandsForm* dialog = ToolsDialog();
+  dialog->ExecDialog = ExecDialog;
+  dialog->Prepare();
+  if (RunDialog(*dialog) == QDialog::Accepted) FillToolMenu();
+}
+
+void TMainXmlEditForm::FillToolMenu() {
+  toolItemsMenu_->clear();
+  const TCommandList& tools = GetCommandList();
+  for (int i = 0; i < tools.Count(); ++i)
+    toolItemsMenu_->addAction(ToQString(tools.GetCommand(i)->Caption), this,
+                              [this, i] { RunCommand([this, i] { RunTool(i); }); });
+  toolItemsMenu_->setEnabled(!toolItemsMenu_->isEmpty());
+}
+
+void TMainXmlEditForm::RunTool(int index) {
+  const TCommandItem* tool = GetCommandList().GetCommand(index);
+  if (destroying_ || !tool) return;
+  try {
+    std::string file;
+    if (TChildEditForm* document = ActiveDocument(); document && IsExistingFile(document->Document().FileName()))
+      file = document->Document().FileName();
+    if (const std::optional<TToolLaunch> launch = PrepareTool(*tool, file)) StartTool(*launch);
+  } catch (const std::exception& e) {
+    qWarning("tool %s: %s", tool->Caption.c_str(), e.what());
+  }
+}
+
+void TMainXmlEditForm::ShowAbout() {
+  if (destroying_) return;
+  TAboutForm dialog(this);
+  RunDialog(dialog);
 }
 
 }  // namespace qx

@@ -33,10 +33,14 @@ class QToolButton;
 
 namespace qx {
 
+class TAmbrelOpenDialog;
+class TAmbrelSaveDialog;
 class TAmbrelStatusBar;
 class TEFileFinder;
 class TEPosSaver;
+class TModifiedFilesForm;
 class TSearchResultsForm;
+class TShellCommandsForm;
 
 class TMainXmlEditForm : public QMainWindow, public TDocMessageTarget {
   Q_OBJECT
@@ -53,6 +57,8 @@ public:
   // --- documents --------------------------------------------------------------
 
   TChildEditForm* NewDocument();
+  // The New As dialog; on OK a new document of the chosen defined type.
+  void NewDocumentWithType();
   // The open dialog; answers the file opened, empty when none.
   std::string OpenFileWithDialog();
   // Brings the window already showing the file to the front, else opens it in
@@ -68,8 +74,14 @@ public:
   // chosen encoding, on cancel EncodingIndex is -1.
   bool ExecuteSaveAsDialog(const std::string& fileName, int& encodingIndex, std::string& chosen);
   std::string BuildFileFilter() const;
-  // Asks about the modified documents; false when closing must not go on.
+  // Asks about the modified documents (several: in the modified-files
+  // dialog); false when closing must not go on.
   bool CloseAllDocuments();
+  // The save dialog with its encoding list, and the open dialog with the
+  // same label that the editor keeps without showing it.
+  TAmbrelSaveDialog* SaveAsDialog() const { return saveAsDialog_.get(); }
+  TAmbrelOpenDialog* OpenDialog() const { return openDialog_.get(); }
+  TModifiedFilesForm* ModifiedFilesForm();
 
   // The document windows, in the order they were opened.
   std::vector<TChildEditForm*> Documents() const;
@@ -92,6 +104,21 @@ public:
   std::string StatusText() const;
   void PrintActiveDocument(bool withDialog);
   void PreviewActiveDocument();
+
+  // --- options, tools and about ----------------------------------------------------
+
+  // The options dialog; on OK the values are taken back and given to every document.
+  void ShowOptionsDialog();
+  const TEditorSettings& Settings() const { return settings_; }
+  const TEditorOptions& Options() const { return options_; }
+  // The tool list dialog; on OK the tool menu is rebuilt.
+  void ConfigureTools();
+  TShellCommandsForm* ToolsDialog();
+  void FillToolMenu();
+  QMenu* ToolItemsMenu() const { return toolItemsMenu_; }
+  // Starts a tool of the list on the active document's file.
+  void RunTool(int index);
+  void ShowAbout();
 
   // --- search -----------------------------------------------------------------
 
@@ -118,7 +145,7 @@ public:
   // In the results window's status line while it shows unmaximised, else in
   // the frame's first panel.
   void ShowSearchProgress(const std::string& text);
-  // Runs the find and go-to dialogs modally; tests put their own in place.
+  // Runs the frame's dialogs modally; tests put their own in place.
   std::function<int(QDialog& dialog)> ExecDialog;
 
   // --- registry ---------------------------------------------------------------
@@ -136,10 +163,6 @@ public:
   void RefreshReopenMenu();
   void RebuildWindowList();
   bool MRUChanged() const { return mruChanged_; }
-
-  // Picks the modified documents to save when several are open: true on OK,
-  // Selected then says which. None installed: each document asks on its own.
-  std::function<bool(const std::vector<std::string>& names, std::vector<bool>& selected)> SelectModifiedFiles;
 
   // --- parts the tests look at ------------------------------------------------
 
@@ -224,6 +247,11 @@ private:
   QMenu* editPopupBar_ = nullptr;
   QMenu* toolItemsMenu_ = nullptr;
   TEPosSaver* posSaver_ = nullptr;
+
+  std::unique_ptr<TAmbrelSaveDialog> saveAsDialog_;
+  std::unique_ptr<TAmbrelOpenDialog> openDialog_;
+  TModifiedFilesForm* modifiedFilesForm_ = nullptr;
+  TShellCommandsForm* toolsDialog_ = nullptr;
 
   TSearchSettings search_;
   TFindReplaceForm* findDialog_ = nullptr;

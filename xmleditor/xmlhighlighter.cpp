@@ -119,7 +119,9 @@ void TXmlHighlighter::highlightBlock(const QString& text) {
           mark(lt, len, hkBracket);
           int j = lt + len;
           while (j < n && IsNameChar(text[j])) ++j;
-          mark(lt + len, j - lt - len, hkTag);
+          // Element names are what the options call keywords: they are the
+          // names of this markup.
+          mark(lt + len, j - lt - len, hkKeyword);
           i = j;
           state = sTag;
         }
@@ -132,7 +134,7 @@ void TXmlHighlighter::highlightBlock(const QString& text) {
         break;
       }
       case sCData: i = until(i, "]]>", hkDefaultText, hkKeyword, sText); break;
-      case sInstruction: i = until(i, "?>", hkKeyword, hkBracket, sText); break;
+      case sInstruction: i = until(i, "?>", hkScriptContent, hkBracket, sText); break;
       case sDeclaration: i = until(i, ">", hkKeyword, hkBracket, sText); break;
       case sTag: {
         const QChar c = text[i];

@@ -20,10 +20,10 @@
 #include "uikit/mac/imagelist.h"
 #include "uikit/statusbar.h"
 #include "xmleditor/editorsettings.h"
-#include "xmleditor/saveasdialog.h"
 #include "xmleditor/shortcutkeys.h"
 #include "xmleditor/singleinstance.h"
 #include "xmleditor/tests/docfiles.h"
+#include "xmleditor/tests/filedialoguser.h"
 #include "xmleditor/textview.h"
 
 namespace qx {
@@ -44,7 +44,6 @@ protected:
   }
   void TearDown() override {
     frame_.reset();
-    SetSaveAsDialogRunner(nullptr);
     Recorder().Answers.clear();
   }
 
@@ -145,42 +144,41 @@ TEST_F(EditorFrame, ReopenListTakesClosedFilesAndLosesOpenedOnes) {
 
 TEST_F(EditorFrame, SavingAnUnnamedDocumentAsksForNameAndEncoding) {
   const std::string target = files_.Name("saved.xml");
-  SetSaveAsDialogRunner([&](QWidget*, TSaveAsRequest& request) {
-    EXPECT_EQ(request.DefaultExt, "xml");
-    request.FileName = target;
-    request.EncodingIndex = 3;  // "Unicode"
-    return true;
-  });
+  test::FileDialogUser user;
+  user.Answers = {{target, 3}};  // "Unicode"
   TChildEditForm* document = frame_->NewDocument();
   document->TextView()->textCursor().insertText("<a/>");
   // Keeps the chosen encoding over the type's default "utf-8".
   Recorder().Answers = {mrNo};
   EXPECT_EQ(frame_->StatusBar()->Panels().GetItem(1)->Text(), "Modified");
   frame_->ForwardToDocument(0);
+  ASSERT_EQ(user.Dialogs.size(), 1u);
+  EXPECT_EQ(user.Dialogs[0].DefaultSuffix, "xml");
   EXPECT_EQ(DocFiles::Read(target), QByteArray("\xFF\xFE<\0a\0/\0>\0", 10));
   EXPECT_EQ(document->GetDocumentName(), target);
   EXPECT_EQ(frame_->TabSet()->tabText(0), "  saved.xml  ");
   EXPECT_EQ(frame_->StatusBar()->Panels().GetItem(1)->Text(), "");
 }
 
-TEST_F(EditorFrame, ClosingAsksEachModifiedDocumentAndStopsOnCancel) {
+TEST_F(EditorFrame, ClosingWithOneModifiedDocumentLetsItAskAndStopsOnCancel) {
   const std::string a = files_.Write("a.txt", "a"), b = files_.Write("b.txt", "b");
   ASSERT_TRUE(frame_->OpenOrActivateFile(a));
   frame_->ActiveDocument()->TextView()->textCursor().insertText("1");
   ASSERT_TRUE(frame_->OpenOrActivateFile(b));
-  frame_->ActiveDocument()->TextView()->textCursor().insertText("2");
 
-  // b is asked first and saved; a's question is cancelled: the frame stays.
-  Recorder().Answers = {mrYes, mrCancel};
+  // Its question is cancelled: the frame stays, and no list of files is offered.
+  int dialogs = 0;
+  frame_->ExecDialog = [&](QDialog&) { return ++dialogs, int(QDialog::Rejected); };
+  Recorder().Answers = {mrCancel};
   EXPECT_FALSE(frame_->close());
   EXPECT_FALSE(frame_->Closing());
-  EXPECT_EQ(DocFiles::Read(b), QByteArray("2b"));
-  EXPECT_EQ(Names(), std::vector<std::string>{a});
-  EXPECT_EQ(frame_->TabSet()->count(), 1);
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{a, b}));
 
-  Recorder().Answers = {mrNo};
+  Recorder().Answers = {mrYes};
   EXPECT_TRUE(frame_->close());
-  EXPECT_EQ(DocFiles::Read(a), QByteArray("a"));
+  EXPECT_EQ(DocFiles::Read(a), QByteArray("1a"));
+  EXPECT_EQ(DocFiles::Read(b), QByteArray("b"));
 }
 
 TEST_F(EditorFrame, CommandErrorsReachTheErrorBox) {
