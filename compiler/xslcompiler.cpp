@@ -13,6 +13,7 @@
 #include "compiler/expr/evaluator.h"
 #include "compiler/expr/userfuncs.h"
 #include "compiler/grtextimages.h"
+#include "compiler/richtext/rvfprinter.h"
 #include "compiler/stylestacks.h"
 #include "compiler/xslprinter.h"
 #include "compiler/xsltext.h"
@@ -226,6 +227,9 @@ void TXSLCompiler::PreparePage(TEPage* page, const std::string& outputFile, int 
   if (cs.PageGenerationMode > 1) folder = ExtractFilePath(PathStripBackslash(folder));
   printer.SetResourceFolder(folder);
   printer.SetGenerateHtml(SameText(page->GetSubValue("genhtml"), "true"));
+  auto richText = std::make_unique<TRVF_HTMLPrinter>();
+  richText->SetOutputFile(outputFile);
+  printer.SetRichTextPrinter(std::move(richText));
 
   if (!BuildRunning()) {
     // The spacer image is a convenience of previews; nothing depends on its writing.
@@ -392,6 +396,7 @@ void TXSLCompiler::ApplyExportedProperties() {
 }
 
 void TXSLCompiler::FinishCompile() {
+  XSLPrinter().SetRichTextPrinter(nullptr);
   if (!root_) return;
   // The walk's nodes hang below the root and go with it; only the node that
   // was current before the compile stays on the stack. Any other current node
@@ -423,6 +428,7 @@ void InstallPageCompiler() {
   InstallElementWalk();
   InstallLinkServices();
   InstallGraphicTextImages();
+  InstallRichTextPrinter();
   TExprCompileHooks hooks;
   hooks.CurrentElement = []() -> TProperty* {
     const TCompileSettings& cs = CompileSettings();

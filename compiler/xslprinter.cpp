@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "compiler/compilesettings.h"
+#include "compiler/richtext/rvfprinter.h"
 #include "compiler/xsltext.h"
 #include "foundation/buildstate.h"
 #include "foundation/eventlog.h"
@@ -157,6 +158,10 @@ TXSLPrinter::TXSLPrinter()
       locale_(defaultLocale_) {}
 
 TXSLPrinter::~TXSLPrinter() = default;
+
+void TXSLPrinter::SetRichTextPrinter(std::unique_ptr<TRVF_HTMLPrinter> printer) {
+  richTextPrinter_ = std::move(printer);
+}
 
 TXSLPrinter& XSLPrinter() {
   static TXSLPrinter printer;

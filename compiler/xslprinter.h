@@ -24,6 +24,7 @@
 namespace qx {
 
 class TEPage;
+class TRVF_HTMLPrinter;
 
 // One block printed out of line (XSL templates); it begins with an empty line.
 class TQItem {
@@ -278,6 +279,10 @@ public:
 
   TTemplateCallList& TemplateCalls() { return *templateCalls_; }
 
+  // The rich-text printer of the compile; nil outside one.
+  TRVF_HTMLPrinter* RichTextPrinter() const { return richTextPrinter_.get(); }
+  void SetRichTextPrinter(std::unique_ptr<TRVF_HTMLPrinter> printer);
+
 private:
   int& CurrentLevel();
   int CurrentLevel() const;
@@ -322,6 +327,7 @@ private:
   int classUsageMode_ = 2;
   bool compactClasses_ = true;
   std::unique_ptr<TTemplateCallList> templateCalls_;
+  std::unique_ptr<TRVF_HTMLPrinter> richTextPrinter_;
   // page settings
   TEPage* page_ = nullptr;
   int compileMode_ = 0;
