@@ -53,7 +53,7 @@
 #include "xmleditor/gotoform.h"
 #include "xmleditor/optionsform.h"
 #include "xmleditor/searchresultsform.h"
-#include "xmleditor/shortcutkeys.h"
+#include "studio/shortcuts/shortcutkeys.h"
 #include "xmleditor/smallforms.h"
 #include "xmleditor/textview.h"
 #include "xmleditor/toolforms.h"
@@ -344,7 +344,7 @@ void TMainXmlEditForm::CreateActions() {
   gutter->setCheckable(true);
   AddAction("actViewOptions", "Options...", K(), [this] { ShowOptionsDialog(); });
   // The shortcut editor is the studio's, which is not built yet.
-  AddAction("actViewShortcuts1", "Shortcuts...", K(), nullptr);
+  AddAction("actViewShortcuts1", "Shortcuts...", K(), [this] { ShowShortcuts(); });
 
   // The tick has already moved when the action runs: it shows the state asked for.
   AddAction("actFormatWordWrap", "Word wrap", K(), [this] {
@@ -1484,6 +1484,30 @@ void TMainXmlEditForm::RunTool(int index) {
   } catch (const std::exception& e) {
     qWarning("tool %s: %s", tool->Caption.c_str(), e.what());
   }
+}
+
+TBarManager TMainXmlEditForm::BarManager() const {
+  // The bar categories by the actions' names; the tools are the shell's.
+  static const std::pair<const char*, const char*> kCategories[] = {
+      {"actFile", "File"},     {"actEdit", "Edit"},     {"actSearch", "Search"}, {"actView", "View"},
+      {"actFormat", "Format"}, {"actXML", "XML"},       {"actWindow", "Window"}, {"actHelp", "Help"},
+      {"actTools", "Shell"}};
+  TBarManager manager;
+  for (const auto& [prefix, name] : kCategories) {
+    TBarCategory& category = manager.AddCategory(name);
+    for (const auto& [actionName, action] : actions_)
+      if (actionName.rfind(prefix, 0) == 0) category.Items.push_back(action);
+  }
+  return manager;
+}
+
+void TMainXmlEditForm::ShowShortcuts() {
+  if (destroying_) return;
+  const TBarManager manager = BarManager();
+  TShortcutsForm dialog(TShortcutsVariant::Editor, GetPositionsFileName(), this);
+  dialog.SetShortcutFile(GetShortcutsFileName(), [](const std::string& name) { return ScrambleName(name); });
+  dialog.LoadBarManager(&manager);
+  RunDialog(dialog);
 }
 
 void TMainXmlEditForm::ShowAbout() {

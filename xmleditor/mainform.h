@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/datetime.h"
+#include "studio/shortcuts/shortcutsform.h"
 #include "uikit/mrulist.h"
 #include "xmleditor/childeditform.h"
 #include "xmleditor/docmessages.h"
@@ -119,6 +120,10 @@ public:
   // Starts a tool of the list on the active document's file.
   void RunTool(int index);
   void ShowAbout();
+  // The shortcut editor over the frame's items.
+  void ShowShortcuts();
+  // The frame's items by bar category, as the shortcut editor lists them.
+  TBarManager BarManager() const;
 
   // --- search -----------------------------------------------------------------
 

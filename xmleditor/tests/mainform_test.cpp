@@ -20,7 +20,7 @@
 #include "uikit/mac/imagelist.h"
 #include "uikit/statusbar.h"
 #include "xmleditor/editorsettings.h"
-#include "xmleditor/shortcutkeys.h"
+#include "studio/shortcuts/shortcutkeys.h"
 #include "xmleditor/singleinstance.h"
 #include "xmleditor/tests/docfiles.h"
 #include "xmleditor/tests/filedialoguser.h"
@@ -259,6 +259,27 @@ TEST_F(EditorFrame, ShortcutsAndToolbarLayoutComeBackFromTheirFiles) {
   EXPECT_EQ(frame_->Action("actFileSave")->shortcut(), QKeySequence("Ctrl+S"));
   frame_->show();
   EXPECT_FALSE(frame_->findChild<QToolBar*>("Toolbar")->isVisible());
+}
+
+TEST_F(EditorFrame, ShortcutEditorWritesWhatTheNextStartReads) {
+  const TBarManager manager = frame_->BarManager();
+  ASSERT_FALSE(manager.Categories.empty());
+  EXPECT_EQ(manager.Categories.front().Name, "File");
+  EXPECT_EQ(manager.FindItem("actToolsShellCommands"), frame_->Action("actToolsShellCommands"));
+  {
+    TShortcutsForm dialog(TShortcutsVariant::Editor, GetPositionsFileName(), frame_.get());
+    dialog.SetShortcutFile(GetShortcutsFileName(), [](const std::string& name) { return ScrambleName(name); });
+    dialog.LoadBarManager(&manager);
+    QTreeWidget* available = dialog.ShortcutsTreeList();
+    for (int i = 0; i < available->topLevelItemCount(); ++i)
+      if (available->topLevelItem(i)->text(0) == "Ctrl+J") available->setCurrentItem(available->topLevelItem(i));
+    ASSERT_TRUE(dialog.DropOnItem(dialog.ItemRow("actFileOpen")));
+    dialog.done(QDialog::Accepted);
+  }
+  EXPECT_EQ(frame_->Action("actFileOpen")->shortcut(), QKeySequence("Ctrl+J"));
+  ASSERT_TRUE(frame_->close());
+  frame_ = std::make_unique<TMainXmlEditForm>();
+  EXPECT_EQ(frame_->Action("actFileOpen")->shortcut(), QKeySequence("Ctrl+J"));
 }
 
 }  // namespace

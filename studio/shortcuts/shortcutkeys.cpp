@@ -1,7 +1,9 @@
-#include "xmleditor/shortcutkeys.h"
+#include "studio/shortcuts/shortcutkeys.h"
 
 #include <array>
 #include <utility>
+
+#include "foundation/strutils.h"
 
 namespace qx {
 
@@ -44,7 +46,66 @@ int VirtualKeyOf(int key) {
   return 0;
 }
 
+// Names of the keys that are neither letters, digits nor function keys.
+constexpr std::array<std::pair<int, const char*>, 27> kKeyNames = {{
+    {0x08, "BkSp"}, {0x09, "Tab"},   {0x0D, "Enter"}, {0x1B, "Esc"},   {0x20, "Space"}, {0x21, "PgUp"},  {0x22, "PgDn"},
+    {0x23, "End"},  {0x24, "Home"},  {0x25, "Left"},  {0x26, "Up"},    {0x27, "Right"}, {0x28, "Down"},  {0x2D, "Ins"},
+    {0x2E, "Del"},  {0x6A, "Num *"}, {0x6B, "Num +"}, {0x6D, "Num -"}, {0x6E, "Num ."}, {0x6F, "Num /"}, {0xBA, ";"},
+    {0xBB, "="},    {0xBC, ","},     {0xBD, "-"},     {0xBE, "."},     {0xBF, "/"},     {0xC0, "`"},
+}};
+
+std::string KeyName(int vk) {
+  if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return std::string(1, static_cast<char>(vk));
+  if (vk >= 0x60 && vk <= 0x69) return "Num " + std::to_string(vk - 0x60);
+  if (vk >= 0x70 && vk <= 0x87) return "F" + std::to_string(vk - 0x70 + 1);
+  for (const auto& [code, name] : kKeyNames)
+    if (code == vk) return name;
+  return "";
+}
+
+int KeyOfName(const std::string& name) {
+  if (name.size() == 1) {
+    const char c = UpperCase(name)[0];
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return c;
+  }
+  for (int vk = 0x60; vk <= 0x87; ++vk)
+    if (SameText(KeyName(vk), name)) return vk;
+  for (const auto& [code, n] : kKeyNames)
+    if (SameText(n, name)) return code;
+  return 0;
+}
+
 }  // namespace
+
+std::string ShortcutToText(int value) {
+  const std::string key = value > 0 ? KeyName(value & 0xFF) : std::string();
+  if (key.empty()) return "";
+  std::string text;
+  if (value & kShift) text += "Shift+";
+  if (value & kCtrl) text += "Ctrl+";
+  if (value & kAlt) text += "Alt+";
+  return text + key;
+}
+
+int TextToShortcut(const std::string& text) {
+  static const std::pair<const char*, int> kModifiers[] = {{"Shift+", kShift}, {"Ctrl+", kCtrl}, {"Alt+", kAlt}};
+  std::string rest = text;
+  int modifiers = 0;
+  for (bool found = true; found;) {
+    found = false;
+    for (const auto& [prefix, bit] : kModifiers) {
+      const std::string p = prefix;
+      // "Ctrl++" names the plus key: a prefix never swallows the whole text.
+      if (rest.size() > p.size() && SameText(rest.substr(0, p.size()), p)) {
+        rest.erase(0, p.size());
+        modifiers |= bit;
+        found = true;
+      }
+    }
+  }
+  const int key = KeyOfName(rest);
+  return key ? key | modifiers : 0;
+}
 
 QKeySequence ShortcutValueToKeySequence(int value) {
   const int key = KeyOf(value & 0xFF);
