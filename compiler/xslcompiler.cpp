@@ -6,6 +6,7 @@
 #include "compiler/attrlist.h"
 #include "compiler/compilesettings.h"
 #include "compiler/elementwalk.h"
+#include "compiler/emit/contentemitters.h"
 #include "compiler/emit/emitters.h"
 #include "compiler/emit/links.h"
 #include "compiler/emit/macros.h"
@@ -194,6 +195,7 @@ void TXSLCompiler::PreparePage(TEPage* page, const std::string& outputFile, int 
   formNames_.Clear();
   formNames_.Push("");
   StyleStacks().ClearAll();
+  ClearShortHands();
 
   printer.SetPage(page);
   printer.Reset(outputFile);

@@ -7,6 +7,7 @@
 
 #include "compiler/attrlist.h"
 #include "compiler/compilesettings.h"
+#include "compiler/emit/contentemitters.h"
 #include "compiler/emit/formemitters.h"
 #include "compiler/emit/macros.h"
 #include "compiler/emit/pageemitters.h"
@@ -576,6 +577,7 @@ void InstallElementEmitters() {
   SetXSLPrinterHooks(std::move(hooks));
   InstallFormEmitters();
   InstallPageEmitters();
+  InstallContentEmitters();
 }
 
 }  // namespace qx

@@ -162,8 +162,8 @@ void AddScriptFunction(const std::string& name);
 std::string AddRefreshHref(const std::string& href, const std::string& onclick);
 
 // Makes the page printer add and read element attributes through the lists
-// above, and registers the emitters of forms, controls, pages, containers and
-// head elements.
+// above, and registers the emitters of forms, controls, pages, containers,
+// head elements and content elements.
 void InstallElementEmitters();
 
 }  // namespace qx

@@ -176,7 +176,7 @@ TResult Escape(const std::string&, const TArgList& args, T_SymbolResolver& r) {
 TResult Round(const std::string&, const TArgList& args, T_SymbolResolver& r) {
   const double x = ArgumentNumber(args, 0, r);
   const double scale = std::pow(10.0, ArgumentNumber(args, 1, r));
-  return NumberResult(RoundHalfEven(x * scale) / scale);
+  return NumberResult(RoundHalfEvenValue(x * scale) / scale);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ void SetBuiltinFormatLocale(TLCID locale) {
   BuiltinSettings() = TFormatSettings::ForLocale(locale);
 }
 
-double RoundHalfEven(double value) {
+double RoundHalfEvenValue(double value) {
   if (!std::isfinite(value)) return value;
   const double floor = std::floor(value);
   const double diff = value - floor;
@@ -289,7 +289,7 @@ std::string FormatNumberWithScan(const std::string& format, double x, const TFor
   }
   if (integer) {
     if (!std::isfinite(x) || std::fabs(x) > 9.2e18) RaiseInvalidFormat(format);
-    x = RoundHalfEven(x);
+    x = RoundHalfEvenValue(x);
   }
   return FormatNumberText(format, x, integer, settings);
 }

@@ -45,7 +45,7 @@ const TFormatSettings& BuiltinFormatSettings();
 void SetBuiltinFormatLocale(TLCID locale);
 
 // Nearest whole number, exact halves to the even neighbour.
-double RoundHalfEven(double value);
+double RoundHalfEvenValue(double value);
 
 // One conversion of the printf-like format language with X as its argument
 // (an integer when Integer is set): %d %u %x (width, minimum digits), %e %f %g

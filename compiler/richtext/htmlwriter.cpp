@@ -304,8 +304,8 @@ void TMHTMLWriter::ScheduleCloses() {
 int TMHTMLWriter::DeepestScheduled() {
   int deepest = -1;
   if (levelsToClose_ > 0)
-    deepest = open_.FindListLevel(levelsToClose_, itemNumbered_ ? htNumberList : htBulletList, currentLevel_,
-                                  listStyleCode_);
+    deepest =
+        open_.FindListLevel(levelsToClose_, itemNumbered_ ? htNumberList : htBulletList, currentLevel_, listStyleCode_);
   int listFrom[2] = {1, 1};  // ul, ol
   for (int i = 0; i < schedule_.Count(); ++i) {
     const std::uint8_t kind = schedule_.Item(i).Kind;

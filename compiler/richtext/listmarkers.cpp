@@ -24,8 +24,8 @@ bool TMRVMarkerCompiler::IsNewList(const TRichListMarkerItem& marker, bool after
   return before->Numbered() != now->Numbered() || before->FormatString != now->FormatString;
 }
 
-void TMRVMarkerCompiler::MarkerStart(const TRichListMarkerItem& marker, const TRichStyleSheet& style,
-                                     bool afterMarker, TMHTMLWriter& writer) {
+void TMRVMarkerCompiler::MarkerStart(const TRichListMarkerItem& marker, const TRichStyleSheet& style, bool afterMarker,
+                                     TMHTMLWriter& writer) {
   const TRichStyleSheet* previousStyle = style_;
   style_ = &style;
   const TRichListLevel* level = GetLevel(marker, marker.Level);

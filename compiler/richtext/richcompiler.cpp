@@ -117,8 +117,7 @@ void TMRVCompiler::WriteAll(const TRichDocument& document) {
   writer.SetDefaultFont(family_, size_, color_);
   for (int i = 0; i < document.Count(); ++i) {
     const TRichItem& item = document.Item(i);
-    globals.TextAfterMarker =
-        item.Kind() == rkListMarker && i + 1 < document.Count() ? &document.Item(i + 1) : nullptr;
+    globals.TextAfterMarker = item.Kind() == rkListMarker && i + 1 < document.Count() ? &document.Item(i + 1) : nullptr;
     if (item.Kind() == rkTable) {
       writer.MarkTableFollows();
       writer.CloseTags(true, htParagraphBlock);
@@ -167,9 +166,14 @@ void TMRVCompiler::WriteItem(const TRichDocument& document, int index, TMHTMLWri
     const int previousAlign = index > 0 ? sheet.ParaStyle(document.Item(index - 1).ParaNo).Alignment : align;
     globals.ListStart = false;
     bool block = false;
+    // The previous run's font span closes before every run; closed here, before this
+    // paragraph's levels open, its pop cannot take them along.
+    writer.CloseTags(false, htFontSpan);
     if (kind == rkListMarker) {
       const auto& marker = static_cast<const TRichListMarkerItem&>(item);
       if (globals.NewListAllowed || marker.Counter == 1) {
+        // A new list closes the open paragraph anyway; so it does before the list's level opens.
+        writer.CloseTags(false, htParagraph);
         globals.NewListAllowed = false;
         currentListLevel_ = marker.Level;
         const TRichListLevel* level = MarkerLevel(sheet, marker);
@@ -201,14 +205,19 @@ void TMRVCompiler::WriteItem(const TRichDocument& document, int index, TMHTMLWri
         }
       }
       // A paragraph gets a block of its own only for what a line break cannot carry:
-      // box styles, or an alignment other than the one in force.
-      block = (item.StartsParagraph() || index == 0) &&
-              (ParaHasBoxStyle(sheet, item) || stacks.DiffersFrom(csTextAlign, AlignName(align)));
+      // box styles (its own, or the previous paragraph's that must not reach over it),
+      // an alignment other than the one in force, or a horizontal line.
+      block =
+          (item.StartsParagraph() || index == 0) && (kind == rkBreak || ParaHasBoxStyle(sheet, item) ||
+                                                     (index > 0 && ParaHasBoxStyle(sheet, document.Item(index - 1))) ||
+                                                     stacks.DiffersFrom(csTextAlign, AlignName(align)));
       if (globals.FirstItemInCell)
         block = block && kind == rkText && !static_cast<const TRichTextItem&>(item).Text.empty();
       TStyleBuffer& paragraphStyle = ParagraphStyle();
       if (block) {
-        writer.CloseTags(false, htParagraph);
+        // A new block closes every open tag anyway; closed before the paragraph's level
+        // opens, their pops leave it alone.
+        writer.CloseTags(true, htParagraphBlock);
         stacks.PushAll(tkParagraph);
         paragraphStyle.Reset(tkParagraph);
         TMRVUtils::ApplyParaStyle(paragraphStyle, sheet, item, psAll);
@@ -232,6 +241,12 @@ void TMRVCompiler::WriteItem(const TRichDocument& document, int index, TMHTMLWri
       }
     }
     writer.SetParagraph(lineBreak, block, align);
+    if (block && kind == rkBreak) {
+      // A rule's block has no tag whose end would close its level.
+      WriteText(text, view_.Data.TextStyleOf(item), writer, linkTag);
+      stacks.PopAll(TagKindBit(tkParagraph));
+      return;
+    }
   }
   WriteText(text, view_.Data.TextStyleOf(item), writer, linkTag);
 }
@@ -381,8 +396,7 @@ std::string TMRVTablePrinter::TableOpenTag() {
 void TMRVTablePrinter::TableBorder(TStyleBuffer& style) const {
   style.SetStyle("border-width", Px(table_.BorderWidth));
   if (simpleBorder_) return;
-  const std::string c = TMRVUtils::ColorToHtml(table_.BorderColor),
-                    l = TMRVUtils::ColorToHtml(table_.BorderLightColor);
+  const std::string c = TMRVUtils::ColorToHtml(table_.BorderColor), l = TMRVUtils::ColorToHtml(table_.BorderLightColor);
   switch (table_.BorderStyle) {
     case tbRaised: style.SetStyle("border-style", "outset"); break;
     case tbLowered: style.SetStyle("border-style", "inset"); break;
@@ -484,7 +498,11 @@ void TMRVXSLCompiler::Compile() {
   TMRVCompiler compiler(view_, options_);
   compiler.SetDefaults(family_, size_, color_);
   compiler.SetStream(*out_);
+  // The page's levels are as they were whatever the rich text left open.
+  TStyleStackManager& stacks = StyleStacks();
+  const int levels = stacks.Stack(0).LevelCount();
   compiler.WriteAll(view_.Data.Document);
+  while (stacks.Stack(0).LevelCount() > levels) stacks.PopAll(0);
 }
 
 }  // namespace qx

@@ -78,10 +78,10 @@ void TMRVUtils::ApplyParaStyle(TStyleBuffer& buffer, const TRichStyleSheet& shee
   if ((bits & psBackground) && para.BackColor != clNone)
     SetStackedStyle(buffer, csBackgroundColor, ColorToHtml(para.BackColor));
   const bool offsets = (bits & psPadding) != 0;
-  if (offsets && (border.OffsetTop != 0 || border.OffsetRight != 0 || border.OffsetBottom != 0 ||
-                  border.OffsetLeft != 0))
-    buffer.SetStyle("padding", Format("%dpx %dpx %dpx %dpx", border.OffsetTop, border.OffsetRight,
-                                      border.OffsetBottom, border.OffsetLeft));
+  if (offsets &&
+      (border.OffsetTop != 0 || border.OffsetRight != 0 || border.OffsetBottom != 0 || border.OffsetLeft != 0))
+    buffer.SetStyle("padding", Format("%dpx %dpx %dpx %dpx", border.OffsetTop, border.OffsetRight, border.OffsetBottom,
+                                      border.OffsetLeft));
   if (bits & psMargins) {
     const int top = para.SpaceBefore - (offsets ? border.OffsetTop : 0);
     const int right = para.RightIndent - (offsets ? border.OffsetRight : 0);
@@ -101,12 +101,17 @@ void ListFontStyles(const TRichTextStyle& textStyle, TStyleBuffer& buffer) {
 }
 
 std::string HrTag(const TRichBreakItem& item) {
+  // The rule's colour is its own: on a level of its own it does not reach the text after it.
+  TStyleStackManager& stacks = StyleStacks();
+  stacks.PushAll(tkRule);
   TStyleBuffer& style = TableStyle();
   style.Reset(tkRule);
   style.SetStyle("height", Px(item.Width));
   style.SetStyle("color", TMRVUtils::ColorToHtml(item.Color));
   style.SetStyle("margin", "0px");
-  return "<hr" + style.GetAttributes(true, true) + CompileSettings().Closer + ">";
+  const std::string attributes = style.GetAttributes(true, true);
+  stacks.PopAll(TagKindBit(tkRule));
+  return "<hr" + attributes + CompileSettings().Closer + ">";
 }
 
 std::string AlignName(int align) {
@@ -179,6 +184,12 @@ std::string VAlignName(int valign) {
 
 std::string ImageTag(const TRichPictureItem& item, TRichView& view) {
   const std::string location = view.SaveImage ? view.SaveImage(item) : std::string();
+  // The picture's alignment is its own: on a level of its own it does not reach what follows.
+  TStyleStackManager& stacks = StyleStacks();
+  stacks.PushAll(tkImage);
+  struct TPop {
+    ~TPop() { StyleStacks().PopAll(TagKindBit(tkImage)); }
+  } pop;
   TStyleBuffer& style = TableStyle();
   style.Reset(tkImage);
   SetStackedStyle(style, csVerticalAlign, VAlignName(item.VAlign));
@@ -214,8 +225,8 @@ std::unique_ptr<TMRVRepeatTable> TMRVRepeatTable::CreateFromTable(const TRichTab
   const bool anyRow = std::any_of(repeat.Rows.begin(), repeat.Rows.end(), [](const TRichRepeatRow& r) {
     return r.FirstRow != -1 || r.LastRow != -1 || !r.Condition.empty();
   });
-  const bool active = !repeat.If.empty() || !repeat.ForEach.empty() || !repeat.Sort.empty() ||
-                      !repeat.Params.empty() || repeat.OtherwiseFirst != -1 || anyRow;
+  const bool active = !repeat.If.empty() || !repeat.ForEach.empty() || !repeat.Sort.empty() || !repeat.Params.empty() ||
+                      repeat.OtherwiseFirst != -1 || anyRow;
   if (!active) return result;
   TMRVRepeatTable& t = *result;
   t.If = repeat.If;

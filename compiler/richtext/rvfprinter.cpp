@@ -231,13 +231,14 @@ std::string TRVF_HTMLPrinter::LinkUrl(const TRichItem& item) const {
     TCompileSettings& cs = CompileSettings();
     TElmNode* node = CurrentElementNode();
     TBaseElement* element = node && node->Element() ? node->Element() : cs.CurrentElement;
-    TProperty* context = element && element->SubProperties().Count() > 0 ? element->SubProperties().GetItem(0)
-                                                                          : element;
+    TProperty* context =
+        element && element->SubProperties().Count() > 0 ? element->SubProperties().GetItem(0) : element;
     const std::string target = VarPool().ExpandText(part(1), context);
     const std::string windowTarget = VarPool().ExpandText(part(3), context);
     const std::string cls = part(4), accessKey = part(5);
 
-    std::string linkFile = XSLPrinter().Page() ? XSLPrinter().Page()->GetFileName() : std::string();
+    const TBaseElement* page = element ? element->GetPage() : nullptr;
+    std::string linkFile = page ? page->GetFileName() : std::string();
     if (const TProperty* xml = element ? element->SubProperties().Find("xmlvalue") : nullptr) {
       const std::string file = xml->GetFilePath();
       const std::string extension = LowerCase(ExtractFileExt(file));

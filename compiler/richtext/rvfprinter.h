@@ -7,8 +7,18 @@
 // pictures a rich text uses so that builds can copy them, and writes the
 // bullet images into the project's "_bullets" folder.
 //
-// The page compiler makes one per page compile, kept by the page printer.
-// Loading, picture and URL failures are swallowed: no text, no picture, no URL.
+// The page compiler makes one per page compile, kept by the page printer
+// (TXSLPrinter::RichTextPrinter). Loading, picture and URL failures are
+// swallowed: no text, no picture, no URL.
+//
+// The emitter's call, with the element as the current element node:
+//   RichTextContext() = {resolver, xmlvalueProperty, expandShortHands};  // htmlwriter.h
+//   std::string html = printer->CompileCurrentElement();
+//   RichTextContext() = {};
+// Every text run goes through the resolver (none: runs as they stand) and the
+// short-hand expansion. The fragment holds the printer's layout codes and the
+// character \x0E in place of the "&" of numeric character references, which
+// the emitter turns back. The style stacks are as they were afterwards.
 //
 // Compile state: one compile at a time on the GUI thread; nothing is locked.
 

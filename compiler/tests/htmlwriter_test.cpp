@@ -51,9 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, TagNestingTest,
     ::testing::Values(TNestingCase{"BoldThenPlain", {{"x", true}, {"y"}}, "<b>x</b>y"},
                       TNestingCase{"BoldItalicThenBold", {{"x", true, true}, {"y", true}}, "<b><i>x</i>y</b>"},
-                      TNestingCase{"BoldItalicThenItalic",
-                                   {{"x", true, true}, {"y", false, true}},
-                                   "<b><i>x</i></b><i>y</i>"},
+                      TNestingCase{
+                          "BoldItalicThenItalic", {{"x", true, true}, {"y", false, true}}, "<b><i>x</i></b><i>y</i>"},
                       TNestingCase{"UnderlineInsideBold",
                                    {{"x", true}, {"y", true, false, true}, {"z"}},
                                    "<b>x<span style=\"text-decoration: underline\">y</span></b>z"},
@@ -141,7 +140,7 @@ TEST_F(HtmlWriterTest, ANumberedItemCarriesItsNumber) {
 
 TEST(RichTextHelpers, EntitiesAndFontSizes) {
   EXPECT_EQ(DecodeEntities("&lt;b&gt; &amp;amp; &nbsp;&quot;&#65;"), "<b> &amp;  &quot;&#65;");
-  const std::pair<const char*, const char*> sizes[] = {{" 3 ", "3"}, {"7", "7"}, {"8", "8pt"}, {"100", "72pt"},
+  const std::pair<const char*, const char*> sizes[] = {{" 3 ", "3"}, {"7", "7"}, {"8", "8pt"},     {"100", "72pt"},
                                                        {"0", ""},    {"-2", ""}, {"10pt", "10pt"}, {"small", ""}};
   for (const auto& [text, normal] : sizes) EXPECT_EQ(NormalizeFontSize(text), normal) << text;
   EXPECT_EQ(ParseRichFontSize("9"), 9);

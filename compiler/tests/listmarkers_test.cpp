@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include <QXmlStreamReader>
 
@@ -54,6 +56,53 @@ TEST_F(ListMarkersTest, NumberingKindsBecomeListStyles) {
     EXPECT_NE(html.find("<li value=\"1\""), std::string::npos) << html;
   }
 }
+
+struct TMarkerCase {
+  const char* Name;
+  int Type;
+  const char* Format;
+  int Level;          // of the innermost list, each level above it opened by an item
+  const char* Style;  // the list-style of the innermost list; "" none
+};
+
+void PrintTo(const TMarkerCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class MarkerStyleTest : public ListMarkersTest, public ::testing::WithParamInterface<TMarkerCase> {};
+
+TEST_P(MarkerStyleTest, TheInnermostListGetsItsListStyle) {
+  const TMarkerCase& c = GetParam();
+  TRichData d = Plain();
+  const int list = AddList(d, std::vector<TRichListLevel>(static_cast<size_t>(c.Level) + 1, Level(c.Type, c.Format)));
+  for (int level = 0; level <= c.Level; ++level) Item(d, list, level, "x");
+  const std::string html = Compile(d);
+  const bool numbered = c.Type >= ltDecimal;
+  const size_t at = html.rfind(numbered ? "<ol" : "<ul");
+  ASSERT_NE(at, std::string::npos) << html;
+  const std::string tag = html.substr(at, html.find('>', at) - at);
+  if (*c.Style)
+    EXPECT_NE(tag.find(std::string("list-style:") + c.Style + ";"), std::string::npos) << tag;
+  else
+    EXPECT_EQ(tag.find("list-style"), std::string::npos) << tag;
+  EXPECT_TRUE(IsWellFormedXml("<r>" + html + "</r>")) << html;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MarkerStyleTest,
+    ::testing::Values(TMarkerCase{"UpperRoman", ltUpperRoman, "%0:s.", 0, "upper-roman outside"},
+                      TMarkerCase{"LowerRoman", ltLowerRoman, "%0:s.", 0, "lower-roman outside"},
+                      TMarkerCase{"UpperAlpha", ltUpperAlpha, "%0:s)", 0, "upper-alpha outside"},
+                      TMarkerCase{"LowerAlphaNested", ltLowerAlpha, "%1:s)", 1, "lower-alpha outside"},
+                      TMarkerCase{"Decimal", ltDecimal, "%0:s.", 0, ""},
+                      TMarkerCase{"DiscFirstLevel", ltBullet, kRichBulletDisc, 0, ""},
+                      TMarkerCase{"DiscSecondLevel", ltBullet, kRichBulletDisc, 1, "disc outside"},
+                      TMarkerCase{"CircleFirstLevel", ltBullet, kRichBulletCircle, 0, "circle outside"},
+                      TMarkerCase{"CircleSecondLevel", ltBullet, kRichBulletCircle, 1, ""},
+                      TMarkerCase{"SquareFirstLevel", ltBullet, kRichBulletSquare, 0, "square outside"},
+                      TMarkerCase{"SquareThirdLevel", ltBullet, kRichBulletSquare, 2, ""},
+                      TMarkerCase{"OtherCharacter", ltBullet, "q", 0, ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ListMarkersTest, BulletsNameOnlyWhatBrowsersDoNotShowByThemselves) {
   TRichData d = Plain();

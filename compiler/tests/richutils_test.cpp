@@ -112,7 +112,8 @@ TEST_F(RichUtilsTest, PicturesRulesAndLinks) {
   picture.Height = 10;
   picture.VAlign = vaMiddle;
   // Middle is what the stacks hold already; "px" in the location survives.
-  EXPECT_EQ(ImageTag(picture, view), "<img border=\"0\" src=\"img/img/px logo.gif\" style=\"width:20px; height:10px\"/>");
+  EXPECT_EQ(ImageTag(picture, view),
+            "<img border=\"0\" src=\"img/img/px logo.gif\" style=\"width:20px; height:10px\"/>");
   view.SaveImage = nullptr;
   EXPECT_EQ(ImageTag(picture, view), "");
 
@@ -125,8 +126,9 @@ TEST_F(RichUtilsTest, PicturesRulesAndLinks) {
   EXPECT_EQ(LinkOpenTag(link, view), "<a href=\"page.html\" target=\"_blank\" accesskey=\"k\" class=\"menu\">");
   CompileSettings().Strict = true;
   EXPECT_EQ(LinkOpenTag(link, view), "<a href=\"page.html\" accesskey=\"k\" class=\"menu\">");
-  EXPECT_EQ(Logged(), std::vector<std::string>{
-                          "2 'target' attribute eliminated for element '/Panel1/Rich1' ; it is invalid for the Doctype"});
+  EXPECT_EQ(Logged(),
+            std::vector<std::string>{
+                "2 'target' attribute eliminated for element '/Panel1/Rich1' ; it is invalid for the Doctype"});
   link.Tag.clear();
   EXPECT_EQ(LinkOpenTag(link, view), "");
 }
