@@ -1,0 +1,250 @@
+#include "studio/dialogs/tipofday.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <sstream>
+
+#include "foundation/dom.h"
+#include "foundation/domparser.h"
+#include "foundation/inifile.h"
+#include "foundation/nativepath.h"
+#include "foundation/pathfuncs.h"
+#include "foundation/projectutils.h"
+#include "foundation/qtstring.h"
+#include "foundation/settings.h"
+#include "foundation/widestrings.h"
+#include "uikit/controlsizer.h"
+#include "uikit/mac/maccheckbox.h"
+#include "uikit/mac/mactipcontainer.h"
+#include "uikit/possaver.h"
+#include "uikit/utf8check.h"
+
+namespace qx {
+
+namespace {
+
+std::u16string DecodeTipsFile(const std::string& bytes) {
+  auto starts = [&](std::initializer_list<unsigned char> mark) {
+    if (bytes.size() < mark.size()) return false;
+    size_t i = 0;
+    for (unsigned char b : mark)
+      if (static_cast<unsigned char>(bytes[i++]) != b) return false;
+    return true;
+  };
+  auto utf16 = [&](bool bigEndian) {
+    std::u16string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+      const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+      text += static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+    }
+    return text;
+  };
+  if (starts({0xFF, 0xFE})) return utf16(false);
+  if (starts({0xFE, 0xFF})) return utf16(true);
+  if (starts({0xEF, 0xBB, 0xBF})) return Utf8ToWide(std::string_view(bytes).substr(3));
+  const std::string_view all(bytes);
+  const std::string_view head = all.substr(0, 1000);
+  const std::string_view rest = all.substr(head.size());
+  const std::string_view following = rest.size() > 4 ? rest.substr(0, 5) : rest;
+  return LooksLikeUtf8(head, following) ? Utf8ToWide(all) : Windows1252ToWide(all);
+}
+
+std::u16string TrimWide(const std::u16string& text) {
+  auto space = [](char16_t c) { return c <= u' '; };
+  size_t begin = 0, end = text.size();
+  while (begin < end && space(text[begin])) ++begin;
+  while (end > begin && space(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+bool SameNameW(const std::u16string& a, const char16_t* b) {
+  return QString::fromStdU16String(a).compare(QString::fromUtf16(b), Qt::CaseInsensitive) == 0;
+}
+
+TAXDomElement* ElementOf(TAXDomTreeNode* node) {
+  return node && node->Kind() == sxElement ? static_cast<TAXDomElement*>(node) : nullptr;
+}
+
+}  // namespace
+
+std::vector<std::u16string> ParseTips(const std::string& bytes) {
+  std::vector<std::u16string> tips;
+  if (bytes.empty()) return tips;
+  TAXDomParser parser;
+  parser.SetIgnoreWhiteSpaces(false);
+  parser.NormalizeData = false;
+  parser.SetRaiseErrors(false);
+  // The parser reads a stream of UTF-16 with its byte-order mark.
+  const std::u16string text = u"\uFEFF" + DecodeTipsFile(bytes);
+  std::string stream;
+  stream.reserve(text.size() * 2);
+  for (char16_t c : text) {
+    stream += static_cast<char>(c & 0xFF);
+    stream += static_cast<char>(c >> 8);
+  }
+  std::istringstream in(stream);
+  std::unique_ptr<TAXDomDocument> document = parser.ParseStream(in, false);
+  if (!document) return tips;
+  TAXDomElement* root = nullptr;
+  for (int i = 0; i < document->ChildCount() && !root; ++i)
+    if (TAXDomElement* e = ElementOf(document->GetChild(i)); e && SameNameW(e->Name(), u"tips")) root = e;
+  if (!root) return tips;
+  for (int i = 0; i < root->ChildCount(); ++i) {
+    TAXDomElement* tip = ElementOf(root->GetChild(i));
+    if (!tip || !SameNameW(tip->Name(), u"tip")) continue;
+    for (int j = 0; j < tip->ChildCount(); ++j) {
+      TAXDomTreeNode* child = tip->GetChild(j);
+      if (child->Kind() != sxCharData && child->Kind() != sxCData) continue;
+      std::u16string value = TrimWide(static_cast<TAXDomDataStore*>(child)->Data());
+      try {
+        value = XmlUnescapeWide(value);
+      } catch (const std::exception&) {
+        // an unreadable reference leaves the text as written
+      }
+      if (!value.empty()) tips.push_back(u"\r\n" + value);
+      break;
+    }
+  }
+  return tips;
+}
+
+TTipOfDayForm::TTipOfDayForm(QWidget* parent) : TUnscaledForm(parent) {
+  setObjectName("TipOfDayForm");
+  setWindowTitle("Tip of the day...");
+  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+  setMinimumSize(340, 150);
+  resize(380, 200);
+  try {
+    showAtStartup_ = TIniFile(GetMainIniPath()).ReadBool("TipOfDay", "Visible", false);
+  } catch (const std::exception& e) {
+    qWarning("tip settings: %s", e.what());
+  }
+
+  tips_ = new TmacTipContainer(this);
+  tips_->setObjectName("TipOfDayPanel");
+  site_ = new QLabel(this);
+  site_->setObjectName("SiteLabel");
+  site_->setText(QString::fromLatin1(kProductWebAddress));
+  site_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  site_->setCursor(Qt::PointingHandCursor);
+  site_->installEventFilter(this);
+  showTips_ = new TmacCheckbox(this);
+  showTips_->setObjectName("ShowTipsCheckbox");
+  showTips_->SetCaption("Show tips on startup");
+  // Stored at once: closing by the system menu must not lose it.
+  connect(showTips_, &TmacCheckbox::OnClick, this, [this] {
+    try {
+      TIniFile(GetMainIniPath()).WriteBool("TipOfDay", "Visible", showTips_->Checked());
+    } catch (const std::exception& e) {
+      qWarning("tip settings: %s", e.what());
+    }
+  });
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(showTips_);
+  bottom->addStretch(1);
+  bottom->addWidget(site_);
+  bottom->addSpacing(TAmbrelControlSizer::kSize);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(tips_, 1);
+  layout->addLayout(bottom);
+  new TAmbrelControlSizer(this);
+
+  posSaver_ = new TEPosSaver(this);
+  posSaver_->OnLoad = [](TEPosSaver* saver) {
+    saver->SetIniName(GetPositionsIniPath());
+    saver->SetIniSection("TipOfDay");
+  };
+  posSaver_->OnSave = posSaver_->OnLoad;
+  posSaver_->OnSectionNotFound = [this](TEPosSaver*) { firstShow_ = true; };
+  posSaver_->Loaded();
+  Loaded();
+
+  LoadTips();
+  showTips_->SetChecked(showAtStartup_);
+}
+
+TTipOfDayForm::~TTipOfDayForm() {
+  if (!shownOnce_) return;
+  try {
+    TIniFile(GetMainIniPath()).WriteInteger("TipOfDay", "Last", tips_->TipIndex());
+  } catch (const std::exception& e) {
+    qWarning("tip settings: %s", e.what());
+  }
+}
+
+void TTipOfDayForm::LoadTips() {
+  try {
+    tips_->Tips().Clear();
+    for (const char* name : {"tips1", "tips2", "tips3"}) ReadTipsFile(name);
+    SelectLastTip();
+  } catch (const std::exception& e) {
+    qWarning("tips: %s", e.what());
+  }
+}
+
+void TTipOfDayForm::ReadTipsFile(const std::string& baseName) {
+  try {
+    const std::string name = ExtractFilePath(GetHelpFilePath()) + baseName + ".xml";
+    QFile file(ToQString(ToNativePath(name)));
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll();
+    for (const std::u16string& tip : ParseTips(bytes.toStdString()))
+      tips_->Tips().Add()->SetTip(QString::fromStdU16String(tip));
+  } catch (const std::exception& e) {
+    qWarning("tips file %s: %s", baseName.c_str(), e.what());
+  }
+}
+
+void TTipOfDayForm::SelectLastTip() {
+  int index = -2;
+  try {
+    index = TIniFile(GetMainIniPath()).ReadInteger("TipOfDay", "Last", -2);
+  } catch (const std::exception& e) {
+    qWarning("tip settings: %s", e.what());
+  }
+  const int count = tips_->Tips().Count();
+  // Beyond the last tip the next showing starts again at the first.
+  if (index > count - 1)
+    index = -1;
+  else if (index < 0 && count > 0)
+    index = 0;
+  tips_->SetTipIndex(index);
+}
+
+void TTipOfDayForm::showEvent(QShowEvent* event) {
+  TUnscaledForm::showEvent(event);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect();
+  if (firstShow_ && screen) move(area.width() - width() - 2, 2);
+  firstShow_ = false;
+  shownOnce_ = true;
+  const int count = tips_->Tips().Count();
+  int index = tips_->TipIndex() + 1;
+  if (index > count - 1) index = 0;
+  if (index < 0 && count > 0) index = 0;
+  tips_->SetTipIndex(index);
+  if (!screen) return;
+  QPoint at = pos();
+  if (area.height() < at.y() + 30) at.setY(area.height() - 100);
+  if (area.width() < at.x() + 50) at.setX(area.width() - 100);
+  move(at);
+}
+
+bool TTipOfDayForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (watched == site_) {
+      QDesktopServices::openUrl(QUrl(QString::fromLatin1(kProductWebAddress)));
+    }
+  }
+  return TUnscaledForm::eventFilter(watched, event);
+}
+
+}  // namespace qx

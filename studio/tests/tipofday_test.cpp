@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "foundation/inifile.h"
+#include "foundation/nativepath.h"
+#include "foundation/pathfuncs.h"
+#include "foundation/projectutils.h"
+#include "foundation/settings.h"
+#include "foundation/testing/tempuser.h"
+#include "studio/dialogs/tipofday.h"
+#include "uikit/mac/maccheckbox.h"
+#include "uikit/mac/mactipcontainer.h"
+
+namespace qx {
+namespace {
+
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t c : text) {
+    const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+    bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return bytes;
+}
+
+TEST(TipFiles, EveryEncodingGivesTheSameTips) {
+  const std::u16string xml =
+      u"<Tips>\r\n <tip>  Caf\u00e9 &lt;b&gt; first </tip><other>x</other>\r\n <TIP><![CDATA[second]]></TIP>"
+      u"<tip>   </tip><tip/></Tips>";
+  const std::vector<std::u16string> expected = {u"\r\nCaf\u00e9 <b> first", u"\r\nsecond"};
+  std::string utf8;
+  for (char16_t c : xml) utf8 += c == u'\u00e9' ? std::string("\xC3\xA9") : std::string(1, static_cast<char>(c));
+  std::string ansi;
+  for (char16_t c : xml) ansi += static_cast<char>(c);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {{"utf-16 le", Utf16(xml, false)},
+               {"utf-16 be", Utf16(xml, true)},
+               {"utf-8 with mark", "\xEF\xBB\xBF" + utf8},
+               {"utf-8", utf8},
+               {"windows-1252", ansi}};
+  for (const auto& f : files) EXPECT_EQ(ParseTips(f.bytes), expected) << f.name;
+  EXPECT_TRUE(ParseTips("").empty());
+  EXPECT_EQ(ParseTips("<tips><tip>kept</tip><tip>broken").size(), 1u);
+}
+
+class TipWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder_ = QString::fromStdString(ToNativePath(ExtractFilePath(GetHelpFilePath())));
+    QDir().mkpath(folder_);
+    Write("tips1", "<tips><tip>one</tip><tip>two</tip></tips>");
+    Write("tips3", "<tips><tip>three</tip></tips>");
+  }
+  void TearDown() override {
+    for (const char* name : {"tips1.xml", "tips3.xml"}) QFile::remove(folder_ + "/" + name);
+  }
+  void Write(const char* name, const char* text) {
+    QFile file(folder_ + "/" + name + ".xml");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+  static QString Shown(const TTipOfDayForm& form) {
+    const TmacTipContainer* tips = form.TipOfDayPanel();
+    return tips->Tips().Items(tips->TipIndex())->Tip();
+  }
+
+  test::TempUser user_;
+  QString folder_;
+};
+
+TEST_F(TipWindow, EachShowingMovesOnAndTheLastIsRemembered) {
+  {
+    TTipOfDayForm form;
+    ASSERT_EQ(form.TipOfDayPanel()->Tips().Count(), 3);
+    EXPECT_EQ(form.TipOfDayPanel()->TipIndex(), 0);  // no "Last" yet
+    form.show();
+    EXPECT_EQ(Shown(form), "\r\ntwo");
+    form.hide();
+    form.show();
+    EXPECT_EQ(Shown(form), "\r\nthree");
+    form.hide();
+    form.show();
+    EXPECT_EQ(Shown(form), "\r\none");  // past the last tip it starts again
+  }
+  EXPECT_EQ(TIniFile(GetMainIniPath()).ReadInteger("TipOfDay", "Last", -2), 0);
+
+  TIniFile(GetMainIniPath()).WriteInteger("TipOfDay", "Last", 7);
+  TTipOfDayForm form;
+  EXPECT_EQ(form.TipOfDayPanel()->TipIndex(), -1) << TIniFile(GetMainIniPath()).ReadInteger("TipOfDay", "Last", -2);
+  form.show();
+  EXPECT_EQ(Shown(form), "\r\none");
+}
+
+TEST_F(TipWindow, TheStartupBoxIsStoredAtOnce) {
+  TTipOfDayForm form;
+  EXPECT_FALSE(form.ShowTipsCheckbox()->Checked());
+  form.ShowTipsCheckbox()->Toggle();
+  EXPECT_TRUE(TIniFile(GetMainIniPath()).ReadBool("TipOfDay", "Visible", false));
+  TTipOfDayForm again;
+  EXPECT_TRUE(again.ShowAtStartup());
+}
+
+}  // namespace
+}  // namespace qx
