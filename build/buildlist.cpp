@@ -59,7 +59,7 @@ TBuildList::TBuildList(int kind, const std::string& folder) {
     case blkProject:
       fileName_ = (folder.empty() ? po.GetWebAppDir() + SubAppFolderPrefix() : PathAppendBackslash(folder)) + "@.pbl";
       break;
-    case blkSystem: fileName_ = po.GetWebAppDir() + "@.sbl"; break;
+    case blkSystem: fileName_ = (folder.empty() ? po.GetWebAppDir() : PathAppendBackslash(folder)) + "@.sbl"; break;
     case blkServerRoot:
       fileName_ = (folder.empty() ? po.GetTomcatRootAppDir() : PathAppendBackslash(folder)) + "@.pbl";
       break;
@@ -235,14 +235,14 @@ bool TBuildList::IsObsolete(int index) const {
 }
 
 void TBuildList::Purge() {
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [](const auto& e) { return e->Obsolete && !e->Published; }),
-                 entries_.end());
+  entries_.erase(
+      std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->Obsolete && !e->Published; }),
+      entries_.end());
 }
 
-void TBuildList::LoadSiblingLists() {
+void TBuildList::LoadSiblingLists(const std::string& webAppDir) {
   siblings_ = std::make_unique<std::set<std::string, TTextLess>>();
-  const std::string webApp = PathOrganizer().GetWebAppDir();
+  const std::string webApp = webAppDir.empty() ? PathOrganizer().GetWebAppDir() : PathAppendBackslash(webAppDir);
   if (webApp.empty()) return;
   if (FileExists(webApp + "@.pbl")) ReadFile(webApp + "@.pbl", true);
   const std::string own = PathStripBackslash(SubAppFolderPrefix());
@@ -257,9 +257,9 @@ void TBuildList::LoadSiblingLists() {
 
 void TBuildList::DropSiblingEntries() {
   if (!siblings_) return;
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [this](const auto& e) { return siblings_->count(e->Name) > 0; }),
-                 entries_.end());
+  entries_.erase(
+      std::remove_if(entries_.begin(), entries_.end(), [this](const auto& e) { return siblings_->count(e->Name) > 0; }),
+      entries_.end());
 }
 
 }  // namespace qx

@@ -89,8 +89,8 @@ public:
   int IndexOf(const std::string& name) const;
 
   // The names of the web application's own list and of the other
-  // sub-applications' lists.
-  void LoadSiblingLists();
+  // sub-applications' lists; WebAppDir empty: the organizer's.
+  void LoadSiblingLists(const std::string& webAppDir = "");
   bool InSiblingList(const std::string& name) const;
   void DropSiblingEntries();
   bool HasSiblingNames() const { return siblings_ != nullptr; }

@@ -1,5 +1,7 @@
 #include "build/runstate.h"
 
+#include "build/buildlist.h"
+#include "build/compileloop.h"
 #include "build/deptree.h"
 #include "model/buildservices.h"
 
@@ -11,8 +13,14 @@ TBuildRunState& BuildRun() {
 }
 
 void InstallDependencyHooks() {
-  SetDepItemHooks([]() -> TDepItemBase* { return BuildRun().CurrentPageItem; },
-                  []() -> TDepItemBase* { return BuildRun().ComponentItem; });
+  // Outside a page the run's own assignments (build variables) go to the host.
+  SetDepItemHooks(
+      []() -> TDepItemBase* {
+        TBuildRunState& run = BuildRun();
+        if (!run.Building) return nullptr;
+        return run.CurrentPageItem ? run.CurrentPageItem : run.HostItem;
+      },
+      []() -> TDepItemBase* { return BuildRun().Building ? BuildRun().ComponentItem : nullptr; });
 }
 
 }  // namespace qx

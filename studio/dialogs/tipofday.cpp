@@ -115,7 +115,8 @@ std::vector<std::u16string> ParseTips(const std::string& bytes) {
   return tips;
 }
 
-TTipOfDayForm::TTipOfDayForm(QWidget* parent) : TUnscaledForm(parent) {
+TTipOfDayForm::TTipOfDayForm(QWidget* parent, const std::string& tipsFolder)
+    : TUnscaledForm(parent), tipsFolder_(tipsFolder.empty() ? ExtractFilePath(GetHelpFilePath()) : tipsFolder) {
   setObjectName("TipOfDayForm");
   setWindowTitle("Tip of the day...");
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
@@ -192,7 +193,7 @@ void TTipOfDayForm::LoadTips() {
 
 void TTipOfDayForm::ReadTipsFile(const std::string& baseName) {
   try {
-    const std::string name = ExtractFilePath(GetHelpFilePath()) + baseName + ".xml";
+    const std::string name = PathAppendBackslash(tipsFolder_) + baseName + ".xml";
     QFile file(ToQString(ToNativePath(name)));
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = file.readAll();

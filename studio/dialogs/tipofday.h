@@ -20,7 +20,8 @@ inline constexpr const char* kProductWebAddress = "https://www.example.com/quill
 
 class TTipOfDayForm : public TUnscaledForm {
 public:
-  explicit TTipOfDayForm(QWidget* parent = nullptr);
+  // The tip files come from the help file's folder unless another is given.
+  explicit TTipOfDayForm(QWidget* parent = nullptr, const std::string& tipsFolder = "");
   ~TTipOfDayForm() override;
 
   // Reads the three tip files again and selects the tip stored as shown last.
@@ -46,6 +47,7 @@ private:
   bool showAtStartup_ = false;
   bool shownOnce_ = false;
   bool firstShow_ = false;
+  std::string tipsFolder_;
 };
 
 // The tips of a file's bytes: UTF-16 with byte-order mark, UTF-8 with or

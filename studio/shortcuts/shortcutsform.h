@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTreeWidget>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,7 +44,8 @@ public:
   TBarCategory& AddCategory(const std::string& name, bool visible = true);
   // The item of that component name (its object name), ignoring case.
   QAction* FindItem(const std::string& name) const;
-  std::vector<TBarCategory> Categories;
+  // A deque: the category AddCategory answers stays valid as more are added.
+  std::deque<TBarCategory> Categories;
 };
 
 // Whether an item can be listed and given a shortcut at all.

@@ -50,13 +50,10 @@ TEST(TipFiles, EveryEncodingGivesTheSameTips) {
 class TipWindow : public ::testing::Test {
 protected:
   void SetUp() override {
-    folder_ = QString::fromStdString(ToNativePath(ExtractFilePath(GetHelpFilePath())));
+    folder_ = user_.Native("help");
     QDir().mkpath(folder_);
     Write("tips1", "<tips><tip>one</tip><tip>two</tip></tips>");
     Write("tips3", "<tips><tip>three</tip></tips>");
-  }
-  void TearDown() override {
-    for (const char* name : {"tips1.xml", "tips3.xml"}) QFile::remove(folder_ + "/" + name);
   }
   void Write(const char* name, const char* text) {
     QFile file(folder_ + "/" + name + ".xml");
@@ -74,7 +71,7 @@ protected:
 
 TEST_F(TipWindow, EachShowingMovesOnAndTheLastIsRemembered) {
   {
-    TTipOfDayForm form;
+    TTipOfDayForm form(nullptr, user_.Studio("help"));
     ASSERT_EQ(form.TipOfDayPanel()->Tips().Count(), 3);
     EXPECT_EQ(form.TipOfDayPanel()->TipIndex(), 0);  // no "Last" yet
     form.show();
@@ -89,18 +86,18 @@ TEST_F(TipWindow, EachShowingMovesOnAndTheLastIsRemembered) {
   EXPECT_EQ(TIniFile(GetMainIniPath()).ReadInteger("TipOfDay", "Last", -2), 0);
 
   TIniFile(GetMainIniPath()).WriteInteger("TipOfDay", "Last", 7);
-  TTipOfDayForm form;
+  TTipOfDayForm form(nullptr, user_.Studio("help"));
   EXPECT_EQ(form.TipOfDayPanel()->TipIndex(), -1) << TIniFile(GetMainIniPath()).ReadInteger("TipOfDay", "Last", -2);
   form.show();
   EXPECT_EQ(Shown(form), "\r\none");
 }
 
 TEST_F(TipWindow, TheStartupBoxIsStoredAtOnce) {
-  TTipOfDayForm form;
+  TTipOfDayForm form(nullptr, user_.Studio("help"));
   EXPECT_FALSE(form.ShowTipsCheckbox()->Checked());
   form.ShowTipsCheckbox()->Toggle();
   EXPECT_TRUE(TIniFile(GetMainIniPath()).ReadBool("TipOfDay", "Visible", false));
-  TTipOfDayForm again;
+  TTipOfDayForm again(nullptr, user_.Studio("help"));
   EXPECT_TRUE(again.ShowAtStartup());
 }
 

@@ -32,6 +32,10 @@ class TDepConfig;
 // main.ini [HelperTomcat] IdleTime (minutes, default 20) as the main window read it at start-up.
 int HelperTomcatIdleTime();
 void SetHelperTomcatIdleTime(int minutes);
+// main.ini [HelperTomcat] ShutdownWord: the word Tomcat's shutdown port
+// accepts, "SHUTDOWN" unless the user set another (empty counts as unset).
+std::string HelperTomcatShutdownWord();
+void SetHelperTomcatShutdownWord(const std::string& word);
 // The main window's start-up read of the [HelperTomcat] settings.
 void ReadHelperTomcatSettings();
 
@@ -51,8 +55,9 @@ struct TServerPorts {
   bool operator==(const TServerPorts&) const = default;
 };
 
-// conf\server.xml of the base: ten lines, CR LF.
-std::string LocalServerXml(int servicePort, int shutdownPort);
+// conf\server.xml of the base: ten lines, CR LF. The shutdown port and the
+// connector listen on 127.0.0.1 only.
+std::string LocalServerXml(int servicePort, int shutdownPort, const std::string& shutdownWord);
 // ports.txt: "service=", "shutdown=", "debug=", "console=" lines, CR LF.
 std::string PortsFileText(const TServerPorts& ports);
 // WEB-INF\QX-INF\config\ShutdownWhenIdle.xml of the ROOT application, with its declaration.
@@ -73,15 +78,38 @@ std::string ServerXmlPortText(const std::string& fileName);
 // --- the java command line ---------------------------------------------------------------------------
 
 struct TJavaLaunch {
-  int debugPort = 0;         // JDWP port; 0 for no debugging
-  std::string heapSize;      // megabytes; empty or "0" for the JVM's default
-  std::string tomcatDir;     // studio notation, with "\"
-  std::string libraryDir;    // the same
-  std::string baseDir;       // the same
+  int debugPort = 0;       // JDWP port; 0 for no debugging
+  std::string heapSize;    // megabytes; empty or "0" for the JVM's default
+  std::string tomcatDir;   // studio notation, with "\"
+  std::string libraryDir;  // the same
+  std::string baseDir;     // the same
 };
 
-// The arguments of java, one item each (no shell sees them).
+// The arguments of java, one item each (no shell sees them); paths native.
 std::vector<std::string> JavaArguments(const TJavaLaunch& launch);
+// The java program of a Java SDK folder (studio notation).
+std::string JavaExecutableOf(const std::string& jdkDir);
+// Tomcat's default web.xml: conf\web.xml of the installation, or the copy that
+// Debian's user package keeps under skel\conf\; the first when neither exists.
+std::string TomcatWebXmlOf(const std::string& tomcatDir);
+
+// --- the helper web application --------------------------------------------------------------------
+
+// Mirrors the library's run-time application and the studio's run-time folder
+// into the ROOT application of the base; files that are no longer part of
+// them are deleted. Errors of the list are shown, never raised.
+void PrepareHelperWebApp();
+// False when a file or a sub-folder failed; the walk of that folder then ends.
+bool MirrorHelperFolder(const std::string& sourceDir, const std::string& targetDir);
+void MirrorHelperFile(const std::string& source, const std::string& target);
+// Relative to the run-time application, else to the studio's run-time folder; empty otherwise.
+std::string HelperRelativeName(const std::string& path);
+// Deletes, in the ROOT application, every file that the helper list still marks removed.
+void DeleteRemovedHelperFiles();
+class TBuildList;
+// The helper list while a mirror or a wizard deployment runs; none otherwise.
+TBuildList* HelperBuildList();
+void SetHelperBuildList(TBuildList* list);
 
 // --- the server -----------------------------------------------------------------------------------------
 
@@ -105,6 +133,8 @@ public:
   bool IsServerRunning() const;
   // The project closed: the poll idles. Ports and process stay.
   void ResetServicePort() { service_ = 0; }
+  // Takes the ports of a base as they are (a base another instance serves).
+  void SetPorts(const TServerPorts& ports);
 
   int ServicePort() const { return service_; }
   int ShutdownPort() const { return shutdown_; }
@@ -136,9 +166,9 @@ public:
 private:
   void TakePorts(const std::string& baseDir);
   bool WriteBaseFiles(const std::string& baseDir, const std::string& rootDir);
-  bool Launch(const std::string& baseDir, const std::vector<std::string>& arguments);
+  bool Launch(const std::string& baseDir, const std::string& program, const std::vector<std::string>& arguments);
   void ProcessLine(const std::string& line);
-  void ProcessEnded();
+  void ProcessEnded(QProcess* process);
   void ReadProcessOutput(QProcess* process, bool flush);
   void PollLoop();
   void PollOnce(int port);

@@ -1,4 +1,4 @@
-#include "build/console.h"
+#include "build/server/console.h"
 
 #include <unistd.h>
 
@@ -11,7 +11,7 @@
 #include <charconv>
 #include <exception>
 
-#include "build/localserver.h"
+#include "build/server/localserver.h"
 #include "foundation/eventlog.h"
 #include "foundation/format.h"
 #include "foundation/nativepath.h"
@@ -320,7 +320,8 @@ void TConsoleCore::StartSharing() {
 
 void TConsoleCore::StopSharing() {
   if (!serving_) return;
-  QMetaObject::invokeMethod(shareServer_, [this] { shareServer_->Close(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      shareServer_, [this] { shareServer_->Close(); }, Qt::BlockingQueuedConnection);
   serving_ = false;
   // What was still pending goes in now rather than never.
   std::vector<std::string> rest;

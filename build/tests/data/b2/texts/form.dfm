@@ -1,0 +1,3 @@
+  Caption = '^f1~:Long ' +
+    'text^'
+  Hint = '^f2~:h^'

@@ -1,0 +1,103 @@
+#pragma once
+// Services on element controls of any family: the element link, the design
+// flags from the element's rules, what the form designer may do with a
+// control, the relayout helpers, and the one road by which property values
+// of the model reach a control: SetElementPropertyText, which finds the
+// published (Q_PROPERTY) property named by a dotted path in the control's
+// HTMLAttributes object and converts the text by the property's type. Colour
+// properties are the int properties whose name ends in "Color" or is
+// "Background" or "Foreground".
+
+#include <QObject>
+#include <QRect>
+#include <QVariant>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace qx {
+
+class TBaseElement;
+class TProperty;
+
+// --- families and links ---------------------------------------------------------------
+
+// One of the element families (TElementFamily).
+bool IsPageElementControl(const QObject* control);
+// A single-line input, a multi-line input or a rich-text edit.
+bool IsTextInputElementControl(const QObject* control);
+inline bool IsEditableElementControl(const QObject* control) {
+  return IsTextInputElementControl(control);
+}
+TBaseElement* GetElementControlNode(const QObject* control);
+// GetElementControlNode when Owner owns the control (at any depth).
+TBaseElement* GetOwnedElementNode(const QObject* owner, const QObject* control);
+// Binds when Owner owns the control; nil on a container clears the whole subtree.
+void SetElementControlNode(const QObject* owner, QObject* control, TBaseElement* element);
+// Clears the element links of the control and of every control below it.
+void DetachControlTree(QObject* control);
+
+// The element's rect as (left, top, left + width, top + height); -1s for nil.
+QRect GetElementRect(TBaseElement* element);
+
+// --- design flags and permissions -------------------------------------------------------
+
+// Element rules (erNoDelete ... erAll of descriptors.h) as the design-flag byte.
+std::uint8_t OptionsToDesignFlags(std::uint32_t rules);
+void SetElementControlState(QObject* control, std::uint8_t flags);
+// Whether the element (a page for a surface) lies in the open project; the
+// controller installs it. Without one nothing is in a project and the design
+// flags alone answer.
+using TProjectMembershipHook = std::function<bool(const TBaseElement* element)>;
+void SetProjectMembershipHook(TProjectMembershipHook hook);
+bool CanSelectElementControl(const QObject* control);
+bool CanDeleteElementControl(const QObject* control);
+bool CanMoveElementControl(const QObject* control);
+bool CanResizeElementControl(const QObject* control);
+bool CanInsertIntoContainer(const QObject* control, const std::string& className);
+void ResetElementControl(QObject* control);
+// Inputs become read-only when their element has no "value" or it is read-only or hidden.
+void UpdateElementReadOnly(QObject* control);
+void RelayoutParentElement(QWidget* control);
+void RelayoutElementTree(QWidget* control);
+
+// --- published properties ------------------------------------------------------------------
+
+// Case-insensitive lookups of Q_PROPERTY properties; errors give false or none.
+bool HasPublishedProperty(const QObject* object, const std::string& name);
+QObject* GetClassPropertyObject(const QObject* object, const std::string& name);
+bool IsEnumProperty(const QObject* object, const std::string& name);
+bool IsClassProperty(const QObject* object, const std::string& name);
+std::string GetEnumPropertyText(const QObject* object, const std::string& name);
+void SetEnumPropertyText(QObject* object, const std::string& name, const std::string& text);
+// An enumeration as its value name, any other property as its value.
+QVariant GetPropertyVariant(const QObject* object, const std::string& name);
+void SetPropertyVariant(QObject* object, const std::string& name, const QVariant& value);
+bool IsColorProperty(const QObject* object, const std::string& name);
+
+// The message of an invalid value shown with ShowErrors; tests replace it.
+using TInvalidValueReporter = std::function<void(const std::string& value, const std::string& path)>;
+void SetInvalidValueReporter(TInvalidValueReporter reporter);
+
+// Passes one property value of an element to its control (see the header comment).
+void SetElementPropertyText(QObject* control, const std::string& path, const std::string& value,
+                            bool showErrors = false);
+// For a left, top, width or height word: the number applied as that bound.
+void SetControlBoundsText(QWidget* control, const std::string& boundsWord, const std::string& text);
+// Every property of the element and every sub-property of a compound one,
+// except "readonly", "visible" and "enabled", by its path.
+void CopyModelPropertiesToSurface(QObject* control, TBaseElement* element);
+inline void ApplyPagePropertiesToControl(QObject* control, TBaseElement* page) {
+  CopyModelPropertiesToSurface(control, page);
+}
+// The dotted path of a plain property below its element; empty for elements.
+std::string GetPropertyPath(const TProperty* property);
+
+// The control's bounds written into its element's "rect", then the rect read
+// back onto the control (the model may correct it). False without element.
+bool WriteControlBoundsToElement(QWidget* control);
+// The element's rect applied to its control (parts not stored keep the control's).
+void ApplyElementRectToControl(QWidget* control);
+
+}  // namespace qx

@@ -1,0 +1,483 @@
+#include "elements/richtext.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QEnterEvent>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include "elements/customcontrol.h"
+#include "elements/designholder.h"
+#include "elements/elementmap.h"
+#include "elements/formcontrolrules.h"
+#include "elements/formstyle.h"
+#include "foundation/gui/winutils.h"
+#include "foundation/qtstring.h"
+#include "foundation/richdoc/richdocqt.h"
+#include "foundation/richdoc/richdocstream.h"
+#include "foundation/richdoc/richdocxml.h"
+#include "foundation/strutils.h"
+
+namespace qx {
+
+QX_DECLARE_ELEMENT_CLASS(TERichViewEdit);
+
+namespace {
+
+bool g_inRichFrame = false;
+
+bool isTrimmed(char c) {
+  return c == '\n' || c == '\r' || c == ' ';
+}
+
+// What the editor swallows is still logged.
+void LogException(const char* where, const std::exception& e) {
+  qWarning("%s: %s", where, e.what());
+}
+
+void parentRecheck(QWidget* self) {
+  if (auto* c = qobject_cast<TECustomControl*>(self->parentWidget()))
+    c->SetAlert(c->CheckOverlaps());
+  else if (auto* h = qobject_cast<TCustomDesignHolder*>(self->parentWidget()))
+    h->CheckOverlaps();
+}
+
+}  // namespace
+
+// --- holder -------------------------------------------------------------------------------
+
+TERichViewHTMLAttributes::TERichViewHTMLAttributes(TERichViewEdit* control)
+    : control_(control), anchors_(std::make_unique<TEAnchors>(control)) {}
+
+TERichViewHTMLAttributes::~TERichViewHTMLAttributes() = default;
+
+TColor TERichViewHTMLAttributes::BgColor() const {
+  return control_ ? control_->GetColor() : clWindow;
+}
+void TERichViewHTMLAttributes::SetBgColor(TColor v) {
+  if (control_) control_->SetColor(v);
+}
+QString TERichViewHTMLAttributes::Dock() const {
+  return DockWordOf(control_);
+}
+void TERichViewHTMLAttributes::SetDock(const QString& v) {
+  SetDockWord(control_, v);
+}
+QString TERichViewHTMLAttributes::StreamValue() const {
+  return control_ ? ToQString(control_->GetStreamValue()) : QString();
+}
+void TERichViewHTMLAttributes::SetStreamValue(const QString& v) {
+  if (control_) control_->SetStreamValue(FromQString(v));
+}
+QString TERichViewHTMLAttributes::XmlValue() const {
+  return control_ ? ToQString(control_->GetXmlValue()) : QString();
+}
+void TERichViewHTMLAttributes::SetXmlValue(const QString& v) {
+  if (control_) control_->SetXmlValue(FromQString(v));
+}
+
+// --- the base -----------------------------------------------------------------------------
+
+TECustomRichViewEdit::TECustomRichViewEdit(QWidget* parent) : QTextEdit(parent), TElementFamily(this) {
+  f_.Flat = true;
+  f_.ShowFocus = true;
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setAcceptRichText(false);
+  document()->setDocumentMargin(1);
+  setGeometry(x(), y(), 185, 89);
+  f_.SavedBounds = BoundsRect();
+  updateMargins();
+  connect(document(), &QTextDocument::contentsChanged, this, [this] {
+    // A document change forgets the hover look.
+    if (f_.MouseInside) {
+      f_.MouseInside = false;
+      RedrawFrame();
+    }
+  });
+}
+
+TECustomRichViewEdit::~TECustomRichViewEdit() {
+  BeginDestroy();
+}
+
+QImage TECustomRichViewEdit::LoadImageHook(const std::string& fileName) const {
+  if (!OnLoadImage) return {};
+  try {
+    return OnLoadImage(fileName);
+  } catch (...) {
+    return {};
+  }
+}
+
+QImage TECustomRichViewEdit::LoadBulletHook(int index) const {
+  if (!OnLoadBullet) return {};
+  try {
+    return OnLoadBullet(index);
+  } catch (...) {
+    return {};
+  }
+}
+
+void TECustomRichViewEdit::LoadData(const TRichData& data) {
+  data_ = data;
+  TRichQtImages images;
+  images.Picture = [this](const std::string& name) { return LoadImageHook(name); };
+  images.Bullet = [this](int index) { return LoadBulletHook(index); };
+  const bool h = horizontalScrollBar()->isVisible(), v = verticalScrollBar()->isVisible();
+  RichToTextDocument(data_, *document(), images);
+  if (h != horizontalScrollBar()->isVisible() || v != verticalScrollBar()->isVisible()) {
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+  }
+}
+
+void TECustomRichViewEdit::ReadBack() const {
+  RichFromTextDocument(*document(), data_);
+}
+
+std::string TECustomRichViewEdit::GetXmlValue() const {
+  ReadBack();
+  if (data_.Document.Count() == 0) return {};
+  try {
+    data_.DeleteUnusedStyles();
+  } catch (const std::exception& e) {
+    LogException("Rich-text styles", e);
+  }
+  if (data_.IsEmpty()) return {};
+  std::string xml = WriteRichXml(data_);
+  while (!xml.empty() && isTrimmed(xml.back())) xml.pop_back();
+  if (xml.empty()) return {};
+  return "\r\n<![CDATA[" + xml + "]]>";
+}
+
+void TECustomRichViewEdit::SetXmlValue(const std::string& value) {
+  std::size_t start = 0;
+  while (start < value.size() && isTrimmed(value[start])) ++start;
+  std::string text = value.substr(start);
+  if (text.empty()) return;  // the document keeps its content
+  if (text.size() >= 9 && SameText(text.substr(0, 9), "<![CDATA[")) {
+    text = text.size() >= 12 ? text.substr(9, text.size() - 12) : std::string();
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.pop_back();
+  }
+  TRichData loaded = data_;
+  if (text.empty() || !ReadRichXml(text, loaded)) {
+    loaded = data_;
+    loaded.Document.Clear();
+  }
+  try {
+    loaded.DeleteUnusedStyles();
+  } catch (const std::exception& e) {
+    LogException("Rich-text styles", e);
+  }
+  LoadData(loaded);
+}
+
+std::string TECustomRichViewEdit::GetStreamValue() const {
+  try {
+    ReadBack();
+    data_.DeleteUnusedStyles();
+    return WriteRichStreamValue(data_);
+  } catch (const std::exception& e) {
+    LogException("Rich-text stream", e);
+    return {};
+  }
+}
+
+void TECustomRichViewEdit::SetStreamValue(const std::string& value) {
+  TRichData loaded = data_;
+  if (!ReadRichStreamValue(value, loaded)) {
+    loaded = data_;
+    loaded.Document.Clear();
+  }
+  try {
+    loaded.DeleteUnusedStyles();
+  } catch (const std::exception& e) {
+    LogException("Rich-text styles", e);
+  }
+  LoadData(loaded);
+}
+
+// --- family -------------------------------------------------------------------------------
+
+void TECustomRichViewEdit::SetAlert(bool value) {
+  if (value && !f_.CanAlert) return;
+  if (value == f_.Alert) return;
+  f_.Alert = value;
+  RedrawFrame();
+}
+
+void TECustomRichViewEdit::SetCanAlert(bool value) {
+  f_.CanAlert = value;
+  if (!value) f_.Alert = false;
+  if (!IsLoading()) parentRecheck(this);
+}
+
+void TECustomRichViewEdit::SetShowFlat(bool value) {
+  if (value == f_.Flat) return;
+  f_.Flat = value;
+  updateMargins();
+  if (f_.BorderWidth == 0 && !IsLoading() && !IsUpdating()) {
+    if (Align() != alNone || Anchors() == 0) SetAnchors(DefaultAnchorsOf(Align()));
+    RequestParentAlign(this);
+  }
+  RedrawFrame();
+}
+
+void TECustomRichViewEdit::SetBorderWidth(int value) {
+  if (value < 0) value = 0;
+  if (value == f_.BorderWidth) return;
+  f_.BorderWidth = value;
+  updateMargins();
+  RedrawFrame();
+}
+
+void TECustomRichViewEdit::SetAlertColor(TColor v) {
+  if (v == f_.AlertColor) return;
+  f_.AlertColor = v;
+  RedrawFrame();
+}
+
+void TECustomRichViewEdit::SetFlatColor(TColor v) {
+  if (v == f_.FlatColor) return;
+  f_.FlatColor = v;
+  RedrawFrame();
+}
+
+void TECustomRichViewEdit::SetFocusColor(TColor v) {
+  if (v == f_.FocusColor) return;
+  f_.FocusColor = v;
+  RedrawFrame();
+}
+
+void TECustomRichViewEdit::SetShowFocus(bool v) {
+  f_.ShowFocus = v;
+  RedrawFrame();
+}
+
+bool TECustomRichViewEdit::UpdateListedState() {
+  if (IsLoading() || IsDestroying() || IsUpdating()) return true;
+  bool v = IsInParentAlertList();
+  if (auto* c = qobject_cast<TECustomControl*>(parentWidget())) {
+    bool over = v;
+    if (c->UpdateCount() == 0 && c->OverrideChildListedState(this, over)) v = over;
+  }
+  bool redrew = false;
+  if (v != f_.InAlertList && width() >= 1 && height() >= 1) {
+    RedrawFrame();
+    redrew = true;
+  }
+  f_.InAlertList = v;
+  return redrew;
+}
+
+void TECustomRichViewEdit::SetBounds(int left, int top, int width, int height) {
+  StandardSetBounds(left, top, width, height);
+}
+
+void TECustomRichViewEdit::EndDesignUpdate() {
+  if (updating_ > 0) --updating_;
+  if (!UpdateListedState()) update();
+}
+
+void TECustomRichViewEdit::SetColor(TColor v) {
+  color_ = v;
+  QPalette p = palette();
+  p.setColor(QPalette::Base, ColorToQColor(v));
+  p.setColor(QPalette::Window, ColorToQColor(v));
+  setPalette(p);
+  RedrawFrame();
+}
+
+void TECustomRichViewEdit::updateMargins() {
+  const int frame = std::max(1, f_.BorderWidth);
+  setViewportMargins(frame, frame, frame, frame);
+}
+
+void TECustomRichViewEdit::drawFrame(QPainter& p) {
+  TPaintGuard guard(g_inRichFrame);
+  if (!guard.Active() || IsDestroying()) return;
+  const QRect window = rect();
+  const int frame = std::max(1, f_.BorderWidth);
+  const QRect client = window.adjusted(frame, frame, -frame, -frame);
+  QRegion ring(window);
+  ring -= QRegion(client);
+  p.save();
+  p.setClipRegion(ring);
+  p.fillRect(window, ColorToQColor(color_));
+  p.restore();
+  const bool hot = f_.ShowFocus && !IsDesigning() && (hasFocus() || f_.MouseInside);
+  TFrameLook look = ComputeFrameLook(*this, hot, true, true);
+  look.Draw = f_.Flat || f_.BorderWidth > 0 || (f_.Alert && f_.CanAlert) || f_.GroupActive || hot;
+  if (look.Draw) DrawElementFrame(p, window, look, color_);
+}
+
+bool TECustomRichViewEdit::event(QEvent* e) {
+  const bool r = QTextEdit::event(e);
+  if (e->type() == QEvent::Paint) {
+    QPainter p(this);
+    drawFrame(p);
+  }
+  return r;
+}
+
+bool TECustomRichViewEdit::selectionHoldsTable() const {
+  const QTextCursor c = textCursor();
+  if (!c.hasSelection() && !c.currentTable()) return false;
+  if (c.hasComplexSelection()) return true;
+  const int start = c.selectionStart(), end = c.selectionEnd();
+  for (QTextFrame* frame : document()->rootFrame()->childFrames())
+    if (qobject_cast<QTextTable*>(frame) && frame->firstPosition() - 1 >= start && frame->lastPosition() + 1 <= end)
+      return true;
+  return false;
+}
+
+void TECustomRichViewEdit::keyPressEvent(QKeyEvent* e) {
+  // A table is never deleted by Backspace or Delete.
+  if ((e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) && !isReadOnly() && selectionHoldsTable()) {
+    e->accept();
+    return;
+  }
+  QTextEdit::keyPressEvent(e);
+}
+
+void TECustomRichViewEdit::resizeEvent(QResizeEvent* e) {
+  QTextEdit::resizeEvent(e);
+  if (IsDestroying()) return;
+  if (!UpdateListedState()) update();
+  if (OnResize) OnResize(this);
+}
+
+void TECustomRichViewEdit::moveEvent(QMoveEvent* e) {
+  QTextEdit::moveEvent(e);
+  if (!IsDestroying() && !UpdateListedState()) update();
+}
+
+void TECustomRichViewEdit::enterEvent(QEnterEvent* e) {
+  QTextEdit::enterEvent(e);
+  if (QApplication::activeWindow()) f_.MouseInside = true;
+  if (f_.ShowFocus) RedrawFrame();
+}
+
+void TECustomRichViewEdit::leaveEvent(QEvent* e) {
+  QTextEdit::leaveEvent(e);
+  f_.MouseInside = false;
+  if (f_.ShowFocus) RedrawFrame();
+}
+
+void TECustomRichViewEdit::focusInEvent(QFocusEvent* e) {
+  QTextEdit::focusInEvent(e);
+  RedrawFrame();
+  if (OnEnter) OnEnter(this);
+}
+
+void TECustomRichViewEdit::focusOutEvent(QFocusEvent* e) {
+  QTextEdit::focusOutEvent(e);
+  RedrawFrame();
+  if (OnExit) OnExit(this);
+}
+
+// --- the element --------------------------------------------------------------------------
+
+TERichViewEdit::TERichViewEdit(QWidget* parent) : TECustomRichViewEdit(parent) {
+  setGeometry(x(), y(), 185, 89);
+  f_.SavedBounds = BoundsRect();
+  TRichData data;
+  data.Style = DefaultStyleSheet();
+  LoadData(data);
+  attributes_ = std::make_unique<TERichViewHTMLAttributes>(this);
+}
+
+TERichViewEdit::~TERichViewEdit() {
+  BeginDestroy();
+  attributes_.reset();
+}
+
+QString TERichViewEdit::Lines() const {
+  return ToQString(GetStreamValue());
+}
+
+void TERichViewEdit::SetLines(const QString& v) {
+  SetStreamValue(FromQString(v));
+}
+
+namespace {
+
+TRichTextStyle textStyle(const char* name, const std::string& font, int size, TColor color, bool bold, bool italic) {
+  TRichTextStyle s;
+  s.StyleName = name;
+  s.FontName = font;
+  s.Size = size;
+  s.Color = color;
+  s.Bold = bold;
+  s.Italic = italic;
+  s.Unicode = true;
+  return s;
+}
+
+std::vector<TRichParaStyle> paraStyles() {
+  std::vector<TRichParaStyle> list;
+  const char* aligned[] = {"Left", "Centered", "Right", "Justify"};
+  const int alignment[] = {raLeft, raCenter, raRight, raJustify};
+  for (int i = 0; i < 4; ++i) {
+    TRichParaStyle p;
+    p.StyleName = aligned[i];
+    p.Alignment = alignment[i];
+    list.push_back(p);
+  }
+  for (const char* name :
+       {"BulletParagraph", "NumberBulletParagraph", "AlphaBulletParagraph", "RomanBulletParagraph"}) {
+    TRichParaStyle p;
+    p.StyleName = name;
+    p.NoWrap = true;
+    p.ReadOnly = true;
+    p.StyleProtect = true;
+    list.push_back(p);
+  }
+  return list;
+}
+
+}  // namespace
+
+TRichStyleSheet TERichViewEdit::DefaultStyleSheet() {
+  TRichStyleSheet sheet = TRichData().Style;
+  const TRichTextStyle pack;
+  sheet.TextStyles = {
+      textStyle("Normal text", "Verdana", pack.Size, pack.Color, false, false),
+      textStyle("Heading", "Verdana", pack.Size, 0x00FF0000, true, false),
+      textStyle("Subheading", "Verdana", pack.Size, 0x00800000, true, false),
+      textStyle("Keywords", "Verdana", pack.Size, 0x00000080, false, true),
+  };
+  sheet.ParaStyles = paraStyles();
+  return sheet;
+}
+
+void TERichViewEdit::ResetStylesFromFont(const QFont* font) {
+  if (!font) return;
+  ReadBack();
+  TRichData data = Data();
+  const std::string name = FromQString(QFontInfo(*font).family());
+  const int size = font->pointSize() > 0 ? font->pointSize() : TRichTextStyle().Size;
+  TRichTextStyle normal =
+      textStyle("Normal text", name, size, ColorToRGB(ControlFontColor(parentWidget() ? parentWidget() : this)),
+                font->bold(), font->italic());
+  normal.Underline = font->underline();
+  normal.StrikeOut = font->strikeOut();
+  data.Style.TextStyles = {
+      normal,
+      textStyle("Heading", name, size, 0x00FF0000, true, false),
+      textStyle("Subheading", name, size, 0x00800000, true, false),
+      textStyle("Keywords", name, size, 0x00000080, false, true),
+  };
+  data.Style.ParaStyles = paraStyles();
+  data.Normalize();
+  LoadData(data);
+}
+
+}  // namespace qx

@@ -1,0 +1,152 @@
+#pragma once
+// The rich-text element: formatted text (paragraphs, text styles, lists,
+// tables, pictures, links) edited directly on the design surface. The editor
+// is a QTextEdit over the studio's rich-document model
+// (foundation/richdoc/): the element keeps the model's style sheet, shows
+// the document through the QTextDocument bridge, and reads and writes the
+// stored forms of the page file: the rich-text XML ("xmlvalue", in a CDATA
+// section) and the older stream form ("streamvalue", control characters
+// escaped). TECustomRichViewEdit carries the element feature set on its own
+// fields; TERichViewEdit adds the element's own style sheet and its holder.
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QTextEdit>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "elements/alertcontrols.h"
+#include "elements/elementfamily.h"
+#include "foundation/richdoc/richdoc.h"
+
+class QFont;
+
+namespace qx {
+
+class TERichViewEdit;
+
+class TERichViewHTMLAttributes : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(qx::TEAnchors* Anchors READ Anchors)
+  Q_PROPERTY(int BgColor READ BgColor WRITE SetBgColor)
+  Q_PROPERTY(QString Dock READ Dock WRITE SetDock)
+  Q_PROPERTY(QString Title READ Title WRITE SetTitle)
+  Q_PROPERTY(QString StreamValue READ StreamValue WRITE SetStreamValue)
+  Q_PROPERTY(QString XmlValue READ XmlValue WRITE SetXmlValue)
+
+public:
+  explicit TERichViewHTMLAttributes(TERichViewEdit* control);
+  ~TERichViewHTMLAttributes() override;
+  TEAnchors* Anchors() const { return anchors_.get(); }
+  TColor BgColor() const;
+  void SetBgColor(TColor v);
+  QString Dock() const;
+  void SetDock(const QString& v);
+  QString Title() const { return title_; }
+  void SetTitle(const QString& v) { title_ = v; }
+  QString StreamValue() const;
+  void SetStreamValue(const QString& v);
+  QString XmlValue() const;
+  void SetXmlValue(const QString& v);
+
+private:
+  TERichViewEdit* control_;
+  QString title_;
+  std::unique_ptr<TEAnchors> anchors_;
+};
+
+class TECustomRichViewEdit : public QTextEdit, public TElementFamily {
+  Q_OBJECT
+  Q_PROPERTY(qx::TEBorderProperties* Border READ Border)
+  Q_PROPERTY(qx::TEBoundsProperties* BoundsProps READ BoundsProps)
+  Q_PROPERTY(qx::TEGroupProperties* Group READ Group)
+  Q_PROPERTY(int Color READ GetColor WRITE SetColor)
+
+public:
+  explicit TECustomRichViewEdit(QWidget* parent = nullptr);
+  ~TECustomRichViewEdit() override;
+
+  // The model behind the editor: its style sheet, and the document as last
+  // read back from the editor.
+  TRichData& Data() { return data_; }
+  const TRichData& Data() const { return data_; }
+  // Shows Data's document in the editor (the scroll check runs again).
+  void LoadData(const TRichData& data);
+  // Reads the editor's document back into Data.
+  void ReadBack() const;
+
+  // The stored forms (empty for an empty document).
+  std::string GetXmlValue() const;
+  void SetXmlValue(const std::string& value);
+  std::string GetStreamValue() const;
+  void SetStreamValue(const std::string& value);
+
+  // --- family ---
+  void SetAlert(bool value) override;
+  void SetCanAlert(bool value) override;
+  void SetShowFlat(bool value) override;
+  void SetBorderWidth(int value) override;
+  void SetAlertColor(TColor v) override;
+  void SetFlatColor(TColor v) override;
+  void SetFocusColor(TColor v) override;
+  void SetShowFocus(bool v) override;
+  void RedrawFrame() override {
+    viewport()->update();
+    update();
+  }
+  bool UpdateListedState() override;
+  void SetBounds(int left, int top, int width, int height) override;
+  void EndDesignUpdate() override;
+  TColor GetColor() const override { return color_; }
+  void SetColor(TColor v) override;
+
+  // Hooks of the converter, set by the controller; the forwarders swallow what they raise.
+  std::function<QImage(const std::string& fileName)> OnLoadImage;
+  std::function<QImage(int index)> OnLoadBullet;
+  std::function<void(std::string& fileName)> OnSaveImage;
+  std::function<void()> OnSaveBullet;
+  QImage LoadImageHook(const std::string& fileName) const;
+  QImage LoadBulletHook(int index) const;
+
+protected:
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void enterEvent(QEnterEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+private:
+  void updateMargins();
+  void drawFrame(QPainter& painter);
+  // A whole table lies in the selection.
+  bool selectionHoldsTable() const;
+  mutable TRichData data_;
+  TColor color_ = clWindow;
+};
+
+class TERichViewEdit : public TECustomRichViewEdit {
+  Q_OBJECT
+  Q_PROPERTY(qx::TERichViewHTMLAttributes* HTMLAttributes READ HTMLAttributes)
+  Q_PROPERTY(QString Lines READ Lines WRITE SetLines)
+
+public:
+  explicit TERichViewEdit(QWidget* parent = nullptr);
+  ~TERichViewEdit() override;
+  TERichViewHTMLAttributes* HTMLAttributes() const { return attributes_.get(); }
+  QString Lines() const;
+  void SetLines(const QString& v);
+  // Rebuilds the style sheet from the font (the parent's, after an insertion).
+  void ResetStylesFromFont(const QFont* font);
+  // The element's own default style sheet.
+  static TRichStyleSheet DefaultStyleSheet();
+
+private:
+  std::unique_ptr<TERichViewHTMLAttributes> attributes_;
+};
+
+}  // namespace qx

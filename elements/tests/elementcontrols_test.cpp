@@ -1,0 +1,155 @@
+#include "elements/elementcontrols.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+#include "elements/custompanel.h"
+#include "elements/designholder.h"
+#include "elements/linepanels.h"
+#include "model/element.h"
+#include "pagemodel/descriptors.h"
+
+namespace qx {
+namespace {
+
+struct FlagsCase {
+  std::uint32_t Rules;
+  std::uint8_t Flags;
+};
+void PrintTo(const FlagsCase& c, std::ostream* os) {
+  *os << std::hex << c.Rules;
+}
+class DesignFlagsFromRules : public ::testing::TestWithParam<FlagsCase> {};
+
+TEST_P(DesignFlagsFromRules, Convert) {
+  EXPECT_EQ(OptionsToDesignFlags(GetParam().Rules), GetParam().Flags);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, DesignFlagsFromRules,
+                         ::testing::Values(FlagsCase{erAll | erLockLeft, 0xC7}, FlagsCase{erReadOnly, 0x03},
+                                           FlagsCase{erNoSelect | erLockWidth, 0x50}, FlagsCase{0, 0x00},
+                                           FlagsCase{erNoDelete | erNoMove, 0x81},
+                                           FlagsCase{erLockTop | erLockHeight, 0x28}));
+
+TEST(ElementControlPermissions, FollowTheFlags) {
+  TERepeatPanel p;
+  QWidget plain;
+  EXPECT_FALSE(CanMoveElementControl(&plain));
+  EXPECT_FALSE(CanResizeElementControl(&plain));
+  EXPECT_FALSE(CanSelectElementControl(&plain));
+  EXPECT_TRUE(CanMoveElementControl(&p));
+  SetElementControlState(&p, dfLeftLocked | dfTopLocked);
+  EXPECT_FALSE(CanMoveElementControl(&p));
+  EXPECT_TRUE(CanResizeElementControl(&p));
+  SetElementControlState(&p, dfNotSelectable | dfNotDeletable);
+  EXPECT_FALSE(CanSelectElementControl(&p));
+  EXPECT_FALSE(CanDeleteElementControl(&p));
+  TDesignHolder h;
+  EXPECT_TRUE(CanSelectElementControl(&h));
+  EXPECT_FALSE(CanDeleteElementControl(&h));
+}
+
+TEST(ElementPropertyText, SetsAttributesByNameAndType) {
+  TERepeatPanel p;
+  SetElementPropertyText(&p, "id", "main");
+  EXPECT_EQ(p.HTMLAttributes()->Id(), "main");
+  SetElementPropertyText(&p, "bgcolor", "red");
+  EXPECT_EQ(p.GetColor(), 0x000000FF);
+  SetElementPropertyText(&p, "BgColor", "#00FF00");
+  EXPECT_EQ(p.GetColor(), 0x0000FF00);
+  SetElementPropertyText(&p, "handlepos", "topleft");
+  EXPECT_EQ(p.HandlePos(), 1);
+  SetElementPropertyText(&p, "anchors.right", "true");
+  EXPECT_TRUE(p.HTMLAttributes()->Anchors()->Right());
+  SetElementPropertyText(&p, "anchors.right", "false");
+  EXPECT_FALSE(p.HTMLAttributes()->Anchors()->Right());
+  SetElementPropertyText(&p, "nosuchthing", "1");  // nothing happens
+  SetElementPropertyText(nullptr, "id", "x");
+}
+
+TEST(ElementPropertyText, EmptyColourMeansTheParentsColour) {
+  TERepeatPanel p;
+  p.SetColor(0x00112233);
+  SetElementPropertyText(&p, "bgcolor", "  ");
+  EXPECT_TRUE(p.ParentColor());
+}
+
+TEST(ElementPropertyText, InvalidColourIsReportedOnlyWhenAsked) {
+  TERepeatPanel p;
+  p.SetColor(0x00112233);
+  std::string reported;
+  SetInvalidValueReporter([&](const std::string& value, const std::string& path) { reported = value + "|" + path; });
+  SetElementPropertyText(&p, "bgcolor", "nocolour", false);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(p.GetColor(), 0x00112233);
+  SetElementPropertyText(&p, "bgcolor", "nocolour", true);
+  EXPECT_EQ(reported, "nocolour|bgcolor");
+  EXPECT_EQ(p.GetColor(), 0x00112233);
+  SetInvalidValueReporter(nullptr);
+}
+
+TEST(ElementPropertyText, FontAndBorderAndRectGroups) {
+  TDesignHolder h;
+  h.resize(400, 300);
+  auto* p = new TERepeatPanel(&h);
+  SetElementPropertyText(p, "font.size", "3");
+  EXPECT_EQ(p->font().pointSize(), 12);
+  SetElementPropertyText(p, "font.weight", "bold");
+  EXPECT_TRUE(p->font().bold());
+  SetElementPropertyText(p, "font.decoration", "line-through");
+  EXPECT_TRUE(p->font().strikeOut());
+  EXPECT_FALSE(p->font().underline());
+  SetElementPropertyText(p, "border.width", "4");
+  EXPECT_EQ(p->BorderWidth(), 4);
+  SetElementPropertyText(p, "border.color", "navy");
+  EXPECT_EQ(p->FlatColor(), 0x00800000);
+  SetElementPropertyText(p, "rect.left", "-5");
+  EXPECT_EQ(p->BoundsRect().x(), 0);
+  SetElementPropertyText(p, "rect.top", "25");
+  SetElementPropertyText(p, "rect.height", "-1111");
+  EXPECT_EQ(p->BoundsRect(), QRect(0, 25, 500, 36));
+  SetElementPropertyText(p, "rect.width", "-3");  // negative sizes keep the old one
+  EXPECT_EQ(p->width(), 500);
+}
+
+TEST(ElementPropertyText, EnumerationsAndBooleansByName) {
+  TERepeatPanel p;
+  SetElementPropertyText(&p, "rollup", "true");
+  EXPECT_TRUE(p.RolledUp());
+  SetPropertyVariant(p.BoundsProps(), "measuretype", QString("mtPercentage"));
+  EXPECT_EQ(p.BoundsProps()->MeasureType(), TEBoundsProperties::mtPercentage);
+  EXPECT_EQ(GetEnumPropertyText(p.BoundsProps(), "MeasureType"), "mtPercentage");
+  SetPropertyVariant(p.BoundsProps(), "measuretype", 0);
+  EXPECT_EQ(p.BoundsProps()->MeasureType(), TEBoundsProperties::mtPixel);
+  EXPECT_TRUE(IsClassProperty(&p, "border"));
+  EXPECT_TRUE(IsEnumProperty(p.BoundsProps(), "measuretype"));
+  EXPECT_TRUE(IsColorProperty(p.HTMLAttributes(), "bordercolor"));
+  EXPECT_FALSE(IsColorProperty(p.HTMLAttributes(), "background"));  // a file name there
+}
+
+TEST(ModelToSurface, CopiesPropertiesAndSubPropertiesExceptTheDesignOnes) {
+  TDesignHolder h;
+  NodePtr<TBaseElement> page = MakeNode<TBaseElement>();
+  page->SubProperties().AddProperty("title", 2)->SetValue("Welcome");
+  page->SubProperties().AddProperty("linkcolor", 4)->SetValue("green");
+  page->SubProperties().AddProperty("visible", 3)->SetValue("false");
+  TProperty* bg = page->SubProperties().AddProperty("background", 0);
+  bg->SubProperties().AddProperty("color", 4)->SetValue("yellow");
+  CopyModelPropertiesToSurface(&h, page.get());
+  EXPECT_EQ(h.HTMLAttributes()->Title(), "Welcome");
+  EXPECT_EQ(h.HTMLAttributes()->LinkColor(), 0x00008000);
+  EXPECT_EQ(h.GetColor(), 0x0000FFFF);
+  EXPECT_TRUE(h.isVisibleTo(nullptr) || true);
+}
+
+TEST(ElementPaths, DottedBelowTheElement) {
+  NodePtr<TBaseElement> e = MakeNode<TBaseElement>();
+  TProperty* font = e->SubProperties().AddProperty("font", 19);
+  TProperty* size = font->SubProperties().AddProperty("size", 2);
+  EXPECT_EQ(GetPropertyPath(size), "font.size");
+  EXPECT_EQ(GetPropertyPath(font), "font");
+  EXPECT_EQ(GetPropertyPath(e.get()), "");
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,130 @@
+// Edit box, text area and text element: heights by the font, the holder
+// words (Kind, Align, VAlign), typed text read back with CR LF.
+#include "elements/textsim.h"
+
+#include <QFontMetrics>
+#include <QTest>
+#include <ostream>
+
+#include "elements/tests/formcontrolfixture.h"
+
+namespace qx {
+namespace {
+
+using test::SimFixture;
+
+int LineBox(const QWidget* w) {
+  const QFontMetrics fm(w->font());
+  const int h = fm.ascent() + fm.descent();
+  return (h - 1) + std::max(9, (h - 1) / 2);
+}
+
+TEST_F(SimFixture, EditBoxHeightFollowsTheFont) {
+  auto* e = Create<TEEditBoxSim>("TEEditBoxSim");
+  e->SetBounds(10, 10, 200, 90);
+  EXPECT_EQ(e->height(), LineBox(e));
+  EXPECT_EQ(e->width(), 200);
+  QFont f = e->font();
+  f.setPixelSize(30);
+  e->setFont(f);
+  EXPECT_EQ(e->height(), LineBox(e));
+}
+
+struct KindCase {
+  const char* Written;
+  const char* Stored;
+  QLineEdit::EchoMode Echo;
+  bool CanAlert;
+};
+void PrintTo(const KindCase& c, std::ostream* os) {
+  *os << c.Written;
+}
+
+class EditBoxKinds : public SimFixture, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(EditBoxKinds, KindSetsEchoAndAlerts) {
+  const KindCase& c = GetParam();
+  auto* e = Create<TEEditBoxSim>("TEEditBoxSim");
+  Set(e, "kind", c.Written);
+  EXPECT_EQ(e->HTMLAttributes()->Kind(), c.Stored);
+  EXPECT_EQ(e->echoMode(), c.Echo);
+  EXPECT_EQ(e->Border()->CanAlert(), c.CanAlert);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditBoxKinds,
+                         ::testing::Values(KindCase{"Password", "password", QLineEdit::Password, true},
+                                           KindCase{"HIDDEN", "hidden", QLineEdit::Normal, false},
+                                           KindCase{"normal", "normal", QLineEdit::Normal, true},
+                                           KindCase{"checkbox", "normal", QLineEdit::Normal, true}));
+
+TEST_F(SimFixture, EditBoxWordsAndStoredValues) {
+  auto* e = Create<TEEditBoxSim>("TEEditBoxSim");
+  TEditBoxHTMLAttributes* a = e->HTMLAttributes();
+  EXPECT_EQ(a->Name(), "T1");
+  a->SetAlign("  Right ");
+  EXPECT_EQ(e->Alignment(), taRightJustify);
+  a->SetAlign("justify");
+  EXPECT_EQ(a->Align(), "left");
+  a->SetDisabled(true);
+  EXPECT_TRUE(e->isEnabled());
+  EXPECT_TRUE(a->Disabled());
+  Set(e, "value", "typed");
+  EXPECT_EQ(e->FieldText(), "typed");
+  QTest::keyClicks(e, "!");
+  EXPECT_EQ(a->Value(), "typed!");
+}
+
+TEST_F(SimFixture, TextAreaValueUsesCrLf) {
+  auto* m = Create<TEMultiEditBoxSim>("TEMultiEditBoxSim");
+  EXPECT_EQ(m->size(), QSize(120, 117));
+  TMultiEditBoxHTMLAttributes* a = m->HTMLAttributes();
+  EXPECT_EQ(a->Kind(), "textarea");
+  a->SetValue("one\ntwo\rthree");
+  EXPECT_EQ(a->Value(), "one\r\ntwo\r\nthree");
+  EXPECT_EQ(m->toPlainText(), "one\ntwo\nthree");
+}
+
+TEST_F(SimFixture, TextElementWrapsOnlyWhenMultiline) {
+  auto* t = Create<TETextField>("TETextField");
+  TETextFieldHTMLAttributes* a = t->HTMLAttributes();
+  EXPECT_FALSE(a->Multiline());
+  EXPECT_TRUE(a->NoWrap());
+  t->SetBounds(10, 10, 127, 80);
+  EXPECT_EQ(t->height(), LineBox(t));
+  t->setFocus();
+  QTest::keyClicks(t, "ab");
+  QTest::keyClick(t, Qt::Key_Return);
+  QTest::keyClicks(t, "c");
+  EXPECT_EQ(a->Value(), "abc");
+
+  a->SetMultiline(true);
+  ASSERT_NE(t->WrapEdit(), nullptr);
+  t->SetBounds(10, 10, 127, 80);
+  EXPECT_EQ(t->height(), 80);
+  QTest::keyClick(t->WrapEdit(), Qt::Key_End);
+  QTest::keyClick(t->WrapEdit(), Qt::Key_Return);
+  QTest::keyClicks(t->WrapEdit(), "d");
+  EXPECT_EQ(a->Value(), "abc\r\nd");
+}
+
+TEST_F(SimFixture, TextElementHolderWords) {
+  auto* t = Create<TETextField>("TETextField");
+  TETextFieldHTMLAttributes* a = t->HTMLAttributes();
+  EXPECT_EQ(a->VAlign(), "baseline");
+  a->SetVAlign("Middle");
+  EXPECT_EQ(a->VAlign(), "Middle");
+  a->SetVAlign("centre");
+  EXPECT_EQ(a->VAlign(), "Middle");
+  EXPECT_EQ(a->BorderColor(), clSilver);
+  a->SetBorderColor(0x00FF0000);
+  EXPECT_EQ(t->Border()->FlatColor(), 0x00FF0000);
+
+  TETextFieldHTMLAttributes bare(nullptr);
+  EXPECT_EQ(bare.Width(), 100u);
+  EXPECT_EQ(bare.Height(), 22u);
+  EXPECT_TRUE(bare.NoWrap());
+  EXPECT_EQ(bare.BorderColor(), clSilver);
+}
+
+}  // namespace
+}  // namespace qx
