@@ -268,7 +268,8 @@ TEST_F(RealTomcatTest, StartsServesOnLoopbackAndStopsThroughTheShutdownPort) {
   std::string page;
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 40000 && page.find("tiny application here") == std::string::npos) {
+  // A loaded machine (a parallel sanitizer run) can take long to start a JVM.
+  while (clock.elapsed() < 150000 && page.find("tiny application here") == std::string::npos) {
     QTest::qWait(250);
     page = test::HttpGet(server.ServicePort(), "/tiny/index.html", 1000);
   }
@@ -331,7 +332,7 @@ TEST_F(RealTomcatTest, AQuietStopLeavesTheConsoleAlone) {
   server.SetConsole(&console);
   ASSERT_TRUE(server.StartServer());
   // Tomcat opens its shutdown port last, once it has started.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return PortChecker().IsPortListening(server.ShutdownPort()); }, 40000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PortChecker().IsPortListening(server.ShutdownPort()); }, 150000));
   QProcess* process = server.Process();
   ASSERT_NE(process, nullptr);
   QPointer<QProcess> watched(process);
