@@ -218,15 +218,15 @@ bool TWizardForm::RunCallback(const std::string& address) {
           break;
         }
         case 3: {
-          std::string spec = TextBefore(argument, "$$");
+          std::string source = TextBefore(argument, "$$");
           const std::string value = argument.find("$$") == std::string::npos ? "" : TextAfter(argument, "$$");
           std::string caption;
-          if (spec.find("@@") != std::string::npos) {
-            caption = TextBefore(spec, "@@");
-            spec = TextAfter(spec, "@@");
+          if (source.find("@@") != std::string::npos) {
+            caption = TextBefore(source, "@@");
+            source = TextAfter(source, "@@");
           }
           std::string chosen;
-          const bool ok = hooks.PickDataSource && hooks.PickDataSource(spec, caption, value, chosen);
+          const bool ok = hooks.PickDataSource && hooks.PickDataSource(source, caption, value, chosen);
           AppendAnswer(ok ? chosen : value);
           break;
         }

@@ -25,8 +25,8 @@ struct TWizardCallbacks {
   std::function<bool(const std::string& color, std::string& chosen)> EditColor;
   // Colour palette with its "Auto" cell; Chosen empty for Auto; false when cancelled.
   std::function<bool(const std::string& color, std::string& chosen)> PickPaletteColor;
-  // The data-source picker bound to the project: spec, caption, current value; false when cancelled.
-  std::function<bool(const std::string& spec, const std::string& caption, const std::string& value,
+  // The data-source picker bound to the project: source, caption, current value; false when cancelled.
+  std::function<bool(const std::string& source, const std::string& caption, const std::string& value,
                      std::string& chosen)>
       PickDataSource;
   std::function<void(const std::string& path)> ShellOpen;

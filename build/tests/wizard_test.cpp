@@ -219,9 +219,9 @@ TEST_F(WizardFormTest, CallbacksAreCancelledAndAnsweredInTheTitle) {
     chosen = color;
     return true;
   };
-  hooks.PickDataSource = [&calls](const std::string& spec, const std::string& caption, const std::string& value,
+  hooks.PickDataSource = [&calls](const std::string& source, const std::string& caption, const std::string& value,
                                   std::string& chosen) {
-    calls.push_back("lookup " + spec + "|" + caption + "|" + value);
+    calls.push_back("lookup " + source + "|" + caption + "|" + value);
     chosen = "picked";
     return true;
   };

@@ -33,7 +33,7 @@ void EmitStaticOptions(std::string& value, std::string& out);
 // An xsl:for-each that writes option tags from data. Spec: "select path,
 // value expression, caption expression, (sort keys), (name:select variables)"
 // and, with WithSelectedTest, a selected test. Appends to Out.
-void EmitBoundOptions(const std::string& spec, std::string& value, const std::string& staticOptions,
+void EmitBoundOptions(const std::string& source, std::string& value, const std::string& staticOptions,
                       bool withSelectedTest, std::string& out);
 
 // The "_enc" and "_rand" hidden inputs of the current form.
