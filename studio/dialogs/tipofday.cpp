@@ -56,14 +56,6 @@ std::u16string DecodeTipsFile(const std::string& bytes) {
   return LooksLikeUtf8(head, following) ? Utf8ToWide(all) : Windows1252ToWide(all);
 }
 
-std::u16string TrimWide(const std::u16string& text) {
-  auto space = [](char16_t c) { return c <= u' '; };
-  size_t begin = 0, end = text.size();
-  while (begin < end && space(text[begin])) ++begin;
-  while (end > begin && space(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
 bool SameNameW(const std::u16string& a, const char16_t* b) {
   return QString::fromStdU16String(a).compare(QString::fromUtf16(b), Qt::CaseInsensitive) == 0;
 }
@@ -102,7 +94,7 @@ std::vector<std::u16string> ParseTips(const std::string& bytes) {
     for (int j = 0; j < tip->ChildCount(); ++j) {
       TAXDomTreeNode* child = tip->GetChild(j);
       if (child->Kind() != sxCharData && child->Kind() != sxCData) continue;
-      std::u16string value = TrimWide(static_cast<TAXDomDataStore*>(child)->Data());
+      std::u16string value = TrimW(static_cast<TAXDomDataStore*>(child)->Data());
       try {
         value = XmlUnescapeWide(value);
       } catch (const std::exception&) {
