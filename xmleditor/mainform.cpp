@@ -53,7 +53,7 @@
 #include "xmleditor/gotoform.h"
 #include "xmleditor/optionsform.h"
 #include "xmleditor/searchresultsform.h"
-#include "studio/shortcuts/shortcutkeys.h"
+#include "uikit/shortcuts/shortcutkeys.h"
 #include "xmleditor/smallforms.h"
 #include "xmleditor/textview.h"
 #include "xmleditor/toolforms.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "foundation/datetime.h"
-#include "studio/shortcuts/shortcutsform.h"
+#include "uikit/shortcuts/shortcutsform.h"
 #include "uikit/mrulist.h"
 #include "xmleditor/childeditform.h"
 #include "xmleditor/docmessages.h"

@@ -20,7 +20,7 @@
 #include "uikit/mac/imagelist.h"
 #include "uikit/statusbar.h"
 #include "xmleditor/editorsettings.h"
-#include "studio/shortcuts/shortcutkeys.h"
+#include "uikit/shortcuts/shortcutkeys.h"
 #include "xmleditor/singleinstance.h"
 #include "xmleditor/tests/docfiles.h"
 #include "xmleditor/tests/filedialoguser.h"

@@ -1,0 +1,282 @@
+// Whole build runs of the sample project into a temporary build folder: the
+// first run compiles every page and copies the site's files, a second run
+// compiles nothing, a touched page is compiled again with the pages based on
+// it, a removed page's outputs are undeployed, and a build folder whose
+// dependency file another run holds is refused.
+#include "deploy/buildrun.h"
+
+#include "deploy/compileloop.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include "deploy/buildlist.h"
+#include "deploy/buildrunprogress.h"
+#include "deploy/deptree.h"
+#include "deploy/filedates.h"
+#include "deploy/runstate.h"
+#include "compiler/compilesettings.h"
+#include "compiler/elementwalk.h"
+#include "compiler/emit/emitters.h"
+#include "compiler/emit/formemitters.h"
+#include "compiler/emit/links.h"
+#include "compiler/emit/pageemitters.h"
+#include "compiler/xslcompiler.h"
+#include "foundation/buildstate.h"
+#include "foundation/nativepath.h"
+#include "foundation/pathfuncs.h"
+#include "foundation/qtstring.h"
+#include "foundation/testing/testutil.h"
+#include "foundation/xmltext.h"
+#include "model/buildservices.h"
+#include "model/compilerservices.h"
+#include "pagemodel/objectmodelservices.h"
+#include "pagemodel/tests/projectfixture.h"
+#include "pagemodel/vpage.h"
+
+namespace qx {
+namespace {
+
+class SampleBuildTest : public test::ProjectTest {
+protected:
+  static void SetUpTestSuite() {
+    ProjectTest::SetUpTestSuite();
+    InstallObjectModelServices();
+  }
+
+  void SetUp() override {
+    ProjectTest::SetUp();
+    InstallPageCompiler();
+    InstallElementWalk();
+    InstallElementEmitters();
+    InstallLinkServices();
+    InstallBuildEngine();
+    const QString source = QDir::cleanPath(ToQString(test::DataPath("../../../samples/shop")));
+    ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("work/shop")));
+    CompileSettings().PreviewFolder = user.Studio("preview");
+    project = NewProject();
+    project->LoadFromFile(user.Studio("work/shop") + "\\shop.qxpr");
+    ASSERT_EQ(Errors(), std::vector<std::string>{});
+    SetCurrentProject(project);
+    config = project->GetActiveDepConfig();
+    ASSERT_NE(config, nullptr);
+    config->SetSubValue("build-dir", user.Studio("builds"));
+    PathOrganizer().SetProject(&project->PathView());
+    shop = project->Sites().FindByName("Shop");
+    ASSERT_NE(shop, nullptr);
+    // The runtime template stands in as the one stylesheet the pages include.
+    BuildRunHooks().InitializeWebApplication = [] {
+      PathCreateFolderTree(PathOrganizer().GetWebAppDir() + "quillon\\xsl\\");
+      // The sample's catalog tests a parameter that the framework's templates declare.
+      SaveTextAsUtf8File(
+          "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+          "<xsl:param name=\"stock\" select=\"0\"/></xsl:stylesheet>",
+          PathOrganizer().GetWebAppDir() + "quillon\\xsl\\QXTemplates.xsl", true);
+      return true;
+    };
+  }
+
+  void TearDown() override {
+    SetBuildRunHooks({});
+    SetBatchProgress(nullptr);
+    SetDepItemHooks({}, {});
+    SetBuildRunning(false);
+    SetElementWalk({});
+    SetLinkServiceHooks({});
+    CompileSettings() = TCompileSettings();
+    SetCompilerServices(nullptr);
+    SetXmlTextCompileHooks({});
+    SetCurrentSiteNameHook({});
+    SetCurrentSite(nullptr);
+    BuildRun().CurrentConfiguration = nullptr;
+    BuildRun().CurrentSite = nullptr;
+    ProjectTest::TearDown();
+  }
+
+  // One build through the entry, reported to a fresh dialog object.
+  bool Build(bool full = false) {
+    progress = std::make_unique<TBuildProgress>();
+    SetBatchProgress(progress.get());
+    const bool ok = BuildDeployment(config, full);
+    SetBatchProgress(nullptr);
+    return ok;
+  }
+  std::vector<std::string> RowsOfKind(const std::string& code) const {
+    std::vector<std::string> out;
+    for (const TBuildRow* row : progress->AllRows())
+      if (row->KindCode == code) out.push_back(row->Text);
+    return out;
+  }
+  std::string AllRowText() const {
+    std::string out;
+    for (const TBuildRow* row : progress->AllRows()) out += row->KindCode + " " + row->Text + "\n";
+    return out + "caption: " + progress->Caption() + "\n";
+  }
+  // The pages compiled in the last run, by file without extension.
+  std::vector<std::string> Compiled() const {
+    std::vector<std::string> out;
+    for (const std::string& text : RowsOfKind("7")) out.push_back(TextBefore(text, "   ..."));
+    return out;
+  }
+  // Every file of the web application, relative, one a line.
+  std::string Listing() const {
+    std::string out;
+    const QString root = ToQString(ToNativePath(PathOrganizer().GetWebAppDir()));
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) out += QDir(root).relativeFilePath(it.next()).toStdString() + "\n";
+    return out;
+  }
+  std::string Web(const std::string& rel) const { return PathOrganizer().GetWebAppDir() + rel; }
+  bool WebFile(const std::string& rel) const { return QFileInfo(ToQString(ToNativePath(Web(rel)))).isFile(); }
+  std::string ReadWeb(const std::string& rel) const {
+    QFile f(ToQString(ToNativePath(Web(rel))));
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    return f.readAll().toStdString();
+  }
+
+  TProject* project = nullptr;
+  TDepConfig* config = nullptr;
+  TProjectSite* shop = nullptr;
+  std::unique_ptr<TBuildProgress> progress;
+};
+
+TEST_F(SampleBuildTest, TheFirstBuildCompilesEveryPageAndCopiesTheSite) {
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(BuildRun().ErrorCount, 0) << AllRowText();
+  EXPECT_EQ(progress->BuildTypeText(), "[ Web Application Init + Full Build ]");
+  const std::string web = PathOrganizer().GetWebAppDir();
+  EXPECT_EQ(web, user.Studio("builds") + "\\webapps\\shop\\");
+  EXPECT_EQ(RowsOfKind("0").front(), "Building shop-shop :: shop --> " + web);
+  EXPECT_EQ(Compiled(), (std::vector<std::string>{":\\Shop\\Shop", ":\\Shop\\home", ":\\Shop\\home\\_.de",
+                                                  ":\\Shop\\catalog", ":\\Shop\\catalog\\detail", ":\\Shop\\settings"}))
+      << AllRowText();
+  // Static pages become documents, dynamic ones stylesheets with their configuration.
+  for (const char* file :
+       {"home.html", "home\\_.de.html", "catalog.xsl", "catalog\\detail.xsl", "WEB-INF\\QX-INF\\config\\commondefs.xml",
+        "WEB-INF\\QX-INF\\config\\pages\\catalog.xml", "WEB-INF\\QX-INF\\config\\pages\\catalog\\detail.xml",
+        "img\\logo.txt", "css\\shop.css", "robots.txt", "home.css", "s_.gif", "@.dep", "@.pbl"})
+    EXPECT_TRUE(WebFile(file)) << file << "\n" << Listing();
+  // The build list holds every output and copy, none obsolete.
+  TBuildList list(blkProject, web);
+  ASSERT_NE(list.Find("home.html"), nullptr);
+  EXPECT_FALSE(list.Find("home.html")->Obsolete);
+  EXPECT_TRUE(list.Find("home.html")->Changed);
+  ASSERT_NE(list.Find("img\\logo.txt"), nullptr);
+  ASSERT_NE(list.Find("WEB-INF\\QX-INF\\config\\pages\\catalog.xml"), nullptr);
+  // The log of the run is in the project folder.
+  QFile log(ToQString(ToNativePath(PathOrganizer().ProjectDir() + "latestBuild.log")));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const std::string text = log.readAll().toStdString();
+  EXPECT_EQ(text.substr(0, 14), "00:00:Building");
+  EXPECT_NE(text.find("\r\n-1:07::\\Shop\\home"), std::string::npos) << text;
+  EXPECT_EQ(RowsOfKind("0").back(), "Build finished successfully");
+}
+
+TEST_F(SampleBuildTest, ASecondBuildCompilesNothingAndATouchedPageRebuildsWithItsDependants) {
+  ASSERT_TRUE(Build()) << AllRowText();
+  const std::string dep = ReadWeb("@.dep");
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(progress->BuildTypeText(), "[ Build ]");
+  EXPECT_EQ(Compiled(), std::vector<std::string>{}) << AllRowText();
+  EXPECT_NE(AllRowText().find("Compiling Pages. 0 of total 6 page(s) will be compiled"), std::string::npos)
+      << AllRowText();
+  // Nothing compiled: the tree is the same but for its saving time.
+  EXPECT_EQ(ReadWeb("@.dep").substr(ReadWeb("@.dep").find('\n')), dep.substr(dep.find('\n')));
+
+  const std::string home = ResolveNotationPath(":\\Shop\\home.qxpa", false);
+  ASSERT_TRUE(SetFileDate(home, static_cast<std::uint32_t>(DosDateOf(QDateTime::currentDateTime().addSecs(40)))));
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(Compiled(), (std::vector<std::string>{":\\Shop\\home", ":\\Shop\\home\\_.de"})) << AllRowText();
+  // The reason shown is the newest input.
+  EXPECT_NE(RowsOfKind("7").back().find("':\\Shop\\home.qxpa'"), std::string::npos) << AllRowText();
+}
+
+TEST_F(SampleBuildTest, ARemovedPageIsUndeployed) {
+  ASSERT_TRUE(Build()) << AllRowText();
+  ASSERT_TRUE(WebFile("catalog\\detail.xsl"));
+  TEPage* catalog = shop->SubPages().Find("catalog");
+  ASSERT_NE(catalog, nullptr);
+  TEPage* detail = catalog->SubPages().Find("detail");
+  ASSERT_NE(detail, nullptr);
+  catalog->SubPages().Delete(0);
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_FALSE(WebFile("catalog\\detail.xsl"));
+  EXPECT_FALSE(WebFile("WEB-INF\\QX-INF\\config\\pages\\catalog\\detail.xml"));
+  EXPECT_TRUE(WebFile("catalog.xsl"));
+  const std::vector<std::string> notices = RowsOfKind("-3");
+  EXPECT_NE(std::find(notices.begin(), notices.end(), "File \"catalog\\detail.xsl\" undeployed."), notices.end())
+      << AllRowText();
+  TBuildList list(blkProject, PathOrganizer().GetWebAppDir());
+  EXPECT_EQ(list.Find("catalog\\detail.xsl"), nullptr);
+  EXPECT_NE(list.Find("catalog.xsl"), nullptr);
+}
+
+TEST_F(SampleBuildTest, ALockedDependencyFileRefusesTheBuild) {
+  ASSERT_TRUE(Build()) << AllRowText();
+  TBuildList list(blkMemory);
+  TDepTree other(PathOrganizer().GetWebAppDir(), &list);
+  ASSERT_TRUE(other.Load());
+  EXPECT_FALSE(Build());
+  EXPECT_EQ(RowsOfKind("-1"),
+            std::vector<std::string>{
+                "Dependency file in use. Probably another user is currently building or publishing the project"});
+  EXPECT_EQ(RowsOfKind("0").back(), "Build finished with Error(s)");
+  EXPECT_FALSE(BuildRunning());
+  other.Unlock();
+  EXPECT_TRUE(Build()) << AllRowText();
+}
+
+TEST_F(SampleBuildTest, AFullBuildCompilesEverythingAgain) {
+  ASSERT_TRUE(Build()) << AllRowText();
+  ASSERT_TRUE(Build(true)) << AllRowText();
+  EXPECT_EQ(Compiled().size(), 6u) << AllRowText();
+  // Reasons are shown only in incremental builds.
+  EXPECT_EQ(RowsOfKind("7").front(), ":\\Shop\\Shop");
+  EXPECT_GE(ReloadWaitSeconds(), 2);
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+class IndexRedirectTest : public ::testing::Test {
+protected:
+  void TearDown() override {
+    BuildRun().RandomParamsMode = 0;
+    BuildRun().SubSessions = false;
+    BuildRun().ServiceExtension = "doms";
+  }
+  std::string Written(const std::string& webPath) {
+    const std::string file = user.Studio("index.htm");
+    WriteIndexRedirect(file, webPath);
+    QFile f(user.Native("index.htm"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll().toStdString();
+  }
+  test::TempUser user;
+};
+
+TEST_F(IndexRedirectTest, TheStartPageSendsTheBrowserToTheDisplayServlet) {
+  EXPECT_EQ(Written("index"),
+            "<script type=\"text/javascript\"><!--\r\n"
+            "  document.location.href = \"display.doms?pg=index&_rand=\" + (new Date()).getTime();\r\n"
+            "// --></script>");
+  // A sub-application's page lies one folder down; random parameters off.
+  BuildRun().RandomParamsMode = 1;
+  BuildRun().SubSessions = true;
+  BuildRun().ServiceExtension = "qx";
+  EXPECT_EQ(Written("store/index"),
+            "<script type=\"text/javascript\"><!--\r\n"
+            "  document.cookie = \"JSESSIONID=?\";\r\n"
+            "  document.location.href = \"../display.qx?pg=store/index\";\r\n"
+            "// --></script>");
+}
+
+}  // namespace
+}  // namespace qx
