@@ -3,6 +3,11 @@
 // notation: backslash separators and the pseudo drive "Z:" for the native root
 // ("Z:\home\me\a.png" stands for "/home/me/a.png"). Only calls that touch the
 // disk convert, through these two helpers.
+//
+// Every path a person reads (window, tab and dialog captions, fields, lists,
+// the status bar, messages) is shown in the native form too, through
+// ToDisplayPath, and a path typed into a field is taken back with
+// FromDisplayPath; the drive form stays inside the code and in stored files.
 
 #include <string>
 #include <string_view>
@@ -16,5 +21,14 @@ std::string ToNativePath(std::string_view studioPath);
 
 // "/home/me/a.png" -> "Z:\home\me\a.png"; a relative path only changes its separators.
 std::string FromNativePath(std::string_view nativePath);
+
+// The form a person reads and types: the native one.
+inline std::string ToDisplayPath(std::string_view studioPath) {
+  return ToNativePath(studioPath);
+}
+// A typed path, native ("/home/me/a.xml") or already in the studio's form.
+inline std::string FromDisplayPath(std::string_view typedPath) {
+  return FromNativePath(typedPath);
+}
 
 }  // namespace qx

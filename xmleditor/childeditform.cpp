@@ -6,17 +6,21 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTextBlock>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
 
 #include "foundation/dom.h"
 #include "foundation/domparser.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "foundation/gui/winutils.h"
+#include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/projectutils.h"
 #include "foundation/qtstring.h"
@@ -25,6 +29,7 @@
 #include "foundation/widestrings.h"
 #include "xmleditor/definedexts.h"
 #include "xmleditor/domtree.h"
+#include "xmleditor/editorutils.h"
 #include "xmleditor/textcommands.h"
 #include "xmleditor/textview.h"
 #include "xmleditor/xmlhighlighter.h"
@@ -100,6 +105,20 @@ constexpr int kMaxIndent = 20;
 
 }  // namespace
 
+// What the parse on the worker thread shares with the window. The window
+// reads the result only after the thread finished; Line and Cancelled are
+// read and written while it runs.
+struct TChildEditForm::TParseJob {
+  std::atomic<bool> Cancelled{false};
+  std::atomic<int> Line{0};
+  int Lines = 1;
+  bool Expand = false;
+  std::unique_ptr<TAXDomDocument> Result;
+  bool Failed = false;
+  std::string Error;
+  int ErrorLine = -1, ErrorColumn = -1;
+};
+
 TChildEditForm::TChildEditForm(TDocMessageTarget* frame, QWidget* parent) : QMdiSubWindow(parent), frame_(frame) {
   creating_ = true;
   setObjectName("ChildEditForm");
@@ -124,6 +143,15 @@ TChildEditForm::TChildEditForm(TDocMessageTarget* frame, QWidget* parent) : QMdi
   layout->addWidget(messageBar_);
   setWidget(content);
   highlighter_ = new TXmlHighlighter(this);
+  textView_->OnBeforePaint = [this](int first, int last) {
+    if (HasHighlighter()) highlighter_->HighlightRange(first, last);
+  };
+  parseTimer_ = new QTimer(this);
+  parseTimer_->setInterval(200);
+  connect(parseTimer_, &QTimer::timeout, this, [this] { ShowParseProgress(); });
+  auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { CancelParse(); });
+  cancel->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(highlighter_, &TXmlHighlighter::repaintNeeded, textView_->viewport(), qOverload<>(&QWidget::update));
   // White space stays in the data; errors raise with their position.
   saxParser_ = std::make_unique<TAXCustomUniSaxParser>();
   saxParser_->RaiseErrors = true;
@@ -149,7 +177,7 @@ TChildEditForm::TChildEditForm(TDocMessageTarget* frame, QWidget* parent) : QMdi
   document_.OnFolderChanged = [this] { CheckOutsideChange(); };
 
   document_.SetPageNumber(static_cast<int>(SendToFrame(WM_DOC_QUERY_NUMBER)));
-  setWindowTitle(ToQString(GetDocumentName()));
+  setWindowTitle(ToQString(ShownName()));
   SendToFrame(WM_DOC_CREATED, GetDocumentName());
   creating_ = false;
   loaded_ = true;
@@ -163,7 +191,13 @@ TChildEditForm::~TChildEditForm() {
   document_.SetClosing(true);
   document_.StopWatch();
   SendToFrame(WM_DOC_DESTROYED, GetDocumentName());
+  if (parseThread_) {
+    parse_->Cancelled = true;
+    parseThread_->wait();
+    delete parseThread_;
+  }
   // The view goes before the document it shows.
+  textView_->OnBeforePaint = nullptr;
   delete highlighter_;
   delete widget();
 }
@@ -183,6 +217,7 @@ TEncodingCode TChildEditForm::LoadDocument(const std::string& fileName, bool& su
     if (answer == mrYes && !Save()) return code;
   }
   loading_ = true;
+  bool tabsConverted = false;
   document_.SetWatchSuspended(false);
   document_.StopWatch();
   {
@@ -192,7 +227,11 @@ TEncodingCode TChildEditForm::LoadDocument(const std::string& fileName, bool& su
       std::u16string text;
       TEncodingCode found = ecAnsi;
       if (TEditDocument::ReadFile(fileName, text, found)) {
-        if (editorOptionFlags_ & eoConvertTabsToSpacesOnLoad) text = ExpandTabsW(text, tabStops_);
+        tabsConverted = false;
+        if ((editorOptionFlags_ & eoConvertTabsToSpacesOnLoad) && text.find(u'\t') != std::u16string::npos) {
+          text = ExpandTabsW(text, tabStops_);
+          tabsConverted = true;
+        }
         document_.SetText(text);
         textView_->moveCursor(QTextCursor::Start);
         document_.SetFileName(fileName);
@@ -217,7 +256,10 @@ TEncodingCode TChildEditForm::LoadDocument(const std::string& fileName, bool& su
   document_.SetWatchSuspended(false);
   document_.StartWatch();
   document_.ClearUndo();
-  document_.SetModified(false);
+  // The text differs from the file: saving the expanded tabs is the user's
+  // decision, so the document shows as changed.
+  document_.SetModified(success && tabsConverted);
+  tabsConvertedOnLoad_ = success && tabsConverted;
   loading_ = false;
   NotifyDocumentState();
   return code;
@@ -251,7 +293,7 @@ bool TChildEditForm::SaveDocument(const std::string& fileName, int code) {
   } restart{document_};
   TWaitCursor wait;
   if (target == ecAnsi && !CanEncodeAsAnsi(document_.Text())) {
-    const std::string caption = FromQString(QGuiApplication::applicationDisplayName());
+    const std::string caption = ApplicationTitle();
     if (QXMessageDlg(caption,
                      "Text contains characters in unicode format which will be lost if you save it in ANSI format. "
                      "Do you want to save it in unicode format?",
@@ -315,8 +357,12 @@ bool TChildEditForm::SaveAs() {
   }
 }
 
+std::string TChildEditForm::ShownName() const {
+  return ToDisplayPath(GetDocumentName());
+}
+
 void TChildEditForm::UpdateDocumentCaption() {
-  std::string caption = GetDocumentName();
+  std::string caption = ShownName();
   if (document_.IsReadOnly()) caption += " - (Readonly)";
   setWindowTitle(ToQString(caption));
 }
@@ -416,7 +462,7 @@ void TChildEditForm::EndDocumentUpdate() {
 int TChildEditForm::AskSaveChanges() {
   if (!askOnClose_) return mrNo;
   const int answer = QXMessageDlg(
-      "Confirmation", Format("File: \"%s\" has been modified.\rDo you want to save the changes?", GetDocumentName()),
+      "Confirmation", Format("File: \"%s\" has been modified.\rDo you want to save the changes?", ShownName()),
       TMsgDlgType::mtConfirmation, mbYesNoCancel);
   return answer == mrYes || answer == mrNo ? answer : mrCancel;
 }
@@ -461,20 +507,20 @@ bool TChildEditForm::AskChangeEncoding() {
   return QXMessageDlg("Information",
                       Format("Typed or defined default encoding does not match save encoding for\r'%s'.\r\r"
                              "Do yo want to change file's save encoding to typed encoding?",
-                             GetDocumentName()),
+                             ShownName()),
                       TMsgDlgType::mtInformation, mbYesNo) == mrYes;
 }
 
 bool TChildEditForm::AskReload() {
   TFlagScope asking(askingReload_);
   ForceForegroundWindow(window());
-  return QXMessageDlg("Confirmation", Format("File: \"%s\" changed. Do you want to reload?", GetDocumentName()),
+  return QXMessageDlg("Confirmation", Format("File: \"%s\" changed. Do you want to reload?", ShownName()),
                       TMsgDlgType::mtConfirmation, mbYesNo) == mrYes;
 }
 
 void TChildEditForm::ShowNoWriteAccess() {
-  QXMessageDlg("Information", Format("File: \"%s\" has no write access.", GetDocumentName()),
-               TMsgDlgType::mtInformation, mbOKOnly);
+  QXMessageDlg("Information", Format("File: \"%s\" has no write access.", ShownName()), TMsgDlgType::mtInformation,
+               mbOKOnly);
 }
 
 // --- state ------------------------------------------------------------------------
@@ -793,10 +839,16 @@ void TChildEditForm::CheckWellFormed() {
 }
 
 void TChildEditForm::SwitchView(int view) {
+  // While a large text is parsed for its tree, Text View cancels that.
+  if (parse_) {
+    if (view == 0) CancelParse();
+    return;
+  }
   if (view == CurrentView()) return;
   if (view == 0) {
     notebook_->setCurrentIndex(0);
-    domTreeList_->clear();
+    domTreeList_->Clear();
+    ReleaseFreedMemory();
     NotifyDocumentState();
     return;
   }
@@ -814,30 +866,98 @@ void TChildEditForm::SwitchView(int view) {
     Refresh();
     return;
   }
+  if (text.size() > AsyncParseLimit) {
+    StartParse(std::move(text));
+    return;
+  }
   try {
-    const std::unique_ptr<TAXDomDocument> document = domParser_->ParseText(text, true);
-    if (document && ShowTree(*document)) notebook_->setCurrentIndex(1);
+    std::unique_ptr<TAXDomDocument> document = domParser_->ParseText(text, true);
+    if (document && ShowTree(std::move(document), true)) notebook_->setCurrentIndex(1);
   } catch (const Exception& e) {
     ShowMessageBar(e.what(), mkError);
     CaretToError(domParser_->ErrorLine(), domParser_->ErrorColumn());
   }
 }
 
-bool TChildEditForm::ShowTree(const TAXDomDocument& document) {
+void TChildEditForm::StartParse(std::u16string text) {
+  auto job = std::make_shared<TParseJob>();
+  job->Lines = std::max(1, document_.TextDocument()->blockCount());
+  job->Expand = text.size() <= TDomTreeList::ExpandAllLimit;
+  parse_ = job;
+  // The tree must show the text it was made from.
+  textView_->setReadOnly(true);
+  parseThread_ = QThread::create([job, text = std::move(text)] {
+    TAXDomParser parser;
+    parser.SetRaiseErrors(true);
+    parser.SetIgnoreWhiteSpaces(false);
+    parser.NormalizeData = false;
+    int ended = 0;
+    parser.OnEndElement = [&job, &ended](std::u16string_view, int line, int, bool& go) {
+      if ((++ended & 1023) != 0) return;
+      job->Line = line;
+      if (job->Cancelled) go = false;
+    };
+    try {
+      job->Result = parser.ParseText(text, true);
+    } catch (const std::exception& e) {
+      job->Failed = !job->Cancelled;
+      job->Error = e.what();
+      job->ErrorLine = parser.ErrorLine();
+      job->ErrorColumn = parser.ErrorColumn();
+    }
+    if (job->Cancelled) job->Result.reset();
+  });
+  connect(parseThread_, &QThread::finished, this, [this, job] { ParseFinished(job); });
+  parseThread_->start();
+  parseTimer_->start();
+  ShowParseProgress();
+}
+
+void TChildEditForm::ShowParseProgress() {
+  if (!parse_ || !OnParseProgress) return;
+  const int percent = static_cast<int>(100LL * parse_->Line / parse_->Lines);
+  OnParseProgress(Format("Parsing %s for the tree view: %d %% (Esc cancels)", ShownName(), std::min(percent, 99)));
+}
+
+void TChildEditForm::CancelParse() {
+  if (parse_) parse_->Cancelled = true;
+}
+
+bool TChildEditForm::Parsing() const {
+  return parse_ != nullptr;
+}
+
+void TChildEditForm::ParseFinished(const std::shared_ptr<TParseJob>& job) {
+  if (job != parse_) return;
+  parseTimer_->stop();
+  parseThread_->wait();
+  delete parseThread_;
+  parseThread_ = nullptr;
+  parse_.reset();
+  textView_->setReadOnly(document_.IsReadOnly());
+  if (OnParseProgress) OnParseProgress(job->Cancelled ? "Tree view cancelled." : "");
+  // A cancel that came after the parser's last look at it still counts.
+  if (job->Cancelled) {
+    job->Result.reset();
+  } else if (job->Failed) {
+    ShowMessageBar(job->Error, mkError);
+    CaretToError(job->ErrorLine, job->ErrorColumn);
+  } else if (job->Result && ShowTree(std::move(job->Result), job->Expand)) {
+    notebook_->setCurrentIndex(1);
+  }
+  ReleaseFreedMemory();
+  NotifyDocumentState();
+}
+
+bool TChildEditForm::ShowTree(std::unique_ptr<TAXDomDocument> document, bool expandAll) {
   TUpdatesHeld held(domTreeList_);
-  domTreeList_->clear();
   try {
-    if (QTreeWidgetItem* root = FillDomTree(nullptr, document)) root->setExpanded(true);
-    domTreeList_->expandAll();
+    domTreeList_->ShowDocument(std::move(document), expandAll);
     return true;
   } catch (const std::exception& e) {
     qWarning("tree view: %s", e.what());
     return false;
   }
-}
-
-QTreeWidgetItem* TChildEditForm::FillDomTree(QTreeWidgetItem* parent, const TAXDomElement& element) {
-  return domTreeList_->FillDomTree(parent, element);
 }
 
 void TChildEditForm::PrettyFormat(bool normalize) {
@@ -925,7 +1045,7 @@ void TChildEditForm::ApplySettings(const TDocumentAppearance& appearance) {
 
 void TChildEditForm::SetFontName(const std::string& name) {
   QFont font = textView_->font();
-  font.setFamily(ToQString(name));
+  font.setFamily(ToQString(EditorFontFamily(name)));
   textView_->setFont(font);
   SetTabWidth(tabStops_);
   Refresh();
@@ -1006,12 +1126,13 @@ std::intptr_t TChildEditForm::Perform(const TDocMessage& message) {
     case WM_DOC_LOAD: {
       bool loaded = false;
       LoadDocument(message.Text, loaded);
-      if (!loaded) ShowInformationMessage(Format("An error occured while loading file \"%s\".", message.Text));
+      if (!loaded)
+        ShowInformationMessage(Format("An error occured while loading file \"%s\".", ToDisplayPath(message.Text)));
       return loaded ? 1 : 0;
     }
     case WM_DOC_SET_FILE_NAME:
       document_.SetFileName(message.Text);
-      setWindowTitle(ToQString(GetDocumentName()));
+      setWindowTitle(ToQString(ShownName()));
       return 0;
     case WM_DOC_SET_ENCODING:
       if (const TEncodingCode code = ChoiceIndexToEncoding(message.Value); code != ecNone) document_.SetEncoding(code);
@@ -1033,7 +1154,7 @@ void TChildEditForm::SetExtension(const std::string& extension) {
   if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
   if (ext.empty()) return;
   document_.SetDefaultExt(ext);
-  setWindowTitle(ToQString(GetDocumentName()));
+  setWindowTitle(ToQString(ShownName()));
   ApplyFileType(true);
   SendToFrame(WM_DOC_NAME_CHANGED, GetDocumentName());
 }

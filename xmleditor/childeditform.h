@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +19,8 @@
 #include "xmleditor/editorsettings.h"
 
 class QStackedWidget;
-class QTreeWidgetItem;
+class QThread;
+class QTimer;
 
 namespace qx {
 
@@ -64,6 +66,8 @@ public:
   // Asks to save changes first; Success tells whether the file was read.
   // Answers the encoding found (the current one when nothing was read).
   TEncodingCode LoadDocument(const std::string& fileName, bool& success);
+  // The last load expanded tabs, so the text differs from the file.
+  bool TabsConvertedOnLoad() const { return tabsConvertedOnLoad_; }
   // Writes the text to FileName in Code (ecNone: the document's encoding).
   // Raises when the file cannot be written.
   bool SaveDocument(const std::string& fileName, int code);
@@ -75,6 +79,8 @@ public:
 
   std::string GetDocumentName() const { return document_.GetDocumentName(); }
   std::string GetDocumentExt() const { return document_.GetDocumentExt(); }
+  // The name as a person reads it: a file's path in the native form.
+  std::string ShownName() const;
   void UpdateDocumentCaption();
   // The highlighter and, for a new document, the encoding that go with the
   // document's extension.
@@ -174,9 +180,17 @@ public:
   // trimmed too.
   void PrettyFormat(bool normalize);
   void SelectCurrentTag();
-  // Fills the tree; false when that failed.
-  bool ShowTree(const TAXDomDocument& document);
-  QTreeWidgetItem* FillDomTree(QTreeWidgetItem* parent, const TAXDomElement& element);
+  // Shows the tree of a document (the tree owns it then); false when that
+  // failed. ExpandAll: every row opened, else the top two levels.
+  bool ShowTree(std::unique_ptr<TAXDomDocument> document, bool expandAll);
+  // A text longer than this (in characters) is parsed for its tree on a
+  // worker thread, with its progress reported and Esc or Text View
+  // cancelling it; a shorter one at once.
+  static inline std::size_t AsyncParseLimit = 256 * 1024;
+  bool Parsing() const;
+  void CancelParse();
+  // The progress of a parse for the tree, and its end (an empty text).
+  std::function<void(const std::string& text)> OnParseProgress;
   TMessageBar* MessageBar() const { return messageBar_; }
   TDomTreeList* DomTreeList() const { return domTreeList_; }
 
@@ -225,11 +239,19 @@ private:
   TXmlHighlighter* highlighter_;
   std::unique_ptr<TAXCustomUniSaxParser> saxParser_;
   std::unique_ptr<TAXDomParser> domParser_;
+  struct TParseJob;
+  void StartParse(std::u16string text);
+  void ShowParseProgress();
+  void ParseFinished(const std::shared_ptr<TParseJob>& job);
+  std::shared_ptr<TParseJob> parse_;
+  QThread* parseThread_ = nullptr;
+  QTimer* parseTimer_ = nullptr;
 
   std::uint16_t editorOptionFlags_ = DefaultEditorOptionFlags;
   int blockIndent_ = 2;
   int tabStops_ = 8;
   bool askOnClose_ = true;
+  bool tabsConvertedOnLoad_ = false;
   bool creating_ = false;
   bool loaded_ = false;
   bool closing_ = false;

@@ -55,16 +55,6 @@ QIcon RowImage(int index) {
   return images[static_cast<std::size_t>(index)];
 }
 
-QTreeWidgetItem* AddRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& name, const QString& value, int kind,
-                        int image) {
-  auto* row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-  row->setText(0, name);
-  row->setText(1, value);
-  row->setData(0, TDomTreeList::KindRole, kind);
-  row->setIcon(0, RowImage(image));
-  return row;
-}
-
 // Grid lines in the button-face colour, and long values cut for drawing.
 class TDomRowDelegate : public QStyledItemDelegate {
 public:
@@ -141,52 +131,196 @@ int TMessageBar::Kind() const {
   return icons_->currentIndex();
 }
 
+// --- tree model ---------------------------------------------------------------
+
+struct TDomTreeModel::TRow {
+  const TAXDomItem* Item = nullptr;
+  TRow* Parent = nullptr;
+  int Number = 0;  // the row's place under its parent
+  int Kind = 0;
+  bool Filled = false;
+  std::vector<std::unique_ptr<TRow>> Children;
+};
+
+namespace {
+
+int ImageOf(int kind) {
+  switch (kind) {
+    case drAttribute: return 1;
+    case drCharData: return 2;
+    case drProcessingInstruction: return 3;
+    case drComment: return 4;
+    case drCData: return 5;
+    default: return 0;
+  }
+}
+
+// The row kind of a child item; 0 for the items that give no row.
+int RowKindOf(const TAXDomTreeNode& node) {
+  switch (node.Kind()) {
+    case sxElement: return drElement;
+    case sxProcessingInstruction: return drProcessingInstruction;
+    case sxCData: return drCData;
+    case sxComment: return drComment;
+    case sxCharData: return drCharData;
+    default: return 0;  // DTD parts have no row
+  }
+}
+
+}  // namespace
+
+TDomTreeModel::TDomTreeModel(std::unique_ptr<TAXDomDocument> document, QObject* parent)
+    : QAbstractItemModel(parent), document_(std::move(document)), top_(std::make_unique<TRow>()) {
+  top_->Filled = true;
+  if (document_) {
+    auto dom = std::make_unique<TRow>();
+    dom->Item = document_.get();
+    dom->Parent = top_.get();
+    dom->Kind = drDocument;
+    top_->Children.push_back(std::move(dom));
+    rowsMade_ = 1;
+  }
+}
+
+TDomTreeModel::~TDomTreeModel() = default;
+
+TDomTreeModel::TRow* TDomTreeModel::RowOf(const QModelIndex& index) const {
+  return index.isValid() ? static_cast<TRow*>(index.internalPointer()) : top_.get();
+}
+
+void TDomTreeModel::FillDomTree(TRow& row) const {
+  if (row.Filled) return;
+  row.Filled = true;
+  if (row.Kind != drDocument && row.Kind != drElement) return;
+  const auto& element = static_cast<const TAXDomElement&>(*row.Item);
+  auto add = [&](const TAXDomItem* item, int kind) {
+    auto child = std::make_unique<TRow>();
+    child->Item = item;
+    child->Parent = &row;
+    child->Number = static_cast<int>(row.Children.size());
+    child->Kind = kind;
+    // Data items and attributes have no rows below them.
+    child->Filled = kind != drElement;
+    row.Children.push_back(std::move(child));
+  };
+  row.Children.reserve(static_cast<std::size_t>(element.AttributeCount() + element.ChildCount()));
+  for (int i = 0; i < element.AttributeCount(); ++i) add(element.GetAttribute(i), drAttribute);
+  for (int i = 0; i < element.ChildCount(); ++i) {
+    const TAXDomTreeNode* child = element.GetChild(i);
+    if (const int kind = RowKindOf(*child)) add(child, kind);
+  }
+  rowsMade_ += row.Children.size();
+}
+
+QModelIndex TDomTreeModel::index(int row, int column, const QModelIndex& parent) const {
+  if (column < 0 || column > 1 || row < 0) return {};
+  TRow* p = RowOf(parent);
+  FillDomTree(*p);
+  if (row >= static_cast<int>(p->Children.size())) return {};
+  return createIndex(row, column, p->Children[static_cast<std::size_t>(row)].get());
+}
+
+QModelIndex TDomTreeModel::parent(const QModelIndex& child) const {
+  if (!child.isValid()) return {};
+  TRow* p = RowOf(child)->Parent;
+  if (!p || p == top_.get()) return {};
+  return createIndex(p->Number, 0, p);
+}
+
+int TDomTreeModel::rowCount(const QModelIndex& parent) const {
+  if (parent.column() > 0) return 0;
+  TRow* p = RowOf(parent);
+  FillDomTree(*p);
+  return static_cast<int>(p->Children.size());
+}
+
+int TDomTreeModel::columnCount(const QModelIndex&) const {
+  return 2;
+}
+
+bool TDomTreeModel::hasChildren(const QModelIndex& parent) const {
+  if (parent.column() > 0) return false;
+  const TRow* p = RowOf(parent);
+  if (p->Filled) return !p->Children.empty();
+  // Answered without making the rows: the view asks this of every row it shows.
+  const auto& element = static_cast<const TAXDomElement&>(*p->Item);
+  return element.AttributeCount() > 0 || element.ChildCount() > 0;
+}
+
+QVariant TDomTreeModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const TRow& row = *RowOf(index);
+  if (role == KindRole) return row.Kind;
+  if (role == Qt::DecorationRole) return index.column() == 0 ? QVariant(RowImage(ImageOf(row.Kind))) : QVariant();
+  if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+  if (index.column() == 0) {
+    if (row.Kind == drDocument) return QString("DOM");
+    const std::u16string& name = row.Item->Name();
+    // Data items carry no name of their own here; the usual DOM names stand in.
+    if (name.empty()) {
+      switch (row.Kind) {
+        case drCData: return QString("#cdata-section");
+        case drComment: return QString("#comment");
+        case drCharData: return QString("#text");
+        default: return QString();
+      }
+    }
+    return ToQ(name);
+  }
+  if (row.Kind == drAttribute) return ToQ(static_cast<const TAXDomAttribute*>(row.Item)->Value());
+  if (row.Kind == drDocument || row.Kind == drElement) return QString();
+  return ToQ(static_cast<const TAXDomDataStore*>(row.Item)->Data());
+}
+
+QVariant TDomTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  return section == 0 ? QString("Name") : section == 1 ? QString("Value") : QVariant();
+}
+
 // --- tree view ----------------------------------------------------------------
 
-TDomTreeList::TDomTreeList(QWidget* parent) : QTreeWidget(parent) {
+TDomTreeList::TDomTreeList(QWidget* parent) : QTreeView(parent) {
   setObjectName("DOMTreeList");
-  setColumnCount(2);
-  setHeaderLabels({"Name", "Value"});
-  header()->setSectionsMovable(false);
-  header()->resizeSection(0, 208);
-  header()->resizeSection(1, 476);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setItemDelegate(new TDomRowDelegate(this));
+  // Rows of one height let the view place a row without measuring the others.
   setUniformRowHeights(true);
+  Clear();
 }
 
-QTreeWidgetItem* TDomTreeList::FillDomTree(QTreeWidgetItem* parent, const TAXDomElement& element) {
-  const bool document = dynamic_cast<const TAXDomDocument*>(&element) != nullptr;
-  QTreeWidgetItem* row =
-      AddRow(this, parent, document ? QString("DOM") : ToQ(element.Name()), {}, document ? drDocument : drElement, 0);
-  for (int i = 0; i < element.AttributeCount(); ++i) {
-    const TAXDomAttribute* a = element.GetAttribute(i);
-    AddRow(this, row, ToQ(a->Name()), ToQ(a->Value()), drAttribute, 1);
+void TDomTreeList::ShowDocument(std::unique_ptr<TAXDomDocument> document, bool expandAll) {
+  TDomTreeModel* old = model_;
+  model_ = new TDomTreeModel(std::move(document), this);
+  setModel(model_);
+  delete old;
+  header()->setSectionsMovable(false);
+  header()->resizeSection(0, 208);
+  header()->resizeSection(1, 476);
+  if (model_->rowCount() == 0) return;
+  if (expandAll) {
+    this->expandAll();
+    return;
   }
-  for (int i = 0; i < element.ChildCount(); ++i) {
-    const TAXDomTreeNode* child = element.GetChild(i);
-    // Data items carry no name of their own here; the usual DOM names stand in.
-    auto data = [&](const char* fallback, int kind, int image) {
-      const auto* store = static_cast<const TAXDomDataStore*>(child);
-      const QString name = child->Name().empty() ? QString(fallback) : ToQ(child->Name());
-      AddRow(this, row, name, ToQ(store->Data()), kind, image);
-    };
-    switch (child->Kind()) {
-      case sxElement: FillDomTree(row, *static_cast<const TAXDomElement*>(child)); break;
-      case sxProcessingInstruction: data("", drProcessingInstruction, 3); break;
-      case sxCData: data("#cdata-section", drCData, 5); break;
-      case sxComment: data("#comment", drComment, 4); break;
-      case sxCharData: data("#text", drCharData, 2); break;
-      default: break;  // DTD parts have no row
-    }
+  const QModelIndex dom = model_->index(0, 0);
+  expand(dom);
+  for (int i = 0; i < model_->rowCount(dom); ++i) {
+    const QModelIndex child = model_->index(i, 0, dom);
+    if (RowKind(child) == drElement) expand(child);
   }
-  return row;
 }
 
-int TDomTreeList::RowKind(const QTreeWidgetItem* item) {
-  return item ? item->data(0, KindRole).toInt() : 0;
+void TDomTreeList::Clear() {
+  ShowDocument(nullptr, false);
+}
+
+int TDomTreeList::TopLevelCount() const {
+  return model_ ? model_->rowCount() : 0;
+}
+
+int TDomTreeList::RowKind(const QModelIndex& index) {
+  return index.isValid() ? index.data(KindRole).toInt() : 0;
 }
 
 QString TDomTreeList::DisplayValue(const QString& value, int columnWidth, const QFontMetrics& metrics) {

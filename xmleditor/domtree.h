@@ -4,8 +4,10 @@
 // button) and the tree view of a parsed document (rows of name and value,
 // each with a kind code and an image).
 
+#include <QAbstractItemModel>
 #include <QFrame>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <memory>
 
 class QFontMetrics;
 class QLabel;
@@ -13,7 +15,9 @@ class QStackedWidget;
 
 namespace qx {
 
+class TAXDomDocument;
 class TAXDomElement;
+class TAXDomItem;
 
 // The icon pages of the message bar.
 enum TMessageKind : int { mkClear = 0, mkWellformed = 1, mkError = 2 };
@@ -45,22 +49,71 @@ enum TDomRowKind : int {
   drCData = -1006,
 };
 
-class TDomTreeList : public QTreeWidget {
+// The rows of a parsed document: "DOM" at the top, under an element its
+// attributes and then its child items. It owns the document. Rows are made
+// one level at a time, when their parent is first asked for them (a view asks
+// when it expands the parent), so a large document shows as fast as it
+// parses and only what was opened takes memory.
+class TDomTreeModel : public QAbstractItemModel {
   Q_OBJECT
 
 public:
   static constexpr int KindRole = Qt::UserRole;
+
+  explicit TDomTreeModel(std::unique_ptr<TAXDomDocument> document, QObject* parent = nullptr);
+  ~TDomTreeModel() override;
+
+  const TAXDomDocument* Document() const { return document_.get(); }
+  // Rows made so far (the levels opened).
+  std::size_t RowsMade() const { return rowsMade_; }
+
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+  QModelIndex parent(const QModelIndex& child) const override;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  bool hasChildren(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+  struct TRow;
+  TRow* RowOf(const QModelIndex& index) const;
+  // The rows of an element (or of the document): its attributes, then its
+  // child items; DTD parts give none.
+  void FillDomTree(TRow& row) const;
+
+  std::unique_ptr<TAXDomDocument> document_;
+  std::unique_ptr<TRow> top_;  // above "DOM"; no index of its own
+  mutable std::size_t rowsMade_ = 0;
+};
+
+class TDomTreeList : public QTreeView {
+  Q_OBJECT
+
+public:
+  static constexpr int KindRole = TDomTreeModel::KindRole;
   static constexpr int ValueCutLength = 100;
+  // Documents of at most this many bytes of text show fully expanded; larger
+  // ones open the document and its root element only.
+  static inline std::size_t ExpandAllLimit = 1 << 20;
 
   explicit TDomTreeList(QWidget* parent = nullptr);
 
-  // Adds the rows of an element (or of the document) under Parent, or at the
-  // top without one; answers the element's row.
-  QTreeWidgetItem* FillDomTree(QTreeWidgetItem* parent, const TAXDomElement& element);
-  static int RowKind(const QTreeWidgetItem* item);
+  // Shows a document (the list owns it from here); Expanded: every row
+  // opened, else the top two levels.
+  void ShowDocument(std::unique_ptr<TAXDomDocument> document, bool expandAll);
+  // No rows, and the document freed.
+  void Clear();
+  TDomTreeModel* Model() const { return model_; }
+  int TopLevelCount() const;
+
+  static int RowKind(const QModelIndex& index);
   // A value longer than ValueCutLength drawn in a column of that width: as
   // many characters as "i"s fit, and one more.
   static QString DisplayValue(const QString& value, int columnWidth, const QFontMetrics& metrics);
+
+private:
+  TDomTreeModel* model_ = nullptr;
 };
 
 }  // namespace qx

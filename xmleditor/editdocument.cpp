@@ -189,13 +189,15 @@ bool TEditDocument::ReadFile(const std::string& fileName, std::u16string& text, 
 void TEditDocument::WriteFile(const std::string& fileName, TEncodingCode code) const {
   // Replacing a file by renaming would pass over its write protection.
   if (IsReadOnlyFile(fileName, false))
-    throw EFileCreateError(Format("Cannot create file \"%s\". %s", fileName, std::strerror(EACCES)));
+    throw EFileCreateError(Format("Cannot create file \"%s\". %s", ToDisplayPath(fileName), std::strerror(EACCES)));
   const std::string bytes = EncodeDocumentText(Text(), code);
   QSaveFile file(ToQString(ToNativePath(fileName)));
   const bool ok = file.open(QIODevice::WriteOnly) &&
                   file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
                   file.commit();
-  if (!ok) throw EFileCreateError(Format("Cannot create file \"%s\". %s", fileName, FromQString(file.errorString())));
+  if (!ok)
+    throw EFileCreateError(
+        Format("Cannot create file \"%s\". %s", ToDisplayPath(fileName), FromQString(file.errorString())));
 }
 
 // --- folder watch ---------------------------------------------------------------

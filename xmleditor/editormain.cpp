@@ -57,7 +57,6 @@ int RunEditor(QApplication& app) {
   } catch (const std::exception& e) {
     qWarning("user-interface font: %s", e.what());
   }
-  QGuiApplication::setApplicationDisplayName("Quillon Editor");
   SetUIServices(std::make_unique<QtUIServices>());
   InstallPaletteSystemColors();
   SetButtonHoverColor(EditorButtonHoverColor());

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <algorithm>
 #include <exception>
 
@@ -203,9 +204,16 @@ void LoadEditorSettings(const std::string& iniName, TEditorSettings& settings) {
   } catch (const std::exception& e) {
     Ignored("editor settings", e);
   }
-  const QStringList families = QFontDatabase::families();
-  if (!families.isEmpty() && !QFontDatabase::hasFamily(ToQString(settings.FontName)))
-    settings.FontName = FromQString(families.front());
+  settings.FontName = EditorFontFamily(settings.FontName);
+}
+
+std::string EditorFontFamily(const std::string& stored) {
+  // hasFamily() would accept a family that fontconfig merely substitutes.
+  if (QFontDatabase::families().contains(ToQString(Trim(stored)), Qt::CaseInsensitive)) return stored;
+  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  // The alias ("Monospace") resolved to the family really drawn.
+  const QString family = QFontInfo(fixed).family();
+  return FromQString(family.isEmpty() ? fixed.family() : family);
 }
 
 void SaveEditorSettings(const std::string& iniName, const TEditorSettings& settings) {

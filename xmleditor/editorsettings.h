@@ -101,8 +101,13 @@ struct TEditorOptions {
   int TabStops = 8;
 };
 
+// The family the text view uses for a stored one: the family itself when it
+// is installed, else the system's fixed-width family (the first family of the
+// list would be an arbitrary, usually proportional, one).
+std::string EditorFontFamily(const std::string& stored);
+
 // "EditorSettings" and the highlight sections. A font that is not installed
-// becomes the first installed one.
+// becomes the system's fixed-width one.
 void LoadEditorSettings(const std::string& iniName, TEditorSettings& settings);
 void SaveEditorSettings(const std::string& iniName, const TEditorSettings& settings);
 // "EditorOptions"; also sets the global InformUnmatchingEncoding. Block

@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "foundation/colorutils.h"
 #include "foundation/nativepath.h"
@@ -87,6 +91,31 @@ TEPosSaver* AttachPosSaver(QWidget* form, const std::string& section) {
   };
   saver->Loaded();
   return saver;
+}
+
+namespace {
+std::string g_applicationTitle = "Quillon Editor";
+}
+
+QString ElidedCaption(const QWidget& window, const std::string& caption) {
+  // The title bar keeps room for its buttons and the window's icon.
+  constexpr int kTitleBarReserve = 160;
+  const int width = std::max(100, window.width() - kTitleBarReserve);
+  return QFontMetrics(QApplication::font()).elidedText(ToQString(caption), Qt::ElideMiddle, width);
+}
+
+void ReleaseFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+const std::string& ApplicationTitle() {
+  return g_applicationTitle;
+}
+
+void SetApplicationTitle(const std::string& title) {
+  g_applicationTitle = title;
 }
 
 void ShowInformationMessage(const std::string& message) {

@@ -17,6 +17,7 @@
 #include "foundation/vocabulary.h"
 #include "uikit/filefinder.h"
 
+class QString;
 class QWidget;
 
 namespace qx {
@@ -51,6 +52,19 @@ TEPosSaver* AttachPosSaver(QWidget* form, const std::string& section);
 
 // The editor's message boxes: notes "Information" with OK, errors "Error"
 // with OK, questions "Confirm" with Yes and No (true for Yes).
+// The application's title ("Quillon Editor", with the active document while
+// there is one). Kept here, not as Qt's display name: the platform would
+// append that to the caption of every window and dialog.
+const std::string& ApplicationTitle();
+// A caption holding a path, shortened in the middle of the path (never at
+// its end, where the file's name is) when the window's title bar would cut it.
+QString ElidedCaption(const QWidget& window, const std::string& caption);
+void SetApplicationTitle(const std::string& title);
+
+// Gives memory freed by a large document back to the system; the allocator
+// would otherwise keep it for the process.
+void ReleaseFreedMemory();
+
 void ShowInformationMessage(const std::string& message);
 void ShowErrorMessage(const std::string& message);
 bool ConfirmMessage(const std::string& message);

@@ -198,7 +198,7 @@ void TFindReplaceForm::SetReplaceText(const std::u16string& text) {
 }
 
 void TFindReplaceForm::SetFolder(const std::string& folder) {
-  folder_->setText(ToQString(folder));
+  folder_->setText(ToQString(ToDisplayPath(folder)));
 }
 
 void TFindReplaceForm::SetPattern(const std::string& pattern) {
@@ -220,8 +220,7 @@ void TFindReplaceForm::SetUpPage(int tab) {
   replaceMemo_->setVisible(replace);
   prompt_->setVisible(replace);
   pages_->setCurrentIndex(tab == ftFindInFiles ? 1 : 0);
-  if (tab == ftFindInFiles && folder_->text().trimmed().isEmpty())
-    folder_->setText(ToQString(FromNativePath(FromQString(QDir::currentPath()))));
+  if (tab == ftFindInFiles && folder_->text().trimmed().isEmpty()) folder_->setText(QDir::currentPath());
   UpdateOk(tab);
 }
 
@@ -310,7 +309,7 @@ bool TFindReplaceForm::PromptOnReplace() const {
 std::string TFindReplaceForm::Folder() const {
   const std::string folder = Trim(FromQString(folder_->text()));
   // A native path typed into the box is taken as well.
-  return !folder.empty() && folder.front() == '/' ? FromNativePath(folder) : folder;
+  return FromDisplayPath(folder);
 }
 
 bool TFindReplaceForm::IncludeSubFolders() const {

@@ -29,8 +29,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <optional>
+#include <set>
 
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
@@ -44,6 +46,7 @@
 #include "uikit/filefinder.h"
 #include "uikit/mac/imagelist.h"  // statusbar.h needs the whole class
 #include "uikit/possaver.h"
+#include "uikit/shortcuts/shortcutkeys.h"
 #include "uikit/statusbar.h"
 #include "xmleditor/commandline.h"
 #include "xmleditor/definedexts.h"
@@ -53,7 +56,6 @@
 #include "xmleditor/gotoform.h"
 #include "xmleditor/optionsform.h"
 #include "xmleditor/searchresultsform.h"
-#include "uikit/shortcuts/shortcutkeys.h"
 #include "xmleditor/smallforms.h"
 #include "xmleditor/textview.h"
 #include "xmleditor/toolforms.h"
@@ -65,6 +67,7 @@ namespace {
 
 constexpr const char* kTitle = "Quillon Editor";
 constexpr int kMaxReopen = 10;
+constexpr const char* kTabsConvertedNote = "Tabs were converted to spaces on load; the file changes only when saved.";
 // Actions whose command is not part of this window yet: they stay disabled.
 constexpr const char* kUnavailable = "qxUnavailable";
 
@@ -196,7 +199,7 @@ TMainXmlEditForm::TMainXmlEditForm(QStringList commandLine, QWidget* parent)
                                     bool directory, bool, std::int32_t size,
                                     TDateTime time) { FileFound(file, directory, volume, size, time); };
   fileFinder_->OnFolderEntering = [this](TEFileFinder*, const std::string& folder, bool&) {
-    ShowSearchProgress(PathStripBackslash(folder));
+    ShowSearchProgress(ToDisplayPath(PathStripBackslash(folder)));
   };
   fileFinder_->OnSearchFinished = [this](TEFileFinder*) {
     if (destroying_) return;
@@ -218,6 +221,7 @@ TMainXmlEditForm::TMainXmlEditForm(QStringList commandLine, QWidget* parent)
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { closing_ = true; });
 
   LoadSettings();
+  LogShortcutClashes();
   setAcceptDrops(true);
   setWindowTitle(kTitle);
   UpdateTitle();
@@ -270,6 +274,7 @@ QAction* TMainXmlEditForm::AddAction(const char* name, const char* caption, cons
   auto* action = new QAction(caption, this);
   action->setObjectName(name);
   action->setShortcut(shortcut);
+  defaultShortcuts_[name] = shortcut;
   if (run) {
     connect(action, &QAction::triggered, this, [this, run] { RunCommand(run); });
   } else {
@@ -278,6 +283,37 @@ QAction* TMainXmlEditForm::AddAction(const char* name, const char* caption, cons
   }
   actions_[name] = action;
   return action;
+}
+
+std::vector<std::string> TMainXmlEditForm::ShortcutClashes(bool defaults) const {
+  std::map<QString, std::vector<std::string>> users;
+  if (defaults) {
+    for (const auto& [name, keys] : defaultShortcuts_)
+      if (!keys.isEmpty()) users[keys.toString(QKeySequence::PortableText)].push_back(name);
+  } else {
+    // Every action of the window counts, the documents' own included.
+    for (const QAction* action : findChildren<QAction*>())
+      for (const QKeySequence& keys : action->shortcuts())
+        if (!keys.isEmpty())
+          users[keys.toString(QKeySequence::PortableText)].push_back(
+              action->objectName().isEmpty() ? FromQString(action->text()) : FromQString(action->objectName()));
+  }
+  std::vector<std::string> clashes;
+  for (const auto& [keys, names] : users) {
+    if (names.size() < 2) continue;
+    std::string line = FromQString(keys) + ":";
+    for (const std::string& name : names) line += " " + name;
+    clashes.push_back(line);
+  }
+  return clashes;
+}
+
+void TMainXmlEditForm::LogShortcutClashes() const {
+  static std::set<std::string> logged;
+  for (bool defaults : {true, false})
+    for (const std::string& clash : ShortcutClashes(defaults))
+      if (logged.insert(clash).second)
+        std::fprintf(stderr, "qxedit: shortcut %s share one key; neither runs from the keyboard\n", clash.c_str());
 }
 
 QAction* TMainXmlEditForm::Action(const std::string& name) const {
@@ -307,7 +343,9 @@ void TMainXmlEditForm::CreateActions() {
   AddAction("actFileSave", "Save", K("Ctrl+S"), forward(dcSave));
   AddAction("actFileSaveAs", "Save As...", K(), forward(dcSaveAs));
   AddAction("actFileSaveAll", "Save All", K("Ctrl+Shift+S"), [this] {
-    for (TChildEditForm* document : Documents()) document->Save();
+    // An unchanged file keeps its bytes and its time.
+    for (TChildEditForm* document : Documents())
+      if (document->IsModified()) document->Save();
   });
   AddAction("actFileClose", "Close", K("Ctrl+W"), forward(dcClose));
   AddAction("actFilePrint", "Print...", K("Ctrl+P"), [this] { PrintActiveDocument(true); });
@@ -603,7 +641,7 @@ bool TMainXmlEditForm::CloseAllDocuments() {
   TModifiedFilesForm* dialog = ModifiedFilesForm();
   dialog->Clear();
   std::vector<TModifiedFilesForm::TEntry> entries;
-  for (TChildEditForm* document : modified) entries.emplace_back(document->GetDocumentName(), document);
+  for (TChildEditForm* document : modified) entries.emplace_back(document->ShownName(), document);
   dialog->Fill(entries);
   if (RunDialog(*dialog) != QDialog::Accepted) return false;
   std::vector<TChildEditForm*> selected;
@@ -645,6 +683,12 @@ TModifiedFilesForm* TMainXmlEditForm::ModifiedFilesForm() {
   return modifiedFilesForm_;
 }
 
+void TMainXmlEditForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowTitleChange && !shownTitle_.isEmpty() && windowTitle() != shownTitle_)
+    setWindowTitle(shownTitle_);
+}
+
 void TMainXmlEditForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   UpdateTabListButton();
@@ -674,6 +718,11 @@ TChildEditForm* TMainXmlEditForm::NewDocument() {
   if (destroying_) return nullptr;
   auto* document = new TChildEditForm(this);
   mdiArea_->addSubWindow(document);
+  // The window's own menu would take Ctrl+W (and more) from the frame's
+  // actions: Qt fires neither of two actions that share a key.
+  if (QMenu* menu = document->systemMenu())
+    for (QAction* action : menu->actions()) action->setShortcuts({});
+  document->OnParseProgress = [this](const std::string& text) { SetStatusText(text); };
   document->BeginDocumentUpdate();
   document->showMaximized();
   ApplySettingsTo(document);
@@ -706,6 +755,7 @@ bool TMainXmlEditForm::OpenOrActivateFile(const std::string& fileName) {
       delete document;
       return false;
     }
+    if (document->TabsConvertedOnLoad()) SetStatusText(kTabsConvertedNote);
     return true;
   } catch (const std::exception& e) {
     qWarning("opening %s: %s", fileName.c_str(), e.what());
@@ -987,11 +1037,10 @@ void TMainXmlEditForm::UpdatePaste() {
 void TMainXmlEditForm::UpdateTitle() {
   if (destroying_) return;
   std::string title = kTitle;
-  if (TChildEditForm* document = ActiveDocument()) title += " - [" + document->GetDocumentName() + "]";
-  // The window shows the application's title: the platform adds nothing to
-  // a caption that ends with it.
-  QGuiApplication::setApplicationDisplayName(ToQString(title));
-  setWindowTitle(ToQString(title));
+  if (TChildEditForm* document = ActiveDocument()) title += " - [" + document->ShownName() + "]";
+  SetApplicationTitle(title);
+  shownTitle_ = ToQString(title);
+  setWindowTitle(shownTitle_);
 }
 
 void TMainXmlEditForm::SetStatusText(const std::string& text) {
@@ -1164,7 +1213,7 @@ void PrintText(TChildEditForm* document, QPrinter* printer) {
 
 void SetUpPrinter(QPrinter& printer, TChildEditForm* document) {
   printer.setPageMargins(QMarginsF(0.75, 0.75, 0.5, 0.75), QPageLayout::Inch);
-  printer.setDocName(ToQString(document->GetDocumentName()));
+  printer.setDocName(ToQString(document->ShownName()));
 }
 
 }  // namespace
@@ -1189,7 +1238,7 @@ void TMainXmlEditForm::PreviewActiveDocument() {
   QPrinter printer;
   SetUpPrinter(printer, document);
   QPrintPreviewDialog preview(&printer, this);
-  preview.setWindowTitle(ToQString(document->GetDocumentName()));
+  preview.setWindowTitle(ElidedCaption(preview, document->ShownName()));
   connect(&preview, &QPrintPreviewDialog::paintRequested, this,
           [document](QPrinter* target) { PrintText(document, target); });
   preview.exec();
@@ -1220,7 +1269,7 @@ void TMainXmlEditForm::RefreshReopenMenu() {
   if (!reopenMenu_) return;
   reopenMenu_->clear();
   for (const std::string& name : ReopenList())
-    reopenMenu_->addAction(ToQString(name), this,
+    reopenMenu_->addAction(ToQString(ToDisplayPath(name)), this,
                            [this, name] { RunCommand([this, name] { OpenOrActivateFile(name); }); });
   reopenMenu_->setEnabled(!reopenMenu_->isEmpty());
 }
@@ -1235,8 +1284,8 @@ void TMainXmlEditForm::RebuildWindowList() {
     auto bring = [this, document] {
       if (document) ActivateDocument(document);
     };
-    windowListMenu_->addAction(ToQString(slot.Name), this, bring);
-    mruPopupMenu_->addAction(ToQString(slot.Name), this, bring);
+    windowListMenu_->addAction(ToQString(ToDisplayPath(slot.Name)), this, bring);
+    mruPopupMenu_->addAction(ToQString(ToDisplayPath(slot.Name)), this, bring);
   }
 }
 
@@ -1328,6 +1377,8 @@ void TMainXmlEditForm::DocDestroyed(TChildEditForm* document, const std::string&
   UpdateTabListButton();
   RebuildWindowList();
   RefreshActiveDocument();
+  // The window's text and tree are freed once its destruction is over.
+  QTimer::singleShot(0, this, [] { ReleaseFreedMemory(); });
 }
 
 void TMainXmlEditForm::DocNameChanged(TChildEditForm* document, const std::string& name) {
@@ -1489,9 +1540,9 @@ void TMainXmlEditForm::RunTool(int index) {
 TBarManager TMainXmlEditForm::BarManager() const {
   // The bar categories by the actions' names; the tools are the shell's.
   static const std::pair<const char*, const char*> kCategories[] = {
-      {"actFile", "File"},     {"actEdit", "Edit"},     {"actSearch", "Search"}, {"actView", "View"},
-      {"actFormat", "Format"}, {"actXML", "XML"},       {"actWindow", "Window"}, {"actHelp", "Help"},
-      {"actTools", "Shell"}};
+      {"actFile", "File"},     {"actEdit", "Edit"},     {"actSearch", "Search"},
+      {"actView", "View"},     {"actFormat", "Format"}, {"actXML", "XML"},
+      {"actWindow", "Window"}, {"actHelp", "Help"},     {"actTools", "Shell"}};
   TBarManager manager;
   for (const auto& [prefix, name] : kCategories) {
     TBarCategory& category = manager.AddCategory(name);

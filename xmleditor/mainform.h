@@ -6,6 +6,7 @@
 // messages. Settings are read from the editor's files while the frame is
 // built and written when it closes.
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -17,8 +18,8 @@
 #include <vector>
 
 #include "foundation/datetime.h"
-#include "uikit/shortcuts/shortcutsform.h"
 #include "uikit/mrulist.h"
+#include "uikit/shortcuts/shortcutsform.h"
 #include "xmleditor/childeditform.h"
 #include "xmleditor/docmessages.h"
 #include "xmleditor/editorsettings.h"
@@ -172,6 +173,11 @@ public:
   // --- parts the tests look at ------------------------------------------------
 
   QAction* Action(const std::string& name) const;
+  // Key sequences that more than one action carries, as "keys: name name";
+  // Defaults: the designed shortcuts, else those in force now.
+  std::vector<std::string> ShortcutClashes(bool defaults) const;
+  // Each clash once to standard error.
+  void LogShortcutClashes() const;
   QTabBar* TabSet() const { return tabSet_; }
   QWidget* LinePanel() const { return linePanel_; }
   TAmbrelStatusBar* StatusBar() const { return statusBar_; }
@@ -186,6 +192,7 @@ protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -222,6 +229,9 @@ private:
   void FileFound(const std::string& file, bool isDirectory, bool isVolumeID, std::int32_t size, TDateTime time);
 
   QStringList commandLine_;
+  // The caption UpdateTitle gave; the MDI area's own retitling of a frame
+  // with a maximised child is undone.
+  QString shownTitle_;
   bool closing_ = false;
   bool destroying_ = false;
   bool commandLineDone_ = false;
@@ -239,6 +249,7 @@ private:
   TEMRULister reopenList_;
 
   std::map<std::string, QAction*> actions_;
+  std::map<std::string, QKeySequence> defaultShortcuts_;
   QMdiArea* mdiArea_ = nullptr;
   QTabBar* tabSet_ = nullptr;
   QToolButton* tabListButton_ = nullptr;

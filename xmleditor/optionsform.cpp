@@ -363,6 +363,8 @@ QWidget* TxOptionsForm::CreateColorsPage() {
   sample_->setPlainText(lines.join('\n'));
   sampleHighlighter_ = new TXmlHighlighter(sample_);
   sampleHighlighter_->setDocument(sample_->document());
+  sample_->OnBeforePaint = [this](int first, int last) { sampleHighlighter_->HighlightRange(first, last); };
+  connect(sampleHighlighter_, &TXmlHighlighter::repaintNeeded, sample_->viewport(), qOverload<>(&QWidget::update));
   sample_->viewport()->installEventFilter(this);
   sample_->Gutter()->installEventFilter(this);
 

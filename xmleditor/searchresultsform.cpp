@@ -147,7 +147,7 @@ void TSearchResultsForm::SetCaseSensitive(bool on) {
 }
 
 void TSearchResultsForm::SetFolder(const std::string& folder) {
-  folder_->setText(ToQString(folder));
+  folder_->setText(ToQString(ToDisplayPath(folder)));
 }
 
 void TSearchResultsForm::SetSubFolders(bool on) {
@@ -167,7 +167,9 @@ void TSearchResultsForm::AddRow(const std::string& file, const std::string& size
   const std::string name = Trim(file);
   if (name.empty()) return;
   auto* row = new QTreeWidgetItem(resultList_);
-  row->setText(0, ToQString(name));
+  // Shown native; the row keeps the name the editor opens it by.
+  row->setText(0, ToQString(ToDisplayPath(name)));
+  row->setData(0, Qt::UserRole, ToQString(name));
   row->setText(1, ToQString(size));
   row->setText(2, ToQString(date));
   row->setText(3, ToQString(encoding));
@@ -188,7 +190,7 @@ std::string TSearchResultsForm::StatusText() const {
 
 std::string TSearchResultsForm::FocusedFile() const {
   const QTreeWidgetItem* row = resultList_->currentItem();
-  return row ? FromQString(row->text(0)) : std::string();
+  return row ? FromQString(row->data(0, Qt::UserRole).toString()) : std::string();
 }
 
 void TSearchResultsForm::OpenFocused() {

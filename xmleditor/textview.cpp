@@ -14,7 +14,7 @@ namespace qx {
 TLineGutter::TLineGutter(TEditorTextView* view) : QWidget(view), view_(view) {}
 
 QSize TLineGutter::sizeHint() const {
-  return {TEditorTextView::GutterWidth, 0};
+  return {view_->GutterWidthNow(), 0};
 }
 
 void TLineGutter::paintEvent(QPaintEvent* event) {
@@ -28,6 +28,8 @@ TEditorTextView::TEditorTextView(QWidget* parent) : QPlainTextEdit(parent), gutt
   // The frame shows its own menu on a right-button press.
   setContextMenuPolicy(Qt::PreventContextMenu);
   connect(this, &QPlainTextEdit::updateRequest, this, &TEditorTextView::UpdateGutter);
+  connect(this, &QPlainTextEdit::blockCountChanged, this, &TEditorTextView::UpdateGutterWidth);
+  UpdateGutterWidth();
   UpdateMargins();
 }
 
@@ -151,10 +153,24 @@ bool TEditorTextView::Unindent() {
 void TEditorTextView::resizeEvent(QResizeEvent* event) {
   QPlainTextEdit::resizeEvent(event);
   const QRect r = contentsRect();
-  gutter_->setGeometry(r.left(), r.top(), GutterWidth, r.height());
+  gutter_->setGeometry(r.left(), r.top(), gutterWidth_, r.height());
 }
 
 void TEditorTextView::paintEvent(QPaintEvent* event) {
+  if (OnBeforePaint) {
+    // The lines about to be drawn, and one more for a line cut at the bottom.
+    QTextBlock block = firstVisibleBlock();
+    const int first = block.blockNumber();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    const qreal bottom = viewport()->height();
+    int last = first;
+    while (block.isValid() && top <= bottom) {
+      last = block.blockNumber();
+      top += blockBoundingRect(block).height();
+      block = block.next();
+    }
+    OnBeforePaint(first, last + 1);
+  }
   QPlainTextEdit::paintEvent(event);
   // The right margin, dotted and silver.
   QPainter painter(viewport());
@@ -190,14 +206,31 @@ void TEditorTextView::PaintGutter(QPaintEvent* event) {
   while (block.isValid() && top <= event->rect().bottom()) {
     const int bottom = top + qRound(blockBoundingRect(block).height());
     if (block.isVisible() && bottom >= event->rect().top())
-      painter.drawText(0, top, GutterWidth - 4, lineHeight, Qt::AlignRight, QString::number(block.blockNumber() + 1));
+      painter.drawText(0, top, gutterWidth_ - 4, lineHeight, Qt::AlignRight, QString::number(block.blockNumber() + 1));
     block = block.next();
     top = bottom;
   }
 }
 
 void TEditorTextView::UpdateMargins() {
-  setViewportMargins(gutterVisible_ ? GutterWidth : 0, 0, 0, 0);
+  setViewportMargins(gutterVisible_ ? gutterWidth_ : 0, 0, 0, 0);
+}
+
+void TEditorTextView::UpdateGutterWidth() {
+  int digits = 1;
+  for (int n = std::max(1, blockCount()); n >= 10; n /= 10) ++digits;
+  // The numbers are drawn in the text's font, right-aligned 4 pixels from the edge.
+  const int width = std::max<int>(GutterWidth, fontMetrics().horizontalAdvance(QString(digits, '9')) + 8);
+  if (width == gutterWidth_ && gutter_->width() == width) return;
+  gutterWidth_ = width;
+  const QRect r = contentsRect();
+  gutter_->setGeometry(r.left(), r.top(), gutterWidth_, r.height());
+  UpdateMargins();
+}
+
+void TEditorTextView::changeEvent(QEvent* event) {
+  QPlainTextEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange) UpdateGutterWidth();
 }
 
 void TEditorTextView::UpdateGutter(const QRect& rect, int dy) {

@@ -31,12 +31,15 @@ class TEditorTextView : public QPlainTextEdit {
   Q_OBJECT
 
 public:
+  // The design width; a text with more lines widens the gutter until the
+  // number of its last line shows whole.
   static constexpr int GutterWidth = 42;
   static constexpr int RightMarginColumn = 120;
 
   explicit TEditorTextView(QWidget* parent = nullptr);
 
   TLineGutter* Gutter() const { return gutter_; }
+  int GutterWidthNow() const { return gutterWidth_; }
   bool GutterVisible() const { return gutterVisible_; }
   void SetGutterVisible(bool v);
   TColor GutterColor() const { return gutterColor_; }
@@ -64,6 +67,9 @@ public:
   // Run after a typed ">" replaced the selection; the key is the view's
   // alone while none is installed.
   std::function<void()> OnTagClosed;
+  // Run before the text is painted with the numbers of the first and last
+  // lines that show (the highlighter colours them then).
+  std::function<void(int first, int last)> OnBeforePaint;
 
 signals:
   // A right-button press with no key or other button held.
@@ -73,6 +79,7 @@ signals:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
@@ -82,12 +89,14 @@ private:
   friend class TLineGutter;
   void PaintGutter(QPaintEvent* event);
   void UpdateMargins();
+  void UpdateGutterWidth();
   void UpdateGutter(const QRect& rect, int dy);
   void NewLine();
   bool Unindent();
 
   TLineGutter* gutter_;
   bool gutterVisible_ = true;
+  int gutterWidth_ = GutterWidth;
   TColor gutterColor_ = 16239525;
   TColor gutterFontColor_ = 0;
   std::uint16_t editOptions_ = 0;

@@ -1,6 +1,10 @@
 #include "xmleditor/xmlhighlighter.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
 
 #include "foundation/gui/winutils.h"
 
@@ -10,6 +14,26 @@ namespace {
 
 // What the line before left open.
 enum TBlockState : int { sText, sComment, sCData, sTag, sValueDq, sValueSq, sInstruction, sDeclaration };
+
+// A block's user state: bits 0-3 the state it leaves open, bits 4-7 the state
+// it was coloured from plus one (0: not coloured).
+constexpr int kEndMask = 0xF;
+int UserState(const QTextBlock& block) {
+  return std::max(0, block.userState());
+}
+int EndState(const QTextBlock& block) {
+  return UserState(block) & kEndMask;
+}
+int ColouredFrom(const QTextBlock& block) {
+  return ((UserState(block) >> 4) & kEndMask) - 1;
+}
+int Packed(int end, int colouredFrom) {
+  return end | ((colouredFrom + 1) << 4);
+}
+
+// Work done per turn of the event loop by the states worked out apart.
+constexpr qint64 kSliceMs = 8;
+constexpr int kBlocksPerCheck = 512;
 
 bool IsNameChar(QChar c) {
   return c.isLetterOrNumber() || c == '_' || c == ':' || c == '-' || c == '.';
@@ -36,10 +60,43 @@ const QRegularExpression& EntityPattern() {
   return pattern;
 }
 
+// Every address the rules know holds ":" (a scheme, "news:", "mailto:"), "@"
+// or "www."; a stretch without them needs no expression at all.
+bool MayHoldUrl(QStringView part) {
+  return part.contains(u':') || part.contains(u'@') || part.contains(u"www.", Qt::CaseInsensitive);
+}
+
 }  // namespace
 
-TXmlHighlighter::TXmlHighlighter(QObject* parent) : QSyntaxHighlighter(parent) {
+TXmlHighlighter::TXmlHighlighter(QObject* parent) : QObject(parent) {
+  slices_.setSingleShot(true);
+  slices_.setInterval(0);
+  connect(&slices_, &QTimer::timeout, this, &TXmlHighlighter::NextSlice);
   SetElements(DefaultHighlightElements());
+}
+
+TXmlHighlighter::~TXmlHighlighter() {
+  if (document_) disconnect(document_, nullptr, this, nullptr);
+}
+
+void TXmlHighlighter::setDocument(QTextDocument* document) {
+  if (document == document_) return;
+  if (document_) {
+    disconnect(document_, nullptr, this, nullptr);
+    ClearColours();
+  }
+  document_ = document;
+  known_ = 0;
+  if (!document_) {
+    slices_.stop();
+    return;
+  }
+  connect(document_, &QTextDocument::contentsChange, this, &TXmlHighlighter::ContentsChanged);
+  connect(document_, &QObject::destroyed, this, [this] {
+    document_ = nullptr;
+    slices_.stop();
+  });
+  rehighlight();
 }
 
 void TXmlHighlighter::SetElements(const std::array<THighlightElement, HighlightElementCount>& elements) {
@@ -57,32 +114,147 @@ void TXmlHighlighter::SetElements(const std::array<THighlightElement, HighlightE
   rehighlight();
 }
 
-void TXmlHighlighter::HighlightUrls(const QString& text, int from, int length) {
+void TXmlHighlighter::rehighlight() {
+  if (!document_) return;
+  ClearColours();
+  known_ = 0;
+  slices_.start();
+  emit repaintNeeded();
+}
+
+void TXmlHighlighter::ClearColours() {
+  if (!document_) return;
+  applying_ = true;
+  for (QTextBlock b = document_->begin(); b.isValid(); b = b.next()) {
+    if (ColouredFrom(b) >= 0) {
+      b.layout()->clearFormats();
+      document_->markContentsDirty(b.position(), b.length());
+    }
+    b.setUserState(-1);
+  }
+  applying_ = false;
+}
+
+QList<QTextLayout::FormatRange> TXmlHighlighter::FormatsOf(const QTextBlock& block) {
+  return block.layout() ? block.layout()->formats() : QList<QTextLayout::FormatRange>();
+}
+
+void TXmlHighlighter::ContentsChanged(int position, int removed, int added) {
+  Q_UNUSED(removed);
+  if (applying_ || !document_) return;
+  // The changed lines lose their colours; the states from the first of them
+  // on are worked out again.
+  const QTextBlock first = document_->findBlock(position);
+  QTextBlock last = document_->findBlock(position + added);
+  if (!last.isValid()) last = document_->lastBlock();
+  for (QTextBlock b = first; b.isValid(); b = b.next()) {
+    b.setUserState(-1);
+    if (b == last) break;
+  }
+  known_ = std::min(known_, std::max(0, first.blockNumber()));
+  slices_.start();
+  // Lines below an edit may change colour without changing text.
+  emit repaintNeeded();
+}
+
+void TXmlHighlighter::StatesUpTo(int block) {
+  if (!document_ || known_ > block) return;
+  QTextBlock b = document_->findBlockByNumber(known_);
+  int state = known_ == 0 ? sText : EndState(b.previous());
+  for (; b.isValid() && known_ <= block; b = b.next(), ++known_) {
+    const int from = ColouredFrom(b);
+    // A line coloured from this very state already knows where it ends.
+    if (from == state) {
+      state = EndState(b);
+      continue;
+    }
+    if (from >= 0) needRepaint_ = true;
+    state = Scan(b.text(), state, nullptr);
+    b.setUserState(Packed(state, -1));
+  }
+}
+
+void TXmlHighlighter::FinishStates() {
+  slices_.stop();
+  if (document_) StatesUpTo(document_->blockCount() - 1);
+  if (needRepaint_) {
+    needRepaint_ = false;
+    emit repaintNeeded();
+  }
+}
+
+void TXmlHighlighter::NextSlice() {
+  if (!document_) return;
+  QElapsedTimer timer;
+  timer.start();
+  const int count = document_->blockCount();
+  while (known_ < count && timer.elapsed() < kSliceMs) StatesUpTo(std::min(count - 1, known_ + kBlocksPerCheck));
+  if (known_ < count) slices_.start();
+  if (needRepaint_) {
+    needRepaint_ = false;
+    emit repaintNeeded();
+  }
+}
+
+void TXmlHighlighter::HighlightRange(int first, int last) {
+  if (!document_ || first > last) return;
+  first = std::max(0, first);
+  StatesUpTo(first - 1);
+  QTextBlock b = document_->findBlockByNumber(first);
+  int state = first == 0 ? sText : EndState(b.previous());
+  for (; b.isValid() && b.blockNumber() <= last; b = b.next()) {
+    const int number = b.blockNumber();
+    int end;
+    if (ColouredFrom(b) == state) {
+      end = EndState(b);
+    } else {
+      QList<QTextLayout::FormatRange> ranges;
+      end = Scan(b.text(), state, &ranges);
+      applying_ = true;
+      b.layout()->setFormats(ranges);
+      document_->markContentsDirty(b.position(), b.length());
+      applying_ = false;
+      b.setUserState(Packed(end, state));
+    }
+    if (number == known_) ++known_;
+    state = end;
+  }
+  if (known_ < document_->blockCount()) slices_.start();
+}
+
+void TXmlHighlighter::HighlightUrls(const QString& text, int from, int length,
+                                    QList<QTextLayout::FormatRange>& out) const {
+  if (length <= 0 || !MayHoldUrl(QStringView(text).mid(from, length))) return;
   const QString part = text.mid(from, length);
   for (const TUrlRule& rule : UrlRules()) {
     for (auto it = rule.Pattern.globalMatch(part); it.hasNext();) {
       const QRegularExpressionMatch m = it.next();
-      setFormat(from + static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedLength()), formats_[rule.Kind]);
+      out.append(
+          {from + static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedLength()), formats_[rule.Kind]});
     }
   }
 }
 
-void TXmlHighlighter::highlightBlock(const QString& text) {
+int TXmlHighlighter::Scan(const QString& text, int state, QList<QTextLayout::FormatRange>* out) const {
   const int n = static_cast<int>(text.size());
-  int state = previousBlockState() < 0 ? sText : previousBlockState();
-  auto mark = [this](int from, int length, THighlightKind kind) {
-    if (length > 0) setFormat(from, length, formats_[kind]);
+  const QStringView view(text);
+  auto mark = [&](int from, int length, THighlightKind kind) {
+    if (out && length > 0) out->append({from, length, formats_[kind]});
   };
   auto marksEntities = [&](int from, int length) {
+    if (!out || length <= 0 || !view.mid(from, length).contains(u'&')) return;
     const QString part = text.mid(from, length);
     for (auto it = EntityPattern().globalMatch(part); it.hasNext();) {
       const QRegularExpressionMatch m = it.next();
       mark(from + static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedLength()), hkSpecialChars);
     }
   };
+  auto urls = [&](int from, int length) {
+    if (out) HighlightUrls(text, from, length, *out);
+  };
   // Runs to a closing text; answers where the scan goes on.
-  auto until = [&](int from, const QString& close, THighlightKind kind, THighlightKind closeKind, int nextState) {
-    const int end = static_cast<int>(text.indexOf(close, from));
+  auto until = [&](int from, QStringView close, THighlightKind kind, THighlightKind closeKind, int nextState) {
+    const int end = static_cast<int>(view.indexOf(close, from));
     const int stop = end < 0 ? n : end;
     mark(from, stop - from, kind);
     if (end < 0) return n;
@@ -95,22 +267,22 @@ void TXmlHighlighter::highlightBlock(const QString& text) {
   while (i < n) {
     switch (state) {
       case sText: {
-        const int lt = static_cast<int>(text.indexOf('<', i));
+        const int lt = static_cast<int>(view.indexOf(u'<', i));
         const int end = lt < 0 ? n : lt;
         mark(i, end - i, hkDefaultText);
         marksEntities(i, end - i);
-        HighlightUrls(text, i, end - i);
+        urls(i, end - i);
         if (lt < 0) {
           i = n;
-        } else if (text.mid(lt, 4) == "<!--") {
+        } else if (view.mid(lt, 4) == u"<!--") {
           mark(lt, 4, hkComment);
           i = lt + 4;
           state = sComment;
-        } else if (text.mid(lt, 9) == "<![CDATA[") {
+        } else if (view.mid(lt, 9) == u"<![CDATA[") {
           mark(lt, 9, hkKeyword);
           i = lt + 9;
           state = sCData;
-        } else if (text.mid(lt, 2) == "<?" || text.mid(lt, 2) == "<!") {
+        } else if (view.mid(lt, 2) == u"<?" || view.mid(lt, 2) == u"<!") {
           mark(lt, 2, hkBracket);
           i = lt + 2;
           state = text[lt + 1] == '?' ? sInstruction : sDeclaration;
@@ -129,13 +301,13 @@ void TXmlHighlighter::highlightBlock(const QString& text) {
       }
       case sComment: {
         const int from = i;
-        i = until(i, "-->", hkComment, hkComment, sText);
-        HighlightUrls(text, from, i - from);
+        i = until(i, u"-->", hkComment, hkComment, sText);
+        urls(from, i - from);
         break;
       }
-      case sCData: i = until(i, "]]>", hkDefaultText, hkKeyword, sText); break;
-      case sInstruction: i = until(i, "?>", hkScriptContent, hkBracket, sText); break;
-      case sDeclaration: i = until(i, ">", hkKeyword, hkBracket, sText); break;
+      case sCData: i = until(i, u"]]>", hkDefaultText, hkKeyword, sText); break;
+      case sInstruction: i = until(i, u"?>", hkScriptContent, hkBracket, sText); break;
+      case sDeclaration: i = until(i, u">", hkKeyword, hkBracket, sText); break;
       case sTag: {
         const QChar c = text[i];
         if (c == '>') {
@@ -161,15 +333,15 @@ void TXmlHighlighter::highlightBlock(const QString& text) {
       case sValueDq:
       case sValueSq: {
         const int from = i;
-        i = until(i, state == sValueDq ? "\"" : "'", hkAttributeValue, hkAttributeValue, sTag);
+        i = until(i, state == sValueDq ? u"\"" : u"'", hkAttributeValue, hkAttributeValue, sTag);
         marksEntities(from, i - from);
-        HighlightUrls(text, from, i - from);
+        urls(from, i - from);
         break;
       }
       default: state = sText; break;
     }
   }
-  setCurrentBlockState(state);
+  return state;
 }
 
 }  // namespace qx

@@ -4,12 +4,25 @@
 // instructions, CDATA sections and character references, and inside text,
 // values and comments the addresses that the URL rules find. Each kind of text
 // takes the style and colours of its highlight element of the settings.
+//
+// Large files stay fast: a line is coloured only when it is drawn
+// (HighlightRange, called by the view before it paints). What a line leaves
+// open (a comment, a tag, a value) is all the next line needs, and those
+// states are worked out apart, in slices between events, from the first line
+// that changed; a line drawn before the slices reached it has its states
+// worked out on the spot. Colours live in the layouts of the lines drawn, so
+// the memory they take follows what was shown, not the size of the file.
 
-#include <QSyntaxHighlighter>
+#include <QObject>
 #include <QTextCharFormat>
+#include <QTextLayout>
+#include <QTimer>
 #include <array>
 
 #include "xmleditor/editorsettings.h"
+
+class QTextBlock;
+class QTextDocument;
 
 namespace qx {
 
@@ -33,24 +46,55 @@ enum THighlightKind : int {
   hkOtherUrl,
 };
 
-class TXmlHighlighter : public QSyntaxHighlighter {
+class TXmlHighlighter : public QObject {
   Q_OBJECT
 
 public:
   explicit TXmlHighlighter(QObject* parent = nullptr);
+  ~TXmlHighlighter() override;
 
-  // Takes the styles and colours and highlights the whole text again.
+  // Attaches to a document (none: detaches, taking its colours away).
+  void setDocument(QTextDocument* document);
+  QTextDocument* document() const { return document_; }
+
+  // Takes the styles and colours and colours the text again.
   void SetElements(const std::array<THighlightElement, HighlightElementCount>& elements);
   const QTextCharFormat& Format(THighlightKind kind) const { return formats_[kind]; }
+  // Forgets every colour; the lines are coloured again as they are drawn.
+  void rehighlight();
 
-protected:
-  void highlightBlock(const QString& text) override;
+  // Colours the blocks First to Last (numbers) that are not coloured yet.
+  void HighlightRange(int first, int last);
+  // Lines whose open states are known, from the first one.
+  int KnownStates() const { return known_; }
+  // Works out the remaining states at once (the slices would get there too).
+  void FinishStates();
+  // The colour ranges of a line, as drawn.
+  static QList<QTextLayout::FormatRange> FormatsOf(const QTextBlock& block);
+
+signals:
+  // Lines already drawn have other colours now; the views showing the
+  // document should paint again.
+  void repaintNeeded();
 
 private:
-  // Colours the addresses inside a stretch of text.
-  void HighlightUrls(const QString& text, int from, int length);
+  // Scans one line from a state; answers the state it leaves open. With Out
+  // the colour ranges are collected too.
+  int Scan(const QString& text, int state, QList<QTextLayout::FormatRange>* out) const;
+  void HighlightUrls(const QString& text, int from, int length, QList<QTextLayout::FormatRange>& out) const;
+  void ContentsChanged(int position, int removed, int added);
+  // States of the lines up to Block (a number), so that it can be coloured.
+  void StatesUpTo(int block);
+  void NextSlice();
+  void ClearColours();
 
+  QTextDocument* document_ = nullptr;
   std::array<QTextCharFormat, HighlightElementCount> formats_;
+  // Lines [0, known_) hold their end states; their colours may still wait.
+  int known_ = 0;
+  bool applying_ = false;
+  bool needRepaint_ = false;
+  QTimer slices_;
 };
 
 }  // namespace qx

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 
 #include "foundation/exceptions.h"
+#include "foundation/nativepath.h"
 #include "foundation/projectutils.h"
 #include "foundation/testing/testutil.h"
 #include "foundation/widestrings.h"
@@ -270,11 +271,53 @@ TEST_F(DocumentWindow, ReadOnlyCommandFlipsTheFileAndTheView) {
   window_.ToggleFileReadOnly();
   EXPECT_TRUE(window_.IsReadOnly());
   EXPECT_TRUE(IsReadOnlyFile(name, false));
-  EXPECT_EQ(window_.windowTitle().toStdString(), name + " - (Readonly)");
+  // The caption shows the path as the system writes it.
+  EXPECT_EQ(window_.windowTitle().toStdString(), ToNativePath(name) + " - (Readonly)");
   window_.ToggleFileReadOnly();
   EXPECT_FALSE(window_.IsReadOnly());
-  EXPECT_EQ(window_.windowTitle().toStdString(), name);
+  EXPECT_EQ(window_.windowTitle().toStdString(), ToNativePath(name));
   EXPECT_TRUE(Recorder().Calls.empty());
+}
+
+TEST_F(DocumentWindow, TabsExpandedOnLoadShowAsAChangeAndOtherLoadsKeepTheBytes) {
+  const QByteArray indented = "<a>\r\n\t<b/>\r\n\t<c/>\r\n</a>\r\n";
+  const std::string name = files_.Write("tabs.xml", indented);
+  struct Case {
+    bool convert;
+    bool modified;
+  };
+  for (const Case c : {Case{true, true}, Case{false, false}}) {
+    std::uint16_t flags = window_.EditorOptionFlags();
+    flags = c.convert ? flags | eoConvertTabsToSpacesOnLoad : flags & ~eoConvertTabsToSpacesOnLoad;
+    window_.ApplyEditorOptions(flags);
+    Load(name);
+    EXPECT_EQ(window_.IsModified(), c.modified) << c.convert;
+    EXPECT_EQ(window_.TabsConvertedOnLoad(), c.modified) << c.convert;
+    EXPECT_EQ(DocFiles::Read(name), indented) << "loading never writes";
+    window_.SetModified(false);
+  }
+  // Option off: one edited line is the only change the save makes.
+  window_.TextView()->SetCaretPosition(3, 2);
+  Type("x");
+  ASSERT_TRUE(window_.Save());
+  EXPECT_EQ(DocFiles::Read(name), QByteArray("<a>\r\n\t<b/>\r\n\t<xc/>\r\n</a>\r\n"));
+}
+
+TEST_F(DocumentWindow, GutterWidensUntilTheLastLineNumberShowsWhole) {
+  TEditorTextView* view = window_.TextView();
+  struct Case {
+    int lines;
+  };
+  for (const Case c : {Case{3}, Case{99999}, Case{548452}, Case{12}}) {
+    window_.Document().SetText(QString("x\n").repeated(c.lines - 1).append('x').toStdU16String());
+    ASSERT_EQ(view->blockCount(), c.lines);
+    const int needed = view->fontMetrics().horizontalAdvance(QString::number(c.lines)) + 4;
+    EXPECT_GE(view->GutterWidthNow(), std::max(needed, TEditorTextView::GutterWidth)) << c.lines;
+    EXPECT_EQ(view->Gutter()->width(), view->GutterWidthNow()) << c.lines;
+    if (c.lines < 100) {
+      EXPECT_EQ(view->GutterWidthNow(), TEditorTextView::GutterWidth);
+    }
+  }
 }
 
 }  // namespace

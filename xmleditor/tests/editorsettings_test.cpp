@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 
 #include "foundation/inifile.h"
 #include "foundation/nativepath.h"
@@ -189,6 +190,31 @@ TEST_F(EditorSettingsFiles, ShortcutEntriesAreUnscrambled) {
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0], (std::pair<std::string, int>{"actSave", 16467}));
   EXPECT_EQ(entries[1], (std::pair<std::string, int>{"actFind", 0}));
+}
+
+TEST_F(EditorSettingsFiles, MissingFontFallsBackToTheFixedWidthOne) {
+  const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+  ASSERT_FALSE(fixed.isEmpty());
+  const QString installed = QFontDatabase::families().front();
+  struct Case {
+    QByteArray stored;  // empty: no settings file
+    QString used;
+  };
+  const Case cases[] = {
+      {{}, QFontDatabase::families().contains("Verdana") ? QString("Verdana") : fixed},
+      {"[EditorSettings]\r\nFontName=No Such Family 42\r\n", fixed},
+      {"[EditorSettings]\r\nFontName=" + installed.toUtf8() + "\r\n", installed},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(QString::fromStdString(ToNativePath(Ini())));
+    TEditorSettings settings;
+    LoadEditorSettings(Ini(c.stored), settings);
+    EXPECT_EQ(QString::fromStdString(settings.FontName), c.used) << c.stored.toStdString();
+  }
+  // The fallback is fixed-width, unlike the first family of the list here.
+  EXPECT_TRUE(QFontInfo(QFont(fixed)).fixedPitch());
+  // The file keeps what the user stored until the options are saved.
+  EXPECT_NE(FileText(Ini()).indexOf(installed.toUtf8()), -1);
 }
 
 }  // namespace

@@ -390,7 +390,9 @@ TEST_F(SearchFrame, FindInFilesListsMatchingFilesWithTheirEncoding) {
     frame_->ShowFindDialog(ftFindInFiles);
     WaitForSearch();
   };
-  const std::string a = files_.Name("tree/a.xml"), b = files_.Name("tree/sub/b.xml"), big = files_.Name("tree/big.xml");
+  // Rows show the files' paths as the system writes them.
+  const std::string a = ToNativePath(files_.Name("tree/a.xml")), b = ToNativePath(files_.Name("tree/sub/b.xml")),
+                    big = ToNativePath(files_.Name("tree/big.xml"));
   search(u"needle", true);
   EXPECT_EQ(Results(), (std::vector<std::string>{a + " | 13 | Ansi", big + " | 2 KB | Ansi", b + " | 14 | Unicode"}));
   EXPECT_EQ(frame_->SearchResults()->SearchedBox()->text(), "needle");
@@ -401,7 +403,8 @@ TEST_F(SearchFrame, FindInFilesListsMatchingFilesWithTheirEncoding) {
   search(u"\u00E4rger", false);
   EXPECT_TRUE(Results().empty());
   search(u"\u00C4rger", false);
-  EXPECT_EQ(Results(), (std::vector<std::string>{files_.Name("tree/u.xml") + " | 6 | Utf-8 without BOM"}));
+  EXPECT_EQ(Results(),
+            (std::vector<std::string>{ToNativePath(files_.Name("tree/u.xml")) + " | 6 | Utf-8 without BOM"}));
 
   // No text: every file of the pattern.
   search(u"", false);
@@ -412,7 +415,7 @@ TEST_F(SearchFrame, FindInFilesListsMatchingFilesWithTheirEncoding) {
   list->setCurrentItem(list->topLevelItem(0));
   EXPECT_TRUE(frame_->SearchResults()->OpenButton()->isEnabled());
   frame_->SearchResults()->OpenButton()->click();
-  EXPECT_NE(frame_->FindOpenDocument(FromQString(list->topLevelItem(0)->text(0))), nullptr);
+  EXPECT_NE(frame_->FindOpenDocument(FromNativePath(FromQString(list->topLevelItem(0)->text(0)))), nullptr);
 
   // Find Next after find in files opens the dialog.
   fillFind_ = nullptr;

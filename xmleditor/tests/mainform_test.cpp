@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPrinterInfo>
@@ -15,12 +17,15 @@
 #include <memory>
 
 #include "foundation/inifile.h"
+#include "foundation/nativepath.h"
+#include "foundation/pathfuncs.h"
 #include "foundation/testing/tempuser.h"
 #include "foundation/testing/testutil.h"
 #include "uikit/mac/imagelist.h"
+#include "uikit/shortcuts/shortcutkeys.h"
 #include "uikit/statusbar.h"
 #include "xmleditor/editorsettings.h"
-#include "uikit/shortcuts/shortcutkeys.h"
+#include "xmleditor/editorutils.h"
 #include "xmleditor/singleinstance.h"
 #include "xmleditor/tests/docfiles.h"
 #include "xmleditor/tests/filedialoguser.h"
@@ -280,6 +285,156 @@ TEST_F(EditorFrame, ShortcutEditorWritesWhatTheNextStartReads) {
   ASSERT_TRUE(frame_->close());
   frame_ = std::make_unique<TMainXmlEditForm>();
   EXPECT_EQ(frame_->Action("actFileOpen")->shortcut(), QKeySequence("Ctrl+J"));
+}
+
+TEST_F(EditorFrame, CaptionsShowNativePathsThroughEveryChange) {
+  const std::string a = files_.Write("a.xml", "<a><b/></a>"), b = files_.Name("b.xml");
+  const std::string c = files_.Write("c.xml", "<c/>");
+  QTemporaryDir marks;
+  TEditorInstance primary(marks.path());
+  ASSERT_TRUE(primary.CreateInstanceMutex() && primary.AcquirePrimaryAtom(false));
+  primary.OnOpenFileInNewWindow = [this](const std::string& file) { frame_->OpenHandedOverFile(file); };
+  test::FileDialogUser user;
+
+  auto native = [](const std::string& name) { return QString::fromStdString(ToNativePath(name)); };
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    QString frame, document;  // document: the active one's caption, empty without one
+  };
+  const Step steps[] = {
+      {"start", [] {}, "Quillon Editor", ""},
+      {"open", [&] { ASSERT_TRUE(frame_->OpenOrActivateFile(a)); }, "Quillon Editor - [" + native(a) + "]", native(a)},
+      {"tree view", [&] { frame_->ForwardToDocument(24); }, "Quillon Editor - [" + native(a) + "]", native(a)},
+      {"text view", [&] { frame_->ForwardToDocument(23); }, "Quillon Editor - [" + native(a) + "]", native(a)},
+      {"save as",
+       [&] {
+         user.Answers = {{b, 2}};
+         frame_->ForwardToDocument(1);
+       },
+       "Quillon Editor - [" + native(b) + "]", native(b)},
+      {"hand-over",
+       [&] {
+         RunAsOtherProcess([&] {
+           TEditorInstance other(marks.path());
+           other.HandOver({"qxedit", native(c), "nw"});
+         });
+       },
+       "Quillon Editor - [" + native(c) + "]", native(c)},
+      {"close one",
+       [&] {
+         frame_->ForwardToDocument(29);
+         FreeClosed();
+       },
+       "Quillon Editor - [" + native(b) + "]", native(b)},
+      {"close the last",
+       [&] {
+         frame_->ForwardToDocument(29);
+         FreeClosed();
+       },
+       "Quillon Editor", ""},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    EXPECT_EQ(frame_->windowTitle(), step.frame) << step.what;
+    TChildEditForm* document = frame_->ActiveDocument();
+    EXPECT_EQ(document ? document->windowTitle() : QString(), step.document) << step.what;
+    if (document) {
+      EXPECT_EQ(frame_->TabSet()->tabText(frame_->TabSet()->currentIndex()),
+                "  " + QString::fromStdString(ExtractFileName(document->GetDocumentName())) + "  ")
+          << step.what;
+    }
+    for (QAction* entry : frame_->WindowListMenu()->actions())
+      EXPECT_TRUE(entry->text().startsWith('/')) << step.what << ": " << entry->text().toStdString();
+  }
+  // The Save As dialog had its own caption, and the reopen list shows native paths.
+  ASSERT_EQ(user.Dialogs.size(), 1u);
+  EXPECT_EQ(user.Dialogs[0].Title, "Save As");
+  ASSERT_FALSE(frame_->ReopenMenu()->actions().isEmpty());
+  EXPECT_EQ(frame_->ReopenMenu()->actions().front()->text(), native(b));
+  // No name is appended by the platform to the frame's or any dialog's caption.
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+  primary.Finish();
+}
+
+TEST_F(EditorFrame, MessagesAndLongCaptionsShowPathsNatively) {
+  const std::string name = files_.Write("m.xml", "<m/>");
+  ASSERT_TRUE(frame_->OpenOrActivateFile(name));
+  frame_->ActiveDocument()->TextView()->textCursor().insertText("x");
+  Recorder().Answers = {mrNo};
+  frame_->ForwardToDocument(29);
+  FreeClosed();
+  ASSERT_EQ(Recorder().Calls.size(), 1u);
+  EXPECT_EQ(Recorder().Calls[0].message,
+            "File: \"" + ToNativePath(name) + "\" has been modified.\rDo you want to save the changes?");
+
+  // A caption too long for its window loses the middle of the path, not the file's name.
+  QWidget window;
+  window.resize(300, 200);
+  const std::string path = "/home/me/" + std::string(200, 'd') + "/file.xml";
+  const QString shown = ElidedCaption(window, path);
+  EXPECT_LT(shown.size(), static_cast<qsizetype>(path.size()));
+  EXPECT_TRUE(shown.startsWith("/home/")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("/file.xml")) << shown.toStdString();
+  EXPECT_EQ(ElidedCaption(window, "/a/b.xml"), "/a/b.xml");
+}
+
+TEST_F(EditorFrame, CtrlWClosesTheActiveDocument) {
+  const std::string a = files_.Write("w1.xml", "<a/>"), b = files_.Write("w2.xml", "<b/>");
+  ASSERT_TRUE(frame_->OpenOrActivateFile(a));
+  ASSERT_TRUE(frame_->OpenOrActivateFile(b));
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+  TChildEditForm* active = frame_->ActiveDocument();
+  ASSERT_EQ(active->GetDocumentName(), b);
+  active->TextView()->setFocus();
+  QTest::keyClick(active->TextView(), Qt::Key_W, Qt::ControlModifier);
+  FreeClosed();
+  EXPECT_EQ(Names(), (std::vector<std::string>{a}));
+  QTest::keyClick(frame_->ActiveDocument()->TextView(), Qt::Key_W, Qt::ControlModifier);
+  FreeClosed();
+  EXPECT_TRUE(frame_->Documents().empty());
+}
+
+TEST_F(EditorFrame, NoTwoActionsShareAShortcut) {
+  EXPECT_EQ(frame_->ShortcutClashes(true), std::vector<std::string>{});
+  // With documents open their windows' actions count too.
+  frame_->NewDocument();
+  frame_->NewDocument();
+  EXPECT_EQ(frame_->ShortcutClashes(false), std::vector<std::string>{});
+
+  // A stored set that gives one key to two actions is reported.
+  {
+    TIniFile shortcuts(GetShortcutsFileName());
+    shortcuts.WriteInteger("Shortcuts", ScrambleName("actFileOpen"), 'N' + 16384);
+  }
+  ASSERT_TRUE(frame_->close());
+  frame_ = std::make_unique<TMainXmlEditForm>();
+  const std::vector<std::string> clashes = frame_->ShortcutClashes(false);
+  ASSERT_EQ(clashes.size(), 1u);
+  EXPECT_NE(clashes[0].find("actFileNew"), std::string::npos) << clashes[0];
+  EXPECT_NE(clashes[0].find("actFileOpen"), std::string::npos) << clashes[0];
+}
+
+TEST_F(EditorFrame, SaveAllWritesOnlyModifiedDocuments) {
+  const std::string kept = files_.Write("kept.xml", "<k/>"), changed = files_.Write("changed.xml", "<c/>");
+  const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+  for (const std::string& name : {kept, changed}) {
+    QFile file(QString::fromStdString(ToNativePath(name)));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+  }
+  ASSERT_TRUE(frame_->OpenOrActivateFile(kept));
+  ASSERT_TRUE(frame_->OpenOrActivateFile(changed));
+  frame_->ActiveDocument()->TextView()->textCursor().insertText("x");
+  frame_->Action("actFileSaveAll")->trigger();
+  auto modified = [](const std::string& name) {
+    return QFileInfo(QString::fromStdString(ToNativePath(name))).lastModified();
+  };
+  EXPECT_EQ(modified(kept), old);
+  EXPECT_EQ(DocFiles::Read(kept), QByteArray("<k/>"));
+  EXPECT_NE(modified(changed), old);
+  EXPECT_EQ(DocFiles::Read(changed), QByteArray("x<c/>"));
 }
 
 }  // namespace

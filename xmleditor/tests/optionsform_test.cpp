@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -273,6 +275,17 @@ TEST_F(OptionsDialog, ExtraExtensionsAreKeptAndRegisteredOnOk) {
     options.accept();
   }
   EXPECT_EQ(GetFileAssociation("zzq").OpenCommand, "");
+}
+
+TEST_F(OptionsDialog, ShowsTheFamilyTheTextReallyUses) {
+  TEditorSettings settings;
+  settings.FontName = EditorFontFamily("No Such Family 42");
+  TxOptionsForm options;
+  options.SetEditorSettings(settings);
+  const auto* box = options.findChild<QComboBox*>("FontNameBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->currentText(), QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family());
+  EXPECT_EQ(QFontInfo(options.Sample()->font()).family(), box->currentText());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <memory>
 #include <ostream>
 
+#include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/testing/tempuser.h"
 #include "foundation/testing/testutil.h"
@@ -54,7 +55,8 @@ protected:
 
 TEST_F(SmallDialogs, ModifiedFilesDialogSavesTheMarkedOnesOnClose) {
   std::vector<std::string> names;
-  for (int i = 0; i < 5; ++i) names.push_back(OpenModified(QString("f%1.txt").arg(i))->GetDocumentName());
+  // The dialog lists the paths as the system writes them.
+  for (int i = 0; i < 5; ++i) names.push_back(OpenModified(QString("f%1.txt").arg(i))->ShownName());
 
   // Cancel keeps every document open and unsaved.
   std::vector<std::string> offered;
@@ -66,7 +68,7 @@ TEST_F(SmallDialogs, ModifiedFilesDialogSavesTheMarkedOnesOnClose) {
   EXPECT_FALSE(frame_->close());
   EXPECT_EQ(offered, names);
   EXPECT_EQ(frame_->Documents().size(), 5u);
-  EXPECT_EQ(DocFiles::Read(names[0]), "x");
+  EXPECT_EQ(DocFiles::Read(FromNativePath(names[0])), "x");
 
   std::vector<std::string> marked;
   frame_->ExecDialog = [&](QDialog& dialog) {
@@ -82,7 +84,7 @@ TEST_F(SmallDialogs, ModifiedFilesDialogSavesTheMarkedOnesOnClose) {
   };
   EXPECT_TRUE(frame_->close());
   EXPECT_EQ(marked, (std::vector<std::string>{names[0], names[2], names[4]}));
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(DocFiles::Read(names[i]), i % 2 ? "x" : "1x") << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(DocFiles::Read(FromNativePath(names[i])), i % 2 ? "x" : "1x") << i;
 }
 
 TEST_F(SmallDialogs, AnUnnamedDocumentMarkedForSavingAsksForANameAndCancelKeepsItOpen) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <QFontMetrics>
-#include <QTreeWidgetItemIterator>
+#include <QTest>
 #include <ostream>
 
 #include "foundation/testing/testutil.h"
@@ -68,15 +68,20 @@ const CheckCase kCheckCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, WellFormedCheck, ::testing::ValuesIn(kCheckCases),
                          [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
-// Every row as "indent name = value (kind)".
-std::vector<std::string> Rows(const QTreeWidget* tree) {
-  std::vector<std::string> rows;
-  for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it) {
-    int depth = 0;
-    for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
-    rows.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + (*it)->text(0).toStdString() + " = " +
-                   (*it)->text(1).toStdString() + " (" + std::to_string(TDomTreeList::RowKind(*it)) + ")");
+// Every row as "indent name = value (kind)", depth first.
+void CollectRows(const QAbstractItemModel& model, const QModelIndex& parent, int depth,
+                 std::vector<std::string>& rows) {
+  for (int i = 0; i < model.rowCount(parent); ++i) {
+    const QModelIndex name = model.index(i, 0, parent), value = model.index(i, 1, parent);
+    rows.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + name.data().toString().toStdString() +
+                   " = " + value.data().toString().toStdString() + " (" + std::to_string(TDomTreeList::RowKind(name)) +
+                   ")");
+    CollectRows(model, name, depth + 1, rows);
   }
+}
+std::vector<std::string> Rows(const TDomTreeList* tree) {
+  std::vector<std::string> rows;
+  if (tree->model()) CollectRows(*tree->model(), {}, 0, rows);
   return rows;
 }
 
@@ -99,20 +104,73 @@ TEST_F(XmlCommands, TreeViewListsTheDocumentExpanded) {
       "    #cdata-section = <raw> (-1006)",
   };
   EXPECT_EQ(Rows(window_.DomTreeList()), expected);
-  for (QTreeWidgetItemIterator it(window_.DomTreeList()); *it; ++it) {
-    if ((*it)->childCount() > 0) {
-      EXPECT_TRUE((*it)->isExpanded()) << (*it)->text(0).toStdString();
-    }
-  }
+  const QAbstractItemModel* model = window_.DomTreeList()->model();
+  const QModelIndex dom = model->index(0, 0), root = model->index(2, 0, dom);
+  EXPECT_TRUE(window_.DomTreeList()->isExpanded(dom));
+  EXPECT_TRUE(window_.DomTreeList()->isExpanded(root));
 
   // The tree is not made again while it shows; the text view drops it.
   SetText("<broken");
   window_.SwitchView(1);
   EXPECT_EQ(window_.MessageBar()->Kind(), mkClear);
-  EXPECT_EQ(window_.DomTreeList()->topLevelItemCount(), 1);
+  EXPECT_EQ(window_.DomTreeList()->TopLevelCount(), 1);
   window_.SwitchView(0);
   EXPECT_TRUE(window_.ShowsTextView());
-  EXPECT_EQ(window_.DomTreeList()->topLevelItemCount(), 0);
+  EXPECT_EQ(window_.DomTreeList()->TopLevelCount(), 0);
+}
+
+// A large text: the rows of a level are made only when it is opened, and the
+// parse runs on its own thread, cancelled by the text view.
+TEST_F(XmlCommands, LargeTreeParsesAsideAndMakesRowsOnDemand) {
+  const std::size_t limit = TChildEditForm::AsyncParseLimit, expandLimit = TDomTreeList::ExpandAllLimit;
+  TChildEditForm::AsyncParseLimit = 0;
+  TDomTreeList::ExpandAllLimit = 0;
+  std::string text = "<r>";
+  for (int i = 0; i < 2000; ++i) text += "<e n=\"" + std::to_string(i) + "\"><f>t</f></e>";
+  text += "</r>";
+  SetText(text.c_str());
+  std::vector<std::string> progress;
+  window_.OnParseProgress = [&](const std::string& t) { progress.push_back(t); };
+  window_.SwitchView(1);
+  EXPECT_TRUE(window_.Parsing());
+  EXPECT_TRUE(window_.IsReadOnly()) << "the text keeps still while its tree is made";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window_.Parsing(); }, 60000));
+  ASSERT_TRUE(window_.ShowsTreeView());
+  EXPECT_FALSE(window_.IsReadOnly());
+  ASSERT_FALSE(progress.empty());
+  EXPECT_NE(progress.front().find("Parsing"), std::string::npos) << progress.front();
+  EXPECT_EQ(progress.back(), "");
+  const TDomTreeModel* model = window_.DomTreeList()->Model();
+  // "DOM" and the root, opened; the root's rows come when they are asked for.
+  const QModelIndex root = model->index(0, 0, model->index(0, 0));
+  EXPECT_TRUE(window_.DomTreeList()->isExpanded(root));
+  EXPECT_EQ(model->RowsMade(), 2u);
+  EXPECT_EQ(model->rowCount(root), 2000);
+  EXPECT_EQ(model->RowsMade(), 2002u);
+  const QModelIndex e = model->index(5, 0, root);
+  EXPECT_TRUE(model->hasChildren(e));
+  EXPECT_EQ(model->rowCount(e), 2);  // the attribute and <f>
+  EXPECT_EQ(model->index(0, 1, e).data().toString(), "5");
+  EXPECT_EQ(model->RowsMade(), 2004u);
+
+  // Cancelled: the text stays, with nothing in the bar.
+  window_.SwitchView(0);
+  window_.SwitchView(1);
+  window_.SwitchView(0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window_.Parsing(); }, 60000));
+  EXPECT_TRUE(window_.ShowsTextView());
+  EXPECT_EQ(window_.MessageBar()->Kind(), mkClear);
+  EXPECT_EQ(window_.DomTreeList()->TopLevelCount(), 0);
+
+  // An error found aside goes to the bar and the caret, as at once.
+  SetText("<a>\n  <b>\n</a>");
+  window_.SwitchView(1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window_.Parsing(); }, 60000));
+  EXPECT_EQ(window_.CurrentView(), 0);
+  EXPECT_EQ(window_.MessageBar()->Kind(), mkError);
+  EXPECT_EQ(window_.CaretLine(), 3);
+  TChildEditForm::AsyncParseLimit = limit;
+  TDomTreeList::ExpandAllLimit = expandLimit;
 }
 
 TEST_F(XmlCommands, TreeViewOfMalformedTextStaysOnTheText) {
@@ -122,7 +180,7 @@ TEST_F(XmlCommands, TreeViewOfMalformedTextStaysOnTheText) {
   EXPECT_EQ(window_.MessageBar()->Kind(), mkError);
   EXPECT_NE(Message().find("Line 3, Position"), std::string::npos) << Message();
   EXPECT_EQ(window_.CaretLine(), 3);
-  EXPECT_EQ(window_.DomTreeList()->topLevelItemCount(), 0);
+  EXPECT_EQ(window_.DomTreeList()->TopLevelCount(), 0);
 }
 
 TEST_F(XmlCommands, LongValuesAreCutForDrawingOnly) {
@@ -133,8 +191,9 @@ TEST_F(XmlCommands, LongValuesAreCutForDrawingOnly) {
   EXPECT_EQ(TDomTreeList::DisplayValue(value.left(100), 10 * i, metrics), value.left(100));
   SetText(("<a v=\"" + std::string(101, 'v') + "\"/>").c_str());
   window_.SwitchView(1);
-  const QTreeWidgetItem* attribute = window_.DomTreeList()->topLevelItem(0)->child(0)->child(0);
-  EXPECT_EQ(attribute->text(1), value);
+  const QAbstractItemModel* model = window_.DomTreeList()->model();
+  const QModelIndex attribute = model->index(0, 1, model->index(0, 0, model->index(0, 0)));
+  EXPECT_EQ(attribute.data().toString(), value);
 }
 
 TEST_F(XmlCommands, PrettyFormatAndNormalizeRewriteTheText) {

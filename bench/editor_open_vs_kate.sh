@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Opens one generated XML file in qxedit and in Kate, side by side in one run:
+# each program alone, pinned to the same CPU, on a virtual display, with a
+# fresh settings folder. For each it prints the seconds from start until the
+# program is idle (its CPU time stops growing for a while) and its resident
+# memory then, and the ratios of qxedit to Kate.
+#   bench/editor_open_vs_kate.sh [megabytes=50] [build folder=out]
+# Needs xvfb-run and kate (Debian's packages); the file comes from
+# qx_bench_xmleditor --write.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+mb=${1:-50}
+out=${2:-$root/out}
+cpu=${QX_BENCH_CPU:-1}
+quiet_s=2  # CPU time unchanged this long counts as idle
+
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"; fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+file="$work/big.xml"
+"$out/bench/qx_bench_xmleditor" --write "$mb" "$file"
+
+ticks=$(getconf CLK_TCK)
+# measure <label> <command...>: prints "label seconds rssMB"
+measure() {
+  local label=$1
+  shift
+  local home="$work/home-$label"
+  mkdir -p "$home"
+  local start now last_cpu=-1 last_change cpu_now rss=0
+  start=$(date +%s.%N)
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
+    taskset -c "$cpu" "$@" >"$work/$label.log" 2>&1 &
+  local pid=$!
+  last_change=$start
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 0.1
+    now=$(date +%s.%N)
+    # utime + stime of the process, fields 14 and 15 of its stat line
+    cpu_now=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo -1)
+    if [ "$cpu_now" != "$last_cpu" ]; then
+      last_cpu=$cpu_now
+      last_change=$now
+      rss=$(awk '/^VmRSS/ {print int($2 / 1024)}' "/proc/$pid/status" 2>/dev/null || echo 0)
+    elif awk -v n="$now" -v c="$last_change" -v q="$quiet_s" 'BEGIN {exit !(n - c >= q)}'; then
+      break
+    fi
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  awk -v l="$label" -v s="$start" -v c="$last_change" -v r="$rss" -v t="$ticks" \
+    'BEGIN {printf "%-8s %7.2f s %7d MB\n", l, c - s, r}'
+}
+
+echo "file: $mb MB, CPU $cpu"
+q=$(measure qxedit "$out/xmleditor/qxedit" "$file")
+k=$(measure kate kate -n "$file")
+echo "$q"
+echo "$k"
+awk -v q="$q" -v k="$k" 'BEGIN {
+  split(q, a, " +"); split(k, b, " +");
+  printf "qxedit / kate: time %.2f, memory %.2f\n", a[2] / b[2], a[4] / b[4] }'
