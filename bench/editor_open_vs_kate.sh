@@ -2,8 +2,9 @@
 # Opens one generated XML file in qxedit and in Kate, side by side in one run:
 # each program alone, pinned to the same CPU, on a virtual display, with a
 # fresh settings folder. For each it prints the seconds from start until the
-# program is idle (its CPU time stops growing for a while) and its resident
-# memory then, and the ratios of qxedit to Kate.
+# program is idle (its CPU time stops growing for a while), its resident
+# memory then and the CPU time it used, and the ratios of qxedit to Kate (the
+# CPU times compare even on a loaded machine, where the wall times wander).
 #   bench/editor_open_vs_kate.sh [megabytes=50] [build folder=out]
 # Needs xvfb-run and kate (Debian's packages); the file comes from
 # qx_bench_xmleditor --write.
@@ -49,8 +50,8 @@ measure() {
   done
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  awk -v l="$label" -v s="$start" -v c="$last_change" -v r="$rss" -v t="$ticks" \
-    'BEGIN {printf "%-8s %7.2f s %7d MB\n", l, c - s, r}'
+  awk -v l="$label" -v s="$start" -v c="$last_change" -v r="$rss" -v t="$ticks" -v u="$last_cpu" \
+    'BEGIN {printf "%-8s %7.2f s %7d MB %7.2f s-cpu\n", l, c - s, r, u / t}'
 }
 
 echo "file: $mb MB, CPU $cpu"
@@ -60,4 +61,4 @@ echo "$q"
 echo "$k"
 awk -v q="$q" -v k="$k" 'BEGIN {
   split(q, a, " +"); split(k, b, " +");
-  printf "qxedit / kate: time %.2f, memory %.2f\n", a[2] / b[2], a[4] / b[4] }'
+  printf "qxedit / kate: time %.2f, memory %.2f, CPU time %.2f\n", a[2] / b[2], a[4] / b[4], a[6] / b[6] }'

@@ -1,5 +1,6 @@
 #include "xmleditor/xmlhighlighter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -91,6 +92,8 @@ void TXmlHighlighter::setDocument(QTextDocument* document) {
     slices_.stop();
     return;
   }
+  // A document without a layout yet reports no changes.
+  document_->documentLayout();
   connect(document_, &QTextDocument::contentsChange, this, &TXmlHighlighter::ContentsChanged);
   connect(document_, &QObject::destroyed, this, [this] {
     document_ = nullptr;
