@@ -1,0 +1,388 @@
+#pragma once
+// TPageForm: the window in which one page of the open project is designed,
+// the content of an MDI child. It holds the design surface in a scroll box
+// and three frame panels, the design overlay (design mode), the element
+// factory and the rich-text style set of the page's rich-text elements. It
+// loads, saves and unloads its page, keeps its geometry per page, asks
+// before closing a modified page, switches between design mode and live
+// editing, answers its keys and mouse commands and watches its page file.
+//
+// The window lies below the controller and the main window: it reaches
+// them only through TPageWindowServices (installed by the controller) and
+// TPageWindowHost (installed by the main window). Without services there is
+// no controller: the window then loads and saves nothing.
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "designer/formdesigner.h"
+#include "elements/designholder.h"
+#include "elements/elementmap.h"
+#include "foundation/colorutils.h"
+#include "foundation/projectutils.h"
+#include "foundation/richdoc/richdoc.h"
+
+class QMouseEvent;
+
+namespace qx {
+
+class TBaseElement;
+class TOMNode;
+class TPageForm;
+class TQXDirectoryWatch;
+class TVPage;
+
+// What the window needs of the project controller.
+class TPageWindowServices {
+public:
+  virtual ~TPageWindowServices() = default;
+  // Binds the loaded window to its page and creates the element controls.
+  virtual void BindPageWindow(TPageForm* /*window*/) {}
+  virtual void NotifyChanged() {}
+  virtual void CommitFocusedEditor() {}
+  virtual void DetachDeleteHandlers(QWidget* /*control*/) {}
+  // Deletes a page that was never saved, and its file, without asking.
+  virtual void DeletePage(TVPage* /*page*/) {}
+  virtual bool IsProjectNode(const TOMNode* /*node*/) const { return false; }
+  virtual bool PageContainsNode(const TVPage* /*page*/, const TOMNode* /*node*/) const { return false; }
+  // The page's file name in project notation (":\Shop\home.qxpa").
+  virtual std::string GetPageFileName(const TVPage* page) const;
+  virtual std::string ProjectId() const { return std::string(); }
+  virtual bool NoToAll() const { return false; }
+  virtual void SetNoToAll(bool /*on*/) {}
+  virtual void ShowErrorBox(const std::string& /*message*/) {}
+  virtual void ExpandPageNode(TVPage* /*page*/) {}
+  virtual void RefreshPageNodeImage(TVPage* /*page*/) {}
+  // The property editor shows a node of the page; clearing and posting its pending edit.
+  virtual bool PropertyEditorShowsPage(const TVPage* /*page*/) const { return false; }
+  virtual void ClearPropertyEditor() {}
+  virtual void PostPendingEdit() {}
+  virtual void OpenElementEditor(TOMNode* /*node*/) {}
+  virtual void LocateSelectedElement(bool /*focusExplorer*/) {}
+};
+
+// The main window's view settings a new page window starts with.
+struct TPageViewSettings {
+  int LayoutMode = 1;  // 0 page layout, 1 HTML layout
+  bool ShowGrid = false;
+  bool ShowResMarkers = false;
+  bool SnapToGrid = true;
+  int MinWidth = 800;
+  int MinHeight = 600;
+  int GridX = 10;
+  int GridY = 12;
+  std::uint32_t GridColor = 0xC0C0C0;    // RGB
+  std::uint32_t MarkerColor = 0xC0C0C0;  // RGB
+  bool FlatElementBorders = false;
+};
+
+// What the window needs of the main window.
+class TPageWindowHost {
+public:
+  virtual ~TPageWindowHost() = default;
+  virtual TPageViewSettings ViewSettings() const { return {}; }
+  virtual bool IsClosingAll() const { return false; }
+  virtual bool IsShuttingDown() const { return false; }
+  virtual bool IsInsertArmed() const { return false; }
+  virtual void UpdateActionStates(TPageForm* /*window*/) {}
+  virtual void UpdateSaveActions() {}
+  virtual void ChildWindowClosed(TPageForm* /*window*/) {}
+  virtual void ActivateNextChild() {}
+  virtual void ActivatePreviousChild() {}
+  virtual void ShowContextHelp() {}
+  virtual void StartGauge() {}
+  virtual void StopGauge() {}
+  virtual void ShowHint(const std::string& /*text*/) {}
+  virtual void CancelExplorerDrag() {}
+  virtual void ShowDesignerPopup(QPoint /*globalPoint*/) {}
+  // The actions the single keys call.
+  virtual void Copy() {}
+  virtual void Cut() {}
+  virtual void Paste() {}
+  virtual void RightClickPaste() {}
+  virtual void ToggleSnapToGrid() {}
+  virtual void AlignToLeft() {}
+  virtual void AlignToTop() {}
+  virtual void DockLeft() {}
+  virtual void DockTop() {}
+  // Ctrl+Z and the other menu shortcuts reach the main window's actions here.
+  virtual void Undo() {}
+};
+
+// Installed once by the controller and the main window; tests install fakes.
+// The installer keeps ownership; nullptr uninstalls.
+void SetPageWindowServices(TPageWindowServices* services);
+TPageWindowServices* PageWindowServices();
+void SetPageWindowHost(TPageWindowHost* host);
+TPageWindowHost* PageWindowHost();
+
+// The live page windows in creation order.
+const std::vector<TPageForm*>& PageWindows();
+
+// The style set of the page's rich-text elements: four text styles and
+// eight paragraph styles, the last four no-wrap, protected and read-only.
+TRichStyleSheet PageRichStyleSheet();
+
+// The geometry key of a page file below its site folder, without extension
+// (":\Site1\shop\cart.qxpa" gives "shop\cart"); empty for a file outside any site folder.
+std::string PageGeometryKey(const std::string& projectFileName);
+
+// A frame panel around the surface: a border of its own colour, the child
+// inside it.
+class TFramePanel : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TFramePanel(QWidget* parent, TColor color);
+  int BorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int v);
+  // The inner child fills the panel inside its border.
+  void SetInner(QWidget* inner);
+
+protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+private:
+  void placeInner();
+  int borderWidth_ = 0;
+  QPointer<QWidget> inner_;
+};
+
+class TPageForm : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TPageForm(QWidget* owner = nullptr);
+  ~TPageForm() override;
+
+  // --- the window's parts ---
+  TDesignScrlBox* PageScrlBox() const { return scrollBox_; }
+  TFramePanel* FramePanel1() const { return frame1_; }
+  TFramePanel* FramePanel2() const { return frame2_; }
+  TFramePanel* FramePanel3() const { return frame3_; }
+  TDesignHolder* Page() const { return page_; }
+  TFormDesigner* PageDesigner() const { return designer_.get(); }
+  TEDesignController* DesignHelper() const { return designHelper_; }
+  const TRichStyleSheet& RVEStyle() const { return styleSheet_; }
+
+  // --- page and life cycle ---
+  // Raises after the window has been scheduled for deletion when the load fails.
+  void AttachPage(TVPage* page);
+  bool LoadPage(TVPage* page);
+  bool SavePage();
+  bool QueryClosePage();
+  bool UnloadPage();
+  TVPage* PageModel() const { return model_; }
+
+  void SetPageName(const std::string& text);
+  void ApplyPageTitle(const std::string& text);
+  std::string GetPageTitle() const;
+  void UpdateCaption(const std::string& text);
+  void SetReadOnly(bool flag);
+  bool IsReadOnly() const { return readOnly_; }
+  void SetPageModified(bool flag);
+  // The never-saved mark; the page commands set it on pages they wrote.
+  void SetPageNew(bool flag) { new_ = flag; }
+
+  // --- queries ---
+  bool IsPageBound() const;
+  bool IsPageLoaded() const { return IsPageBound() && loaded_; }
+  bool IsLocked() const { return IsPageBound() && locked_; }
+  bool IsDesignMode() const;
+  bool IsBusy() const;
+  bool CanInsertElements() const;
+  bool NeedsSave() const;
+  bool IsVariantPage() const;
+  bool HasVariants() const;
+  bool HasFileItems() const;
+  bool IsNewPage() const { return IsPageBound() && new_; }
+  bool CanPromptSave() const;
+  std::string GetPageFileName() const;
+  std::string GetPageFilePath() const;
+  QList<QWidget*> GetSelectedControls();
+
+  // --- view settings ---
+  int LayoutMode() const { return layoutMode_; }
+  void SetLayoutMode(int mode);
+  void SetShowGrid(bool flag);
+  void SetShowResMarkers(bool flag);
+  void SetSnapToGrid(bool flag);
+  bool IsSnapToGrid() const;
+  void SetGridStepX(int n);
+  void SetGridStepY(int n);
+  int GridStepX() const { return gridX_; }
+  int GridStepY() const { return gridY_; }
+  void SetPageMinWidth(int n);
+  void SetPageMinHeight(int n);
+  int PageMinWidth() const { return minWidth_; }
+  int PageMinHeight() const { return minHeight_; }
+  void BeginLayoutUpdate() { layoutSuspended_ = true; }
+  void EndLayoutUpdate();
+  void SetGridColor(std::uint32_t rgb);
+  void SetResMarkerColor(std::uint32_t rgb);
+  void ClearPastePoint() { pastePoint_ = QPoint(-1, -1); }
+  QPoint PastePoint() const { return pastePoint_; }
+  QPoint LastClickPoint() const { return lastClick_; }
+  // Whether the surface may take the new size; may replace the width or height.
+  bool PageCanResize(int& width, int& height) const;
+  void RelayoutFrames();
+
+  // --- focus and selection ---
+  void FocusSelection();
+  void RefreshSelectionHandles();
+  void SetDesignerActive(bool flag);
+
+  // --- busy flags set by their owners ---
+  void SetPasting(bool on) { pasting_ = on; }
+  void SetUndoing(bool on) { undoing_ = on; }
+  void SetRedoing(bool on) { redoing_ = on; }
+  bool IsClosing() const { return closing_; }
+  bool IsLoading() const { return loading_; }
+
+  // --- keys and mouse ---
+  void ShowHandles();
+  void HideHandles();
+  void ShowDesignerPopup(int x, int y);
+  bool ShowElementHelp();
+  // The control under the mouse as last seen.
+  QWidget* ControlUnderMouse() const { return underMouse_; }
+  void PageScrlBoxMouseWheel(Qt::KeyboardModifiers mods, int delta);
+  // The file and topic the last element help asked for.
+  const std::string& LastHelpFile() const { return lastHelpFile_; }
+  const std::string& LastHelpTopic() const { return lastHelpTopic_; }
+  // A help document of the install, library or project folders that F1 may open.
+  static bool IsAllowedHelpDocument(const std::string& file);
+  bool NoSelectAfterInsert() const { return noSelectAfterInsert_; }
+  void SetNoSelectAfterInsert(bool on) { noSelectAfterInsert_ = on; }
+  void SetPaletteInserting(bool on) { paletteInserting_ = on; }
+
+  // --- the page file watch ---
+  void StartFileWatch();
+  void RestartFileWatch();
+  void StopFileWatch();
+  void CheckPageFile();
+  void SnapshotPageFile();
+  void ResumeFileWatch();
+  void SuspendFileWatch();
+  bool IsWatching() const { return watch_ != nullptr; }
+  // The watcher's thread waits for changes of the folder.
+  bool IsWatcherReady() const;
+  const TSearchRec& FileSnapshot() const { return snapshot_; }
+
+  // Activation as the MDI area reports it (also called by tests).
+  void FormActivate();
+  void FormDeactivate();
+
+  // The help reference of a node: a file with ":*?*:" and a bookmark, or "topic::" and a topic.
+  static std::string GetElementHelpRef(TPageForm* window, TOMNode* node);
+
+signals:
+  // The messages to the main window, with copies of their texts.
+  void PageWindowCreated(qx::TPageForm* window, const QString& name);    // posted
+  void PageWindowRenamed(qx::TPageForm* window, const QString& name);    // posted
+  void PageWindowDestroyed(qx::TPageForm* window, const QString& name);  // posted
+  void PageWindowActivationChanged(qx::TPageForm* window);               // sent
+
+protected:
+  void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+  void ResetPageWindow();
+  void ApplyViewSettings();
+  void RestoreGeometry();
+  void StoreGeometry();
+  QString CaptionText() const;
+  void DesignerActiveChanging(bool& allow);
+  void DesignerActiveChanged();
+  void DesignerSelectionChanged();
+  void DesignerKeyDown(int key, Qt::KeyboardModifiers mods, bool& consumed);
+  void DesignerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint p);
+  void DesignerMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint p);
+  void SizeSelectionByKey(int key, bool alt);
+  void DesignerSizeChanged(QWidget* control);
+  bool LeftButtonDown() const;
+  bool LeftPress(QWidget* w, QMouseEvent* e);
+  bool RightPress(QWidget* w, QMouseEvent* e);
+  bool RightRelease(QWidget* w, QMouseEvent* e);
+  bool DoubleClick(QWidget* w);
+  bool IsContainerWidget(const QWidget* w) const;
+  bool OwnsControl(const QObject* o) const;
+  bool OnSurface(const QObject* o) const;
+  bool ApplicationEvent(QObject* watched, QEvent* e);
+  void WatchChanged();
+  void WatchTerminated(TQXDirectoryWatch* sender);
+  bool FindPageFile(TSearchRec& rec) const;
+
+  TDesignScrlBox* scrollBox_ = nullptr;
+  TFramePanel *frame1_ = nullptr, *frame2_ = nullptr, *frame3_ = nullptr;
+  TDesignHolder* page_ = nullptr;
+  std::unique_ptr<TFormDesigner> designer_;
+  TEDesignController* designHelper_ = nullptr;
+  TRichStyleSheet styleSheet_;
+
+  TVPage* model_ = nullptr;
+  bool loaded_ = false;
+  bool locked_ = false;
+  bool readOnly_ = false;
+  bool new_ = false;
+  int layoutMode_ = 1;
+  bool flatBorders_ = false;
+  int gridX_ = 10, gridY_ = 12;
+  int minWidth_ = 800, minHeight_ = 600;
+  bool layoutSuspended_ = false;
+  std::uint32_t gridColor_ = 0xC0C0C0, markerColor_ = 0xC0C0C0;
+  QPoint contextPoint_{-1, -1};
+  QPointer<QWidget> contextControl_;
+  QPoint pastePoint_{-1, -1};
+  QPoint lastClick_;
+  QRect insertRect_{QPoint(-1, -1), QPoint(-1, -1)};
+  QPointer<QWidget> underMouse_;
+  QPointer<QWidget> lastFocused_;
+  bool destroying_ = false;
+  bool shown_ = false;
+  bool boundsGroupOpen_ = false;
+  bool leftDown_ = false;
+  bool hoverOpening_ = false;
+  bool noSelectAfterInsert_ = false;
+  bool paletteInserting_ = false;
+  std::string lastHelpFile_, lastHelpTopic_;
+
+  // Busy flags.
+  bool undoing_ = false, redoing_ = false, pasting_ = false, inserting_ = false, dropInserting_ = false;
+  bool loading_ = false, closing_ = false, fileOperation_ = false, checking_ = false;
+  bool watchSuspended_ = false, watchStopping_ = false, keyboardSizing_ = false;
+
+  // The page file watch.
+  TQXDirectoryWatch* watch_ = nullptr;
+  TSearchRec snapshot_;
+
+  // The Ctrl+Shift hover that opens an element's editor.
+  TOMNode* hoverNode_ = nullptr;
+  int hoverCount_ = 0;
+};
+
+// Set while a library element is created by a drop; every page window is busy meanwhile.
+bool& ApplicationElementInsertion();
+
+// The two creation helpers the controller's binding calls.
+// A control of element-map row Index (1..24) under Parent (the surface when
+// nullptr) with the bounds: through the overlay in design mode, through the
+// element factory in live editing.
+QWidget* CreateElementControlOnPage(TPageForm* window, int index, QWidget* parent, int left, int top, int width,
+                                    int height);
+// A unique control name from Text: characters that cannot stand in an
+// identifier become "_".
+std::string MakeElementName(TPageForm* window, QWidget* parent, const std::string& text);
+
+}  // namespace qx
