@@ -37,7 +37,9 @@ TEST(ActionTable, NamesAreUniqueAndFound) {
 TEST(ActionTable, StatesHoldTogether) {
   std::map<int, int> groupSizes;
   for (const TActionDef& def : MainActionTable()) {
-    if (def.Flags & afChecked) EXPECT_TRUE(def.Flags & afCheckable) << def.Name;
+    if (def.Flags & afChecked) {
+      EXPECT_TRUE(def.Flags & afCheckable) << def.Name;
+    }
     if (def.Group) {
       EXPECT_TRUE(def.Flags & afCheckable) << def.Name;
       ++groupSizes[def.Group];
@@ -46,8 +48,11 @@ TEST(ActionTable, StatesHoldTogether) {
   for (const auto& [group, size] : groupSizes) EXPECT_GE(size, 2) << group;
   // One of each exclusive group is down at start at most.
   std::map<int, int> down;
-  for (const TActionDef& def : MainActionTable())
-    if (def.Group && (def.Flags & afChecked)) EXPECT_EQ(++down[def.Group], 1) << def.Name;
+  for (const TActionDef& def : MainActionTable()) {
+    if (def.Group && (def.Flags & afChecked)) {
+      EXPECT_EQ(++down[def.Group], 1) << def.Name;
+    }
+  }
 }
 
 TEST(ActionTable, DefaultShortcutsAreValidAndLiveOncePerScope) {
@@ -95,14 +100,15 @@ TEST(ActionTable, MenusAndToolbarsNameKnownCommands) {
       const std::string entry = item;
       ASSERT_FALSE(entry.empty()) << bar->Name;
       if (entry == "-") continue;
-      if (entry[0] == '>')
+      if (entry[0] == '>') {
         ++depth;
-      else if (entry == "<")
+      } else if (entry == "<") {
         EXPECT_GE(--depth, 0) << bar->Name;
-      else if (entry[0] == '#')
+      } else if (entry[0] == '#') {
         EXPECT_NE(entry.find('|'), std::string::npos) << entry;
-      else if (entry[0] != '@')
+      } else if (entry[0] != '@') {
         EXPECT_NE(FindActionDef(entry), nullptr) << bar->Name << ": " << entry;
+      }
     }
     EXPECT_EQ(depth, 0) << bar->Name;
   }
