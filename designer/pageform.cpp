@@ -358,6 +358,13 @@ void TPageForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (shown_) return;
   shown_ = true;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+      if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+        FormActivate();
+      else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
+        FormDeactivate();
+    });
   designer_->SetLimitControl(page_);
   designer_->SetActive(true);
   designer_->ClearSelection();
@@ -1230,11 +1237,12 @@ bool TPageForm::ApplicationEvent(QObject* watched, QEvent* e) {
       PageScrlBoxMouseWheel(we->modifiers(), we->angleDelta().y() != 0 ? we->angleDelta().y() : we->angleDelta().x());
       return true;
     }
+    // A window of its own; as an MDI child the sub-window's state tells (see showEvent).
     case QEvent::WindowActivate:
-      if (w == window() && w != this) FormActivate();
+      if (w == this && isWindow()) FormActivate();
       return false;
     case QEvent::WindowDeactivate:
-      if (w == window() && w != this) FormDeactivate();
+      if (w == this && isWindow()) FormDeactivate();
       return false;
     default: return false;
   }

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -468,6 +470,23 @@ TEST_F(PageWindowTest, MessagesToTheMainWindow) {
   delete w;
   EXPECT_EQ(destroyed, QStringList({"Page:same"}));
   EXPECT_TRUE(PageWindows().empty());
+}
+
+TEST_F(PageWindowTest, AnMdiChildReportsItsActivation) {
+  QMdiArea area;
+  area.resize(900, 700);
+  area.show();
+  auto* a = new TPageForm();
+  auto* b = new TPageForm();
+  QMdiSubWindow* sa = area.addSubWindow(a);
+  QMdiSubWindow* sb = area.addSubWindow(b);
+  sa->show();
+  sb->show();
+  area.setActiveSubWindow(sb);
+  QSignalSpy spyA(a, &TPageForm::PageWindowActivationChanged);
+  area.setActiveSubWindow(sa);
+  area.setActiveSubWindow(sb);
+  EXPECT_EQ(spyA.count(), 2);
 }
 
 TEST_F(PageWindowTest, TheRichTextStyleSet) {
