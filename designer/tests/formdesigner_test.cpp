@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <ostream>
@@ -516,6 +517,33 @@ TEST_F(DesignerFixture, MouseHooksReportSurfacePoints) {
   Drag(b, QPoint(130, 30), QPoint(150, 45));
   EXPECT_EQ(downs, QList<QPoint>({{130, 30}}));
   EXPECT_EQ(ups, QList<QPoint>({{150, 45}}));
+}
+
+TEST_F(DesignerFixture, DragsOverTheSurfaceReachTheHooks) {
+  QList<QWidget*> over, dropped;
+  QList<QPoint> points;
+  designer.OnDragOver = [&](QWidget* target, QPoint p, QDropEvent*, bool& accept) {
+    over << target;
+    points << p;
+    accept = target != c;
+  };
+  designer.OnDragDrop = [&](QWidget* target, QPoint p, QDropEvent*) {
+    dropped << target;
+    points << p;
+  };
+  QMimeData mime;
+  mime.setText("element");
+  QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(surface, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDragMoveEvent overC(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(c, &overC);
+  EXPECT_FALSE(overC.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(b, &drop);
+  EXPECT_EQ(over, QList<QWidget*>({surface, c}));
+  EXPECT_EQ(dropped, QList<QWidget*>({b}));
+  EXPECT_EQ(points, QList<QPoint>({{500, 300}, {225, 25}, {130, 30}}));
 }
 
 // --- drawing -------------------------------------------------------------------------------

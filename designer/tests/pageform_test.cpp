@@ -578,6 +578,32 @@ INSTANTIATE_TEST_SUITE_P(All, SizeKeys,
                                            SizeKeyCase{"shift_alt_right", Qt::Key_Right,
                                                        Qt::ShiftModifier | Qt::AltModifier, 8, 58, 8}));
 
+TEST_F(PageKeys, OneUndoStepRestoresTheKeyboardSizes) {
+  auto* stock = dynamic_cast<TBaseElement*>(catalog->Children().FindLive("Stock"));
+  auto* header = dynamic_cast<TBaseElement*>(catalog->Children().FindLive("Header"));
+  ASSERT_NE(stock, nullptr);
+  ASSERT_NE(header, nullptr);
+  TElementRect rs, rh;
+  stock->GetRect(rs);
+  header->GetRect(rh);
+  SetElementControlNode(w, a, stock);
+  SetElementControlNode(w, b, header);
+  w->PageDesigner()->Select(a);
+  w->PageDesigner()->AddToSelection(b);
+  QTest::keyClick(a, Qt::Key_Down, Qt::ShiftModifier);
+  TElementRect now;
+  stock->GetRect(now);
+  EXPECT_EQ(now.Height, ControlBounds(a).height());
+  EXPECT_NE(now.Height, rs.Height);
+  catalog->Undo();
+  stock->GetRect(now);
+  EXPECT_EQ(now.Height, rs.Height);
+  header->GetRect(now);
+  EXPECT_EQ(now.Height, rh.Height);
+  SetElementControlNode(w, a, nullptr);
+  SetElementControlNode(w, b, nullptr);
+}
+
 TEST_F(PageKeys, ShiftDownWithoutSelectionKeepsTheLargestPage) {
   w->SetPageMinHeight(32000);
   w->PageDesigner()->ClearSelection();
