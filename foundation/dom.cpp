@@ -51,7 +51,9 @@ void TAXDomItem::ValidateName(std::u16string_view name, bool allowEmpty) const {
 }
 
 int TAXDomItem::Level() const {
-  return parent_ ? parent_->Level() + 1 : 0;
+  int level = 0;
+  for (const TAXDomItem* p = parent_; p; p = p->parent_) ++level;
+  return level;
 }
 
 TAXDomDocument* TAXDomItem::OwnerDocument() const {
@@ -172,8 +174,19 @@ std::u16string TAXDomProcessInst::Prefix() const {
 // ---------------------------------------------------------------------------
 // TAXDomElement
 
+// Frees the subtree from a list of its own: freeing child by child through the
+// destructors would recurse once per level and overflow on a deep tree.
 TAXDomElement::~TAXDomElement() {
+  std::vector<std::unique_ptr<TAXDomTreeNode>> pending = std::move(children_);
   children_.clear();
+  while (!pending.empty()) {
+    std::unique_ptr<TAXDomTreeNode> node = std::move(pending.back());
+    pending.pop_back();
+    if (auto* e = dynamic_cast<TAXDomElement*>(node.get())) {
+      for (auto& c : e->children_) pending.push_back(std::move(c));
+      e->children_.clear();
+    }
+  }
   attributes_.clear();
 }
 

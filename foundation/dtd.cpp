@@ -61,9 +61,17 @@ std::u16string_view AttributeDefaultText(TAXDTDAttributeDefault kind) {
 // ---------------------------------------------------------------------------
 // TAXElementContentNode
 
+// Frees the subtree from a list of its own rather than by recursion, so that a
+// tree built deeper than the parser allows cannot overflow the stack.
 TAXElementContentNode::~TAXElementContentNode() {
-  // Children go first; none of them calls back into this node.
-  for (auto& c : children_) c->parent_ = nullptr;
+  std::vector<std::unique_ptr<TAXElementContentNode>> pending = std::move(children_);
+  while (!pending.empty()) {
+    std::unique_ptr<TAXElementContentNode> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& c : node->children_) pending.push_back(std::move(c));
+    node->children_.clear();
+    node->parent_ = nullptr;
+  }
 }
 
 TAXElementContentNode* TAXElementContentNode::Child(int index) const {
@@ -139,8 +147,9 @@ class ContentReader {
 public:
   ContentReader(std::u16string_view text, TAXDTDErrorInfo& error) : cur_(text), error_(error) {}
 
-  // Reads the items of one group up to its ")" (or the end of the text at the outermost level).
-  int Group(TAXElementContentNode& group, bool outermost) {
+  // Reads the items of one group up to its ")" (or the end of the text at the
+  // outermost level); level is the group's depth in parentheses.
+  int Group(TAXElementContentNode& group, bool outermost, int level) {
     bool first = true;
     bool mixed = false;
     cur_.SkipWhite();
@@ -162,8 +171,9 @@ public:
           return Fail(dtfInvalidNameStart, u"(");
         }
         cur_.Read();
+        if (level >= DTD_MAX_GROUP_DEPTH) return Fail(dtfTooDeep, u"(");
         auto sub = std::make_unique<TAXElementContentNode>();
-        int r = Group(*sub, false);
+        int r = Group(*sub, false, level + 1);
         if (r) return r;
         ReadOccurrence(*sub);
         group.AddChild(std::move(sub));
@@ -243,11 +253,10 @@ private:
 
 int TAXSaxContentParser::Parse(std::u16string_view model, TAXElementContentNode& root, int nestingLevel,
                                TAXDTDErrorInfo& error) {
-  (void)nestingLevel;
   root.Clear();
   root.Grouped = false;
   ContentReader reader(model, error);
-  int r = reader.Group(root, true);
+  int r = reader.Group(root, true, nestingLevel < 1 ? 1 : nestingLevel);
   if (r) root.Clear();
   return r;
 }

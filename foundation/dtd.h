@@ -58,8 +58,14 @@ enum TAXDTDFailure : int {
   dtfInvalidAttributeDefault = 20,
   dtfDuplicateElement = 22,
   dtfUnclosedComment = 23,
-  dtfDoubleHyphenInComment = 24
+  dtfDoubleHyphenInComment = 24,
+  dtfTooDeep = 25
 };
+
+// Deepest nesting of parentheses a content model may have. Real models nest a
+// few groups; reading them is recursive, and the limit keeps a hostile subset
+// from overflowing the stack. It is the limit libxml2 applies by default.
+constexpr int DTD_MAX_GROUP_DEPTH = 256;
 
 // Where and why a parse failed. Line and column count as the SAX parser does
 // (line from 1, the column of the last character read), relative to the text parsed.
@@ -109,7 +115,9 @@ private:
 // Reads a content model (the text inside the outer parentheses) into a node's children.
 class TAXSaxContentParser {
 public:
-  // 0 or a failure kind; the root's separator is the outer group's.
+  // 0 or a failure kind; the root's separator is the outer group's. nestingLevel
+  // is the depth of the model's own parentheses (1 inside an element's
+  // declaration); groups deeper than DTD_MAX_GROUP_DEPTH fail with dtfTooDeep.
   int Parse(std::u16string_view model, TAXElementContentNode& root, int nestingLevel, TAXDTDErrorInfo& error);
 };
 

@@ -48,6 +48,7 @@ TEEventList::~TEEventList() {
   OnExtracted = nullptr;
   OnDeleted = nullptr;
   items_.clear();
+  held_.clear();
 }
 
 int TEEventList::IndexOf(const TEEventItem* item) const {
@@ -57,7 +58,8 @@ int TEEventList::IndexOf(const TEEventItem* item) const {
 }
 
 int TEEventList::Add(std::unique_ptr<TEEventItem>& item) {
-  if (!item || IndexOf(item.get()) >= 0) return -1;
+  if (!item || held_.count(item.get())) return -1;
+  held_.insert(item.get());
   items_.push_back(std::move(item));
   const int index = Count() - 1;
   if (OnAdded) OnAdded(items_.back().get(), index);
@@ -69,6 +71,7 @@ std::unique_ptr<TEEventItem> TEEventList::Extract(TEEventItem* item) {
   if (index < 0) return nullptr;
   std::unique_ptr<TEEventItem> owned = std::move(items_[index]);
   items_.erase(items_.begin() + index);
+  held_.erase(owned.get());
   if (OnExtracted) OnExtracted(owned.get(), index);
   return owned;
 }
@@ -76,6 +79,7 @@ std::unique_ptr<TEEventItem> TEEventList::Extract(TEEventItem* item) {
 void TEEventList::Delete(int index) {
   std::unique_ptr<TEEventItem> owned = std::move(items_.at(index));
   items_.erase(items_.begin() + index);
+  held_.erase(owned.get());
   if (OnDeleted) OnDeleted(owned.get(), index);
 }
 

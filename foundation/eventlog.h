@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/datetime.h"
@@ -60,6 +61,9 @@ public:
 
 private:
   std::vector<std::unique_ptr<TEEventItem>> items_;
+  // The entries of items_, so that Add checks "already held" without a search:
+  // a run that logs many errors would otherwise take the square of their number.
+  std::unordered_set<const TEEventItem*> held_;
 };
 
 class TVantorEventHandler {

@@ -96,6 +96,7 @@ std::string SAXErrorMessage(int code) {
     case SAX_ERR_FILE_NOT_FOUND: return "File not found.";
     case SAX_ERR_END_TAG: return "End tag \"%s\" does not match the start tag \"%s\".";
     case SAX_ERR_TAG_CLOSE: return "Tag close expected after \"%s\". Released token: \"%s\", entered token: \"%s\".";
+    case SAX_ERR_TOO_DEEP: return "Elements are nested deeper than %d levels.";
     default: return "Unknown error.";
   }
 }
@@ -124,6 +125,7 @@ void TEXMLParser::advanceTo(size_t index) {
 bool TEXMLParser::Tokenize(std::string_view text) {
   path_.clear();
   name_.clear();
+  depth_ = 0;
   buf_.clear();
   lastText_.clear();
   cur_ = prev_ = TEXMLToken::Null;
@@ -204,22 +206,33 @@ bool TEXMLParser::changeTo(TEXMLToken kind, bool accumulated, bool keepBuffer) {
   return true;
 }
 
-void TEXMLParser::updatePath(const std::string& text) {
+// False when the tag opened one level too many: that error always ends the
+// text, whatever the error handler answers.
+bool TEXMLParser::updatePath(const std::string& text) {
   const std::string t = trimmed(text);
-  if (t.empty()) return;
+  if (t.empty()) return true;
   if (t[0] == '/') {
     const std::string rest = t.substr(1);
     if (rest.empty() || endsWith(path_, "." + rest)) {
       dropLastName(path_);
+      if (depth_ > 0) --depth_;
     } else {
       path_.clear();
       name_.clear();
+      depth_ = 0;
     }
     name_ = lastName(path_);
   } else if (t.back() != '/') {
+    if (depth_ >= SAX_MAX_DEPTH) {
+      report(SAX_ERR_TOO_DEEP, cur_, TEXMLToken::Text, column_);
+      stopped_ = true;
+      return false;
+    }
+    ++depth_;
     name_ = t;
     path_ += "." + t;
   }
+  return true;
 }
 
 void TEXMLParser::afterStartTag() {
@@ -296,11 +309,9 @@ void TEXMLParser::step(char c) {
       break;
     case TEXMLToken::Tag:
       if (c == ' ') {
-        updatePath(buf_);
-        changeTo(TEXMLToken::Attr);
+        if (updatePath(buf_)) changeTo(TEXMLToken::Attr);
       } else if (c == '>') {
-        updatePath(buf_);
-        if (changeTo(TEXMLToken::Text)) afterStartTag();
+        if (updatePath(buf_) && changeTo(TEXMLToken::Text)) afterStartTag();
       } else if (c == '?') {
         changeTo(TEXMLToken::PI);
       } else if (c == '-' && buf_.size() >= 2 && buf_[0] == '!' && buf_[1] == '-') {
@@ -326,8 +337,7 @@ void TEXMLParser::step(char c) {
       } else if (c == '<') {
         changeTo(TEXMLToken::Tag);
       } else if (c == '>') {
-        updatePath(buf_);
-        if (changeTo(TEXMLToken::Text)) afterStartTag();
+        if (updatePath(buf_) && changeTo(TEXMLToken::Text)) afterStartTag();
       } else {
         add(c);
       }
@@ -496,6 +506,7 @@ void TECustomSAXParser::tokenError(int code, const TEXMLState& st, bool& Continu
       message = Format(fmt, st.Text, TokenKindName(st.Released), TokenKindName(st.Entered));
       break;
     case SAX_ERR_TOKEN_SEQUENCE: message = Format(fmt, TokenKindName(st.Released), TokenKindName(st.Entered)); break;
+    case SAX_ERR_TOO_DEEP: message = Format(fmt, SAX_MAX_DEPTH); break;
     default: message = fmt; break;
   }
   raise(code, message);

@@ -38,6 +38,13 @@ constexpr int SAX_ERR_TOKEN_SEQUENCE = -1004;
 constexpr int SAX_ERR_FILE_NOT_FOUND = -1005;  // for callers; the parser never raises it
 constexpr int SAX_ERR_END_TAG = -1006;
 constexpr int SAX_ERR_TAG_CLOSE = -1007;
+constexpr int SAX_ERR_TOO_DEEP = -1008;
+
+// Deepest element nesting the tokenizer accepts. Project and page files nest a
+// few dozen levels; the limit keeps a generated or hostile file from making
+// every token carry an ever longer path (work that grows with the square of
+// the depth). It is the value libxml2 allows with its "huge" option.
+constexpr int SAX_MAX_DEPTH = 2048;
 
 // The message text of a code, unformatted; "Unknown error." for other codes.
 std::string SAXErrorMessage(int code);
@@ -87,7 +94,7 @@ private:
   bool check(TEXMLToken from, TEXMLToken to);
   bool report(int code, TEXMLToken released, TEXMLToken entered, int column);
   void sendToken(TEXMLToken released, TEXMLToken entered, bool accumulated);
-  void updatePath(const std::string& text);
+  bool updatePath(const std::string& text);
   void afterStartTag();
   bool tryCommentJump();
   void tryAccumulate();
@@ -102,6 +109,7 @@ private:
   std::string lastText_;
   std::string path_;
   std::string name_;
+  int depth_ = 0;  // names in path_
   int line_ = 1;
   int column_ = 0;
   bool questionSeen_ = false;

@@ -122,8 +122,10 @@ const ErrorText kErrors[] = {
     {-1516, "Invalid ATTDEF declaration."},
     {-1044, "Cannot have multiple DOCTYPE declarations."},
     {-1045, "Cannot have a DOCTYPE declaration outside of a prolog."},
+    {-1046, "Elements are nested deeper than %d levels."},
     {-1518, "Element '%s' already defined."},
     {-1519, "Element '%s'is not defined in schema."},
+    {-1520, "Content model groups are nested deeper than %d levels."},
 };
 
 const char* const kTokenNames[] = {"Element",
@@ -174,6 +176,7 @@ int DTDFailureCode(int kind) {
     case 22: return -1518;
     case 23: return -1033;
     case 24: return -1014;
+    case 25: return -1520;
     default: return 0;
   }
 }
@@ -205,6 +208,8 @@ std::string UniSaxErrorMessage(int code, const TAXErrorContext& context) {
       case -1024: return Format(e.text, Utf8(context.Text), Lower(TokenKindName(context.TokenKind)));
       case -1025: return Format(e.text, Lower(Utf8(context.Text)));
       case -1040: return Format(e.text, Utf8(std::u16string_view(&context.Expected, context.Expected ? 1 : 0)));
+      case -1046: return Format(e.text, UNISAX_MAX_DEPTH);
+      case -1520: return Format(e.text, DTD_MAX_GROUP_DEPTH);
       case -1042:
       case -1518:
       case -1519: return Format(e.text, Utf8(context.Text));
@@ -305,8 +310,17 @@ TAXEscapeParser::TFailure TAXEscapeParser::Check(std::u16string_view text, int s
 // ---------------------------------------------------------------------------
 // TAXPathInfo
 
+// Frees the subtree with a list of its own, not by recursion: a deep tree would
+// overflow the stack.
 TAXPathInfo::~TAXPathInfo() {
-  for (auto& c : children_) c->parent_ = nullptr;
+  std::vector<std::unique_ptr<TAXPathInfo>> pending = std::move(children_);
+  while (!pending.empty()) {
+    std::unique_ptr<TAXPathInfo> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& c : node->children_) pending.push_back(std::move(c));
+    node->children_.clear();
+    node->parent_ = nullptr;
+  }
 }
 
 TAXPathInfo* TAXPathInfo::Child(int index) const {
@@ -632,6 +646,7 @@ void TAXCustomUniSaxParser::PushElement(std::u16string_view name, int line, int 
     rootSeen_ = true;
     rootName_.assign(name);
   }
+  if (depth_ >= UNISAX_MAX_DEPTH) Fail(-1046, name, line, column);
   pathMarks_.push_back(path_.size());
   path_ += u'\\';
   path_ += name;

@@ -78,6 +78,12 @@ public:
 // The error code of an escape failure: -1022, -1023, -1024, -1010 or -1034.
 int EscapeFailureCode(int failure);
 
+// Deepest element nesting the parser accepts (error -1046 beyond it). No real
+// document comes near it; it keeps a generated or hostile file from driving
+// the walks over the element tree, and the DOM built on it, into a stack
+// overflow. It is the value libxml2 allows with its "huge" option.
+constexpr int UNISAX_MAX_DEPTH = 2048;
+
 // Spans of the elements of a document, as ParseWithPathInfo records them:
 // lines from 1, columns from 0; the end is just after the closing ">".
 class TAXPathInfo {

@@ -347,6 +347,12 @@ enum TRichTableBorderStyle : int {
 
 enum TRichCellVAlign : int { cvTop = 0, cvMiddle = 1, cvBottom = 2, cvDefault = 3 };
 
+// Deepest nesting of tables (a table in a cell of a table ...) that the
+// readers accept. Real documents nest a few; copying, writing and showing a
+// document recurse once per level, so the limit keeps a hostile file from
+// overflowing the stack.
+constexpr int RICH_MAX_TABLE_DEPTH = 64;
+
 struct TRichTableCell {
   TRichTableCell();  // with one empty paragraph
   bool operator==(const TRichTableCell&) const = default;

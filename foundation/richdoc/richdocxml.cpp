@@ -760,7 +760,13 @@ private:
       marker->StartFrom = a.Int("start", 1);
       result = std::move(marker);
     } else if (name == QLatin1String("table")) {
+      if (tableDepth_ >= RICH_MAX_TABLE_DEPTH) {
+        x_.raiseError(QStringLiteral("tables are nested deeper than %1 levels").arg(RICH_MAX_TABLE_DEPTH));
+        return nullptr;
+      }
+      ++tableDepth_;
       auto table = ReadTable(a);
+      --tableDepth_;
       ReadCommon(a, *table);
       return table;
     } else {
@@ -842,6 +848,7 @@ private:
 
   QXmlStreamReader& x_;
   bool rootMissing_ = false;
+  int tableDepth_ = 0;  // tables open around the element being read
 };
 
 // Every list is written, an empty one too, so that reading replaces the reader's list.

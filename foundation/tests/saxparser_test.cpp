@@ -56,7 +56,9 @@ struct EventCase {
   std::string accumulateFor = {};
 };
 
-void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EventCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SAXEvents : public ::testing::TestWithParam<EventCase> {};
 
@@ -238,6 +240,81 @@ TEST(XMLTokenizer, TokensCarryKindsAndPath) {
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(tok.LastText(), "");
   EXPECT_EQ(tok.PreviousKind(), TEXMLToken::Null);
+}
+
+// n elements nested in one another, each written as open + "<a" + attrs + ">".
+std::string Nested(int n, const std::string& attrs = {}) {
+  std::string xml;
+  xml.reserve(static_cast<size_t>(n) * (9 + attrs.size()));
+  for (int i = 0; i < n; ++i) xml += "<a" + attrs + ">";
+  for (int i = 0; i < n; ++i) xml += "</a>";
+  return xml;
+}
+
+struct DepthCase {
+  const char* name;
+  int depth;
+  std::string attrs;
+  bool ok;
+};
+
+void PrintTo(const DepthCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SAXDepth : public ::testing::TestWithParam<DepthCase> {};
+
+TEST_P(SAXDepth, LimitEndsTheTextAtTheTag) {
+  const DepthCase& c = GetParam();
+  TECustomSAXParser p;
+  int starts = 0;
+  std::vector<ESAXError> errors;
+  p.OnStartElement = [&](const std::string&, TESAXAttributes&, bool&, std::string&, std::string&) { ++starts; };
+  p.OnError = [&](const ESAXError& e) { errors.push_back(e); };
+  EXPECT_EQ(p.Parse(Nested(c.depth, c.attrs)), c.ok);
+  if (c.ok) {
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(starts, c.depth);
+    return;
+  }
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].ErrorCode, SAX_ERR_TOO_DEEP);
+  EXPECT_EQ(errors[0].Message(), "Elements are nested deeper than 2048 levels.");
+  EXPECT_EQ(errors[0].Line, 1);
+  // At the blank or ">" that ends the name of the first element too many.
+  const int tag = 3 + static_cast<int>(c.attrs.size());
+  EXPECT_EQ(errors[0].Column, SAX_MAX_DEPTH * tag + 3);
+  EXPECT_EQ(starts, SAX_MAX_DEPTH);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SAXDepth,
+                         ::testing::Values(DepthCase{"AtTheLimit", SAX_MAX_DEPTH, "", true},
+                                           DepthCase{"AtTheLimitWithAttributes", SAX_MAX_DEPTH, " x=\"1\"", true},
+                                           DepthCase{"OneBeyond", SAX_MAX_DEPTH + 1, "", false},
+                                           DepthCase{"OneBeyondWithAttributes", SAX_MAX_DEPTH + 1, " x=\"1\"", false},
+                                           DepthCase{"HundredThousand", 100000, "", false}),
+                         [](const ::testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.name); });
+
+TEST(XMLTokenizer, DepthErrorEndsTheTextEvenWhenTheHandlerGoesOn) {
+  TEXMLParser tok;
+  std::vector<int> codes;
+  tok.OnError = [&](int code, const TEXMLState&, bool& cont) {
+    codes.push_back(code);
+    cont = true;
+  };
+  EXPECT_FALSE(tok.Tokenize(Nested(SAX_MAX_DEPTH + 10)));
+  EXPECT_EQ(codes, std::vector<int>{SAX_ERR_TOO_DEEP});
+}
+
+TEST(XMLTokenizer, SiblingsAndEmptyElementsDoNotAddDepth) {
+  std::string xml = "<r>";
+  for (int i = 0; i < SAX_MAX_DEPTH * 2; ++i) xml += i % 2 ? "<b/>" : "<c x=\"1\"></c>";
+  xml += "</r>";
+  TECustomSAXParser p;
+  bool failed = false;
+  p.OnError = [&](const ESAXError&) { failed = true; };
+  EXPECT_TRUE(p.Parse(xml));
+  EXPECT_FALSE(failed);
 }
 
 }  // namespace
