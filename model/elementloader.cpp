@@ -576,6 +576,15 @@ void TElementLoader::StartElementTag(const std::string& tag, const TAttrPairs& a
     Log("A page or an element can not contain page(s) as element.", 4);
     return;
   }
+  if (!root) {
+    int depth = 0;
+    for (const TFrame& f : frames_)
+      if (f.Kind == TFrameKind::Element) ++depth;
+    if (depth >= kMaxElementDepth) {
+      Log(Format("Elements are nested deeper than %d levels.", kMaxElementDepth), 3);
+      return;
+    }
+  }
   TOMDef* def = tagKind != 0 ? FindElementDefinition("." + tag) : nullptr;
   TBaseElement* container = root ? nullptr : CurrentElement();
   if (def && container) {

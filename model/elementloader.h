@@ -52,6 +52,12 @@ void InstallElementLoader();
 // Old property tags and the names they are read as: buildbreaks, useqxexec, nodeencr.
 std::string MapLegacyPropertyName(const std::string& tag);
 
+// Deepest nesting of elements (panels in panels ...) a file may hold. A page of
+// the studio nests a few dozen; attaching, notifying and saving walk the tree
+// once per level, so a generated or hostile file deeper than this is cut there
+// with an error instead of taking the studio down.
+inline constexpr int kMaxElementDepth = 256;
+
 class TElementLoader {
 public:
   // Reads FileArgument ("[query?]path") into Root, or, for a nil Root, into an

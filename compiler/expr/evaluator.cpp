@@ -64,6 +64,33 @@ private:
   TProperty* previous_;
 };
 
+// Entry points run inside one another: a user function's template body, a
+// condition inside a template. A nesting error passes through the inner ones
+// so that the outermost logs it once and the expansion ends there.
+class TEntryScope {
+public:
+  TEntryScope() { ++Depth(); }
+  ~TEntryScope() { --Depth(); }
+  TEntryScope(const TEntryScope&) = delete;
+  TEntryScope& operator=(const TEntryScope&) = delete;
+  bool Nested() const { return Depth() > 1; }
+
+private:
+  static int& Depth() {
+    static int depth = 0;
+    return depth;
+  }
+};
+
+void LogElementError() {
+  const TExprCompileHooks& hooks = Hooks();
+  if (TProperty* element = hooks.CurrentElement ? hooks.CurrentElement() : nullptr) {
+    const std::string propertyName = hooks.PropertyBeingRead ? hooks.PropertyBeingRead() : std::string();
+    GetEventHandler()->AddEvent(
+        Format("Error when processing element \"%s\"", element->GetElementPath("") + ":" + propertyName), 3);
+  }
+}
+
 }  // namespace
 
 void SetExprCompileHooks(TExprCompileHooks hooks) {
@@ -87,8 +114,13 @@ bool EvalBooleanExpression(TVarPool* pool, const std::string& text, TProperty* p
   TContextScope context(target, property);
   T_QXSymbolResolver resolver(target);
   T_Expression expression(text, &resolver);
+  TEntryScope entry;
   try {
     return expression.EvaluateBoolean(resolver);
+  } catch (const T_NestingException& e) {
+    if (entry.Nested()) throw;
+    LogScriptError(e);
+    return false;
   } catch (const T_MScriptException& e) {
     LogScriptError(e);
     return false;
@@ -99,15 +131,16 @@ std::string ExpandTemplateText(TVarPool* pool, const std::string& text, TPropert
   TVarPool& target = pool ? *pool : VarPool();
   TContextScope context(target, property);
   T_MScriptResolver processor(target, text);
+  TEntryScope entry;
   try {
     return processor.Run();
+  } catch (const T_NestingException& e) {
+    if (entry.Nested()) throw;
+    LogElementError();
+    LogScriptError(e);
+    return {};
   } catch (const T_MScriptException& e) {
-    const TExprCompileHooks& hooks = Hooks();
-    if (TProperty* element = hooks.CurrentElement ? hooks.CurrentElement() : nullptr) {
-      const std::string propertyName = hooks.PropertyBeingRead ? hooks.PropertyBeingRead() : std::string();
-      GetEventHandler()->AddEvent(
-          Format("Error when processing element \"%s\"", element->GetElementPath("") + ":" + propertyName), 3);
-    }
+    LogElementError();
     LogScriptError(e);
     return {};
   }

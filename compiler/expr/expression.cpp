@@ -190,7 +190,29 @@ std::string T_Node::ToString() const {
 
 // --- T_OPNode ------------------------------------------------------------------------------
 
+namespace {
+
+int& EvaluationDepth() {
+  static int depth = 0;
+  return depth;
+}
+
+class TEvaluationDepthGuard {
+public:
+  TEvaluationDepthGuard() {
+    if (EvaluationDepth() >= kMaxEvaluationDepth)
+      throw T_NestingException(Format("Expressions are nested deeper than %d levels.", kMaxEvaluationDepth));
+    ++EvaluationDepth();
+  }
+  ~TEvaluationDepthGuard() { --EvaluationDepth(); }
+  TEvaluationDepthGuard(const TEvaluationDepthGuard&) = delete;
+  TEvaluationDepthGuard& operator=(const TEvaluationDepthGuard&) = delete;
+};
+
+}  // namespace
+
 std::shared_ptr<T_Object> T_OPNode::Evaluate(T_SymbolResolver& resolver) const {
+  TEvaluationDepthGuard depth;
   if (Operand) return Operand->Evaluate(resolver);
   if (Operator == opElse) return std::make_shared<T_ThenElse>(Left.get(), Right.get());
 
@@ -408,6 +430,9 @@ void T_Expression::Parse() {
           ++i;
           continue;
         }
+        if (nodes.size() > kMaxExpressionOperators)
+          throw T_ParsingException(
+              Format("Expression has more than %d operators", static_cast<int>(kMaxExpressionOperators)));
         const int code =
             previousOperatorFirst == '?' && operatorText[0] == ';' ? int(opElse) : OperatorCode(operatorText);
         previousOperatorFirst = operatorText[0];

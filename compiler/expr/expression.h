@@ -14,6 +14,15 @@ namespace qx {
 class T_Expression;
 class T_OPNode;
 
+// Operators one expression may hold. The operator tree of a chain is as deep
+// as the chain is long and is built and evaluated by recursion; no page
+// expression comes near the limit, a generated or hostile one is refused.
+inline constexpr size_t kMaxExpressionOperators = 512;
+// Operator nodes being evaluated inside one another, over all expressions
+// (sub-expressions, arguments, user function bodies), so that evaluation
+// cannot overflow the stack.
+inline constexpr int kMaxEvaluationDepth = 1024;
+
 // Arguments of a call and items of a list; an absent argument is null.
 using TArgList = std::vector<std::unique_ptr<T_Expression>>;
 

@@ -313,6 +313,10 @@ bool T_MScriptResolver::ProcessCurrentLine(T_IgnoreStack* stack) {
 bool T_MScriptResolver::ProcessGuarded(T_IgnoreStack* stack) {
   try {
     return ProcessCurrentLine(stack);
+  } catch (const T_NestingException& e) {
+    // Named after the innermost line only; the outer levels pass it on as it is.
+    if (!e.Detail().empty()) throw;
+    throw T_NestingException(Format("MScript error near \"%s\"", line_), e.Message());
   } catch (const T_MScriptException& e) {
     throw T_MScriptException(Format("MScript error near \"%s\"", line_), e.Message());
   }

@@ -49,7 +49,7 @@ class TCallDepthGuard {
 public:
   explicit TCallDepthGuard(const std::string& name) {
     if (CallDepth() >= kMaxUserFunctionDepth)
-      throw T_MScriptException(Format("Function \"%s\" is nested too deeply.", name));
+      throw T_NestingException(Format("Function \"%s\" is nested too deeply.", name));
     ++CallDepth();
   }
   ~TCallDepthGuard() { --CallDepth(); }

@@ -101,6 +101,14 @@ public:
   explicit T_ParsingException(std::string message) : T_MScriptException(std::move(message)) {}
 };
 
+// Calls or operators nested beyond their limit. Unlike other script errors it
+// ends the whole expansion: the entry points inside another one pass it on, so
+// that the outermost logs it once instead of every level going on after it.
+class T_NestingException : public T_MScriptException {
+public:
+  using T_MScriptException::T_MScriptException;
+};
+
 // Not an error: tells the template processor to drop the current line
 // ("LINE") or the word that holds the call ("DEFINITION").
 class T_RemoveInstructionException : public T_MScriptException {
