@@ -430,5 +430,60 @@ TEST_F(SitePageBases, MaintenanceRulesRenameOrDropPropertiesOfThePagesRead) {
   EXPECT_EQ(plain->GetSubValue("title"), "");
 }
 
+// Panels nested in one another, one a line, under a page.
+struct NestingCase {
+  const char* name;
+  int panels;
+  bool whole;  // all of them are read
+};
+
+void PrintTo(const NestingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ElementNesting : public ElementLoaderTest, public ::testing::WithParamInterface<NestingCase> {};
+
+TEST_P(ElementNesting, DeeperThanTheLimitIsCutWithAnErrorAtTheElement) {
+  const NestingCase& c = GetParam();
+  std::vector<std::string> lines{"<page>"};
+  for (int i = 0; i < c.panels; ++i) lines.push_back("<elements><panel name=\"P\">");
+  for (int i = 0; i < c.panels; ++i) lines.push_back("</panel></elements>");
+  lines.push_back("</page>");
+  const std::string file = Write("deep.qxpa", lines);
+  NodePtr<TEPage> page = LoadPage(file);
+
+  int levels = 0;
+  for (TBaseElement* e = page.get(); e->Children().Count() > 0; e = e->Children().GetElement(0)) ++levels;
+  const std::vector<std::string> errors = Errors();
+  if (c.whole) {
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(levels, c.panels);
+    // Saved and read back whole.
+    TElementSaver::Create(page.get(), false, File("again.qxpa"));
+    NodePtr<TEPage> again = LoadPage(File("again.qxpa"));
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    EXPECT_EQ(Dump(again.get()), Dump(page.get()));
+    return;
+  }
+  // The page and the panels above the limit stay; the first panel too many is
+  // on line 3 + kMaxElementDepth (two lines of declarations, then the page).
+  EXPECT_EQ(levels, kMaxElementDepth - 1);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors[0], "3 Elements are nested deeper than 256 levels." + At(file, 3 + kMaxElementDepth));
+  if (c.panels > 1024) {
+    // The parser, reading on through the skipped panels, ends the file at its own limit.
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[1], "4 Elements are nested deeper than 2048 levels." + At(file, 3 + 1024));
+  } else {
+    EXPECT_EQ(errors.size(), 1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ElementNesting,
+                         ::testing::Values(NestingCase{"AtTheLimit", kMaxElementDepth - 1, true},
+                                           NestingCase{"OneBeyond", kMaxElementDepth, false},
+                                           NestingCase{"HundredThousand", 100000, false}),
+                         [](const ::testing::TestParamInfo<NestingCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace qx
