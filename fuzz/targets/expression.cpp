@@ -1,7 +1,7 @@
 // The expression parser and evaluation over a fresh variable pool.
 
-#include "compiler/expr/evaluator.h"
 #include "compiler/expr/expression.h"
+#include "compiler/expr/evaluator.h"
 #include "compiler/expr/userfuncs.h"
 #include "fuzz/fuzzing.h"
 #include "model/varpool.h"
@@ -21,7 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
       // Script, conversion and math errors are how bad expressions end.
     }
-    (void)EvalBooleanExpression(&pool, text, nullptr);
+    try {
+      (void)EvalBooleanExpression(&pool, text, nullptr);
+    } catch (const std::exception&) {
+      // Conversion and math errors are no script errors: they pass on to the caller.
+    }
   }
   DefinedFuncs().ClearPageFunctions();
   DefinedFuncs().ClearProjectFunctions();

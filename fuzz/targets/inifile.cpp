@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!sections.empty()) {
     try {
       ini.WriteString(sections[0], "fuzz", "a\r\n[b]\nc=d");
-      if (ini.ReadString(sections[0], "fuzz", "") != "a  [b] c=d" && ini.ValueExists(sections[0], "fuzz"))
-        seen += 1;
+      if (ini.ReadString(sections[0], "fuzz", "") != "a  [b] c=d" && ini.ValueExists(sections[0], "fuzz")) seen += 1;
     } catch (const std::exception&) {
       // A section name the format cannot hold is refused.
     }

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string* p : {&a, &b}) {
     const std::string& s = *p;
     seen += PathHasDrive(s) + IsValidPathName(s);
-    seen += ExtractFilePath(s).size() + ExtractFileName(s).size() + ExtractFileExt(s).size() +
-            ExtractFileTitle(s).size();
+    seen +=
+        ExtractFilePath(s).size() + ExtractFileName(s).size() + ExtractFileExt(s).size() + ExtractFileTitle(s).size();
     seen += PathAppendBackslash(s).size() + PathStripBackslash(s).size();
     seen += SlashesForBackslashes(s).size() + BackslashesForSlashes(s).size() + BackslashesToSlashes(s).size();
     seen += PathToUrl(s).size() + UrlToPath(s).size() + PathToFileUrl(s).size();

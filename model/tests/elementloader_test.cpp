@@ -446,7 +446,7 @@ class ElementNesting : public ElementLoaderTest, public ::testing::WithParamInte
 TEST_P(ElementNesting, DeeperThanTheLimitIsCutWithAnErrorAtTheElement) {
   const NestingCase& c = GetParam();
   std::vector<std::string> lines{"<page>"};
-  for (int i = 0; i < c.panels; ++i) lines.push_back("<elements><panel name=\"P\">");
+  for (int i = 0; i < c.panels; ++i) lines.push_back(Format("<elements><panel name=\"P\" id=\"%X\">", i + 1));
   for (int i = 0; i < c.panels; ++i) lines.push_back("</panel></elements>");
   lines.push_back("</page>");
   const std::string file = Write("deep.qxpa", lines);
@@ -483,7 +483,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElementNesting,
                          ::testing::Values(NestingCase{"AtTheLimit", kMaxElementDepth - 1, true},
                                            NestingCase{"OneBeyond", kMaxElementDepth, false},
                                            NestingCase{"HundredThousand", 100000, false}),
-                         [](const ::testing::TestParamInfo<NestingCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<NestingCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace qx
