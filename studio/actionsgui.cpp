@@ -100,6 +100,11 @@ bool TMainActions::Execute(QAction* action) {
   return true;
 }
 
+void TMainActions::Run(std::string_view name) {
+  const auto it = handlers_.find(name);
+  if (it != handlers_.end() && it->second) it->second();
+}
+
 QAction* TMainActions::PlainItem(const std::string& entry) {
   const size_t bar = entry.find('|');
   const std::string name = entry.substr(1, bar - 1);

@@ -43,6 +43,8 @@ public:
   // unless the window is being destroyed. Answers whether it ran.
   bool Execute(QAction* action);
   std::function<void()> AfterExecute;
+  // Runs the command's handler as the program itself asks, without the check.
+  void Run(std::string_view name);
   bool Destroying = false;
 
   // The menus of the menu bar and the toolbars of the window.

@@ -78,8 +78,12 @@ TEST(MainActions, DisabledOrHiddenCommandsAreBlocked) {
   EXPECT_TRUE(actions.Execute(actions.Action("actFileNewProject1")));
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(after, 1);
+  actions.Run("actFileSavePage1");  // the program's own call passes
+  EXPECT_EQ(ran, 2);
+  EXPECT_EQ(after, 1);
   actions.Destroying = true;
   EXPECT_TRUE(actions.Execute(actions.Action("actFileNewProject1")));
+  EXPECT_EQ(ran, 3);
   EXPECT_EQ(after, 1);
 }
 
