@@ -33,6 +33,8 @@
 #include "model/geometry.h"
 #include "model/notify.h"
 #include "model/property.h"
+#include "pagemodel/elementutils.h"
+#include "pagemodel/project.h"
 #include "pagemodel/vpage.h"
 
 namespace qx {
@@ -578,8 +580,13 @@ bool TPageForm::SavePage() {
     if (path.empty()) throw EqxSafeException(Format(kCannotSaveMessage, std::string()));
     PathCreateFolderTree(ExtractFilePath(path));
     if (!CanWriteFile(path)) throw EqxSafeException(Format(kCannotSaveMessage, NativeForUser(path)));
-    if (TProperty* conf = model_->SubProperties().Find("confpage"))
-      model_->SetConfigPage(SameText(Trim(conf->GetValue()), "true"));
+    TProperty* conf = model_->SubProperties().Find("confpage");
+    model_->SetConfigPage(conf && SameText(Trim(conf->GetValue()), "true"));
+    const bool ajax = !EndsWithText(model_->GetFileName(), ".qxst") && ContainsAjaxSourceArea(model_);
+    model_->SetAjaxSourcePage(ajax);
+    if (model_->IsConfigOrAjaxSourcePage())
+      if (auto* site = dynamic_cast<TProjectSite*>(model_->GetSite()))
+        site->LookupCache().RebuildFromPage(model_, false);
     model_->SaveToFile(path, false);
     if (!EndsWithText(model_->GetFileName(), ".qxst")) gServices->RefreshPageNodeImage(model_);
     SetPageModified(false);
@@ -1403,6 +1410,12 @@ bool TPageForm::ShowElementHelp() {
       file = ref;
       topic.clear();
     }
+  }
+  file = UrlToPath(file);
+  // An empty or missing file: the page topic of the application help.
+  if (file.empty() || !QFileInfo(ToQString(NativeForUser(file))).isFile()) {
+    file = helpFile;
+    topic = "page_context";
   }
   lastHelpFile_ = file;
   lastHelpTopic_ = topic;

@@ -719,7 +719,8 @@ TEST_P(ElementHelp, FallsBackToThePageContext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ElementHelp,
-                         ::testing::Values(HelpCase{"topic_reference", "", "elm_button", "elm_button"},
+                         // The sample has no application help file: every road ends at the page topic.
+                         ::testing::Values(HelpCase{"topic_reference", "", "elm_button", "page_context"},
                                            HelpCase{"no_reference", "", "", "page_context"},
                                            HelpCase{"no_node", "", "", "page_context"}));
 
