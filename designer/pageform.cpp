@@ -291,6 +291,19 @@ TPageForm::TPageForm(QWidget* owner) : QWidget(owner) {
   designer_->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { DesignerMouseDown(b, m, p); };
   designer_->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { DesignerMouseUp(b, m, p); };
   designer_->OnSizeChanged = [this](QWidget* control) { DesignerSizeChanged(control); };
+  designer_->OnCloseForm = [this] {
+    if (IsBusy()) return;
+    if (gServices) gServices->PostPendingEdit();
+    close();
+  };
+  designer_->OnDeleteComponent = [this](QObject* component) {
+    if (closing_ || !component->isWidgetType()) return;
+    auto* control = static_cast<QWidget*>(component);
+    if (control->parentWidget())
+      RelayoutParentElement(control);
+    else
+      RelayoutElementTree(page_);
+  };
   designer_->OnAllowPopup = [this](QPoint, bool& allow) {
     allow = false;
     if (!isMinimized()) FocusSelection();
@@ -1486,8 +1499,21 @@ void TPageForm::StartFileWatch() {
     watch_->SetWatchSubtree(false);
     watch_->SetNotifyFilter(ChangeKind(ckFileName) | ChangeKind(ckAttributes) | ChangeKind(ckSize) |
                             ChangeKind(ckLastWrite));
-    watch_->OnChange = [this](TQXDirectoryWatch*) { WatchChanged(); };
-    watch_->OnTerminate = [this](TQXDirectoryWatch* sender) { WatchTerminated(sender); };
+    watch_->OnChange = [this](TQXDirectoryWatch*) {
+      ++inWatchCallback_;
+      try {
+        WatchChanged();
+      } catch (...) {
+        --inWatchCallback_;
+        throw;
+      }
+      --inWatchCallback_;
+    };
+    watch_->OnTerminate = [this](TQXDirectoryWatch* sender) {
+      ++inWatchCallback_;
+      WatchTerminated(sender);
+      --inWatchCallback_;
+    };
   }
   gStartingWatch = false;
 }
@@ -1528,10 +1554,14 @@ void TPageForm::StopFileWatch() {
   watchStopping_ = true;
   w->OnChange = nullptr;
   w->OnTerminate = nullptr;
-  // A watch that never ran does not free itself.
-  const bool ran = w->isRunning() || w->isFinished();
-  w->Stop();
-  if (!ran) delete w;
+  if (inWatchCallback_ > 0) {
+    // Its thread waits for the callback we are in: it ends and frees itself later.
+    w->Stop();
+  } else {
+    // Gone now, so that nothing of it outlives the window.
+    w->SetFreeOnTerminate(false);
+    delete w;
+  }
   watchStopping_ = false;
 }
 

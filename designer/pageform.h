@@ -365,6 +365,7 @@ private:
 
   // The page file watch.
   TQXDirectoryWatch* watch_ = nullptr;
+  int inWatchCallback_ = 0;
   TSearchRec snapshot_;
 
   // The Ctrl+Shift hover that opens an element's editor.
