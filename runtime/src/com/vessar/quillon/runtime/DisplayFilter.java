@@ -93,7 +93,9 @@ public final class DisplayFilter extends HttpFilter {
     File sheet = new File(root, page + ".xsl");
     if (!sheet.isFile()) {
       if (new File(root, page + ".html").isFile()) {
-        request.getRequestDispatcher("/" + page + ".html").forward(request, response);
+        // Sent to the page itself, so that its relative links resolve from its own folder.
+        response.setHeader("Cache-Control", "no-cache");
+        response.sendRedirect(request.getContextPath() + "/" + PageName.toUrlPath(page) + ".html");
       } else {
         fail(response, HttpServletResponse.SC_NOT_FOUND, "Page not found",
             "No page \"" + page + "\" in this application.");

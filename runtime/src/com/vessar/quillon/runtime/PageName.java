@@ -25,4 +25,19 @@ final class PageName {
     }
     return p;
   }
+
+  /** The page name as the path of a URL: each byte outside the unreserved characters percent-encoded. */
+  static String toUrlPath(String page) {
+    StringBuilder out = new StringBuilder();
+    for (byte b : page.getBytes(java.nio.charset.StandardCharsets.UTF_8)) {
+      int c = b & 0xff;
+      if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+          || c == '_' || c == '~' || c == '/')
+        out.append((char) c);
+      else
+        out.append('%').append(Character.toUpperCase(Character.forDigit(c >> 4, 16)))
+            .append(Character.toUpperCase(Character.forDigit(c & 15, 16)));
+    }
+    return out.toString();
+  }
 }
