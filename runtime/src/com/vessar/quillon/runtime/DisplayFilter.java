@@ -118,7 +118,7 @@ public final class DisplayFilter extends HttpFilter {
       }
       String type = "xml".equals(compiled.method) ? "text/xml" : "text".equals(compiled.method) ? "text/plain"
           : "text/html";
-      response.setContentType(type + ";charset=" + compiled.encoding);
+      response.setContentType(type + ";charset=" + (charsetKnown(compiled.encoding) ? compiled.encoding : "UTF-8"));
       if (config.avoidCaching) {
         response.setHeader("Cache-Control", "no-cache, no-store, must-revalidate");
         response.setHeader("Pragma", "no-cache");
@@ -167,6 +167,14 @@ public final class DisplayFilter extends HttpFilter {
     for (String name : config.dataRequests)
       if (!name.equals("pageinfo") && !name.equals("var")) root.appendChild(doc.createElement(name));
     return doc;
+  }
+
+  private static boolean charsetKnown(String name) {
+    try {
+      return java.nio.charset.Charset.isSupported(name);
+    } catch (IllegalArgumentException e) {
+      return false;
+    }
   }
 
   private static void fail(HttpServletResponse response, int status, String heading, String message)
