@@ -3,8 +3,9 @@
 // bytes, and the time until the tree view shows the root's children.
 //
 // Counters: "heldMB" is the heap the finished tree holds (glibc's count of
-// bytes in use, taken before and after the parse), "B/node" the same per
-// element, attribute and text item, "maxRssMB" the process's peak resident
+// bytes in use, taken before and after the parse), "nodes" the items of the
+// tree as that library keeps them (elements, attributes, texts and the rest),
+// "B/node" the held bytes per node, "maxRssMB" the process's peak resident
 // size so far; run one benchmark per process for a peak of its own (the
 // script editor_memory.sh beside this file does). Pinned to one CPU:
 //   taskset -c 1 out/bench/qx_bench_xmleditor
@@ -14,8 +15,14 @@
 #include <libxml/tree.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +33,11 @@
 #include "foundation/dom.h"
 #include "foundation/domparser.h"
 #include "foundation/format.h"
+#include "foundation/nativepath.h"
 #include "foundation/widestrings.h"
+#include "xmleditor/childeditform.h"
 #include "xmleditor/domtree.h"
+#include "xmleditor/editorutils.h"
 
 #ifdef QX_HAVE_PUGIXML
 #include <pugixml.hpp>
@@ -38,7 +48,6 @@ namespace {
 struct TDocument {
   std::string Bytes;
   std::u16string Text;
-  long Nodes = 0;  // elements, attributes and text items
 };
 
 // Records of a catalogue, indented, with attributes, text, a comment and CDATA.
@@ -48,7 +57,6 @@ const TDocument& Document(std::size_t megabytes) {
   if (!d.Bytes.empty()) return d;
   std::string& s = d.Bytes;
   s = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<catalog>\n";
-  long n = 1;
   for (int i = 0; s.size() < megabytes * 1024 * 1024; ++i) {
     s += qx::Format("  <item id=\"i%d\" kind=\"%s\" price=\"%d.50\">\n", i, i % 3 ? "part" : "set", i % 97);
     s += "    <!-- generated entry -->\n";
@@ -60,14 +68,35 @@ const TDocument& Document(std::size_t megabytes) {
     s += "    <tags><tag>a</tag><tag>b</tag><tag>c</tag></tags>\n";
     s += "    <![CDATA[ raw <data> & more ]]>\n";
     s += "  </item>\n";
-    // 7 elements, 3 attributes, a comment, a CDATA section, 5 texts and the
-    // 7 runs of blanks between the tags.
-    n += 7 + 3 + 1 + 1 + 5 + 7;
   }
   s += "</catalog>\n";
-  d.Nodes = n;
   d.Text = qx::Utf8ToWide(s);
   return d;
+}
+
+long CountNodes(const qx::TAXDomElement& element) {
+  long n = 1 + element.AttributeCount();
+  for (int i = 0; i < element.ChildCount(); ++i) {
+    const qx::TAXDomTreeNode* child = element.GetChild(i);
+    n += child->Kind() == qx::sxElement ? CountNodes(*static_cast<const qx::TAXDomElement*>(child)) : 1;
+  }
+  return n;
+}
+
+#ifdef QX_HAVE_PUGIXML
+long CountNodes(const pugi::xml_node& node) {
+  long n = 1;
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) ++n;
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) n += CountNodes(c);
+  return n;
+}
+#endif
+
+long CountNodes(const xmlNode* node) {
+  long n = 1;
+  for (const xmlAttr* a = node->properties; a; a = a->next) ++n;
+  for (const xmlNode* c = node->children; c; c = c->next) n += c->type == XML_ELEMENT_NODE ? CountNodes(c) : 1;
+  return n;
 }
 
 double MaxRssMB() {
@@ -82,9 +111,12 @@ std::size_t HeapInUse() {
 }
 
 // Heap bytes held by what Build makes.
-template <typename Build>
-void Measure(benchmark::State& state, const TDocument& doc, Build build) {
+// Count: the nodes of what Build made (elements, attributes, text items,
+// comments, CDATA sections, processing instructions), each tree as it keeps them.
+template <typename Build, typename Count>
+void Measure(benchmark::State& state, const TDocument& doc, Build build, Count count) {
   std::size_t held = 0;
+  long nodes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     malloc_trim(0);
@@ -93,38 +125,46 @@ void Measure(benchmark::State& state, const TDocument& doc, Build build) {
     auto result = build();
     state.PauseTiming();
     held = HeapInUse() - before;
-    benchmark::DoNotOptimize(result);
+    nodes = count(*result);
     result = {};
     malloc_trim(0);
     state.ResumeTiming();
   }
   state.counters["heldMB"] = static_cast<double>(held) / (1024.0 * 1024.0);
-  state.counters["B/node"] = static_cast<double>(held) / static_cast<double>(doc.Nodes);
+  state.counters["nodes"] = static_cast<double>(nodes);
+  state.counters["B/node"] = nodes > 0 ? static_cast<double>(held) / static_cast<double>(nodes) : 0;
   state.counters["maxRssMB"] = MaxRssMB();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.Bytes.size()));
 }
 
 void OurDom(benchmark::State& state) {
   const TDocument& doc = Document(static_cast<std::size_t>(state.range(0)));
-  Measure(state, doc, [&] {
-    qx::TAXDomParser parser;
-    parser.SetIgnoreWhiteSpaces(false);
-    return parser.ParseText(doc.Text, true);
-  });
+  Measure(
+      state, doc,
+      [&] {
+        qx::TAXDomParser parser;
+        parser.SetIgnoreWhiteSpaces(false);
+        return parser.ParseText(doc.Text, true);
+      },
+      [](const qx::TAXDomDocument& tree) { return CountNodes(tree); });
 }
 BENCHMARK(OurDom)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #ifdef QX_HAVE_PUGIXML
 void Pugixml(benchmark::State& state) {
   const TDocument& doc = Document(static_cast<std::size_t>(state.range(0)));
-  Measure(state, doc, [&] {
-    auto tree = std::make_unique<pugi::xml_document>();
-    // White space kept, comments and CDATA as nodes: what our tree shows.
-    if (!tree->load_buffer(doc.Bytes.data(), doc.Bytes.size(),
-                           pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi))
-      std::abort();
-    return tree;
-  });
+  Measure(
+      state, doc,
+      [&] {
+        auto tree = std::make_unique<pugi::xml_document>();
+        // Comments, CDATA and instructions as nodes, runs of blanks between tags
+        // dropped: what our tree holds.
+        if (!tree->load_buffer(doc.Bytes.data(), doc.Bytes.size(),
+                               pugi::parse_default | pugi::parse_comments | pugi::parse_pi))
+          std::abort();
+        return tree;
+      },
+      [](const pugi::xml_document& tree) { return CountNodes(tree); });
 }
 BENCHMARK(Pugixml)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif
@@ -134,12 +174,16 @@ void LibXml2Tree(benchmark::State& state) {
   struct TFree {
     void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
   };
-  Measure(state, doc, [&] {
-    std::unique_ptr<xmlDoc, TFree> tree(xmlReadMemory(doc.Bytes.data(), static_cast<int>(doc.Bytes.size()), "bench.xml",
-                                                      nullptr, XML_PARSE_NONET | XML_PARSE_HUGE));
-    if (!tree) std::abort();
-    return tree;
-  });
+  Measure(
+      state, doc,
+      [&] {
+        std::unique_ptr<xmlDoc, TFree> tree(xmlReadMemory(doc.Bytes.data(), static_cast<int>(doc.Bytes.size()),
+                                                          "bench.xml", nullptr,
+                                                          XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOBLANKS));
+        if (!tree) std::abort();
+        return tree;
+      },
+      [](const xmlDoc& tree) { return CountNodes(xmlDocGetRootElement(const_cast<xmlDoc*>(&tree))) + 1; });
 }
 BENCHMARK(LibXml2Tree)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -166,6 +210,69 @@ void TreeViewFirstRows(benchmark::State& state) {
   state.counters["maxRssMB"] = MaxRssMB();
 }
 BENCHMARK(TreeViewFirstRows)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+double CurrentRssMB() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void Idle(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The editor's document window on the file: resident memory before it opens,
+// with the file shown as a tree, and after the window closed.
+void DocumentOpenTreeClose(benchmark::State& state) {
+  const TDocument& doc = Document(static_cast<std::size_t>(state.range(0)));
+  QTemporaryDir dir;
+  const QString path = dir.filePath("big.xml");
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(doc.Bytes.data(), static_cast<qint64>(doc.Bytes.size())) < 0)
+    std::abort();
+  out.close();
+  const std::string name = qx::FromNativePath(path.toStdString());
+  double before = 0, open = 0, tree = 0, after = 0;
+  // One small document first: fonts, styles and caches that stay are not the file's.
+  {
+    qx::TChildEditForm warm(nullptr);
+    warm.show();
+    warm.Document().SetText(u"<a><b/></a>");
+    warm.SwitchView(1);
+    Idle(200);
+  }
+  for (auto _ : state) {
+    qx::ReleaseFreedMemory();
+    before = CurrentRssMB();
+    auto* form = new qx::TChildEditForm(nullptr);
+    form->resize(1000, 700);
+    form->show();
+    bool loaded = false;
+    form->LoadDocument(name, loaded);
+    if (!loaded) std::abort();
+    Idle(500);
+    open = CurrentRssMB();
+    form->SwitchView(1);
+    while (form->Parsing()) Idle(50);
+    Idle(500);
+    tree = CurrentRssMB();
+    delete form;
+    Idle(200);
+    qx::ReleaseFreedMemory();
+    after = CurrentRssMB();
+  }
+  state.counters["beforeMB"] = before;
+  state.counters["openMB"] = open;
+  state.counters["treeMB"] = tree;
+  state.counters["afterMB"] = after;
+  state.counters["after/before"] = before > 0 ? after / before : 0;
+}
+BENCHMARK(DocumentOpenTreeClose)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

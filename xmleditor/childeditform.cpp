@@ -232,7 +232,7 @@ TEncodingCode TChildEditForm::LoadDocument(const std::string& fileName, bool& su
           text = ExpandTabsW(text, tabStops_);
           tabsConverted = true;
         }
-        document_.SetText(text);
+        document_.SetText(std::move(text));
         textView_->moveCursor(QTextCursor::Start);
         document_.SetFileName(fileName);
         document_.ClearFileStamp();
@@ -261,6 +261,8 @@ TEncodingCode TChildEditForm::LoadDocument(const std::string& fileName, bool& su
   document_.SetModified(success && tabsConverted);
   tabsConvertedOnLoad_ = success && tabsConverted;
   loading_ = false;
+  // The file's bytes and the text's copies made on the way are free now.
+  ReleaseFreedMemory();
   NotifyDocumentState();
   return code;
 }

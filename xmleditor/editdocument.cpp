@@ -124,14 +124,16 @@ std::u16string TEditDocument::Text() const {
   return out;
 }
 
-void TEditDocument::SetText(std::u16string_view text) {
-  std::u16string clean(text);
+void TEditDocument::SetText(std::u16string clean) {
   for (char16_t& c : clean)
     if (c == u'\0') c = u' ';
   const std::size_t br = clean.find_first_of(u"\r\n");
   if (br != std::u16string::npos)
     lineBreak_ = clean[br] == u'\n' ? u"\n" : (br + 1 < clean.size() && clean[br + 1] == u'\n') ? u"\r\n" : u"\r";
-  text_->setPlainText(QString::fromUtf16(clean.data(), static_cast<qsizetype>(clean.size())));
+  QString text = QString::fromUtf16(clean.data(), static_cast<qsizetype>(clean.size()));
+  // Each copy of a large text is let go as soon as the next one exists.
+  clean = std::u16string();
+  text_->setPlainText(text);
   ClearUndo();
 }
 

@@ -50,7 +50,7 @@ public:
   std::u16string Text() const;
   // Replaces the text (NUL characters become blanks); its first line break
   // becomes the document's. The undo history starts afresh.
-  void SetText(std::u16string_view text);
+  void SetText(std::u16string text);
   bool IsEmpty() const;
   bool Modified() const;
   void SetModified(bool v);

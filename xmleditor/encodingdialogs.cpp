@@ -88,6 +88,7 @@ bool TAmbrelOpenDialog::Execute(QWidget* owner) {
     });
   }
 
+  FitFileDialogColumns(dialog);
   const int result = Exec() ? Exec()(dialog) : dialog.exec();
   QToolTip::hideText();
   if (result != QDialog::Accepted) return false;

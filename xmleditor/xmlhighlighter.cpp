@@ -1,7 +1,6 @@
 #include "xmleditor/xmlhighlighter.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -31,10 +30,6 @@ int ColouredFrom(const QTextBlock& block) {
 int Packed(int end, int colouredFrom) {
   return end | ((colouredFrom + 1) << 4);
 }
-
-// Work done per turn of the event loop by the states worked out apart.
-constexpr qint64 kSliceMs = 8;
-constexpr int kBlocksPerCheck = 512;
 
 bool IsNameChar(QChar c) {
   return c.isLetterOrNumber() || c == '_' || c == ':' || c == '-' || c == '.';
@@ -70,9 +65,6 @@ bool MayHoldUrl(QStringView part) {
 }  // namespace
 
 TXmlHighlighter::TXmlHighlighter(QObject* parent) : QObject(parent) {
-  slices_.setSingleShot(true);
-  slices_.setInterval(0);
-  connect(&slices_, &QTimer::timeout, this, &TXmlHighlighter::NextSlice);
   SetElements(DefaultHighlightElements());
 }
 
@@ -88,17 +80,11 @@ void TXmlHighlighter::setDocument(QTextDocument* document) {
   }
   document_ = document;
   known_ = 0;
-  if (!document_) {
-    slices_.stop();
-    return;
-  }
+  if (!document_) return;
   // A document without a layout yet reports no changes.
   document_->documentLayout();
   connect(document_, &QTextDocument::contentsChange, this, &TXmlHighlighter::ContentsChanged);
-  connect(document_, &QObject::destroyed, this, [this] {
-    document_ = nullptr;
-    slices_.stop();
-  });
+  connect(document_, &QObject::destroyed, this, [this] { document_ = nullptr; });
   rehighlight();
 }
 
@@ -121,7 +107,6 @@ void TXmlHighlighter::rehighlight() {
   if (!document_) return;
   ClearColours();
   known_ = 0;
-  slices_.start();
   emit repaintNeeded();
 }
 
@@ -155,7 +140,6 @@ void TXmlHighlighter::ContentsChanged(int position, int removed, int added) {
     if (b == last) break;
   }
   known_ = std::min(known_, std::max(0, first.blockNumber()));
-  slices_.start();
   // Lines below an edit may change colour without changing text.
   emit repaintNeeded();
 }
@@ -178,21 +162,7 @@ void TXmlHighlighter::StatesUpTo(int block) {
 }
 
 void TXmlHighlighter::FinishStates() {
-  slices_.stop();
   if (document_) StatesUpTo(document_->blockCount() - 1);
-  if (needRepaint_) {
-    needRepaint_ = false;
-    emit repaintNeeded();
-  }
-}
-
-void TXmlHighlighter::NextSlice() {
-  if (!document_) return;
-  QElapsedTimer timer;
-  timer.start();
-  const int count = document_->blockCount();
-  while (known_ < count && timer.elapsed() < kSliceMs) StatesUpTo(std::min(count - 1, known_ + kBlocksPerCheck));
-  if (known_ < count) slices_.start();
   if (needRepaint_) {
     needRepaint_ = false;
     emit repaintNeeded();
@@ -222,7 +192,6 @@ void TXmlHighlighter::HighlightRange(int first, int last) {
     if (number == known_) ++known_;
     state = end;
   }
-  if (known_ < document_->blockCount()) slices_.start();
 }
 
 void TXmlHighlighter::HighlightUrls(const QString& text, int from, int length,

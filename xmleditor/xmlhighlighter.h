@@ -7,16 +7,15 @@
 //
 // Large files stay fast: a line is coloured only when it is drawn
 // (HighlightRange, called by the view before it paints). What a line leaves
-// open (a comment, a tag, a value) is all the next line needs, and those
-// states are worked out apart, in slices between events, from the first line
-// that changed; a line drawn before the slices reached it has its states
-// worked out on the spot. Colours live in the layouts of the lines drawn, so
-// the memory they take follows what was shown, not the size of the file.
+// open (a comment, a tag, a value) is all the next line needs; those states
+// are kept per line and worked out when a line below them is drawn, from the
+// first line that changed, without colouring. Colours live in the layouts of
+// the lines drawn, so the memory they take follows what was shown, not the
+// size of the file.
 
 #include <QObject>
 #include <QTextCharFormat>
 #include <QTextLayout>
-#include <QTimer>
 #include <array>
 
 #include "xmleditor/editorsettings.h"
@@ -67,7 +66,7 @@ public:
   void HighlightRange(int first, int last);
   // Lines whose open states are known, from the first one.
   int KnownStates() const { return known_; }
-  // Works out the remaining states at once (the slices would get there too).
+  // Works out the states of every line now.
   void FinishStates();
   // The colour ranges of a line, as drawn.
   static QList<QTextLayout::FormatRange> FormatsOf(const QTextBlock& block);
@@ -85,7 +84,6 @@ private:
   void ContentsChanged(int position, int removed, int added);
   // States of the lines up to Block (a number), so that it can be coloured.
   void StatesUpTo(int block);
-  void NextSlice();
   void ClearColours();
 
   QTextDocument* document_ = nullptr;
@@ -94,7 +92,6 @@ private:
   int known_ = 0;
   bool applying_ = false;
   bool needRepaint_ = false;
-  QTimer slices_;
 };
 
 }  // namespace qx

@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLayout>
+#include <QTreeView>
+#include <algorithm>
 
 #include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
@@ -50,6 +54,7 @@ bool runFileDialog(const std::string& filter, const std::string& initialDir, con
   const QStringList filters = nameFilters(filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (!fileName.empty()) dialog.selectFile(ToQString(ToNativePath(fileName)));
+  FitFileDialogColumns(dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return false;
@@ -94,6 +99,20 @@ bool SaveFileDialog(const std::string& filter, const std::string& initialDir, co
 bool OpenFileDialogNoMemory(const std::string& filter, const std::string& initialDir, const std::string& title,
                             QWidget* owner, std::string& fileName) {
   return runFileDialog(filter, initialDir, title, owner, nullptr, true, fileName);
+}
+
+void FitFileDialogColumns(QFileDialog& dialog) {
+  dialog.resize(std::max(dialog.width(), 800), std::max(dialog.height(), 500));
+  auto* tree = dialog.findChild<QTreeView*>("treeView");
+  if (!tree) return;
+  QHeaderView* header = tree->header();
+  header->resizeSection(0, std::max(header->sectionSize(0), QFontMetrics(tree->font()).averageCharWidth() * 40));
+  for (int i = 1; i < header->count(); ++i) {
+    // Wide enough now for the caption, and later for what the rows hold.
+    header->resizeSection(i, std::max({header->sectionSize(i), header->sectionSizeHint(i),
+                                       static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(i)}));
+    header->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+  }
 }
 
 QStringList FileDialogNameFilters(const std::string& filter) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class QFileDialog;
+
 namespace qx {
 
 // CRC-32 key of Title followed by Filter (the folder picker passes no filter).
@@ -30,6 +32,9 @@ bool OpenFileDialogNoMemory(const std::string& filter, const std::string& initia
                             QWidget* owner, std::string& fileName);
 // The filter as the name filters of a QFileDialog.
 QStringList FileDialogNameFilters(const std::string& filter);
+// Qt's own dialog opens small, its name column too narrow for names and its
+// other columns cut at their captions; this widens the dialog and its columns.
+void FitFileDialogColumns(QFileDialog& dialog);
 // Multiple selection; Files gets the full paths.
 bool OpenFilesDialog(const std::string& filter, const std::string& initialDir, const std::string& title, QWidget* owner,
                      std::vector<std::string>& files);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -21,8 +22,10 @@
 #include "foundation/uiservices.h"
 #include "xmleditor/editormain.h"
 #include "xmleditor/editorutils.h"
+#include "xmleditor/encodingdialogs.h"
 #include "xmleditor/findreplaceform.h"
 #include "xmleditor/mainform.h"
+#include "xmleditor/optionsform.h"
 #include "xmleditor/searchresultsform.h"
 
 namespace {
@@ -84,6 +87,8 @@ int main(int argc, char** argv) {
 
   // The options dialog, shown as it would be and photographed before it closes.
   form.ExecDialog = [&](QDialog& dialog) {
+    // The page with the text's font, which shows the family really used.
+    if (auto* options = dynamic_cast<TxOptionsForm*>(&dialog)) options->ShowPage(1);
     dialog.show();
     Settle(1500);
     Shot(folder, prefix + "-4-options");
@@ -92,5 +97,18 @@ int main(int argc, char** argv) {
   };
   form.ShowOptionsDialog();
   form.ExecDialog = nullptr;
+
+  // The Save As dialog over the file's folder, with its columns.
+  SetFileDialogExec([&](QFileDialog& dialog) {
+    dialog.show();
+    Settle(2000);
+    Shot(folder, prefix + "-5-saveas");
+    return int(QDialog::Rejected);
+  });
+  int encoding = 1;
+  std::string chosen;
+  if (TChildEditForm* document = form.ActiveDocument())
+    form.ExecuteSaveAsDialog(document->GetDocumentName(), encoding, chosen);
+  SetFileDialogExec(nullptr);
   return 0;
 }

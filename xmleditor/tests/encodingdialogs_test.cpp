@@ -1,9 +1,13 @@
 #include "xmleditor/encodingdialogs.h"
 
+#include "foundation/nativepath.h"
+
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <memory>
@@ -55,6 +59,23 @@ TEST(EncodingDialogs, SaveDialogKeepsThePickOnOkAndOldStyleHasNoList) {
     EXPECT_TRUE(dialog.Execute());
     EXPECT_TRUE(user.Dialogs.back().Items.isEmpty());
   }
+}
+
+TEST(EncodingDialogs, ColumnsOfTheListAreWideEnoughForTheirTexts) {
+  DocFiles files;
+  files.Write("a somewhat longer file name.xml", "<a/>");
+  const std::string folder = ExtractFilePath(files.Write("b.xml", QByteArray(5000, 'b')));
+  FileDialogUser user;
+  user.MeasureColumns = true;
+  TAmbrelOpenDialog open;
+  open.InitialDir = folder;
+  user.Answers = {{"", -1}};
+  open.Execute();
+  ASSERT_EQ(user.Dialogs.size(), 1u);
+  ASSERT_TRUE(user.Dialogs[0].RowsLoaded);
+  EXPECT_TRUE(user.Dialogs[0].CutColumns.isEmpty()) << user.Dialogs[0].CutColumns.join(", ").toStdString();
+  // Room for a name of forty average characters.
+  EXPECT_GE(user.Dialogs[0].NameColumnWidth, QFontMetrics(QApplication::font()).averageCharWidth() * 40);
 }
 
 TEST(EncodingDialogs, CaptionsReplaceOnlyWhereGivenAndThePlacesBarHides) {

@@ -5,7 +5,11 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTest>
+#include <QTreeView>
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -26,6 +30,10 @@ public:
     QStringList Items;  // empty without a list
     int Encoding = -1;
     bool ListVisible = false;
+    // Columns of the detail view narrower than their captions or texts.
+    QStringList CutColumns;
+    int NameColumnWidth = 0;
+    bool RowsLoaded = false;
   };
 
   FileDialogUser() {
@@ -36,6 +44,8 @@ public:
   FileDialogUser& operator=(const FileDialogUser&) = delete;
 
   std::deque<Answer> Answers;
+  // Show each dialog until its list is filled and note the columns that cut their texts.
+  bool MeasureColumns = false;
   std::vector<Shown> Dialogs;
 
 private:
@@ -51,6 +61,21 @@ private:
       shown.ListVisible = !combo->isHidden();
     }
     if (auto* label = dialog.findChild<QLabel*>("ComboLabel")) shown.Label = label->text();
+    if (auto* tree = dialog.findChild<QTreeView*>("treeView"); tree && MeasureColumns) {
+      // Shown until the folder's rows are in, as a user sees it.
+      dialog.show();
+      shown.RowsLoaded = QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) > 0; }, 10000);
+      QTest::qWait(100);
+      QHeaderView* header = tree->header();
+      shown.NameColumnWidth = header->sectionSize(0);
+      for (int i = 0; i < header->count(); ++i) {
+        const int needed =
+            std::max(header->sectionSizeHint(i), static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(i));
+        if (header->sectionSize(i) < needed)
+          shown.CutColumns << header->model()->headerData(i, Qt::Horizontal).toString();
+      }
+      dialog.hide();
+    }
     Dialogs.push_back(shown);
     if (Answers.empty()) return QDialog::Rejected;
     const Answer answer = Answers.front();

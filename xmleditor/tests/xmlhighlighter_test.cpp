@@ -84,7 +84,7 @@ TEST_F(Highlighting, AnEditRecoloursTheLinesItChangesTheStateOf) {
   highlighter_.HighlightRange(0, 3);
   EXPECT_EQ(ColourAt(doc_, 2, 1), Kind(hkKeyword));
 
-  // The states of the whole text come in slices; FinishStates does the rest.
+  // FinishStates works out every line at once.
   highlighter_.FinishStates();
   EXPECT_EQ(highlighter_.KnownStates(), doc_.blockCount());
 
