@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <algorithm>
 
@@ -151,7 +152,16 @@ bool TEditorTextView::Unindent() {
 }
 
 void TEditorTextView::resizeEvent(QResizeEvent* event) {
-  QPlainTextEdit::resizeEvent(event);
+  // Told of a new width, Qt gives every line of the text a layout of its own
+  // to lay it out again (for a large file a second's work and hundreds of
+  // megabytes). Without wrapping no line changes with the width, so a width
+  // is passed on only until the first one is known.
+  if (lineWrapMode() == NoWrap && event->oldSize().width() > 0 && event->size().width() > 0) {
+    QResizeEvent sameWidth(event->size(), QSize(event->size().width(), event->oldSize().height()));
+    QPlainTextEdit::resizeEvent(&sameWidth);
+  } else {
+    QPlainTextEdit::resizeEvent(event);
+  }
   const QRect r = contentsRect();
   gutter_->setGeometry(r.left(), r.top(), gutterWidth_, r.height());
 }
