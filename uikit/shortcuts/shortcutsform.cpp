@@ -23,8 +23,8 @@
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
 #include "foundation/uiservices.h"
-#include "uikit/shortcuts/shortcutkeys.h"
 #include "uikit/possaver.h"
+#include "uikit/shortcuts/shortcutkeys.h"
 
 namespace qx {
 
@@ -377,6 +377,8 @@ void TShortcutsForm::LoadBarManager(const TBarManager* manager) {
     for (QTreeWidgetItem* row : rows) categoryRow->addChild(row);
   }
   items_->expandAll();
+  // The names whole, however long the item captions are.
+  items_->resizeColumnToContents(bcCaption);
   SortAvailable();
   FillAvailable();
 }

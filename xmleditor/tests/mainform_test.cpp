@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPrinterInfo>
@@ -275,6 +276,11 @@ TEST_F(EditorFrame, ShortcutEditorWritesWhatTheNextStartReads) {
     TShortcutsForm dialog(TShortcutsVariant::Editor, GetPositionsFileName(), frame_.get());
     dialog.SetShortcutFile(GetShortcutsFileName(), [](const std::string& name) { return ScrambleName(name); });
     dialog.LoadBarManager(&manager);
+    // Every menu item's name shows whole.
+    QTreeWidget* items = dialog.BarItemsTreeList();
+    EXPECT_GE(items->columnWidth(0), static_cast<QAbstractItemView*>(items)->sizeHintForColumn(0));
+    const int longest = QFontMetrics(items->font()).horizontalAdvance("Increase Indent by Tab");
+    EXPECT_GT(items->columnWidth(0), longest);
     QTreeWidget* available = dialog.ShortcutsTreeList();
     for (int i = 0; i < available->topLevelItemCount(); ++i)
       if (available->topLevelItem(i)->text(0) == "Ctrl+J") available->setCurrentItem(available->topLevelItem(i));
