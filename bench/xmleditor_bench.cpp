@@ -1,13 +1,15 @@
 // The XML editor's tree view on large documents: parsing a generated 5 MB and
 // 50 MB document into our DOM, beside pugixml and libxml2's tree on the same
-// bytes, and the time until the tree view shows the root's children.
+// bytes, the time until the tree view shows the root's children, and the
+// document window's resident memory before a 50 MB file opens, with its tree
+// shown and after the window closed.
 //
 // Counters: "heldMB" is the heap the finished tree holds (glibc's count of
 // bytes in use, taken before and after the parse), "nodes" the items of the
 // tree as that library keeps them (elements, attributes, texts and the rest),
 // "B/node" the held bytes per node, "maxRssMB" the process's peak resident
-// size so far; run one benchmark per process for a peak of its own (the
-// script editor_memory.sh beside this file does). Pinned to one CPU:
+// size so far; run one benchmark per process for a peak of its own
+// (--benchmark_filter=Pugixml/50 and so on). Pinned to one CPU:
 //   taskset -c 1 out/bench/qx_bench_xmleditor
 
 #include <benchmark/benchmark.h>
