@@ -1,0 +1,1130 @@
+#include "studio/mainform.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "deploy/gui/consoleform.h"
+#include "deploy/server/localserver.h"
+#include "foundation/gui/startup.h"
+#include "foundation/inifile.h"
+#include "foundation/nativepath.h"
+#include "foundation/pathfuncs.h"
+#include "foundation/pathorganizer.h"
+#include "foundation/projectutils.h"
+#include "foundation/qtstring.h"
+#include "foundation/resourceguard.h"
+#include "foundation/settings.h"
+#include "foundation/strutils.h"
+#include "foundation/sysexception.h"
+#include "foundation/sysutils.h"
+#include "foundation/uiservices.h"
+#include "studio/aboutform.h"
+#include "studio/appevents.h"
+#include "studio/dialogs/tipofday.h"
+#include "studio/eventlogviewer.h"
+#include "studio/splash.h"
+#include "studio/startup.h"
+#include "studio/toolwindow.h"
+#include "studio/xmldataviewer.h"
+#include "uikit/captionbar.h"
+#include "uikit/filefinder.h"
+#include "uikit/mac/imagelist.h"
+#include "uikit/possaver.h"
+#include "uikit/shortcuts/shortcutsform.h"
+#include "uikit/statusbar.h"
+
+namespace qx {
+
+TMainForm* MainForm = nullptr;
+bool ShuttingDown = false;
+
+namespace {
+
+constexpr const char* kProduct = "Quillon Application Studio";
+constexpr int kExplorerWidth = 210;
+
+std::map<std::string, TToolWindowMaker>& Makers() {
+  static std::map<std::string, TToolWindowMaker> makers;
+  return makers;
+}
+
+QPointer<TConsoleForm>& Console() {
+  static QPointer<TConsoleForm> console;
+  return console;
+}
+
+QPointer<TTipOfDayForm>& TipOfDay() {
+  static QPointer<TTipOfDayForm> tip;
+  return tip;
+}
+
+bool NativeFileExists(const std::string& studioPath) {
+  return QFileInfo(ToQString(ToNativePath(studioPath))).isFile();
+}
+
+// Runs one step of creation, showing or closing; a failure leaves its
+// window or setting at the default and the rest goes on.
+template <class F>
+void Guarded(F&& step) {
+  try {
+    step();
+  } catch (const std::exception&) {
+  }
+}
+
+QRect WorkArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+}  // namespace
+
+void RegisterToolWindowMaker(const std::string& section, TToolWindowMaker maker) {
+  Makers()[section] = std::move(maker);
+}
+
+const std::map<std::string, TToolWindowMaker>& ToolWindowMakers() {
+  return Makers();
+}
+
+// --- construction ---------------------------------------------------------------------------
+
+TMainForm::TMainForm(QWidget* parent, TMainFormProject project, TMainFormHooks hooks)
+    : QMainWindow(parent), project_(std::move(project)), hooks_(std::move(hooks)) {
+  MainForm = this;
+  setObjectName("MainForm");
+  setMinimumSize(500, 200);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  positionsMissing_ = false;
+  Guarded([this] { lastFolder_ = PathOrganizer().GetProjectsDir(); });
+  mruLister_.SetMaxCount(10);
+  barManager_ = std::make_unique<TBarManager>();
+
+  buildFrame();
+  buildMenus();
+  buildStatusBar();
+
+  // The stored layout of the window.
+  posSaver_ = new TEPosSaver(this);
+  posSaver_->OnLoad = [](TEPosSaver* saver) {
+    saver->SetIniName(GetPositionsIniPath());
+    saver->SetIniSection("Main");
+  };
+  posSaver_->OnSave = posSaver_->OnLoad;
+  posSaver_->OnSectionNotFound = [this](TEPosSaver*) { positionsMissing_ = true; };
+  posSaver_->OnAfterSave = [this](TEPosSaver*) { Guarded([this] { WriteMainSettings(); }); };
+  posSaver_->Loaded();
+
+  // Page-design defaults; with no project the current values are the defaults.
+  pageDefaults_ = TPageDesign{};
+  pageDesign_ = pageDefaults_;
+  normalBounds_ = geometry();
+
+  loadTimer_.setInterval(100);
+  connect(&loadTimer_, &QTimer::timeout, this, [this] { LoadTimerTimer(); });
+  builtHostCheckTimer_.setInterval(2000);
+  contextLoadTimer_.setInterval(9000);
+  helperTomcatCheckTimer_.setInterval(8000);
+  builtHostCheckTimer_.start();
+
+  historyFinder_ = new TEFileFinder(this);
+  historyFinder_->SetMasks("hi*.tmp");
+  historyFinder_->SetRecursive(false);
+
+  systemEventLog_.OnAddItem = [this](void*, int index) { SystemEventLogAddItem(index); };
+  installHosts();
+  formCreate();
+}
+
+TMainForm::~TMainForm() {
+  // Tool windows owned by the main window go with it; the hosts must not
+  // reach a window that is being destroyed.
+  GetToolWindowHost().MessagePanel = nullptr;
+  TConsoleForm::SetDockHandler(nullptr);
+  GetEventLogHost() = {};
+  if (MainForm == this) MainForm = nullptr;
+}
+
+void TMainForm::buildFrame() {
+  mdiArea_ = new QMdiArea(this);
+  mdiArea_->setObjectName("MdiArea");
+  mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(mdiArea_);
+  setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+
+  // Project explorer: caption, tree, and the docking panel below it.
+  explorerPanel_ = new QWidget;
+  explorerPanel_->setObjectName("ExplorerPanel");
+  auto* explorerLayout = new QVBoxLayout(explorerPanel_);
+  explorerLayout->setContentsMargins(0, 0, 0, 0);
+  explorerLayout->setSpacing(0);
+  explorerCaption_ = new TAmbrelCaption(explorerPanel_);
+  explorerCaption_->setObjectName("ExplorerCaptionPanel");
+  explorerCaption_->SetCaption("Project Explorer");
+  explorerCaption_->setFixedHeight(20);
+  connect(explorerCaption_, &TAmbrelCaption::OnCloseClick, this, [this] { SetExplorerVisible(false); });
+  explorerLayout->addWidget(explorerCaption_);
+  explorerSplitter_ = new QSplitter(Qt::Vertical, explorerPanel_);
+  explorerTree_ = new QTreeWidget(explorerSplitter_);
+  explorerTree_->setObjectName("ExplorerTreeList");
+  explorerTree_->setHeaderLabels({"Project"});
+  explorerTree_->header()->hide();
+  explorerTree_->setToolTip("Project explorer");
+  explorerTree_->setStatusTip("Project explorer");
+  peditBottom_ = new QWidget(explorerSplitter_);
+  peditBottom_->setObjectName("PEditPanel_Bottom");
+  new QVBoxLayout(peditBottom_);
+  peditBottom_->layout()->setContentsMargins(0, 0, 0, 0);
+  peditBottom_->hide();
+  explorerLayout->addWidget(explorerSplitter_, 1);
+
+  explorerDock_ = new QDockWidget("Project Explorer", this);
+  explorerDock_->setObjectName("ExplorerDock");
+  explorerDock_->setTitleBarWidget(new QWidget(explorerDock_));
+  explorerDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  explorerDock_->setWidget(explorerPanel_);
+  addDockWidget(Qt::LeftDockWidgetArea, explorerDock_);
+
+  peditRight_ = new QWidget;
+  peditRight_->setObjectName("PEditPanel_Right");
+  new QVBoxLayout(peditRight_);
+  peditRight_->layout()->setContentsMargins(0, 0, 0, 0);
+  rightDock_ = new QDockWidget("Property Editor", this);
+  rightDock_->setObjectName("RightDock");
+  rightDock_->setTitleBarWidget(new QWidget(rightDock_));
+  rightDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  rightDock_->setWidget(peditRight_);
+  addDockWidget(Qt::RightDockWidgetArea, rightDock_);
+  rightDock_->hide();
+
+  msgPanel_ = new QWidget;
+  msgPanel_->setObjectName("MsgPanel");
+  new QVBoxLayout(msgPanel_);
+  msgPanel_->layout()->setContentsMargins(0, 0, 0, 0);
+  msgDock_ = new QDockWidget("Messages", this);
+  msgDock_->setObjectName("MsgDock");
+  msgDock_->setTitleBarWidget(new QWidget(msgDock_));
+  msgDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  msgDock_->setWidget(msgPanel_);
+  addDockWidget(Qt::BottomDockWidgetArea, msgDock_);
+  msgDock_->hide();
+}
+
+QAction* TMainForm::FindAction(const QString& objectName) const {
+  return findChild<QAction*>(objectName);
+}
+
+QToolBar* TMainForm::FindBar(const QString& name) const {
+  for (QToolBar* bar : bars_)
+    if (bar->objectName() == name) return bar;
+  return nullptr;
+}
+
+void TMainForm::buildMenus() {
+  auto action = [this](const char* name, const QString& text, const QKeySequence& key,
+                       std::function<void()> run) -> QAction* {
+    auto* a = new QAction(text, this);
+    a->setObjectName(name);
+    if (!key.isEmpty()) a->setShortcut(key);
+    connect(a, &QAction::triggered, this, [run] { run(); });
+    addAction(a);
+    return a;
+  };
+
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("MainMenu");
+  QMenu* file = bar->addMenu("&File");
+  file->addAction(action("actFileExit", "E&xit", QKeySequence(), [this] { close(); }));
+  bar->addMenu("&Edit");
+
+  QMenu* view = bar->addMenu("&View");
+  explorerAction_ = action("actViewProjectExplorer", "Project &Explorer", QKeySequence(),
+                           [this] { SetExplorerVisible(!ExplorerVisible()); });
+  explorerAction_->setCheckable(true);
+  explorerAction_->setChecked(true);
+  view->addAction(explorerAction_);
+  view->addAction(action("actViewEventLog", "Event log", QKeySequence(Qt::Key_F7), [this] { ToggleEventLog(); }));
+  view->addAction(action("actViewTomcatConsole", "Tomcat Console", QKeySequence(), [this] { ShowHideConsole(); }));
+  view->addAction(
+      action("actViewXmlDataFiles", "Page Xml Data Files", QKeySequence(), [this] { ShowHideXmlDataViewer(); }));
+  view->addSeparator();
+  QAction* borders = action("actViewElementBorders", "Display element borders", QKeySequence(Qt::Key_F9), [] {});
+  borders->setCheckable(true);
+  borders->setChecked(true);
+  view->addAction(borders);
+  QAction* grid = action("actViewGrid", "Display grid", QKeySequence(),
+                         [this] { pageDesign_.ShowGrid = FindAction("actViewGrid")->isChecked(); });
+  grid->setCheckable(true);
+  grid->setChecked(pageDesign_.ShowGrid);
+  view->addAction(grid);
+  QAction* markers = action("actViewResMarkers", "Display resolution markers", QKeySequence(),
+                            [this] { pageDesign_.ShowResMarkers = FindAction("actViewResMarkers")->isChecked(); });
+  markers->setCheckable(true);
+  markers->setChecked(pageDesign_.ShowResMarkers);
+  view->addAction(markers);
+  auto* layouts = new QActionGroup(this);
+  QAction* pageLayout = action("actViewPageLayout", "&Page Layout", QKeySequence(), [] {});
+  QAction* htmlLayout = action("actViewHtmlLayout", "&HTML Layout", QKeySequence(), [] {});
+  for (QAction* a : {pageLayout, htmlLayout}) {
+    a->setCheckable(true);
+    layouts->addAction(a);
+    view->addAction(a);
+  }
+  htmlLayout->setChecked(true);
+  view->addSeparator();
+  fullScreenAction_ = action("actViewFullScreen", "Full Screen", QKeySequence(Qt::SHIFT | Qt::Key_F11),
+                             [this] { SetFullScreen(!fullScreen_); });
+  fullScreenAction_->setCheckable(true);
+  view->addAction(fullScreenAction_);
+
+  bar->addMenu("&Project");
+  QMenu* tools = bar->addMenu("&Tools");
+  tools->addAction(action("actViewShortcuts", "Shortcuts...", QKeySequence(), [this] { ShowShortcuts(); }));
+
+  windowMenu_ = bar->addMenu("&Windows");
+  windowMenu_->setObjectName("WindowMenu");
+  windowMenu_->addAction(
+      action("actWindowNext", "Next", QKeySequence(Qt::CTRL | Qt::Key_F6), [this] { SelectNextWindow(); }));
+  windowMenu_->addAction(action("actWindowPrevious", "Previous", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6),
+                                [this] { SelectPreviousWindow(); }));
+  windowMenu_->addSeparator();
+  windowMenu_->addAction(
+      action("actWindowTileHorizontally", "Tile Horizontally", QKeySequence(), [this] { mdiArea_->tileSubWindows(); }));
+  windowMenu_->addAction(action("actWindowTileVertically", "Tile Vertically", QKeySequence(), [this] {
+    // Side by side: one column per window.
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+    if (windows.isEmpty()) return;
+    const QRect area = mdiArea_->viewport()->rect();
+    const int w = area.width() / static_cast<int>(windows.size());
+    for (int i = 0; i < windows.size(); ++i) {
+      windows[i]->showNormal();
+      windows[i]->setGeometry(i * w, 0, w, area.height());
+    }
+  }));
+  windowMenu_->addAction(
+      action("actWindowCascade", "Cascade", QKeySequence(), [this] { mdiArea_->cascadeSubWindows(); }));
+  windowMenu_->addAction(action("actWindowArrange", "Arrange icons", QKeySequence(), [this] {
+    for (QMdiSubWindow* w : mdiArea_->subWindowList())
+      if (w->isMinimized()) w->showMinimized();
+  }));
+  recentSeparator_ = windowMenu_->addSeparator();
+  recentSeparator_->setVisible(false);
+  otherMenu_ = new QMenu("Other...", this);
+  otherMenu_->setObjectName("OtherPagesMenu");
+  otherMenuAction_ = windowMenu_->addMenu(otherMenu_);
+  otherMenuAction_->setVisible(false);
+  // The theme switch of the old desktop has no counterpart here.
+  QAction* aero = action("actDisableAeroTheme", "Disable Aero Theme", QKeySequence(), [] {});
+  aero->setVisible(false);
+
+  QMenu* help = bar->addMenu("&Help");
+  help->addAction(action("actHelpTipOfDay", "Tip of the day...", QKeySequence(), [this] { ShowTipOfDay(true); }));
+  help->addSeparator();
+  help->addAction(action("actHelpAbout1", "&About...", QKeySequence(), [this] { ShowAboutBox(); }));
+
+  checkEventLogAction_ = action("actCheckEventLog", "Check event log", QKeySequence(), [this] { ToggleEventLog(); });
+  checkEventLogAction_->setStatusTip("Check event log");
+  checkEventLogAction_->setToolTip("Check event log");
+  checkEventLogAction_->setProperty("ImageIndex", 1);
+  checkEventLogAction_->setVisible(false);
+
+  // The built-in bars; the command table fills them.
+  for (const char* name : {"File", "Edit", "View", "Format", "BasicElements", "AlignSize", "Template", "Deployment",
+                           "DockAnchors", "Simplified"}) {
+    auto* toolbar = new QToolBar(name, this);
+    toolbar->setObjectName(name);
+    addToolBar(Qt::TopToolBarArea, toolbar);
+    toolbar->hide();
+    bars_.push_back(toolbar);
+  }
+
+  TBarCategory& category = barManager_->AddCategory("Main");
+  for (QAction* a : actions()) category.Items.push_back(a);
+}
+
+void TMainForm::buildStatusBar() {
+  statusBar_ = new TAmbrelStatusBar(this);
+  statusBar_->setObjectName("MainStatusBar");
+  statusBar_->SetPanelAlign(opalRight);
+  TAmbrelStatusPanel* hint = statusBar_->Panels().Add();
+  hint->SetWidth(300);
+  hint->SetStyle(opsImageAndText);
+  hint->SetImageIndex(0);
+  TAmbrelStatusPanel* check = statusBar_->Panels().Add();
+  check->SetWidth(150);
+  check->SetStyle(opsImageAndText);
+  check->SetImageIndex(1);
+  check->SetIndent(2);
+  check->SetAction(checkEventLogAction_);
+  check->SetFlash(false);
+  check->SetVisible(false);
+  TAmbrelStatusPanel* gauge = statusBar_->Panels().Add();
+  gauge->SetWidth(210);
+  gauge->SetStyle(opsGauge);
+  gauge->Gauge().SetColor(10830205);
+  gauge->SetColor(static_cast<TColor>(0xFFFFFF));
+  gauge->Gauge().SetCaption("Loading element...");
+  gauge->SetVisible(false);
+  statusBar_->setMinimumHeight(20);
+  statusBar_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // The frame's status bar only holds the studio's own bar.
+  QStatusBar* frame = QMainWindow::statusBar();
+  frame->setSizeGripEnabled(false);
+  frame->setContentsMargins(0, 0, 0, 0);
+  frame->addPermanentWidget(statusBar_, 1);
+}
+
+void TMainForm::installHosts() {
+  GetToolWindowHost().MessagePanel = [this]() -> QWidget* {
+    msgDock_->show();
+    return msgPanel_;
+  };
+  TConsoleForm::SetDockHandler([this](TConsoleForm* form, bool dock) {
+    if (dock) {
+      msgDock_->show();
+      form->setParent(msgPanel_, Qt::Widget);
+      if (!msgPanel_->layout()) {
+        auto* l = new QVBoxLayout(msgPanel_);
+        l->setContentsMargins(0, 0, 0, 0);
+      }
+      msgPanel_->layout()->addWidget(form);
+    } else {
+      if (msgPanel_->layout()) msgPanel_->layout()->removeWidget(form);
+      form->setParent(this, Qt::Tool);
+    }
+  });
+  TEventLogHost& log = GetEventLogHost();
+  log.MainLog = [this] { return &systemEventLog_; };
+  log.ClearErrorsUnseen = [this] { errorsUnseen_ = false; };
+  log.SetCheckEventLogVisible = [this](bool visible) {
+    checkEventLogAction_->setVisible(visible);
+    statusBar_->Panels().GetItem(1)->SetVisible(visible);
+  };
+}
+
+TIniFile TMainForm::mainIni() const {
+  return TIniFile(GetMainIniPath());
+}
+
+bool TMainForm::mainIniExists() const {
+  return NativeFileExists(GetMainIniPath());
+}
+
+void TMainForm::formCreate() {
+  menuBar()->setFont(QFont(ToQString(IdeFontName), IdeFontSize));
+  Guarded([this] {
+    UpdateCaption("");
+    explorerTree_->clear();
+    otherMenuAction_->setVisible(false);
+    checkEventLogAction_->setVisible(false);
+    statusBar_->Panels().GetItem(1)->SetVisible(false);
+    QApplication::setApplicationDisplayName("");
+    QGuiApplication::setApplicationDisplayName(QString());
+    if (mainIniExists()) {
+      firstRun_ = false;
+      ReadMainSettings();
+      ReadBrowserList();
+      ReadOtherSettings();
+    } else {
+      firstRun_ = true;
+      applyFirstRunLayout();
+      otherSettings_.AsciiExtensions = kDefaultAsciiExtensions;
+    }
+    ReadShortcuts();
+    LoadToolbarLayout();
+  });
+  if (!BuildMode) Guarded([this] { runFirstAid(); });
+  Guarded([this] { restoreConsole(); });
+  Guarded([this] { restoreXmlDataViewer(); });
+}
+
+void TMainForm::applyFirstRunLayout() {
+  setGeometry(WorkArea());
+  SetExplorerWidth(kExplorerWidth);
+  setWindowState(Qt::WindowNoState);
+  normalBounds_ = geometry();
+  for (const auto& [section, maker] : Makers()) {
+    Guarded([&, section = section] {
+      if (!maker.Create) return;
+      QWidget* w = madeToolWindows_[section];
+      if (!w) madeToolWindows_[section] = w = maker.Create(this);
+      if (maker.SetDocked) maker.SetDocked(w, true);
+      w->show();
+    });
+  }
+}
+
+void TMainForm::runFirstAid() {
+  const int n = ReadIniInteger("OnlyOnce", "FirstAid", 0);
+  if (n > 1) {
+    if (hooks_.ShowStartPage) hooks_.ShowStartPage();
+  } else if (hooks_.ShowFirstAid) {
+    hooks_.ShowFirstAid();
+  }
+  WriteIniInteger("OnlyOnce", "FirstAid", n + 1);
+}
+
+void TMainForm::restoreConsole() {
+  if (!Console()) Console() = new TConsoleForm(this);
+  TConsoleForm* console = Console();
+  const bool visible = TConsoleForm::ReadVisibleSetting();
+  console->SetDocked(TConsoleForm::ReadDockedSetting());
+  if (visible) {
+    console->show();
+    console->LoadDockSizes();
+  } else {
+    console->hide();
+  }
+  if (QAction* a = FindAction("actViewTomcatConsole")) {
+    a->setCheckable(true);
+    a->setChecked(visible);
+  }
+}
+
+void TMainForm::restoreXmlDataViewer() {
+  if (!XmlDataViewerForm) new TXmlDataViewerForm(this);
+  const bool visible = TXmlDataViewerForm::ReadVisibleSetting();
+  XmlDataViewerForm->SetDocked(TXmlDataViewerForm::ReadDockedSetting());
+  if (visible) {
+    XmlDataViewerForm->show();
+    XmlDataViewerForm->LoadDockSizes();
+  } else {
+    XmlDataViewerForm->hide();
+  }
+  if (QAction* a = FindAction("actViewXmlDataFiles")) {
+    a->setCheckable(true);
+    a->setChecked(visible);
+  }
+}
+
+void TMainForm::restoreMadeToolWindows() {
+  for (const auto& [section, maker] : Makers()) {
+    Guarded([&, section = section] {
+      if (!maker.Create) return;
+      const bool visible = TDockToolForm::ReadVisibleSetting(section);
+      QWidget* w = madeToolWindows_[section];
+      if (!w) madeToolWindows_[section] = w = maker.Create(this);
+      if (!visible) {
+        w->hide();
+        return;
+      }
+      if (maker.SetDocked) maker.SetDocked(w, TDockToolForm::ReadDockedSetting(section));
+      w->show();
+    });
+  }
+}
+
+void TMainForm::restoreToolWindows() {
+  Guarded([this] {
+    if (!TErrorLoggerForm::ReadVisibleSetting()) return;
+    if (!ErrorLoggerForm) new TErrorLoggerForm(this);
+    ErrorLoggerForm->SetDocked(TErrorLoggerForm::ReadDockedSetting());
+    MergeEventLog(&systemEventLog_, &ErrorLoggerForm->ErrorEventHandler());
+    ErrorLoggerForm->show();
+    ErrorLoggerForm->LoadDockSizes();
+  });
+  Guarded([this] { restoreConsole(); });
+  Guarded([this] { restoreXmlDataViewer(); });
+  restoreMadeToolWindows();
+  if (!BuildMode)
+    Guarded([this] {
+      if (ReadIniBool("TipOfDay", "Visible", false)) ShowTipOfDay(false);
+    });
+}
+
+// --- show, close ----------------------------------------------------------------------------
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    formShow();
+  }
+}
+
+void TMainForm::formShow() {
+  // The splash has done its part once the main window shows.
+  if (SplashForm) {
+    SplashForm->hide();
+    delete SplashForm;
+  }
+  if (positionsMissing_) {
+    setGeometry(WorkArea());
+    SetExplorerWidth(kExplorerWidth);
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    normalBounds_ = geometry();
+  }
+  Guarded([this] { ReadRecentAndPageOptions(); });
+  firstRun_ = false;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect s = screen->geometry();
+    const int area = s.width() * s.height();
+    if (area != screenArea_) {
+      QRect g = geometry();
+      if (s.height() - 20 < g.top() + 30) g.moveTop(s.height() - 100);
+      if (s.width() - 20 < g.left() + 50) g.moveLeft(s.width() - 100);
+      if (g != geometry()) setGeometry(g);
+      screenArea_ = area;
+    }
+  }
+  statusBar_->setFont(QFont(ToQString(IdeFontName), IdeFontSize));
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (closing_) {
+    event->accept();
+    return;
+  }
+  if (!formCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  closing_ = true;
+  formClose();
+  QMainWindow::closeEvent(event);
+}
+
+bool TMainForm::formCloseQuery() {
+  ShuttingDown = true;
+  Guarded([this] {
+    if (hooks_.ReleaseInsertTool) hooks_.ReleaseInsertTool();
+    SaveToolWindowStates();
+    WriteBrowserList();
+  });
+  QCoreApplication::processEvents();
+  bool canClose = true;
+  try {
+    const bool wasOpen = project_.IsOpen && project_.IsOpen();
+    Guarded([this] { WriteRecentAndPageOptions(); });
+    if (wasOpen && project_.Close) canClose = project_.Close();
+    if (wasOpen && !(project_.IsOpen && project_.IsOpen())) Guarded([this] { WriteRecentAndPageOptions(); });
+  } catch (const std::exception& e) {
+    canClose = false;
+    ShowMessage(e.what(), TMsgDlgType::mtError, kProduct);
+  }
+  ShuttingDown = canClose;
+  if (!canClose && hooks_.UpdateExplorerActions) hooks_.UpdateExplorerActions();
+  return canClose;
+}
+
+void TMainForm::formClose() {
+  QCoreApplication::processEvents();
+  try {
+    SaveToolbarLayout();
+    Guarded([] {
+      if (ErrorLoggerForm && ErrorLoggerForm->isVisible()) ErrorLoggerForm->close();
+    });
+    Guarded([] {
+      if (Console() && Console()->isVisible()) Console()->close();
+    });
+    Guarded([] {
+      if (XmlDataViewerForm && XmlDataViewerForm->isVisible()) XmlDataViewerForm->close();
+    });
+    for (auto& [section, w] : madeToolWindows_)
+      Guarded([w = w] {
+        if (w && w->isVisible()) w->close();
+      });
+    Guarded([] {
+      if (TipOfDay() && TipOfDay()->isVisible()) TipOfDay()->close();
+    });
+    Guarded([this] {
+      const bool startedHere =
+          hooks_.ServerStartedHere ? hooks_.ServerStartedHere() : (LocalServer() && LocalServer()->Running());
+      if (!startedHere) return;
+      if (hooks_.StopServerQuietly)
+        hooks_.StopServerQuietly();
+      else if (LocalServer())
+        LocalServer()->StopServer(true);
+    });
+    explorerTree_->setSortingEnabled(false);
+  } catch (const std::exception& e) {
+    ShowMessage(e.what(), TMsgDlgType::mtError, kProduct);
+  }
+}
+
+void TMainForm::SaveToolWindowStates() {
+  TIniFile ini(GetPositionsIniPath());
+  auto save = [&ini](const std::string& section, const QWidget* w, bool docked, bool withSite) {
+    ini.WriteBool(section, "Visible", w && w->isVisible());
+    if (!w) return;
+    ini.WriteBool(section, "Docked", docked);
+    if (withSite) ini.WriteString(section, "DockedSite", docked ? "PEditPanel_Right" : "");
+  };
+  Guarded([&] { save("Logger", ErrorLoggerForm, ErrorLoggerForm && ErrorLoggerForm->IsDocked(), false); });
+  Guarded([&] { save("Console", Console(), Console() && Console()->IsDocked(), false); });
+  Guarded([&] { save("XmlDataViewer", XmlDataViewerForm, XmlDataViewerForm && XmlDataViewerForm->IsDocked(), false); });
+  for (const char* section : {"ObjInspector", "LibraryExplorer"}) {
+    Guarded([&] {
+      QWidget* w = madeToolWindows_.count(section) ? madeToolWindows_[section].data() : nullptr;
+      const auto it = Makers().find(section);
+      const bool docked = w && it != Makers().end() && it->second.IsDocked && it->second.IsDocked(w);
+      save(section, w, docked, true);
+    });
+  }
+}
+
+// --- the window -----------------------------------------------------------------------------
+
+void TMainForm::UpdateCaption(const std::string& projectFile) {
+  try {
+    const bool open = !Trim(projectFile).empty();
+    const TCaption c = MainCaption(projectFile, open && project_.ReadOnly && project_.ReadOnly(),
+                                   open && project_.Id ? project_.Id() : std::string());
+    setWindowTitle(ToQString(c.Caption));
+    QGuiApplication::setApplicationDisplayName(QString());
+    setProperty("ApplicationTitle", ToQString(c.Title));
+  } catch (const std::exception&) {
+    // The caption stays.
+  }
+}
+
+bool TMainForm::ExplorerVisible() const {
+  return !explorerDock_->isHidden();
+}
+
+int TMainForm::ExplorerWidth() const {
+  return explorerDock_->isHidden() ? explorerPanel_->width() : explorerDock_->width();
+}
+
+void TMainForm::SetExplorerWidth(int width) {
+  explorerPanel_->resize(width, explorerPanel_->height());
+  resizeDocks({explorerDock_}, {width}, Qt::Horizontal);
+  explorerDock_->setProperty("qxWidth", width);
+}
+
+void TMainForm::SetExplorerVisible(bool visible) {
+  explorerAction_->setChecked(visible);
+  explorerDock_->setVisible(visible);
+  if (visible && ExplorerWidth() <= 0) SetExplorerWidth(kExplorerWidth);
+}
+
+void TMainForm::SetFullScreen(bool on) {
+  if (on == fullScreen_) return;
+  const bool statusShown = statusBar_->isVisible();
+  if (on) {
+    savedGeometry_ = saveGeometry();
+    savedWindowState_ = windowState();
+    fullScreen_ = true;
+    menuBar()->hide();
+    showFullScreen();
+  } else {
+    fullScreen_ = false;
+    showNormal();
+    restoreGeometry(savedGeometry_);
+    setWindowState(savedWindowState_);
+    menuBar()->show();
+  }
+  statusBar_->setVisible(statusShown);
+  fullScreenAction_->setChecked(fullScreen_);
+  fullScreenAction_->setProperty("ImageIndex", fullScreen_ ? 21 : 20);
+}
+
+void TMainForm::SelectNextWindow() {
+  const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+  if (windows.size() < 2) return;
+  QMdiSubWindow* active = mdiArea_->activeSubWindow();
+  const int i = std::max<int>(0, static_cast<int>(windows.indexOf(active)));
+  QMdiSubWindow* target = windows[(i + 1) % windows.size()];
+  const bool maximized = active && active->isMaximized();
+  const QRect placement = active ? active->geometry() : target->geometry();
+  setUpdatesEnabled(false);
+  if (active) active->showNormal();
+  mdiArea_->setActiveSubWindow(target);
+  if (maximized)
+    target->showMaximized();
+  else
+    target->setGeometry(placement);
+  setUpdatesEnabled(true);
+}
+
+void TMainForm::SelectPreviousWindow() {
+  const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+  if (windows.size() < 2) return;
+  QMdiSubWindow* active = mdiArea_->activeSubWindow();
+  const int n = static_cast<int>(windows.size());
+  const int i = std::max<int>(0, static_cast<int>(windows.indexOf(active)));
+  QMdiSubWindow* target = windows[(i + n - 1) % n];
+  const bool maximized = active && active->isMaximized();
+  setUpdatesEnabled(false);
+  if (active) active->showNormal();
+  mdiArea_->setActiveSubWindow(target);
+  if (maximized)
+    target->showMaximized();
+  else
+    target->showNormal();
+  setUpdatesEnabled(true);
+}
+
+void TMainForm::ToggleEventLog() {
+  qx::ToggleEventLog(this);
+}
+
+void TMainForm::ShowHideXmlDataViewer() {
+  if (!CheckSystemResources(10)) return;
+  if (!XmlDataViewerForm) new TXmlDataViewerForm(this);
+  const bool show = !XmlDataViewerForm->isVisible();
+  if (show)
+    XmlDataViewerForm->show();
+  else
+    XmlDataViewerForm->close();
+  if (QAction* a = FindAction("actViewXmlDataFiles")) a->setChecked(show);
+}
+
+void TMainForm::ShowHideConsole() {
+  if (!CheckSystemResources(10)) return;
+  if (!Console()) Console() = new TConsoleForm(this);
+  const bool show = !Console()->isVisible();
+  if (show)
+    Console()->show();
+  else
+    Console()->close();
+  if (QAction* a = FindAction("actViewTomcatConsole")) a->setChecked(show);
+}
+
+void TMainForm::ShowTipOfDay(bool toggle) {
+  if (!TipOfDay()) TipOfDay() = new TTipOfDayForm(this);
+  if (toggle && TipOfDay()->isVisible()) {
+    TipOfDay()->close();
+    return;
+  }
+  TipOfDay()->show();
+  TipOfDay()->raise();
+}
+
+void TMainForm::ShowShortcuts() {
+  if (!CheckSystemResources(10)) return;
+  TShortcutsForm dialog(TShortcutsVariant::Studio, GetPositionsIniPath(), this);
+  dialog.SetShortcutFile(GetShortcutsIniPath(), [](const std::string& name) { return ScramblePassword(name); });
+  dialog.LoadBarManager(barManager_.get());
+  dialog.exec();
+}
+
+void TMainForm::ShowAboutBox() {
+  qx::ShowAboutBox(this);
+}
+
+void TMainForm::BringToFront() {
+  if (isMinimized())
+    showNormal();
+  else
+    show();
+  raise();
+  activateWindow();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange) {
+    if (isActiveWindow())
+      SystemEventsActivate();
+    else if (!QApplication::activeWindow())
+      SystemEventsDeactivate();
+  }
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (!fullScreen_ && windowState() == Qt::WindowNoState) normalBounds_ = geometry();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (!fullScreen_ && windowState() == Qt::WindowNoState) normalBounds_ = geometry();
+}
+
+// --- settings -------------------------------------------------------------------------------
+
+void TMainForm::ReadMainSettings() {
+  const TIniFile ini = mainIni();
+  const TMainSettings s = ReadMainSection(ini);
+  SetExplorerWidth(s.Expwidth);
+  SetExplorerVisible(s.Expvisible);
+  FindAction("actViewElementBorders")->setChecked(s.ElmBorders);
+  FindAction(s.pgLayout == 1 ? "actViewHtmlLayout" : "actViewPageLayout")->setChecked(true);
+  fontHistory_ = ReadFontHistory(ini);
+  restoreToolWindows();
+}
+
+void TMainForm::WriteMainSettings() {
+  TIniFile ini = mainIni();
+  TMainSettings s;
+  s.Expwidth = ExplorerWidth();
+  s.Expvisible = ExplorerVisible();
+  s.ElmBorders = FindAction("actViewElementBorders")->isChecked();
+  s.pgLayout = FindAction("actViewHtmlLayout")->isChecked() ? 1 : 0;
+  WriteMainSection(ini, s);
+  WriteFontHistory(ini, fontHistory_);
+}
+
+void TMainForm::ReadRecentAndPageOptions() {
+  mruLister_.Clear();
+  const TIniFile ini = mainIni();
+  for (const std::string& file : ReadReopenList(ini)) mruLister_.Add(file);
+  pageDefaults_ = ReadPageOptions(ini, pageDefaults_);
+  if (!(project_.IsOpen && project_.IsOpen())) pageDesign_ = pageDefaults_;
+  ReadCustomColors();
+}
+
+void TMainForm::WriteRecentAndPageOptions() {
+  TIniFile ini = mainIni();
+  std::vector<std::string> files;
+  for (int i = 0; i < mruLister_.GetCount(); ++i) files.push_back(mruLister_.GetItem(i)->Name());
+  WriteReopenList(ini, files);
+  WritePageOptions(ini, pageDefaults_);
+}
+
+void TMainForm::ReadBrowserList() {
+  browsers_ = qx::ReadBrowserList(mainIni());
+}
+
+void TMainForm::WriteBrowserList() {
+  TIniFile ini = mainIni();
+  qx::WriteBrowserList(ini, browsers_);
+}
+
+void TMainForm::ReadOtherSettings() {
+  otherSettings_ = qx::ReadOtherSettings(mainIni());
+}
+
+void TMainForm::ReadShortcuts() {
+  if (!NativeFileExists(GetShortcutsIniPath())) return;
+  LoadShortcutFile(*barManager_, GetShortcutsIniPath(), [](const std::string& s) { return UnscramblePassword(s); });
+}
+
+namespace {
+
+constexpr const char* kBarSection = "MainForm.dxMainBarManager";
+
+}  // namespace
+
+void TMainForm::LoadToolbarLayout() {
+  const std::string barsFile = GetBarsIniPath();
+  if (!NativeFileExists(barsFile)) return;
+  const TIniFile bars(barsFile);
+  if (ToolbarLayoutIsCurrent(mainIni(), GetProgramVersion())) {
+    const QByteArray state =
+        QByteArray::fromBase64(QByteArray::fromStdString(bars.ReadString(kBarSection, "State", "")));
+    if (!state.isEmpty()) restoreState(state);
+    return;
+  }
+  // Another version's layout: the built-in bars keep their designed places
+  // (no bar is the user's own here), and the layout is written anew.
+  SaveToolbarLayout();
+  TIniFile ini = mainIni();
+  ini.WriteString("Main", "IniVers", GetProgramVersion());
+}
+
+void TMainForm::SaveToolbarLayout() {
+  TIniFile bars(GetBarsIniPath());
+  bars.WriteString(kBarSection, "State", saveState().toBase64().toStdString());
+  for (std::size_t n = 0; n < bars_.size(); ++n)
+    bars.WriteBool(std::string(kBarSection) + ".Bar" + std::to_string(n), "UserDefined", false);
+}
+
+void TMainForm::ReadCustomColors() {
+  customColors_ = qx::ReadCustomColors(mainIni());
+}
+
+void TMainForm::WriteCustomColors() {
+  TIniFile ini = mainIni();
+  qx::WriteCustomColors(ini, customColors_);
+}
+
+int TMainForm::GetResolutionIndex() const {
+  return qx::GetResolutionIndex(pageDesign_.ResWidth, pageDesign_.ResHeight);
+}
+
+// --- events ---------------------------------------------------------------------------------
+
+bool TMainForm::SystemEventsException(const std::exception& e) {
+  if (LogUnhandledException(e, systemEventLog_) == TExceptionRoute::ShowOnly) {
+    ShowMessage(e.what(), TMsgDlgType::mtError, kProduct);
+    return true;
+  }
+  if (ModalDialogOfStudioActive(this)) {
+    ShowMessage(e.what(), TMsgDlgType::mtError, kProduct);
+    return true;
+  }
+  return false;
+}
+
+void TMainForm::SystemEventLogAddItem(int index) {
+  if (ErrorLoggerForm) {
+    const TEEventItem* item = systemEventLog_.GetItem(index);
+    ErrorLoggerForm->ErrorEventHandler().AddEvent(item->Text(), item->Level());
+  }
+  errorsUnseen_ = !(ErrorLoggerForm && ErrorLoggerForm->isVisible());
+  updateCheckEventLog();
+}
+
+void TMainForm::updateCheckEventLog() {
+  const bool show = errorsUnseen_ && systemEventLog_.Count() > 0;
+  checkEventLogAction_->setVisible(show);
+  statusBar_->Panels().GetItem(1)->SetVisible(show);
+}
+
+bool TMainForm::CheckEventLogShown() const {
+  return statusBar_->Panels().GetItem(1)->Visible();
+}
+
+void TMainForm::SystemEventsHint(const QString& hint) {
+  statusBar_->Panels().GetItem(0)->SetText(hint);
+}
+
+void TMainForm::SystemEventsActivate() {
+  if (ShuttingDown) return;
+  Guarded([this] {
+    if (project_.IsOpen && project_.IsOpen()) {
+      if (project_.CheckOutsideChanges) project_.CheckOutsideChanges();
+      if (project_.RunFolderWatcher) project_.RunFolderWatcher(true);
+    }
+  });
+}
+
+void TMainForm::SystemEventsDeactivate() {
+  if (ShuttingDown) return;
+  Guarded([this] {
+    if (project_.RunFolderWatcher) project_.RunFolderWatcher(false);
+  });
+}
+
+void TMainForm::StartProgressGauge() {
+  gauge_ = 0;
+  TAmbrelStatusPanel* panel = statusBar_->Panels().GetItem(2);
+  panel->Gauge().SetPosition(0);
+  panel->SetVisible(true);
+  loadTimer_.start();
+}
+
+void TMainForm::StopProgressGauge() {
+  loadTimer_.stop();
+  gauge_ = 0;
+  TAmbrelStatusPanel* panel = statusBar_->Panels().GetItem(2);
+  panel->Gauge().SetPosition(0);
+  panel->SetVisible(false);
+}
+
+void TMainForm::LoadTimerTimer() {
+  gauge_ = gauge_ + 5 > 100 ? 0 : gauge_ + 5;
+  statusBar_->Panels().GetItem(2)->Gauge().SetPosition(static_cast<std::uint16_t>(gauge_));
+}
+
+int TMainForm::GaugePosition() const {
+  return statusBar_->Panels().GetItem(2)->Gauge().Position();
+}
+
+// --- private messages -----------------------------------------------------------------------
+
+void TMainForm::PostPageOpened(QWidget* window, const QString& caption) {
+  QPointer<QWidget> w(window);
+  QMetaObject::invokeMethod(
+      this, [this, w, caption] { pageOpened(w, caption); }, Qt::QueuedConnection);
+}
+
+void TMainForm::PostPageNameChanged(QWidget* window, const QString& caption) {
+  QPointer<QWidget> w(window);
+  QMetaObject::invokeMethod(
+      this, [this, w, caption] { pageNameChanged(w, caption); }, Qt::QueuedConnection);
+}
+
+void TMainForm::PostPageClosed(QWidget* window, const QString&) {
+  QMetaObject::invokeMethod(
+      this, [this, window] { pageClosed(window); }, Qt::QueuedConnection);
+}
+
+void TMainForm::SendUpdateSaveState() {
+  if (hooks_.UpdateSaveActions) hooks_.UpdateSaveActions();
+}
+
+void TMainForm::pageOpened(QWidget* window, const QString& caption) {
+  if (!window) return;
+  openedPagesList_.AddObject(FromQString(caption), window);
+  pages_.Added(window, caption);
+  refillWindowMenu();
+  SendUpdateSaveState();
+}
+
+void TMainForm::pageNameChanged(QWidget* window, const QString& caption) {
+  const QString base = ToQString(ExtractFileTitle(FromQString(caption)));
+  const int i = openedPagesList_.IndexOfObject(window);
+  if (i >= 0) openedPagesList_.GetItem(i)->SetName(FromQString(base));
+  pages_.Changed(window, base);
+  refillWindowMenu();
+  SendUpdateSaveState();
+}
+
+void TMainForm::pageClosed(QWidget* window) {
+  const int i = openedPagesList_.IndexOfObject(window);
+  if (i >= 0) openedPagesList_.Delete(i);
+  pages_.Deleted(window);
+  refillWindowMenu();
+  SendUpdateSaveState();
+}
+
+void TMainForm::refillWindowMenu() {
+  for (QAction* a : recentActions_) {
+    windowMenu_->removeAction(a);
+    a->deleteLater();
+  }
+  recentActions_.clear();
+  otherMenu_->clear();
+  QWidget* active = mdiArea_->activeSubWindow() ? mdiArea_->activeSubWindow()->widget() : nullptr;
+  auto entryAction = [this, active](const TOpenPagesLists::Entry& e, QObject* parent) {
+    auto* a = new QAction(e.Caption, parent);
+    a->setCheckable(true);
+    a->setChecked(e.Window && (e.Window == active || (active && e.Window == active->parentWidget())));
+    QPointer<QObject> w = e.Window;
+    connect(a, &QAction::triggered, this, [this, w] {
+      auto* widget = qobject_cast<QWidget*>(w.data());
+      if (!widget) return;
+      for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+        if (sub == widget || sub->widget() == widget) {
+          mdiArea_->setActiveSubWindow(sub);
+          return;
+        }
+      widget->show();
+      widget->raise();
+    });
+    return a;
+  };
+  for (const TOpenPagesLists::Entry& e : pages_.Recent()) {
+    QAction* a = entryAction(e, windowMenu_);
+    windowMenu_->insertAction(otherMenuAction_, a);
+    recentActions_.push_back(a);
+  }
+  for (const TOpenPagesLists::Entry& e : pages_.Other()) otherMenu_->addAction(entryAction(e, otherMenu_));
+  recentSeparator_->setVisible(pages_.Count() > 0);
+  otherMenuAction_->setVisible(pages_.OtherVisible());
+  emit PageListsChanged();
+}
+
+void TMainForm::DesignerPaletteChoice() {
+  insertArmed_ = true;
+  if (QAction* release = FindAction("actReleaseInsertion")) release->setChecked(false);
+  QApplication::setOverrideCursor(ScreenCursor(crInsertPaletteElement));
+}
+
+void TMainForm::DesignerComponentInserted() {
+  if (!insertArmed_) return;
+  insertArmed_ = false;
+  if (hooks_.ReleaseInsertTool) hooks_.ReleaseInsertTool();
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+}  // namespace qx

@@ -1,0 +1,157 @@
+#include "studio/studiomain.h"
+
+#include <QFont>
+#include <QThread>
+#include <iostream>
+
+#include "deploy/buildrun.h"
+#include "deploy/gui/buildprogress.h"
+#include "foundation/gui/messagedlg.h"
+#include "foundation/gui/startup.h"
+#include "foundation/qtstring.h"
+#include "foundation/resourceguard.h"
+#include "foundation/uiservices.h"
+#include "studio/appevents.h"
+#include "studio/instance.h"
+#include "studio/mainform.h"
+#include "studio/splash.h"
+#include "studio/startup.h"
+
+namespace qx {
+
+namespace {
+
+constexpr const char* kLowResources = "System does not have enough resource to execute application.";
+
+void ShowSplashWindow() {
+  auto* splash = new TSplashForm(nullptr);
+  splash->show();
+  splash->repaint();
+  QThread::msleep(10);
+  splash->raise();
+  splash->repaint();
+  for (int i = 0; i < 11; ++i) {
+    QThread::msleep(5);
+    splash->repaint();
+    splash->raise();
+    QCoreApplication::processEvents();
+  }
+}
+
+// Step 10: the batch inside one "Building Host" dialog.
+int RunBuildMode(TMainForm& main, const TCommandLine& line, const TBatchHost& host) {
+  main.showMinimized();
+  TBatchRun run;
+  run.DefaultConfig = line.CmdConfigName;
+  run.FullBuild = line.CmdBuildKind == "Full";
+  if (!line.CmdBatchFile.empty()) {
+    if (!LoadBatchFile(line.CmdBatchFile, CurrentFolderPath(), run)) return bsNotRun;
+  } else if (!line.CmdProjectFile.empty()) {
+    run.Lines.push_back(line.CmdProjectFile + " /C " + line.CmdConfigName);
+    run.BaseFolder = CurrentFolderPath();
+  }
+  bool anyLine = false;
+  for (const std::string& l : run.Lines) {
+    TBatchLine parsed;
+    anyLine = anyLine || ParseBatchLine(l, run.DefaultConfig, parsed);
+  }
+  // An empty batch shows no dialog.
+  if (!anyLine) return bsSucceeded;
+  TBProgressForm dialog(nullptr);
+  dialog.Configuration = nullptr;
+  dialog.PrepareSteps(run.FullBuild, false, true, true, true);
+  SetBatchProgress(&dialog);
+  TBatchStatus status = bsNotRun;
+  dialog.RunCallback = [&] {
+    status = RunBatchBuilds(run, dialog, host, std::cout);
+    // Nobody is there to close it: the batch ends with the builds.
+    dialog.reject();
+    return false;
+  };
+  dialog.Execute();
+  SetBatchProgress(nullptr);
+  return status;
+}
+
+}  // namespace
+
+void ChoosePlatformForCommandLine(int argc, char** argv) {
+  if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
+  if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  TCommandLine line;
+  ParseCommandLine(line, args, CurrentFolderPath());
+  if (line.BuildMode) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int RunStudio(TStudioApplication& app, const std::vector<std::string>& args) {
+  // 1. The start-up atom, held until the message loop.
+  TLocalName startupAtom;
+  TCommandLine& line = StartupCommandLine();
+  line.StartupAtomName = StartupAtomArgument(args);
+  if (!line.StartupAtomName.empty() && !startupAtom.Acquire(ToQString(line.StartupAtomName)))
+    line.StartupAtomName.clear();
+  // 2.
+  if (!CheckResourcesOrInform(kLowResources, 30)) return 1;
+  // 4.
+  QApplication::setApplicationName("Quillon Application Studio");
+  InitProjectSubUtils();
+  // 6.
+  ParseCommandLine(line, args, CurrentFolderPath());
+  BuildMode = line.BuildMode;
+  SetUIServices(BuildMode ? std::unique_ptr<UIServices>(std::make_unique<LoggingUIServices>())
+                          : std::unique_ptr<UIServices>(std::make_unique<QtUIServices>()));
+  // 7. The form-creation rule: every window takes the studio's font.
+  ChooseIdeFont();
+  QApplication::setFont(QFont(ToQString(IdeFontName), IdeFontSize));
+  // 8.
+  if (line.ShowSplash()) ShowSplashWindow();
+
+  int status = 0;
+  try {
+    // 9.
+    TMainForm main;
+    app.OnException = [&main](const std::exception& e) { main.SystemEventsException(e); };
+    auto* keys = new TApplicationKeyFilter(&app);
+    keys->OnHelpKey = [&main] {
+      if (main.Hooks().ShowContextHelp) main.Hooks().ShowContextHelp();
+    };
+    app.installEventFilter(keys);
+    TStudioAlive alive;
+    alive.OnRaise = [&main] { main.BringToFront(); };
+    if (!BuildMode) alive.Listen();
+    if (!BuildMode) main.show();
+
+    if (BuildMode) {
+      // 10.
+      TBatchHost host;
+      status = RunBuildMode(main, line, host);
+      startupAtom.Release();
+    } else {
+      // 11.
+      if (SplashForm) {
+        SplashForm->hide();
+        delete SplashForm;
+      }
+      if (line.OpenProjectAtStart && main.Project().Open) {
+        QCoreApplication::processEvents();
+        main.Project().Open(line.CmdProjectFile);
+      }
+      // 12.
+      startupAtom.Release();
+      // 13.
+      if (!CheckResourcesOrInform(kLowResources, 10)) return 1;
+      app.exec();
+    }
+    app.OnException = nullptr;
+  } catch (const std::exception& e) {
+    // The steps end here; the program ends through its normal end.
+    std::cerr << e.what() << '\n';
+    if (BuildMode) status = bsNotRun;
+  }
+  DoneProjectSubUtils();
+  return status;
+}
+
+}  // namespace qx
