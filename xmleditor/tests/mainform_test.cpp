@@ -422,6 +422,18 @@ TEST_F(EditorFrame, NoTwoActionsShareAShortcut) {
   EXPECT_NE(clashes[0].find("actFileOpen"), std::string::npos) << clashes[0];
 }
 
+TEST_F(EditorFrame, TabsExpandedOnLoadAreToldInTheStatusBar) {
+  const std::string tabs = files_.Write("tabs.xml", "<a>\r\n\t<b/>\r\n</a>"), plain = files_.Write("plain.xml", "<a/>");
+  ASSERT_TRUE(frame_->OpenOrActivateFile(tabs));
+  EXPECT_EQ(frame_->StatusText(), "Tabs were converted to spaces on load; the file changes only when saved.");
+  EXPECT_EQ(frame_->StatusBar()->Panels().GetItem(1)->Text(), "Modified");
+  EXPECT_EQ(DocFiles::Read(tabs), QByteArray("<a>\r\n\t<b/>\r\n</a>"));
+  frame_->SetStatusText("");
+  ASSERT_TRUE(frame_->OpenOrActivateFile(plain));
+  EXPECT_EQ(frame_->StatusText(), "");
+  EXPECT_EQ(frame_->StatusBar()->Panels().GetItem(1)->Text(), "");
+}
+
 TEST_F(EditorFrame, SaveAllWritesOnlyModifiedDocuments) {
   const std::string kept = files_.Write("kept.xml", "<k/>"), changed = files_.Write("changed.xml", "<c/>");
   const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
