@@ -120,15 +120,22 @@ std::string TCommandEditForm::Application() const {
 }
 
 void TCommandEditForm::SetApplication(const std::string& v) {
-  application_->setText(ToQString(Trim(v)));
+  // A program in the drive form shows as the system writes it; a native path
+  // or a bare name is kept as it is, and the tool runs either.
+  std::string text = Trim(v);
+  const std::size_t start = !text.empty() && text.front() == '"' ? 1 : 0;
+  if (text.size() >= start + 2 && (text[start] == 'Z' || text[start] == 'z') && text[start + 1] == ':')
+    text = text.substr(0, start) + ToDisplayPath(text.substr(start));
+  application_->setText(ToQString(text));
 }
 
 std::string TCommandEditForm::WorkingDir() const {
-  return TrimmedText(workingDir_);
+  // Shown and typed natively, kept in the drive form.
+  return FromDisplayPath(TrimmedText(workingDir_));
 }
 
 void TCommandEditForm::SetWorkingDir(const std::string& v) {
-  workingDir_->setText(ToQString(Trim(v)));
+  workingDir_->setText(ToQString(ToDisplayPath(Trim(v))));
 }
 
 std::string TCommandEditForm::Parameters() const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -212,6 +213,19 @@ TEST_F(ToolDialogs, PropertiesRefuseEmptyFieldsAndAskAboutAMissingProgram) {
     EXPECT_EQ(Recorder().Calls[0].message, step.message);
     EXPECT_EQ(form.result(), QDialog::Rejected);
   }
+  // Paths show as the system writes them and are typed so.
+  auto* folderBox = form.findChild<QLineEdit*>("WorkingDirEdit");
+  auto* programBox = form.findChild<QLineEdit*>("ApplicationEdit");
+  ASSERT_TRUE(folderBox && programBox);
+  form.SetWorkingDir("Z:\\no\\such\\folder\\");
+  EXPECT_EQ(folderBox->text(), "/no/such/folder/");
+  EXPECT_EQ(form.WorkingDir(), "Z:\\no\\such\\folder\\");
+  folderBox->setText("/tmp/");
+  EXPECT_EQ(form.WorkingDir(), "Z:\\tmp\\");
+  form.SetApplication("\"Z:\\usr\\bin\\tool\"");
+  EXPECT_EQ(programBox->text(), "\"/usr/bin/tool\"");
+  form.SetApplication("/bin/sh");
+  EXPECT_EQ(programBox->text(), "/bin/sh");
   form.SetWorkingDir("");
   form.SetApplication("no-such-tool-here");
   Recorder().Answers = {mrNo, mrYes};
