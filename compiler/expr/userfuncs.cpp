@@ -45,11 +45,20 @@ int& CallDepth() {
   return depth;
 }
 
+// Calls since the outermost one began.
+int& CallCount() {
+  static int count = 0;
+  return count;
+}
+
 class TCallDepthGuard {
 public:
   explicit TCallDepthGuard(const std::string& name) {
     if (CallDepth() >= kMaxUserFunctionDepth)
       throw T_NestingException(Format("Function \"%s\" is nested too deeply.", name));
+    if (CallDepth() == 0) CallCount() = 0;
+    if (++CallCount() > kMaxUserFunctionCalls)
+      throw T_NestingException(Format("Function \"%s\" is called more than %d times.", name, kMaxUserFunctionCalls));
     ++CallDepth();
   }
   ~TCallDepthGuard() { --CallDepth(); }
@@ -57,13 +66,19 @@ public:
   TCallDepthGuard& operator=(const TCallDepthGuard&) = delete;
 };
 
-std::string ReplaceEvery(const std::string& text, const std::string& pattern, const std::string& by, bool ignoreCase) {
+// Raises once the result would hold more than kMaxUserFunctionText characters.
+std::string ReplaceEvery(const std::string& name, const std::string& text, const std::string& pattern,
+                         const std::string& by, bool ignoreCase) {
   const std::string haystack = ignoreCase ? LowerCase(text) : text;
   const std::string needle = ignoreCase ? LowerCase(pattern) : pattern;
   std::string out;
   size_t start = 0;
-  for (size_t at; (at = haystack.find(needle, start)) != std::string::npos; start = at + needle.size())
+  for (size_t at; (at = haystack.find(needle, start)) != std::string::npos; start = at + needle.size()) {
+    if (out.size() + (at - start) + by.size() > kMaxUserFunctionText)
+      throw T_NestingException(
+          Format("Function \"%s\" grows beyond %d characters.", name, static_cast<int>(kMaxUserFunctionText)));
     out.append(text, start, at - start).append(by);
+  }
   return out.append(text, start, std::string::npos);
 }
 
@@ -129,7 +144,7 @@ std::shared_ptr<T_Object> CallUserFunction(const std::string& name, const TArgLi
     if (source.find("${") != std::string::npos) {
       std::string body = source;
       for (size_t i = 0; i < args.size(); ++i)
-        body = ReplaceEvery(body, Placeholder(i + 1), ArgumentWritten(args, i), true);
+        body = ReplaceEvery(name, body, Placeholder(i + 1), ArgumentWritten(args, i), true);
       auto substituted = std::make_unique<T_Expression>(body);
       T_Expression* call = substituted.get();
       resolver.Register(std::move(substituted));
@@ -141,7 +156,7 @@ std::shared_ptr<T_Object> CallUserFunction(const std::string& name, const TArgLi
 
   std::string text = ObjectAsText(definition.get());
   for (size_t i = 0; i < args.size(); ++i)
-    text = ReplaceEvery(text, Placeholder(i + 1), ArgumentWritten(args, i), false);
+    text = ReplaceEvery(name, text, Placeholder(i + 1), ArgumentWritten(args, i), false);
   auto* qx = dynamic_cast<T_QXSymbolResolver*>(&resolver);
   TVarPool& pool = qx ? qx->Pool() : VarPool();
   const std::string expanded = pool.ExpandText(text, pool.ContextProperty());

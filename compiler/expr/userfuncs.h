@@ -41,6 +41,13 @@ void SetProjectDefinitionMode(bool on);
 // Calls of user functions nest at most this deep, so that a function that
 // calls itself ends in a script error instead of overflowing the stack.
 inline constexpr int kMaxUserFunctionDepth = 64;
+// Calls of user functions below one outermost call. A body may call functions
+// several times, so a tree of calls within the depth limit can still grow
+// exponentially; beyond this many calls it ends in a script error.
+inline constexpr int kMaxUserFunctionCalls = 1000;
+// Longest body a call may have once its arguments are put in. An argument that
+// holds the parameter itself doubles the text at every level of calls.
+inline constexpr size_t kMaxUserFunctionText = size_t(1) << 16;
 
 // Evaluates the user function Name with the call's arguments. Raises
 // `Invalid function "%s" encountered.` when there is none.

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "compiler/expr/evaluator.h"
+#include "compiler/expr/userfuncs.h"
 #include "compiler/tablegrid.h"
 #include "compiler/tests/emitfixture.h"
 #include "compiler/xsltext.h"
@@ -20,6 +22,7 @@
 #include "foundation/pathfuncs.h"
 #include "foundation/qtstring.h"
 #include "foundation/testing/testutil.h"
+#include "model/compilerservices.h"
 #include "model/page.h"
 #include "pagemodel/objectmodelservices.h"
 #include "pagemodel/tests/projectfixture.h"
@@ -464,6 +467,46 @@ TEST_F(ElementWalkTest, AFailingEmitterLeavesTheContextAsItWas) {
   EXPECT_EQ(XSLPrinter().CurrentRepeatIndex(), "");
   // The element's variables were set on the way in.
   EXPECT_EQ(VarPool().GetVariable("who"), "panel");
+}
+
+// A script error in one element's values is logged once; the walk goes on
+// with the next element.
+TEST_F(ElementWalkTest, AScriptErrorInOneElementLeavesTheNextToCompile) {
+  std::string chain = "1";
+  for (int i = 0; i < 9999; ++i) chain += "+1";
+  const struct {
+    const char* what;
+    std::string value;
+    std::string detail;
+  } cases[] = {
+      {"a function that calls itself twice", "<cti:define name=\"x\">\n%x()%x(\n</cti:define>\n%x()",
+       "  Function \"x\" is nested too deeply."},
+      {"a 10,000-term expression", "%vof(" + chain + ")", "  Expression has more than 512 operators"},
+  };
+  InstallExpressionServices();
+  for (const auto& c : cases) {
+    GetEventHandler()->Clear();
+    DefinedFuncs().ClearPageFunctions();
+    TBaseElement* first = Child(panel, "B1", test::kButton, 0, 0, 10, 10);
+    TBaseElement* second = Child(panel, "B2", test::kButton, 0, 20, 10, 10);
+    Set(first, "who", c.value, 12);
+    Set(second, "who", "%vof(1+1)", 12);
+    const std::string out = Walk();
+    EXPECT_NE(out.find("<button>B1</button>"), std::string::npos) << c.what;
+    EXPECT_NE(out.find("<button>B2</button>"), std::string::npos) << c.what;
+    std::vector<std::string> errors;
+    TVantorEventHandler* log = GetEventHandler();
+    for (int i = 0; i < log->Count(); ++i)
+      if (log->GetItem(i)->Level() >= 3) errors.push_back(log->GetItem(i)->Text());
+    ASSERT_EQ(errors.size(), 3u) << c.what;
+    // Element values are read without a property name.
+    EXPECT_EQ(errors[0], "Error when processing element \"/Panel1/B1:\"") << c.what;
+    EXPECT_EQ(errors[1].substr(0, 20), "MScript error near \"") << c.what;
+    EXPECT_EQ(errors[2], c.detail) << c.what;
+    panel->Children().Clear();
+  }
+  DefinedFuncs().ClearPageFunctions();
+  SetCompilerServices(nullptr);
 }
 
 class ShopCompileTest : public test::ProjectTest {

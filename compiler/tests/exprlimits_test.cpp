@@ -111,6 +111,33 @@ TEST_F(ExprLimits, ARecursiveTemplateFunctionEndsTheExpansionOnce) {
   EXPECT_EQ(LogEntries(), Entries{});
 }
 
+// Each call makes two more until the brackets of the argument grow too deep,
+// an ordinary error that each level logs and goes on after: 2^20 calls but
+// for the limit on the calls below one outermost call.
+TEST_F(ExprLimits, ATreeOfCallsEndsAfterTheCallLimit) {
+  DefinedFuncs().Define("b", std::make_shared<T_String>("%b((${prm1}))%b((${prm1}))"));
+  EXPECT_EQ(ExpandTemplateText(&pool, "%b(1)", nullptr), "");
+  const Entries log = LogEntries();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 1], (std::pair<std::string, int>{"  Function \"b\" is called more than 1000 times.", 3}));
+  // Named after the innermost line, where the count ran out.
+  EXPECT_EQ(log[log.size() - 2].first.substr(0, 23), "MScript error near \"%b(");
+  // The count starts again with the next outermost call.
+  GetEventHandler()->Clear();
+  DefinedFuncs().Define("one", std::make_shared<T_String>("%t_text('1')"));
+  EXPECT_EQ(ExpandTemplateText(&pool, "%one()", nullptr), "1");
+  EXPECT_EQ(LogEntries(), Entries{});
+}
+
+// The argument holds the parameter itself: the text doubles at every level.
+TEST_F(ExprLimits, ABodyThatGrowsWithEveryCallEndsAtTheTextLimit) {
+  DefinedFuncs().Define("g", std::make_shared<T_String>("%g(${prm1}${prm1})"));
+  EXPECT_EQ(ExpandTemplateText(&pool, "%g(ab)", nullptr), "");
+  const Entries log = LogEntries();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1], (std::pair<std::string, int>{"  Function \"g\" grows beyond 65536 characters.", 3}));
+}
+
 TEST_F(ExprLimits, AConditionInsideATemplatePassesTheNestingErrorOn) {
   DefinedFuncs().Define("loop", std::make_shared<T_Expression>("loop()"));
   EXPECT_FALSE(EvalBooleanExpression(&pool, "loop()", nullptr));
