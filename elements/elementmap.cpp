@@ -132,11 +132,6 @@ std::map<std::string, bool, TCaseLess>& Registry() {
   return registry;
 }
 
-std::map<int, QCursor>& CursorTable() {
-  static std::map<int, QCursor> table;
-  return table;
-}
-
 // Stand-ins of the class library's standard classes: the form reader only
 // needs them to exist.
 template <class W>
@@ -521,20 +516,6 @@ void TEDesignController::FindFreeGridPoint(QWidget* container, QPoint point, QPo
 }
 
 // --- drag object --------------------------------------------------------------------------
-
-QCursor ScreenCursor(int number) {
-  auto& t = CursorTable();
-  auto it = t.find(number);
-  return it == t.end() ? QCursor(Qt::ArrowCursor) : it->second;
-}
-
-void RegisterScreenCursor(int number, const QCursor& cursor) {
-  CursorTable()[number] = cursor;
-}
-
-bool IsScreenCursorRegistered(int number) {
-  return CursorTable().count(number) > 0;
-}
 
 TQXDragObject::TQXDragObject(QWidget* control) : control_(control) {
   RegisterScreenCursor(crQxDrag, QCursor(Qt::DragCopyCursor));

@@ -23,6 +23,8 @@
 #include <span>
 #include <string>
 
+#include "foundation/gui/startup.h"
+
 namespace qx {
 
 // --- the element map ------------------------------------------------------------
@@ -162,10 +164,8 @@ enum : int {
   crQxEditElement = 7771,
   crQxNoElementDrop = 6661,
 };
-// The screen's cursor table: a registered cursor, else the arrow.
-QCursor ScreenCursor(int number);
-void RegisterScreenCursor(int number, const QCursor& cursor);
-bool IsScreenCursorRegistered(int number);
+// The screen's cursor table (ScreenCursor, RegisterScreenCursor) is the
+// studio's one table of foundation/gui/startup.h.
 
 // The drag object of element drags from the explorers and the palette.
 class TQXDragObject {

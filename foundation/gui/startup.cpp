@@ -52,6 +52,14 @@ QCursor ScreenCursor(int id) {
   return it == cursors().end() ? QCursor(Qt::ArrowCursor) : it->second;
 }
 
+void RegisterScreenCursor(int id, const QCursor& cursor) {
+  cursors()[id] = cursor;
+}
+
+bool IsScreenCursorRegistered(int id) {
+  return cursors().count(id) > 0;
+}
+
 void InitProjectSubUtils() {
   step("os code", [] { SetUnitOSCode(GetOSCodeNow()); });
   step("cursors", [] {

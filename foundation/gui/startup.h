@@ -11,6 +11,8 @@ constexpr int crInsertPaletteElement = 8008;
 
 // One of the studio's own cursors; the default arrow before start-up and for other ids.
 QCursor ScreenCursor(int id);
+void RegisterScreenCursor(int id, const QCursor& cursor);
+bool IsScreenCursorRegistered(int id);
 
 // Each step by itself; a failing step is skipped without a message.
 void InitProjectSubUtils();
