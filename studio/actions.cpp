@@ -622,8 +622,8 @@ const std::vector<TBarDef> kMenus = {
     {"Menu_Windows1",
      "&Windows",
      {"actWindowsTileHorz1", "actWindowsTileVert1", "actWindowsCascade1", "actWindowsArrangeIcons1", "-",
-      "actWindowsNextWindow1", "actWindowsPreviousWindow1", "-", "actWindowsShowOpenedPage1",
-      "actWindowsOtherOpenedPages1"}},
+      "actWindowsNextWindow1", "actWindowsPreviousWindow1"}},
+    // The window keeps its lists of open pages below these.
     {"Menu_Help1",
      "&Help",
      {"actStartWelcome", "actOpenStartPage", "-", "actHelpVantor1", "#RUZOHelp|Quillon Face API", "actHelpTipOfDay",

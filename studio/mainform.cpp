@@ -34,6 +34,8 @@
 #include "foundation/sysutils.h"
 #include "foundation/uiservices.h"
 #include "studio/aboutform.h"
+#include "studio/actionsgui.h"
+#include "studio/actionsmain.h"
 #include "studio/appevents.h"
 #include "studio/dialogs/tipofday.h"
 #include "studio/eventlogviewer.h"
@@ -237,125 +239,31 @@ QToolBar* TMainForm::FindBar(const QString& name) const {
 }
 
 void TMainForm::buildMenus() {
-  auto action = [this](const char* name, const QString& text, const QKeySequence& key,
-                       std::function<void()> run) -> QAction* {
-    auto* a = new QAction(text, this);
-    a->setObjectName(name);
-    if (!key.isEmpty()) a->setShortcut(key);
-    connect(a, &QAction::triggered, this, [run] { run(); });
-    addAction(a);
-    return a;
-  };
+  // The command table makes the commands, menus, toolbars and the shortcut
+  // editor's categories; the window keeps hold of the ones it drives itself.
+  commands_ = new TMainFormCommands(this);
+  TMainActions& actions = commands_->Actions();
+  explorerAction_ = actions.Action("actShowHideExplorerPage1");
+  fullScreenAction_ = actions.Action("actShowFullScreen1");
+  checkEventLogAction_ = actions.Action("actStatusErrorFlasher1");
+  checkEventLogAction_->setProperty("ImageIndex", 1);
+  checkEventLogAction_->setVisible(false);
 
-  QMenuBar* bar = menuBar();
-  bar->setObjectName("MainMenu");
-  QMenu* file = bar->addMenu("&File");
-  file->addAction(action("actFileExit", "E&xit", QKeySequence(), [this] { close(); }));
-  bar->addMenu("&Edit");
-
-  QMenu* view = bar->addMenu("&View");
-  explorerAction_ = action("actViewProjectExplorer", "Project &Explorer", QKeySequence(),
-                           [this] { SetExplorerVisible(!ExplorerVisible()); });
-  explorerAction_->setCheckable(true);
-  explorerAction_->setChecked(true);
-  view->addAction(explorerAction_);
-  view->addAction(action("actViewEventLog", "Event log", QKeySequence(Qt::Key_F7), [this] { ToggleEventLog(); }));
-  view->addAction(action("actViewTomcatConsole", "Tomcat Console", QKeySequence(), [this] { ShowHideConsole(); }));
-  view->addAction(
-      action("actViewXmlDataFiles", "Page Xml Data Files", QKeySequence(), [this] { ShowHideXmlDataViewer(); }));
-  view->addSeparator();
-  QAction* borders = action("actViewElementBorders", "Display element borders", QKeySequence(Qt::Key_F9), [] {});
-  borders->setCheckable(true);
-  borders->setChecked(true);
-  view->addAction(borders);
-  QAction* grid = action("actViewGrid", "Display grid", QKeySequence(),
-                         [this] { pageDesign_.ShowGrid = FindAction("actViewGrid")->isChecked(); });
-  grid->setCheckable(true);
-  grid->setChecked(pageDesign_.ShowGrid);
-  view->addAction(grid);
-  QAction* markers = action("actViewResMarkers", "Display resolution markers", QKeySequence(),
-                            [this] { pageDesign_.ShowResMarkers = FindAction("actViewResMarkers")->isChecked(); });
-  markers->setCheckable(true);
-  markers->setChecked(pageDesign_.ShowResMarkers);
-  view->addAction(markers);
-  auto* layouts = new QActionGroup(this);
-  QAction* pageLayout = action("actViewPageLayout", "&Page Layout", QKeySequence(), [] {});
-  QAction* htmlLayout = action("actViewHtmlLayout", "&HTML Layout", QKeySequence(), [] {});
-  for (QAction* a : {pageLayout, htmlLayout}) {
-    a->setCheckable(true);
-    layouts->addAction(a);
-    view->addAction(a);
-  }
-  htmlLayout->setChecked(true);
-  view->addSeparator();
-  fullScreenAction_ = action("actViewFullScreen", "Full Screen", QKeySequence(Qt::SHIFT | Qt::Key_F11),
-                             [this] { SetFullScreen(!fullScreen_); });
-  fullScreenAction_->setCheckable(true);
-  view->addAction(fullScreenAction_);
-
-  bar->addMenu("&Project");
-  QMenu* tools = bar->addMenu("&Tools");
-  tools->addAction(action("actViewShortcuts", "Shortcuts...", QKeySequence(), [this] { ShowShortcuts(); }));
-
-  windowMenu_ = bar->addMenu("&Windows");
+  windowMenu_ = menuBar()->findChild<QMenu*>("Menu_Windows1");
   windowMenu_->setObjectName("WindowMenu");
-  windowMenu_->addAction(
-      action("actWindowNext", "Next", QKeySequence(Qt::CTRL | Qt::Key_F6), [this] { SelectNextWindow(); }));
-  windowMenu_->addAction(action("actWindowPrevious", "Previous", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6),
-                                [this] { SelectPreviousWindow(); }));
-  windowMenu_->addSeparator();
-  windowMenu_->addAction(
-      action("actWindowTileHorizontally", "Tile Horizontally", QKeySequence(), [this] { mdiArea_->tileSubWindows(); }));
-  windowMenu_->addAction(action("actWindowTileVertically", "Tile Vertically", QKeySequence(), [this] {
-    // Side by side: one column per window.
-    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
-    if (windows.isEmpty()) return;
-    const QRect area = mdiArea_->viewport()->rect();
-    const int w = area.width() / static_cast<int>(windows.size());
-    for (int i = 0; i < windows.size(); ++i) {
-      windows[i]->showNormal();
-      windows[i]->setGeometry(i * w, 0, w, area.height());
-    }
-  }));
-  windowMenu_->addAction(
-      action("actWindowCascade", "Cascade", QKeySequence(), [this] { mdiArea_->cascadeSubWindows(); }));
-  windowMenu_->addAction(action("actWindowArrange", "Arrange icons", QKeySequence(), [this] {
-    for (QMdiSubWindow* w : mdiArea_->subWindowList())
-      if (w->isMinimized()) w->showMinimized();
-  }));
   recentSeparator_ = windowMenu_->addSeparator();
   recentSeparator_->setVisible(false);
   otherMenu_ = new QMenu("Other...", this);
   otherMenu_->setObjectName("OtherPagesMenu");
   otherMenuAction_ = windowMenu_->addMenu(otherMenu_);
   otherMenuAction_->setVisible(false);
-  // The theme switch of the old desktop has no counterpart here.
-  QAction* aero = action("actDisableAeroTheme", "Disable Aero Theme", QKeySequence(), [] {});
-  aero->setVisible(false);
 
-  QMenu* help = bar->addMenu("&Help");
-  help->addAction(action("actHelpTipOfDay", "Tip of the day...", QKeySequence(), [this] { ShowTipOfDay(true); }));
-  help->addSeparator();
-  help->addAction(action("actHelpAbout1", "&About...", QKeySequence(), [this] { ShowAboutBox(); }));
-
-  checkEventLogAction_ = action("actCheckEventLog", "Check event log", QKeySequence(), [this] { ToggleEventLog(); });
-  checkEventLogAction_->setStatusTip("Check event log");
-  checkEventLogAction_->setToolTip("Check event log");
-  checkEventLogAction_->setProperty("ImageIndex", 1);
-  checkEventLogAction_->setVisible(false);
-
-  // The built-in bars; the command table fills them.
-  for (const char* name : {"File", "Edit", "View", "Format", "BasicElements", "AlignSize", "Template", "Deployment",
-                           "DockAnchors", "Simplified"}) {
-    auto* toolbar = new QToolBar(name, this);
-    toolbar->setObjectName(name);
-    addToolBar(Qt::TopToolBarArea, toolbar);
-    toolbar->hide();
-    bars_.push_back(toolbar);
-  }
-
-  TBarCategory& category = barManager_->AddCategory("Main");
-  for (QAction* a : actions()) category.Items.push_back(a);
+  bars_ = actions.AddToolbars(this);
+  // The simplified bar is the alternative to the others, hidden by design.
+  if (QToolBar* simplified = FindBar("Simplified")) simplified->hide();
+  actions.FillBarManager(*barManager_);
+  if (!hooks_.UpdateExplorerActions) hooks_.UpdateExplorerActions = [this] { commands_->UpdateExplorerActions(); };
+  if (!hooks_.UpdateSaveActions) hooks_.UpdateSaveActions = [this] { commands_->UpdateSaveActions(); };
 }
 
 void TMainForm::buildStatusBar() {
@@ -491,7 +399,7 @@ void TMainForm::restoreConsole() {
   } else {
     console->hide();
   }
-  if (QAction* a = FindAction("actViewTomcatConsole")) {
+  if (QAction* a = FindAction("actShowConsole")) {
     a->setCheckable(true);
     a->setChecked(visible);
   }
@@ -507,7 +415,7 @@ void TMainForm::restoreXmlDataViewer() {
   } else {
     XmlDataViewerForm->hide();
   }
-  if (QAction* a = FindAction("actViewXmlDataFiles")) {
+  if (QAction* a = FindAction("actShowXmlDataViewer")) {
     a->setCheckable(true);
     a->setChecked(visible);
   }
@@ -783,7 +691,7 @@ void TMainForm::ShowHideXmlDataViewer() {
     XmlDataViewerForm->show();
   else
     XmlDataViewerForm->close();
-  if (QAction* a = FindAction("actViewXmlDataFiles")) a->setChecked(show);
+  if (QAction* a = FindAction("actShowXmlDataViewer")) a->setChecked(show);
 }
 
 void TMainForm::ShowHideConsole() {
@@ -794,7 +702,7 @@ void TMainForm::ShowHideConsole() {
     Console()->show();
   else
     Console()->close();
-  if (QAction* a = FindAction("actViewTomcatConsole")) a->setChecked(show);
+  if (QAction* a = FindAction("actShowConsole")) a->setChecked(show);
 }
 
 void TMainForm::ShowTipOfDay(bool toggle) {
@@ -855,8 +763,8 @@ void TMainForm::ReadMainSettings() {
   const TMainSettings s = ReadMainSection(ini);
   SetExplorerWidth(s.Expwidth);
   SetExplorerVisible(s.Expvisible);
-  FindAction("actViewElementBorders")->setChecked(s.ElmBorders);
-  FindAction(s.pgLayout == 1 ? "actViewHtmlLayout" : "actViewPageLayout")->setChecked(true);
+  FindAction("actViewElementBorders1")->setChecked(s.ElmBorders);
+  FindAction(s.pgLayout == 1 ? "actViewHTMLLayout1" : "actViewPageLayout1")->setChecked(true);
   fontHistory_ = ReadFontHistory(ini);
   restoreToolWindows();
 }
@@ -866,8 +774,8 @@ void TMainForm::WriteMainSettings() {
   TMainSettings s;
   s.Expwidth = ExplorerWidth();
   s.Expvisible = ExplorerVisible();
-  s.ElmBorders = FindAction("actViewElementBorders")->isChecked();
-  s.pgLayout = FindAction("actViewHtmlLayout")->isChecked() ? 1 : 0;
+  s.ElmBorders = FindAction("actViewElementBorders1")->isChecked();
+  s.pgLayout = FindAction("actViewHTMLLayout1")->isChecked() ? 1 : 0;
   WriteMainSection(ini, s);
   WriteFontHistory(ini, fontHistory_);
 }
@@ -1116,7 +1024,7 @@ void TMainForm::refillWindowMenu() {
 
 void TMainForm::DesignerPaletteChoice() {
   insertArmed_ = true;
-  if (QAction* release = FindAction("actReleaseInsertion")) release->setChecked(false);
+  if (QAction* release = FindAction("actPaletteInsertArrowButton1")) release->setChecked(false);
   QApplication::setOverrideCursor(ScreenCursor(crInsertPaletteElement));
 }
 

@@ -38,6 +38,7 @@ class TBarManager;
 class TEFileFinder;
 class TEPosSaver;
 class TIniFile;
+class TMainFormCommands;
 class TStudioAlive;
 
 // The private messages of the page windows and the form designer, by their
@@ -128,6 +129,8 @@ public:
   // "Recent pages list" entries as the window menu shows them.
   const TOpenPagesLists& PagesLists() const { return pages_; }
   QAction* FindAction(const QString& objectName) const;
+  // The command table of the window and its command states.
+  TMainFormCommands& Commands() const { return *commands_; }
 
   // --- state ---
   TMainFormProject& Project() { return project_; }
@@ -258,6 +261,7 @@ private:
   TEPosSaver* posSaver_ = nullptr;
   TEFileFinder* historyFinder_ = nullptr;
   std::unique_ptr<TBarManager> barManager_;
+  TMainFormCommands* commands_ = nullptr;  // a child of the window
   std::vector<QToolBar*> bars_;
   QMenu* windowMenu_ = nullptr;
   QMenu* otherMenu_ = nullptr;

@@ -241,24 +241,24 @@ TEST_F(MainFormTest, PingRaisesTheWindowUnlessItIsTheStudiosOwn) {
 }
 
 TEST_F(MainFormTest, ToolbarLayoutOfAnotherVersionIsNotApplied) {
-  // A layout in which the "File" bar is shown, written by version 5.2.
+  // A layout in which the "Simplified" bar (hidden by design) is shown, written by version 5.2.
   {
     TMainForm& main = Start();
-    main.FindBar("File")->show();
+    main.FindBar("Simplified")->show();
     main.SaveToolbarLayout();
     TIniFile(GetMainIniPath()).WriteString("Main", "IniVers", "5.2");
     Stop();
   }
   TMainForm& main = Start();
-  EXPECT_TRUE(main.FindBar("File")->isHidden());
+  EXPECT_TRUE(main.FindBar("Simplified")->isHidden());
   EXPECT_EQ(MainIni("Main", "IniVers"), "6.0");
   const TIniFile bars(GetBarsIniPath());
   for (int n = 0; n < static_cast<int>(main.Bars().size()); ++n)
     EXPECT_EQ(bars.ReadString("MainForm.dxMainBarManager.Bar" + std::to_string(n), "UserDefined", "?"), "0");
   // The same version's layout is applied.
-  main.FindBar("File")->show();
+  main.FindBar("Simplified")->show();
   Stop();
-  EXPECT_FALSE(Start().FindBar("File")->isHidden());
+  EXPECT_FALSE(Start().FindBar("Simplified")->isHidden());
 }
 
 TEST_F(MainFormTest, CaptionFollowsTheProject) {

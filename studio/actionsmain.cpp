@@ -1,0 +1,193 @@
+#include "studio/actionsmain.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "deploy/server/localserver.h"
+#include "designer/formdesigner.h"
+#include "designer/pageform.h"
+#include "foundation/exceptions.h"
+#include "foundation/sysutils.h"
+#include "model/element.h"
+#include "pagemodel/vpage.h"
+#include "studio/actionsstate.h"
+#include "studio/eventlogviewer.h"
+#include "studio/mainform.h"
+#include "studio/xmldataviewer.h"
+#include "uikit/shortcuts/shortcutsform.h"
+
+namespace qx {
+
+namespace {
+
+bool Checked(TMainActions& actions, const char* name) {
+  return actions.Action(name)->isChecked();
+}
+
+TPageForm* PageFormOf(QMdiSubWindow* sub) {
+  return sub ? qobject_cast<TPageForm*>(sub->widget()) : nullptr;
+}
+
+QMdiSubWindow* SubWindowOf(QMdiArea* area, QWidget* window) {
+  for (QMdiSubWindow* sub : area->subWindowList())
+    if (sub == window || sub->widget() == window) return sub;
+  return nullptr;
+}
+
+// The element the format commands act on: the first selected one, else the page.
+TProperty* TargetOf(TPageForm* form) {
+  if (!form || !form->PageModel()) return nullptr;
+  if (form->IsDesignMode()) {
+    const QList<QWidget*> selected = form->GetSelectedControls();
+    if (!selected.isEmpty())
+      if (TElementFamily* family = AsElementFamily(selected.first()))
+        if (TBaseElement* element = family->Element()) return element;
+  }
+  return form->PageModel();
+}
+
+}  // namespace
+
+TMainFormCommands::TMainFormCommands(TMainForm* form) : QObject(form), form_(form), actions_(new TMainActions(form)) {
+  form->menuBar()->setObjectName("MainMenu");
+  actions_->FillMenuBar(form->menuBar());
+  actions_->SetShortcutScopes(form->ExplorerTreeList(), form->MdiArea());
+  actions_->AfterExecute = [this] { UpdateSaveActions(); };
+  states_.Apply = [this](const TRuleResult& result) { ApplyResult(result); };
+  // Takes back an insertion whose names were taken: the undo handler itself.
+  states_.RunUndo = [this] { actions_->Run("actEditUndo1"); };
+  BindHandlers();
+  clock_.start();
+  // Qt has no idle hook; a short timer stands in, the gate keeps it to once a second.
+  idle_.setInterval(250);
+  connect(&idle_, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
+  idle_.start();
+}
+
+void TMainFormCommands::BindHandlers() {
+  TMainForm* f = form_;
+  TMainActions& a = *actions_;
+  a.SetHandler("actShowHideExplorerPage1", [f, &a] { f->SetExplorerVisible(Checked(a, "actShowHideExplorerPage1")); });
+  a.SetHandler("actHideProjectExplorer1", [f] { f->SetExplorerVisible(false); });
+  a.SetHandler("actToolShowErrorLog1", [f] { f->ToggleEventLog(); });
+  a.SetHandler("actStatusErrorFlasher1", [f] { f->ToggleEventLog(); });
+  a.SetHandler("actShowConsole", [f] { f->ShowHideConsole(); });
+  a.SetHandler("actShowXmlDataViewer", [f] { f->ShowHideXmlDataViewer(); });
+  a.SetHandler("actShowFullScreen1", [f] { f->SetFullScreen(!f->FullScreen()); });
+  a.SetHandler("actEditShortcuts1", [f] { f->ShowShortcuts(); });
+  a.SetHandler("actHelpTipOfDay", [f] { f->ShowTipOfDay(true); });
+  a.SetHandler("actHelpAbout1", [f] { f->ShowAboutBox(); });
+  a.SetHandler("actFileExit1", [f] { f->close(); });
+  a.SetHandler("actFileMenuExit1", [f] { f->close(); });
+  a.SetHandler("actWindowsNextWindow1", [f] { f->SelectNextWindow(); });
+  a.SetHandler("actWindowsPreviousWindow1", [f] { f->SelectPreviousWindow(); });
+  a.SetHandler("actWindowsTileHorz1", [f] { f->MdiArea()->tileSubWindows(); });
+  a.SetHandler("actWindowsTileVert1", [f] {
+    // Side by side: one column per window.
+    const QList<QMdiSubWindow*> windows = f->MdiArea()->subWindowList();
+    if (windows.isEmpty()) return;
+    const QRect area = f->MdiArea()->viewport()->rect();
+    const int w = area.width() / static_cast<int>(windows.size());
+    for (int i = 0; i < windows.size(); ++i) {
+      windows[i]->showNormal();
+      windows[i]->setGeometry(i * w, 0, w, area.height());
+    }
+  });
+  a.SetHandler("actWindowsCascade1", [f] { f->MdiArea()->cascadeSubWindows(); });
+  a.SetHandler("actWindowsArrangeIcons1", [f] {
+    for (QMdiSubWindow* w : f->MdiArea()->subWindowList())
+      if (w->isMinimized()) w->showMinimized();
+  });
+  a.SetHandler("actViewGrid1", [f, &a] { f->PageDesign().ShowGrid = Checked(a, "actViewGrid1"); });
+  a.SetHandler("actViewResolutionMarkers1",
+               [f, &a] { f->PageDesign().ShowResMarkers = Checked(a, "actViewResolutionMarkers1"); });
+  for (const auto& [command, bar] :
+       {std::pair{"actShowAlignmentPalette1", "AlignSize"}, {"actShowFormatBar1", "Format"}})
+    a.SetHandler(command, [f, bar = bar] {
+      if (QToolBar* toolbar = f->FindBar(bar)) toolbar->setVisible(!toolbar->isVisible());
+    });
+}
+
+TActionSnapshot TMainFormCommands::Snapshot(QWidget* window) const {
+  TActionSnapshot s;
+  TMainForm* f = form_;
+  TMainActions& a = *actions_;
+  s.Destroying = a.Destroying;
+  s.ShuttingDown = ShuttingDown;
+  if (f->Project().IsOpen) {
+    s.ControllerExists = true;
+    s.ProjectOpen = f->Project().IsOpen();
+  }
+  s.ProgramBusy = IsBusy();
+  s.MruEmpty = f->MRUsedLister().GetCount() == 0;
+  s.UseSelectedTemplate = Checked(a, "actPageUseSelectedTemplate");
+  QMdiArea* area = f->MdiArea();
+  const QList<QMdiSubWindow*> children = area->subWindowList();
+  s.MdiChildren = static_cast<int>(children.size());
+  for (QMdiSubWindow* sub : children)
+    if (TPageForm* page = PageFormOf(sub); page && page->PageModel() && page->PageModel()->GetModified())
+      s.AnyPageModified = true;
+  QMdiSubWindow* sub = window ? SubWindowOf(area, window) : area->activeSubWindow();
+  s.WindowGiven = window != nullptr;
+  if (TPageForm* page = PageFormOf(sub)) {
+    s.Window = PageWindowState(page, sub->isMinimized());
+    s.Target = TargetState(TargetOf(page));
+  } else if (window) {
+    s.Window.IsPageWindow = false;
+  }
+  s.ErrorsUnseen = f->ErrorsUnseen();
+  s.EventLogCount = const_cast<TMainForm*>(f)->SystemEventLog().Count();
+  s.EventLogShowing = ErrorLoggerForm && ErrorLoggerForm->isVisible();
+  s.XmlViewerShowing = XmlDataViewerForm && XmlDataViewerForm->isVisible();
+  s.ConsoleShowing = Checked(a, "actShowConsole");
+  s.TipShowing = Checked(a, "actHelpTipOfDay");
+  s.ExplorerChecked = Checked(a, "actShowHideExplorerPage1");
+  if (QToolBar* bar = f->FindBar("AlignSize")) s.AlignSizeBarVisible = bar->isVisible();
+  if (QToolBar* bar = f->FindBar("Format")) s.FormatBarVisible = bar->isVisible();
+  if (TWizTomcat* server = LocalServer()) {
+    s.ServicePort = server->ServicePort();
+    s.ShutdownPort = server->ShutdownPort();
+    s.DebugPort = server->DebugPort();
+  }
+  if (ProjectState) ProjectState(s);
+  return s;
+}
+
+void TMainFormCommands::UpdateCommandStates() {
+  states_.UpdateCommandStates(static_cast<std::uint32_t>(clock_.elapsed()), [this] {
+    TActionSnapshot s = Snapshot();
+    // The port check is the idle update's own.
+    s.ServerListening = s.ProjectOpen && s.ServicePort > 0 && PortChecker().IsPortListening(s.ServicePort);
+    return s;
+  });
+}
+
+void TMainFormCommands::UpdateActionStates(QWidget* window) {
+  states_.UpdateActionStates(Snapshot(window));
+}
+
+void TMainFormCommands::RefreshCommandStates(bool fromPopup) {
+  states_.RefreshCommandStates(Snapshot(), fromPopup);
+}
+
+void TMainFormCommands::UpdateExplorerActions() {
+  states_.UpdateExplorerActions(Snapshot());
+}
+
+void TMainFormCommands::UpdateSaveActions(QWidget* window) {
+  if (actions_->Destroying) return;
+  states_.UpdateSaveActions(Snapshot(window));
+}
+
+void TMainFormCommands::ApplyResult(const TRuleResult& result) {
+  actions_->Apply(result);
+  const TControlStates& c = result.Controls;
+  if (c.ExplorerVisible && *c.ExplorerVisible != form_->ExplorerVisible())
+    form_->SetExplorerVisible(*c.ExplorerVisible);
+  if (c.ReleaseInsertTool && form_->Hooks().ReleaseInsertTool) form_->Hooks().ReleaseInsertTool();
+}
+
+}  // namespace qx

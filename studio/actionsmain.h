@@ -1,0 +1,55 @@
+#pragma once
+// The command table put into the main window: its actions, menus, toolbars
+// and the shortcut editor's items, the handlers of the commands the window
+// already carries out, and the recomputation of the command states from the
+// window's state (at once on every change, at most once a second when idle).
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+#include "studio/actionrules.h"
+#include "studio/actionsgui.h"
+
+class QWidget;
+
+namespace qx {
+
+class TMainForm;
+
+class TMainFormCommands : public QObject {
+public:
+  explicit TMainFormCommands(TMainForm* form);
+
+  TMainActions& Actions() { return *actions_; }
+  TCommandStateRunner& States() { return states_; }
+
+  // What the project controller adds to the snapshot (the project, the
+  // explorer node); the program binds it to the controller.
+  std::function<void(TActionSnapshot&)> ProjectState;
+
+  // The snapshot of the window's state; a given window takes the place of the active one.
+  TActionSnapshot Snapshot(QWidget* window = nullptr) const;
+
+  // Idle: at most once per 1000 ms.
+  void UpdateCommandStates();
+  // Full, with the format counter raised; called when page windows are activated.
+  void UpdateActionStates(QWidget* window = nullptr);
+  // After the controller reported a change.
+  void RefreshCommandStates(bool fromPopup);
+  void UpdateExplorerActions();
+  void UpdateSaveActions(QWidget* window = nullptr);
+
+private:
+  void BindHandlers();
+  void ApplyResult(const TRuleResult& result);
+
+  TMainForm* form_;
+  TMainActions* actions_;  // a child of the window
+  TCommandStateRunner states_;
+  QTimer idle_;
+  QElapsedTimer clock_;
+};
+
+}  // namespace qx
