@@ -65,6 +65,10 @@ TMainFormCommands::TMainFormCommands(TMainForm* form) : QObject(form), form_(for
   idle_.setInterval(250);
   connect(&idle_, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
   idle_.start();
+  // A page window that becomes active recomputes everything for itself.
+  connect(form->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    if (sub) UpdateActionStates(sub);
+  });
 }
 
 void TMainFormCommands::BindHandlers() {

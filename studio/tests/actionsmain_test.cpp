@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
@@ -88,6 +90,18 @@ TEST_F(MainCommandsTest, RecomputationWithoutProjectOrWindow) {
   form->Commands().UpdateActionStates();
   EXPECT_FALSE(form->ExplorerVisible());
   EXPECT_EQ(Actions().Action("actShowHideExplorerPage1")->toolTip(), "Show project explorer");
+}
+
+TEST_F(MainCommandsTest, AnActivatedWindowEnablesTheWindowCommands) {
+  form->Commands().UpdateActionStates();
+  EXPECT_FALSE(Actions().Action("actWindowsCascade1")->isEnabled());
+  auto* page = new QWidget;
+  form->MdiArea()->addSubWindow(page)->show();
+  form->MdiArea()->setActiveSubWindow(form->MdiArea()->subWindowList().first());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Actions().Action("actWindowsCascade1")->isEnabled(); }, 5000));
+  // Not a page window: the page commands stay off.
+  EXPECT_FALSE(Actions().Action("actFileSavePage1")->isEnabled());
+  EXPECT_FALSE(Actions().Action("actRunChangeDesignState")->isEnabled());
 }
 
 }  // namespace
