@@ -60,6 +60,8 @@ TMainFormCommands::TMainFormCommands(TMainForm* form) : QObject(form), form_(for
   // Takes back an insertion whose names were taken: the undo handler itself.
   states_.RunUndo = [this] { actions_->Run("actEditUndo1"); };
   BindHandlers();
+  // Desktop composition has no switch here: its menu item stays hidden.
+  actions_->Action("actDwmOff")->setVisible(false);
   clock_.start();
   // Qt has no idle hook; a short timer stands in, the gate keeps it to once a second.
   idle_.setInterval(250);
@@ -149,8 +151,9 @@ TActionSnapshot TMainFormCommands::Snapshot(QWidget* window) const {
   s.ConsoleShowing = Checked(a, "actShowConsole");
   s.TipShowing = Checked(a, "actHelpTipOfDay");
   s.ExplorerChecked = Checked(a, "actShowHideExplorerPage1");
-  if (QToolBar* bar = f->FindBar("AlignSize")) s.AlignSizeBarVisible = bar->isVisible();
-  if (QToolBar* bar = f->FindBar("Format")) s.FormatBarVisible = bar->isVisible();
+  // Shown as set, also before the window itself is.
+  if (QToolBar* bar = f->FindBar("AlignSize")) s.AlignSizeBarVisible = !bar->isHidden();
+  if (QToolBar* bar = f->FindBar("Format")) s.FormatBarVisible = !bar->isHidden();
   if (TWizTomcat* server = LocalServer()) {
     s.ServicePort = server->ServicePort();
     s.ShutdownPort = server->ShutdownPort();

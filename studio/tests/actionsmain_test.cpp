@@ -90,6 +90,11 @@ TEST_F(MainCommandsTest, RecomputationWithoutProjectOrWindow) {
   form->Commands().UpdateActionStates();
   EXPECT_FALSE(form->ExplorerVisible());
   EXPECT_EQ(Actions().Action("actShowHideExplorerPage1")->toolTip(), "Show project explorer");
+  EXPECT_TRUE(Actions().Action("actShowFormatBar1")->isChecked());
+  form->FindBar("Format")->hide();
+  form->Commands().UpdateActionStates();
+  EXPECT_FALSE(Actions().Action("actShowFormatBar1")->isChecked());
+  EXPECT_FALSE(Actions().Action("actDwmOff")->isVisible());
 }
 
 TEST_F(MainCommandsTest, AnActivatedWindowEnablesTheWindowCommands) {
