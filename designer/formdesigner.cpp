@@ -740,10 +740,6 @@ bool TFormDesigner::KeyPress(QKeyEvent* e) {
   bool consumed = false;
   if (OnKeyDown) OnKeyDown(e->key(), e->modifiers(), consumed);
   if (consumed || !active_) return true;
-  if (e->key() == Qt::Key_Escape && drag_ != dkNone) {
-    CancelDrag();
-    return true;
-  }
   if (e->modifiers() & Qt::ShiftModifier) return true;
   switch (e->key()) {
     case Qt::Key_Left: MoveSelectionBy(-1, 0); break;

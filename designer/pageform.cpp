@@ -546,7 +546,7 @@ bool TPageForm::LoadPage(TVPage* page) {
           gServices->ExpandPageNode(page);
           const std::string path = GetPageFilePath();
           SetReadOnly(QFileInfo::exists(ToQString(NativeForUser(path))) && IsReadOnlyFile(path, true));
-          UpdateCaption(ToQString(GetPageFileName()).toStdString());
+          UpdateCaption(GetPageFileName());
         } catch (...) {
           loaded_ = false;
           page_->SetPage(nullptr);
