@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,6 +21,7 @@
 
 #include "deploy/gui/consoleform.h"
 #include "deploy/server/localserver.h"
+#include "designer/pageform.h"
 #include "foundation/gui/startup.h"
 #include "foundation/inifile.h"
 #include "foundation/nativepath.h"
@@ -39,6 +41,9 @@
 #include "studio/appevents.h"
 #include "studio/dialogs/tipofday.h"
 #include "studio/eventlogviewer.h"
+#include "studio/pagehost.h"
+#include "studio/preview.h"
+#include "studio/rollupform.h"
 #include "studio/splash.h"
 #include "studio/startup.h"
 #include "studio/toolwindow.h"
@@ -89,6 +94,15 @@ void Guarded(F&& step) {
   }
 }
 
+// An empty title bar: the docks of the frame show no caption of their own.
+// With a layout its size hint is empty rather than invalid.
+QWidget* NoTitleBar(QWidget* dock) {
+  auto* bar = new QWidget(dock);
+  auto* layout = new QHBoxLayout(bar);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return bar;
+}
+
 QRect WorkArea() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -135,6 +149,11 @@ TMainForm::TMainForm(QWidget* parent, TMainFormProject project, TMainFormHooks h
   // Page-design defaults; with no project the current values are the defaults.
   pageDefaults_ = TPageDesign{};
   pageDesign_ = pageDefaults_;
+  Action("actViewGrid1")->setChecked(pageDesign_.ShowGrid);
+  Action("actViewResolutionMarkers1")->setChecked(pageDesign_.ShowResMarkers);
+  Action("actRunChangeSnapToGrid")->setChecked(pageDesign_.Snap);
+  pageHost_ = std::make_unique<TMainPageWindowHost>(*this);
+  SetPageWindowHost(pageHost_.get());
   normalBounds_ = geometry();
 
   loadTimer_.setInterval(100);
@@ -154,11 +173,14 @@ TMainForm::TMainForm(QWidget* parent, TMainFormProject project, TMainFormHooks h
 }
 
 TMainForm::~TMainForm() {
+  if (PageWindowHost() == pageHost_.get()) SetPageWindowHost(nullptr);
   // Tool windows owned by the main window go with it; the hosts must not
   // reach a window that is being destroyed.
   GetToolWindowHost().MessagePanel = nullptr;
   TConsoleForm::SetDockHandler(nullptr);
   GetEventLogHost() = {};
+  GetXmlDataViewerHost() = {};
+  SetRefreshActivePageSelection(nullptr);
   if (MainForm == this) MainForm = nullptr;
 }
 
@@ -198,7 +220,7 @@ void TMainForm::buildFrame() {
 
   explorerDock_ = new QDockWidget("Project Explorer", this);
   explorerDock_->setObjectName("ExplorerDock");
-  explorerDock_->setTitleBarWidget(new QWidget(explorerDock_));
+  explorerDock_->setTitleBarWidget(NoTitleBar(explorerDock_));
   explorerDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
   explorerDock_->setWidget(explorerPanel_);
   addDockWidget(Qt::LeftDockWidgetArea, explorerDock_);
@@ -209,7 +231,7 @@ void TMainForm::buildFrame() {
   peditRight_->layout()->setContentsMargins(0, 0, 0, 0);
   rightDock_ = new QDockWidget("Property Editor", this);
   rightDock_->setObjectName("RightDock");
-  rightDock_->setTitleBarWidget(new QWidget(rightDock_));
+  rightDock_->setTitleBarWidget(NoTitleBar(rightDock_));
   rightDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
   rightDock_->setWidget(peditRight_);
   addDockWidget(Qt::RightDockWidgetArea, rightDock_);
@@ -221,7 +243,7 @@ void TMainForm::buildFrame() {
   msgPanel_->layout()->setContentsMargins(0, 0, 0, 0);
   msgDock_ = new QDockWidget("Messages", this);
   msgDock_->setObjectName("MsgDock");
-  msgDock_->setTitleBarWidget(new QWidget(msgDock_));
+  msgDock_->setTitleBarWidget(NoTitleBar(msgDock_));
   msgDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
   msgDock_->setWidget(msgPanel_);
   addDockWidget(Qt::BottomDockWidgetArea, msgDock_);
@@ -230,6 +252,77 @@ void TMainForm::buildFrame() {
 
 QAction* TMainForm::FindAction(const QString& objectName) const {
   return findChild<QAction*>(objectName);
+}
+
+QAction* TMainForm::Action(const char* name) const {
+  return commands_ ? commands_->Actions().Action(name) : nullptr;
+}
+
+bool TMainForm::ExecuteCommand(const char* name) {
+  QAction* action = Action(name);
+  return action && commands_->Actions().Execute(action);
+}
+
+void TMainForm::UpdateActionStates(QWidget* window) {
+  commands_->UpdateActionStates(window);
+}
+
+bool TMainForm::HtmlLayout() const {
+  return Action("actViewHTMLLayout1")->isChecked();
+}
+
+bool TMainForm::ElementBordersShown() const {
+  return Action("actViewElementBorders1")->isChecked();
+}
+
+void TMainForm::SetShowGrid(bool show) {
+  Action("actViewGrid1")->setChecked(show);
+  if (show == pageDesign_.ShowGrid) return;
+  pageDesign_.ShowGrid = show;
+  if (ApplyingOptions) return;
+  if (hooks_.WriteProjectPageDesign) hooks_.WriteProjectPageDesign();
+  for (TPageForm* page : PageWindows())
+    if (!page->IsClosing()) page->SetShowGrid(show);
+}
+
+void TMainForm::SetShowResMarkers(bool show) {
+  Action("actViewResolutionMarkers1")->setChecked(show);
+  if (show == pageDesign_.ShowResMarkers) return;
+  pageDesign_.ShowResMarkers = show;
+  if (ApplyingOptions) return;
+  if (hooks_.WriteProjectPageDesign) hooks_.WriteProjectPageDesign();
+  for (TPageForm* page : PageWindows())
+    if (!page->IsClosing()) page->SetShowResMarkers(show);
+}
+
+void TMainForm::ShowHideMadeToolWindow(const std::string& section) {
+  if (!CheckSystemResources(10)) return;
+  const auto it = Makers().find(section);
+  if (it == Makers().end() || !it->second.Create) return;
+  QPointer<QWidget>& w = madeToolWindows_[section];
+  if (w && w->isVisible()) {
+    w->close();
+    return;
+  }
+  if (!w) w = it->second.Create(this);
+  w->show();
+  w->raise();
+}
+
+void TMainForm::AttachPageWindow(TPageForm* window) {
+  // The page window's messages; the first three are posted, the last one sent.
+  connect(
+      window, &TPageForm::PageWindowCreated, this, [this](TPageForm* w, const QString& name) { pageOpened(w, name); },
+      Qt::QueuedConnection);
+  connect(
+      window, &TPageForm::PageWindowRenamed, this,
+      [this](TPageForm* w, const QString& name) { pageNameChanged(w, name); }, Qt::QueuedConnection);
+  connect(
+      window, &TPageForm::PageWindowDestroyed, this, [this](TPageForm* w, const QString&) { pageClosed(w); },
+      Qt::QueuedConnection);
+  connect(
+      window, &TPageForm::PageWindowActivationChanged, this, [this](TPageForm*) { SendUpdateSaveState(); },
+      Qt::DirectConnection);
 }
 
 QToolBar* TMainForm::FindBar(const QString& name) const {
@@ -249,14 +342,35 @@ void TMainForm::buildMenus() {
   checkEventLogAction_->setProperty("ImageIndex", 1);
   checkEventLogAction_->setVisible(false);
 
+  // The window menu: the five newest pages in place of "Recent pages list",
+  // the rest under "Other...".
   windowMenu_ = menuBar()->findChild<QMenu*>("Menu_Windows1");
   windowMenu_->setObjectName("WindowMenu");
-  recentSeparator_ = windowMenu_->addSeparator();
-  recentSeparator_->setVisible(false);
+  recentPlaceholder_ = actions.Action("actWindowsShowOpenedPage1");
+  recentPlaceholder_->setVisible(false);
+  otherMenuAction_ = actions.Action("actWindowsOtherOpenedPages1");
   otherMenu_ = new QMenu("Other...", this);
   otherMenu_->setObjectName("OtherPagesMenu");
-  otherMenuAction_ = windowMenu_->addMenu(otherMenu_);
+  otherMenuAction_->setMenu(otherMenu_);
   otherMenuAction_->setVisible(false);
+  connect(otherMenu_, &QMenu::aboutToShow, this, [this] { refillWindowMenu(); });
+
+  // The commands of the view settings, the tool windows others make, and the help pages.
+  actions.SetHandler("actViewGrid1", [this] { SetShowGrid(Action("actViewGrid1")->isChecked()); });
+  actions.SetHandler("actViewResolutionMarkers1",
+                     [this] { SetShowResMarkers(Action("actViewResolutionMarkers1")->isChecked()); });
+  actions.SetHandler("actRunChangeSnapToGrid",
+                     [this] { pageDesign_.Snap = Action("actRunChangeSnapToGrid")->isChecked(); });
+  actions.SetHandler("actShowPropertyEditor1", [this] { ShowHideMadeToolWindow("ObjInspector"); });
+  actions.SetHandler("actViewLibrary1", [this] { ShowHideMadeToolWindow("LibraryExplorer"); });
+  actions.SetHandler("actStartWelcome", [this] {
+    if (hooks_.ShowFirstAid) hooks_.ShowFirstAid();
+  });
+  actions.SetHandler("actOpenStartPage", [this] {
+    if (hooks_.ShowStartPage) hooks_.ShowStartPage();
+  });
+  // No desktop composition switch exists here.
+  if (QAction* aero = actions.Action("actDwmOff")) aero->setVisible(false);
 
   bars_ = actions.AddToolbars(this);
   // The simplified bar is the alternative to the others, hidden by design.
@@ -316,6 +430,15 @@ void TMainForm::installHosts() {
       if (msgPanel_->layout()) msgPanel_->layout()->removeWidget(form);
       form->setParent(this, Qt::Tool);
     }
+  });
+  TXmlDataViewerHost& xml = GetXmlDataViewerHost();
+  xml.ProjectOpen = [this] { return project_.IsOpen && project_.IsOpen(); };
+  xml.WebAppDir = [this]() -> std::string {
+    if (!(project_.IsOpen && project_.IsOpen())) return {};
+    return PathOrganizer().GetWebAppDir();
+  };
+  SetRefreshActivePageSelection([this] {
+    if (hooks_.RefreshActivePageSelection) hooks_.RefreshActivePageSelection();
   });
   TEventLogHost& log = GetEventLogHost();
   log.MainLog = [this] { return &systemEventLog_; };
@@ -912,6 +1035,23 @@ void TMainForm::SystemEventsDeactivate() {
   });
 }
 
+void TMainForm::GeneratePreview(bool write, std::string& outputFile) {
+  outputFile.clear();
+  if (!project_.PreviewPage || !(project_.IsOpen && project_.IsOpen())) return;
+  std::string errorFile;
+  try {
+    project_.PreviewPage(write, outputFile, errorFile);
+  } catch (const EOMXSLError& e) {
+    outputFile.clear();
+    LogXslPreviewError(e, systemEventLog_);
+  } catch (const std::exception&) {
+    outputFile.clear();
+    if (!LogProcessorErrorFile(errorFile, systemEventLog_)) throw;
+    ShowEventLog(this);
+    QCoreApplication::processEvents();
+  }
+}
+
 void TMainForm::StartProgressGauge() {
   gauge_ = 0;
   TAmbrelStatusPanel* panel = statusBar_->Panels().GetItem(2);
@@ -1017,7 +1157,6 @@ void TMainForm::refillWindowMenu() {
     recentActions_.push_back(a);
   }
   for (const TOpenPagesLists::Entry& e : pages_.Other()) otherMenu_->addAction(entryAction(e, otherMenu_));
-  recentSeparator_->setVisible(pages_.Count() > 0);
   otherMenuAction_->setVisible(pages_.OtherVisible());
   emit PageListsChanged();
 }

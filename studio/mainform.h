@@ -39,6 +39,8 @@ class TEFileFinder;
 class TEPosSaver;
 class TIniFile;
 class TMainFormCommands;
+class TMainPageWindowHost;
+class TPageForm;
 class TStudioAlive;
 
 // The private messages of the page windows and the form designer, by their
@@ -63,6 +65,9 @@ struct TMainFormProject {
   // Asks to save a modified project; false when the user cancels.
   std::function<bool()> Close;
   std::function<bool(const std::string& file)> Open;
+  // The preview of the active page; raises on failure, with the processor's
+  // error file named in ErrorFile when it wrote one.
+  std::function<void(bool write, std::string& outputFile, std::string& errorFile)> PreviewPage;
   // Outside changes and the project folder watcher (activation).
   std::function<void()> CheckOutsideChanges;
   std::function<void(bool run)> RunFolderWatcher;
@@ -80,6 +85,9 @@ struct TMainFormHooks {
   // Recomputes the commands that follow the explorer.
   std::function<void()> UpdateExplorerActions;
   std::function<void()> UpdateSaveActions;
+  std::function<void()> RefreshActivePageSelection;
+  // Rewrites the open project's "pagedesign" and "pagedefaults".
+  std::function<void()> WriteProjectPageDesign;
 };
 
 // A tool window that another part makes (the Property Editor, the Library
@@ -129,6 +137,10 @@ public:
   // "Recent pages list" entries as the window menu shows them.
   const TOpenPagesLists& PagesLists() const { return pages_; }
   QAction* FindAction(const QString& objectName) const;
+  // A command of the command table by name; nil for none.
+  QAction* Action(const char* name) const;
+  // Runs the command unless it is disabled or hidden; whether it ran.
+  bool ExecuteCommand(const char* name);
   // The command table of the window and its command states.
   TMainFormCommands& Commands() const { return *commands_; }
 
@@ -148,6 +160,17 @@ public:
   TBrowserSettings& Browsers() { return browsers_; }
   std::vector<std::string>& CustomColors() { return customColors_; }
 
+  // Set while "Close All Pages" runs, and while the options dialog is applied.
+  bool ClosingAllPages = false;
+  bool ApplyingOptions = false;
+  bool HtmlLayout() const;
+  bool ElementBordersShown() const;
+  // The View commands' grid and resolution markers: the open project and the page windows follow.
+  void SetShowGrid(bool show);
+  void SetShowResMarkers(bool show);
+  // The full recomputation of the command states, for a page window when one is given.
+  void UpdateActionStates(QWidget* window = nullptr);
+
   // --- the window ---
   void UpdateCaption(const std::string& projectFile);
   void SetExplorerVisible(bool visible);
@@ -164,6 +187,8 @@ public:
   void ShowTipOfDay(bool toggle);
   void ShowShortcuts();
   void ShowAboutBox();
+  // F4, F5: the Property Editor and the Library Explorer, when their makers are registered.
+  void ShowHideMadeToolWindow(const std::string& section);
 
   // --- settings ---
   void ReadMainSettings();
@@ -190,6 +215,9 @@ public:
   void SystemEventsDeactivate();
   // The status panel "Check event log".
   bool CheckEventLogShown() const;
+  // The preview of the active page; OutputFile is empty when none was made.
+  // Failures go to the event log; an unexplained one is raised again.
+  void GeneratePreview(bool write, std::string& outputFile);
   void StartProgressGauge();
   void StopProgressGauge();
   int GaugePosition() const;
@@ -201,6 +229,8 @@ public:
   void PostPageOpened(QWidget* window, const QString& caption);
   void PostPageNameChanged(QWidget* window, const QString& caption);
   void PostPageClosed(QWidget* window, const QString& caption);
+  // Connects a page window's messages, which are these.
+  void AttachPageWindow(TPageForm* window);
   // Sent (direct): 1334.
   void SendUpdateSaveState();
   // The designer's palette: 2029 and 2031.
@@ -266,7 +296,8 @@ private:
   QMenu* windowMenu_ = nullptr;
   QMenu* otherMenu_ = nullptr;
   QAction* otherMenuAction_ = nullptr;
-  QAction* recentSeparator_ = nullptr;
+  QAction* recentPlaceholder_ = nullptr;
+  std::unique_ptr<TMainPageWindowHost> pageHost_;
   std::vector<QAction*> recentActions_;
   QAction* checkEventLogAction_ = nullptr;
   QAction* explorerAction_ = nullptr;

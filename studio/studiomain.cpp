@@ -14,6 +14,7 @@
 #include "studio/appevents.h"
 #include "studio/instance.h"
 #include "studio/mainform.h"
+#include "studio/services.h"
 #include "studio/splash.h"
 #include "studio/startup.h"
 
@@ -107,6 +108,7 @@ int RunStudio(TStudioApplication& app, const std::vector<std::string>& args) {
   QApplication::setFont(QFont(ToQString(IdeFontName), IdeFontSize));
   // 8.
   if (line.ShowSplash()) ShowSplashWindow();
+  InstallStudioServices();
 
   int status = 0;
   try {

@@ -23,6 +23,7 @@
 
 #include "foundation/inifile.h"
 #include "foundation/nativepath.h"
+#include "foundation/qtstring.h"
 #include "foundation/settings.h"
 #include "foundation/sysexception.h"
 #include "foundation/testing/tempuser.h"
@@ -140,7 +141,7 @@ TEST_F(MainFormTest, SixPagesListTheSixthNewestUnderOther) {
   EXPECT_EQ(main.PagesLists().Other().front().Caption, "Page1");
   ASSERT_EQ(main.OtherPagesMenu()->actions().size(), 1);
   EXPECT_EQ(main.OtherPagesMenu()->actions()[0]->text(), "Page1");
-  EXPECT_TRUE(main.OtherPagesMenu()->menuAction()->isVisible());
+  EXPECT_TRUE(main.Action("actWindowsOtherOpenedPages1")->isVisible());
 
   // Closing a recent page brings the first "Other..." entry back.
   QMdiSubWindow* third = pages[2];
@@ -150,7 +151,7 @@ TEST_F(MainFormTest, SixPagesListTheSixthNewestUnderOther) {
   EXPECT_TRUE(main.PagesLists().Other().empty());
   ASSERT_EQ(main.PagesLists().Recent().size(), 5u);
   EXPECT_EQ(main.PagesLists().Recent().back().Caption, "Page1");
-  EXPECT_FALSE(main.OtherPagesMenu()->menuAction()->isVisible());
+  EXPECT_FALSE(main.Action("actWindowsOtherOpenedPages1")->isVisible());
 
   // A new name reaches the entry as the file's base name.
   main.PostPageNameChanged(pages[5], "Renamed.qxpa");
@@ -362,6 +363,72 @@ TEST_F(MainFormTest, ShiftInsertPastesThoughACommandHasTheShortcut) {
   EXPECT_EQ(helpKeys, 1);
   qApp->removeEventFilter(&filter);
 }
+
+// --- preview failures ---
+
+struct PreviewCase {
+  const char* name;
+  // The error file's text; none when the preview raises the transformation error.
+  const char* errorFile;
+  bool raisedAgain;
+  std::vector<std::pair<std::string, int>> log;
+  bool logWindowOpens;
+  friend std::ostream& operator<<(std::ostream& os, const PreviewCase& c) { return os << c.name; }
+};
+
+class Preview : public MainFormTest, public testing::WithParamInterface<PreviewCase> {};
+
+TEST_P(Preview, Reports) {
+  const PreviewCase& c = GetParam();
+  QTemporaryDir temp;
+  const std::string errorPath = FromNativePath(FromQString(temp.path())) + "\\xslerr.txt";
+  TMainFormProject project;
+  project.IsOpen = [] { return true; };
+  project.PreviewPage = [&](bool, std::string& output, std::string& errorFile) {
+    output = "Z:\\tmp\\half-made.html";
+    if (!c.errorFile) throw EOMXSLError("home.qxpa", "Unexpected token\nline 3: near '(('", 31, "xslcode", "Broken");
+    errorFile = errorPath;
+    QFile f(temp.path() + "/xslerr.txt");
+    f.open(QIODevice::WriteOnly);
+    f.write(c.errorFile);
+    f.close();
+    throw std::runtime_error("processor failed");
+  };
+  TMainForm& main = Start(project);
+  std::string output = "old";
+  if (c.raisedAgain) {
+    EXPECT_THROW(main.GeneratePreview(true, output), std::runtime_error);
+  } else {
+    EXPECT_NO_THROW(main.GeneratePreview(true, output));
+  }
+  EXPECT_EQ(output, "");
+  std::vector<std::pair<std::string, int>> log;
+  for (int i = 0; i < main.SystemEventLog().Count(); ++i)
+    log.emplace_back(main.SystemEventLog().GetItem(i)->Text(), main.SystemEventLog().GetItem(i)->Level());
+  EXPECT_EQ(log, c.log);
+  EXPECT_EQ(ErrorLoggerForm && ErrorLoggerForm->isVisible(), c.logWindowOpens);
+  // The error file is gone in every case.
+  EXPECT_FALSE(QFile::exists(temp.path() + "/xslerr.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Preview,
+    testing::Values(PreviewCase{"TransformationError",
+                                nullptr,
+                                false,
+                                {{"    line 3: near '(('", -1},
+                                 {"    Unexpected token", -1},
+                                 {"    Property: xslcode", -1},
+                                 {"    Element: Broken", -1},
+                                 {"    Code: 0x1F", -1},
+                                 {"An error occurred while processing \"home.qxpa\" for preview.", 3}},
+                                false},
+                    PreviewCase{"ProcessorErrorFile",
+                                "\n  Cannot compile stylesheet\n   at line 4\n\n\tat line 9\n",
+                                false,
+                                {{"    at line 9", -1}, {"    at line 4", -1}, {"Cannot compile stylesheet", 4}},
+                                true},
+                    PreviewCase{"ErrorFileOfBlankLines", "\n   \n\t\n", true, {}, false}));
 
 TEST_F(MainFormTest, BusyGaugeAdvancesAndWraps) {
   TMainForm& main = Start();

@@ -1,0 +1,59 @@
+#include "studio/services.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "compiler/expr/evaluator.h"
+#include "compiler/xslcompiler.h"
+#include "deploy/buildrun.h"
+#include "deploy/gui/buildprogress.h"
+#include "deploy/server/localserver.h"
+#include "deploy/server/serverconfig.h"
+#include "deploy/server/wizardfile.h"
+#include "deploy/thumbnail.h"
+#include "deploy/webappinit.h"
+#include "foundation/uiservices.h"
+#include "pagemodel/objectmodelservices.h"
+#include "studio/startup.h"
+
+namespace qx {
+
+namespace {
+
+template <class F>
+void Step(const char* what, F&& f) {
+  try {
+    f();
+  } catch (const EHaltRequested&) {
+    throw;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "start-up step %s skipped: %s\n", what, e.what());
+  }
+}
+
+}  // namespace
+
+void InstallStudioServices() {
+  Step("core", [] { StartCoreServices(); });
+  Step("expressions", [] { InstallExpressionServices(); });
+  Step("page compiler", [] { InstallPageCompiler(); });
+  Step("build engine", [] {
+    InstallBuildEngine();
+    InstallBuildRunSupport();
+    InstallServerConfiguration();
+    InstallThumbnailer();
+    InstallWizardDefinitionReader();
+    BuildRunHooks().InBuildMode = [] { return BuildMode; };
+  });
+  Step("build windows", [] {
+    InstallBuildProgressDialog();
+    // In a batch the log is on standard output; no log window waits for a click.
+    if (BuildMode) BuildRunHooks().ShowLatestBuildLog = nullptr;
+  });
+  Step("local server", [] {
+    if (!LocalServer()) SetLocalServer(std::make_unique<TWizTomcat>());
+  });
+}
+
+}  // namespace qx
