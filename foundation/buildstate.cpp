@@ -6,6 +6,7 @@ namespace {
 
 struct BuildState {
   bool running = false;
+  bool buildMode = false;
   std::string folderPrefix, urlPrefix, pathPrefix;
   TCurrentSiteNameHook currentSite;
 };
@@ -22,6 +23,13 @@ bool BuildRunning() {
 }
 void SetBuildRunning(bool running) {
   State().running = running;
+}
+
+bool BuildMode() {
+  return State().buildMode;
+}
+void SetBuildMode(bool on) {
+  State().buildMode = on;
 }
 
 const std::string& SubAppFolderPrefix() {

@@ -14,6 +14,11 @@ namespace qx {
 bool BuildRunning();
 void SetBuildRunning(bool running);
 
+// True when the program runs a command-line batch build: nothing is asked,
+// and projects open read-only. Set once at start-up from the command line.
+bool BuildMode();
+void SetBuildMode(bool on);
+
 // Set at the start of each build from the configuration's sub-application
 // name: "name\", "name/" and "\name"; all three empty for none (and before any build).
 const std::string& SubAppFolderPrefix();

@@ -22,6 +22,7 @@
 #include "deploy/gui/consoleform.h"
 #include "deploy/server/localserver.h"
 #include "designer/pageform.h"
+#include "foundation/buildstate.h"
 #include "foundation/gui/startup.h"
 #include "foundation/inifile.h"
 #include "foundation/nativepath.h"
@@ -480,7 +481,7 @@ void TMainForm::formCreate() {
     ReadShortcuts();
     LoadToolbarLayout();
   });
-  if (!BuildMode) Guarded([this] { runFirstAid(); });
+  if (!BuildMode()) Guarded([this] { runFirstAid(); });
   Guarded([this] { restoreConsole(); });
   Guarded([this] { restoreXmlDataViewer(); });
 }
@@ -573,7 +574,7 @@ void TMainForm::restoreToolWindows() {
   Guarded([this] { restoreConsole(); });
   Guarded([this] { restoreXmlDataViewer(); });
   restoreMadeToolWindows();
-  if (!BuildMode)
+  if (!BuildMode())
     Guarded([this] {
       if (ReadIniBool("TipOfDay", "Visible", false)) ShowTipOfDay(false);
     });

@@ -13,6 +13,7 @@
 #include "deploy/server/wizardfile.h"
 #include "deploy/thumbnail.h"
 #include "deploy/webappinit.h"
+#include "foundation/buildstate.h"
 #include "foundation/uiservices.h"
 #include "pagemodel/objectmodelservices.h"
 #include "studio/startup.h"
@@ -44,12 +45,12 @@ void InstallStudioServices() {
     InstallServerConfiguration();
     InstallThumbnailer();
     InstallWizardDefinitionReader();
-    BuildRunHooks().InBuildMode = [] { return BuildMode; };
+    BuildRunHooks().InBuildMode = [] { return BuildMode(); };
   });
   Step("build windows", [] {
     InstallBuildProgressDialog();
     // In a batch the log is on standard output; no log window waits for a click.
-    if (BuildMode) BuildRunHooks().ShowLatestBuildLog = nullptr;
+    if (BuildMode()) BuildRunHooks().ShowLatestBuildLog = nullptr;
   });
   Step("local server", [] {
     if (!LocalServer()) SetLocalServer(std::make_unique<TWizTomcat>());

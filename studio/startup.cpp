@@ -19,7 +19,6 @@
 
 namespace qx {
 
-bool BuildMode = false;
 std::string IdeFontName = "Sans Serif";
 int IdeFontSize = 8;
 

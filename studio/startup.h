@@ -33,8 +33,8 @@ struct TCommandLine {
   bool ShowSplash() const { return !BuildMode && !OpenProjectAtStart; }
 };
 
-// The studio runs as an unattended batch builder; decided once at start.
-extern bool BuildMode;
+// The studio runs as an unattended batch builder: BuildMode() of
+// foundation/buildstate.h, set once at start from the command line.
 // The user-interface font every form takes after its stored layout.
 extern std::string IdeFontName;
 extern int IdeFontSize;

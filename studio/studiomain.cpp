@@ -6,6 +6,7 @@
 
 #include "deploy/buildrun.h"
 #include "deploy/gui/buildprogress.h"
+#include "foundation/buildstate.h"
 #include "foundation/gui/messagedlg.h"
 #include "foundation/gui/startup.h"
 #include "foundation/qtstring.h"
@@ -100,9 +101,9 @@ int RunStudio(TStudioApplication& app, const std::vector<std::string>& args) {
   InitProjectSubUtils();
   // 6.
   ParseCommandLine(line, args, CurrentFolderPath());
-  BuildMode = line.BuildMode;
-  SetUIServices(BuildMode ? std::unique_ptr<UIServices>(std::make_unique<LoggingUIServices>())
-                          : std::unique_ptr<UIServices>(std::make_unique<QtUIServices>()));
+  SetBuildMode(line.BuildMode);
+  SetUIServices(BuildMode() ? std::unique_ptr<UIServices>(std::make_unique<LoggingUIServices>())
+                            : std::unique_ptr<UIServices>(std::make_unique<QtUIServices>()));
   // 7. The form-creation rule: every window takes the studio's font.
   ChooseIdeFont();
   QApplication::setFont(QFont(ToQString(IdeFontName), IdeFontSize));
@@ -122,10 +123,10 @@ int RunStudio(TStudioApplication& app, const std::vector<std::string>& args) {
     app.installEventFilter(keys);
     TStudioAlive alive;
     alive.OnRaise = [&main] { main.BringToFront(); };
-    if (!BuildMode) alive.Listen();
-    if (!BuildMode) main.show();
+    if (!BuildMode()) alive.Listen();
+    if (!BuildMode()) main.show();
 
-    if (BuildMode) {
+    if (BuildMode()) {
       // 10.
       TBatchHost host;
       status = RunBuildMode(main, line, host);
@@ -150,7 +151,7 @@ int RunStudio(TStudioApplication& app, const std::vector<std::string>& args) {
   } catch (const std::exception& e) {
     // The steps end here; the program ends through its normal end.
     std::cerr << e.what() << '\n';
-    if (BuildMode) status = bsNotRun;
+    if (BuildMode()) status = bsNotRun;
   }
   DoneProjectSubUtils();
   return status;
