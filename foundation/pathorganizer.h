@@ -78,6 +78,9 @@ public:
 
   const std::string& InstallDir() const { return installDir_; }
   const std::string& ProjectDir() const { return projectDir_; }
+  // The controller names the folder of the file it is about to read before
+  // the project knows its file, and empties it when the project goes.
+  void SetProjectDir(const std::string& dir) { projectDir_ = dir; }
   const std::string& DefaultProjectsDir() const { return defaultProjectsDir_; }
   const std::string& DefaultLibraryDir() const { return defaultLibraryDir_; }
   const std::string& DefaultTomcatDir() const { return defaultTomcatDir_; }

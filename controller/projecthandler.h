@@ -1,0 +1,223 @@
+#pragma once
+// The one project controller of the studio, between the main window and the
+// project model: it owns the open project, opens it in two passes, creates,
+// saves and closes it, adds sites, watches the project folder for changes
+// made by other programs and reports every state change through OnChange.
+//
+// It shows no window of its own. Questions and notices go through the UI
+// services of foundation; what it needs of the main window comes through
+// TControllerHost, and the explorer tree through TExplorerSeam. Tests install
+// fakes of both.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/projectutils.h"
+#include "model/node.h"
+
+class QWidget;
+
+namespace qx {
+
+class TOMNotifyLink;
+class TProject;
+class TProjectSite;
+class TProjectDirWatcher;
+
+// What the save dialog of SaveProjectAs is asked for.
+struct TSaveDialogRequest {
+  std::string Title;
+  std::string DefaultExt;
+  std::string Filter;  // "description|mask|..."
+  std::string FileName;
+  std::string InitialDir;
+  bool OverwritePrompt = true;
+  bool PathMustExist = true;
+};
+
+// The main window's services. Every hook may be left empty: the controller
+// then does without (no caption, no gauge, never closing, no dialog).
+struct TControllerHost {
+  std::function<void(const std::string& caption)> UpdateCaption;
+  std::function<void()> StartProgressGauge;
+  std::function<void()> StopProgressGauge;
+  // Set at the start of the main window's close query and kept once it closes.
+  std::function<bool()> IsClosing;
+  // The main window is being destroyed.
+  std::function<bool()> IsDestroying;
+  // Empties the "Current Template:" box.
+  std::function<void()> ClearCurrentTemplate;
+  std::function<void()> ClearPropertyEditor;
+  // Runs the save dialog; false when it was cancelled.
+  std::function<bool(const TSaveDialogRequest& request, std::string& fileName)> ExecuteSaveDialog;
+  // Shows the list of files changed by another program, modally.
+  std::function<void(const std::vector<std::string>& files)> ShowModifiedFiles;
+  // The default page size of the options; false when there is no main window.
+  std::function<bool(int& width, int& height)> GetDefaultPageSize;
+  // Keeps the windows painted for a while during shutdown.
+  std::function<void(int milliseconds)> ProcessMessagesFor;
+};
+
+// The hooks that need widgets, filled with the controller's own: the
+// modified-files form, a plain file dialog for "Save as..." and a message
+// pump. The main window sets the rest.
+TControllerHost StandardControllerHost();
+
+// What the controller does to the explorer tree. This base does nothing,
+// as the controller does without a tree; the explorer fills it in.
+class TExplorerSeam {
+public:
+  virtual ~TExplorerSeam() = default;
+  virtual void AddSiteNodes(TProjectSite* /*site*/) {}
+  virtual void RemoveProjectNodes(TProject* /*project*/) {}
+  virtual void ResetProjectRootNode() {}
+  // Selects the site's node; false when the site has no node.
+  virtual bool SelectSiteNode(TProjectSite* /*site*/) { return false; }
+  virtual void ScrollToTop() {}
+};
+
+// One recorded file: its absolute path and its directory entry when last read or written.
+struct TPrjFileInfo {
+  std::string FileName;
+  TSearchRec SearchRec;
+};
+
+// The directory entry of a file (studio notation) as the snapshots compare
+// it: size, modification time, permission bits and name; the no-file state
+// when there is no such file.
+TSearchRec FileSearchRec(const std::string& fileName);
+
+class TProjectHandler {
+public:
+  // The tree may be none.
+  explicit TProjectHandler(QWidget* explorerTree = nullptr);
+  ~TProjectHandler();
+  TProjectHandler(const TProjectHandler&) = delete;
+  TProjectHandler& operator=(const TProjectHandler&) = delete;
+
+  void SetHost(TControllerHost host) { host_ = std::move(host); }
+  const TControllerHost& Host() const { return host_; }
+  // None puts back the seam that does nothing.
+  void SetExplorer(std::unique_ptr<TExplorerSeam> explorer);
+  TExplorerSeam& Explorer() const { return *explorer_; }
+  QWidget* ExplorerTree() const { return explorerTree_; }
+
+  TProject* Project() const { return project_.get(); }
+
+  // --- project commands ---
+  // Each raises the system exception (CreateSysException) in place of what its body raised.
+  bool OpenProject(const std::string& fileName, bool checkingPass);
+  bool NewProject(bool quiet);
+  bool NewNamedProject(const std::string& fileName);
+  bool SaveProject();
+  bool SaveProjectAs(const std::string& fileName);
+  bool SaveSite(TProjectSite* site);
+  // True when no project is open afterwards.
+  bool CloseProject();
+  bool ReleaseProject();
+
+  // Empty without a project; else its file name, "@.qxpr" for an empty name.
+  std::string GetProjectFileName() const;
+  bool IsProjectModified() const;
+  void SetProjectModified(bool value);
+  // The path organizer's project folder becomes the file's folder.
+  void SetProjectFolder(const std::string& fileName);
+  // Opened from a file that cannot be written, or in build mode.
+  bool IsProjectReadOnly() const;
+
+  // --- change event ---
+  // True while a bulk update, an undo or redo, an open, a binding, a load or a close runs.
+  bool IsNotifySuspended() const;
+  void NotifyChanged();
+  std::function<void(TProjectHandler* sender)> OnChange;
+
+  // --- model observer ---
+  void RegisterObserver();
+  void UnregisterObserver();
+  TOMNotifyLink* ObserverLink() const { return observerLink_.get(); }
+
+  // --- outside changes ---
+  void SnapshotProjectFiles();
+  void SnapshotSiteFiles(TProjectSite* site);
+  void SnapshotFile(const std::string& fileName);
+  int FindSnapshot(const std::string& fileName) const;
+  void RemoveSnapshot(const std::string& fileName);
+  void ClearSnapshots();
+  const std::vector<TPrjFileInfo>& FileSnapshots() const { return fileSnapshots_; }
+  void CheckProjectFiles();
+  // The watcher's change callback.
+  void ProjectFolderChanged();
+  void ShowProjectModified();
+  void ShowFileModified(const std::string& fileName);
+  // What the main window does when the application is deactivated and activated again.
+  void ApplicationDeactivated();
+  void ApplicationActivated();
+  TProjectDirWatcher* DirWatcher() const { return dirWatcher_.get(); }
+
+  // --- sites and default page files ---
+  std::string NextSiteName(const std::string& baseName, const std::string& suffix);
+  // The new site, none when there is none; Created tells whether its file was written.
+  TProjectSite* AddSite(const std::string& name, bool& created);
+  bool AddSiteFromFile(const std::string& fileName, bool& projectSaved);
+  bool EnsureSiteTemplateFile(TProjectSite* site);
+  bool EnsureDataSourcePageFile(TProjectSite* site);
+  void GetPageDefaultSize(int& width, int& height);
+  bool EnsureProjectDefaults();
+
+  // The file tests of OpenProject: whether the file can be read at all, and
+  // whether it is read-only. Tests replace them; the first answers for
+  // another user than root, the second holds for root too (the permission bits).
+  std::function<bool(const std::string& fileName)> CanReadFile;
+  std::function<bool(const std::string& fileName)> IsFileReadOnly;
+
+  // --- busy flags ---
+  bool Binding = false;
+  bool Opening = false;
+  bool Closing = false;
+  bool NoAutoExpand = false;
+  bool BulkUpdate = false;
+  bool Undoing = false;
+  bool Redoing = false;
+  bool Loading = false;
+  bool CheckingPass = false;
+  bool ChangeCheckRunning = false;
+  bool ChangeMessageShown = false;
+  bool AddingSite = false;
+
+  int ListIndentStep = 40;
+  int ListLevelCount = 16;
+  // Re-entry guard of node removal.
+  std::vector<TOMNode*> NodesBeingRemoved;
+
+private:
+  bool closingMainWindow() const { return host_.IsClosing && host_.IsClosing(); }
+  bool destroyingMainWindow() const { return host_.IsDestroying && host_.IsDestroying(); }
+  void pumpWhileClosing();
+  void stopWatcher();
+  void startWatcher();
+  void setWatcherProject(TProject* project);
+  std::string projectFilePath() const;
+  std::string projectFolderPath() const;
+  bool openProject(const std::string& fileName, bool checkingPass);
+  bool saveProject();
+  bool saveProjectAs(const std::string& fileName);
+  bool releaseProject();
+  TProjectSite* addSite(const std::string& name, bool& created);
+
+  QWidget* explorerTree_;
+  std::unique_ptr<TExplorerSeam> explorer_;
+  TControllerHost host_;
+  // The watcher before the project: the project goes first when the controller does.
+  std::unique_ptr<TProjectDirWatcher> dirWatcher_;
+  std::vector<TPrjFileInfo> fileSnapshots_;
+  std::unique_ptr<TOMNotifyLink> observerLink_;
+  NodePtr<TProject> project_;
+  std::vector<std::string> elementIcons_;
+};
+
+// The program's controller: the one made first, until it goes.
+TProjectHandler* ProjectHandler();
+
+}  // namespace qx
