@@ -1,11 +1,19 @@
 // The path functions that work on text alone, on two paths split at the first line feed.
 
+#include <QtGlobal>
+
 #include "foundation/pathfuncs.h"
 #include "fuzz/fuzzing.h"
 
 using namespace qx;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Qt warns of every name holding a NUL that reaches a file URL; that is no finding.
+  static const bool quiet = [] {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    return true;
+  }();
+  (void)quiet;
   const std::string_view text = fuzz::Text(data, size);
   const std::size_t cut = text.find('\n');
   const std::string a(text.substr(0, cut));
