@@ -20,6 +20,7 @@
 #include "controller/projecthandler.h"
 #include "controller/projectwatcher.h"
 #include "foundation/buildstate.h"
+#include "foundation/dirwatch.h"
 #include "foundation/eventlog.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
@@ -173,6 +174,17 @@ protected:
   // Studio notation of a path below the user's "work" folder.
   std::string Work(const std::string& rel) const { return user.Studio(ToQString("work/" + rel)); }
   std::string Native(const std::string& rel) const { return user.Native(ToQString("work/" + rel)).toStdString(); }
+
+  // The watch threads have their folder watch in place: changes from now on are seen.
+  bool WatchArmed() {
+    return PumpUntil([this] {
+      TProjectDirWatcher* w = handler->DirWatcher();
+      if (!w || w->Watches().empty()) return false;
+      for (TQXDirectoryWatch* watch : w->Watches())
+        if (!watch->IsWatching()) return false;
+      return true;
+    });
+  }
 
   // The main window's two passes.
   bool OpenTwoPasses(const std::string& file) {
