@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "controller/projecthandler.h"
 #include "deploy/gui/consoleform.h"
 #include "deploy/server/localserver.h"
 #include "designer/pageform.h"
@@ -36,6 +37,8 @@
 #include "foundation/sysexception.h"
 #include "foundation/sysutils.h"
 #include "foundation/uiservices.h"
+#include "model/notify.h"
+#include "pagemodel/project.h"
 #include "studio/aboutform.h"
 #include "studio/actionsgui.h"
 #include "studio/actionsmain.h"
@@ -169,11 +172,23 @@ TMainForm::TMainForm(QWidget* parent, TMainFormProject project, TMainFormHooks h
   historyFinder_->SetRecursive(false);
 
   systemEventLog_.OnAddItem = [this](void*, int index) { SystemEventLogAddItem(index); };
+  // Without a project of its own (a test's) the window makes the program's controller.
+  if (!project_.IsOpen) bindController();
   installHosts();
   formCreate();
 }
 
 TMainForm::~TMainForm() {
+  // FormDestroy: the model tells nobody while the controller goes.
+  if (controller_) {
+    LockOMNotifications();
+    try {
+      controller_.reset();
+    } catch (const std::exception& e) {
+      ShowMessage(e.what(), TMsgDlgType::mtError, kProduct);
+    }
+    UnlockOMNotifications();
+  }
   if (PageWindowHost() == pageHost_.get()) SetPageWindowHost(nullptr);
   // Tool windows owned by the main window go with it; the hosts must not
   // reach a window that is being destroyed.
@@ -183,6 +198,48 @@ TMainForm::~TMainForm() {
   GetXmlDataViewerHost() = {};
   SetRefreshActivePageSelection(nullptr);
   if (MainForm == this) MainForm = nullptr;
+}
+
+void TMainForm::bindController() {
+  controller_ = std::make_unique<TProjectHandler>(explorerTree_);
+  TProjectHandler* c = controller_.get();
+  TControllerHost host = StandardControllerHost();
+  host.UpdateCaption = [this](const std::string& file) { UpdateCaption(file); };
+  host.StartProgressGauge = [this] { StartProgressGauge(); };
+  host.StopProgressGauge = [this] { StopProgressGauge(); };
+  host.IsClosing = [] { return ShuttingDown; };
+  host.IsDestroying = [this] { return closing_ && !isVisible(); };
+  host.GetDefaultPageSize = [this](int& width, int& height) {
+    width = pageDefaults_.ResWidth;
+    height = pageDefaults_.ResHeight;
+    return true;
+  };
+  c->SetHost(std::move(host));
+  c->OnChange = [this](TProjectHandler*) {
+    if (commands_) commands_->RefreshCommandStates(false);
+  };
+  project_.IsOpen = [c] { return c->Project() != nullptr; };
+  project_.FileName = [c] { return c->GetProjectFileName(); };
+  project_.ReadOnly = [c] { return c->IsProjectReadOnly(); };
+  project_.Id = [c] { return c->Project() ? c->Project()->GetId() : std::string(); };
+  project_.Modified = [c] { return c->IsProjectModified(); };
+  project_.Opening = [c] { return c->Opening; };
+  project_.Close = [this, c] {
+    const bool closed = c->CloseProject();
+    if (closed) UpdateCaption("");
+    return closed;
+  };
+  project_.Open = [this, c](const std::string& file) {
+    const bool opened = c->OpenProject(file, !BuildMode()) && c->Project();
+    if (opened) UpdateCaption(c->GetProjectFileName());
+    return opened;
+  };
+  project_.CheckOutsideChanges = [c] { c->ApplicationActivated(); };
+  project_.RunFolderWatcher = [c](bool run) {
+    if (!run) c->ApplicationDeactivated();
+  };
+  // The controller resets itself: no project is open at start.
+  c->CloseProject();
 }
 
 void TMainForm::buildFrame() {

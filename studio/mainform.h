@@ -41,6 +41,7 @@ class TIniFile;
 class TMainFormCommands;
 class TMainPageWindowHost;
 class TPageForm;
+class TProjectHandler;
 class TStudioAlive;
 
 // The private messages of the page windows and the form designer, by their
@@ -65,6 +66,8 @@ struct TMainFormProject {
   // Asks to save a modified project; false when the user cancels.
   std::function<bool()> Close;
   std::function<bool(const std::string& file)> Open;
+  std::function<bool()> Modified;
+  std::function<bool()> Opening;
   // The preview of the active page; raises on failure, with the processor's
   // error file named in ErrorFile when it wrote one.
   std::function<void(bool write, std::string& outputFile, std::string& errorFile)> PreviewPage;
@@ -147,6 +150,7 @@ public:
   // --- state ---
   TMainFormProject& Project() { return project_; }
   TMainFormHooks& Hooks() { return hooks_; }
+  TProjectHandler* Controller() const { return controller_.get(); }
   bool FirstRun() const { return firstRun_; }
   bool PositionsMissing() const { return positionsMissing_; }
   bool ErrorsUnseen() const { return errorsUnseen_; }
@@ -270,6 +274,7 @@ private:
   void refillWindowMenu();
   void updateCheckEventLog();
   void installHosts();
+  void bindController();
   TIniFile mainIni() const;
   bool mainIniExists() const;
 
@@ -298,6 +303,8 @@ private:
   QAction* otherMenuAction_ = nullptr;
   QAction* recentPlaceholder_ = nullptr;
   std::unique_ptr<TMainPageWindowHost> pageHost_;
+  // The program's project controller; none while a test's project stands in.
+  std::unique_ptr<TProjectHandler> controller_;
   std::vector<QAction*> recentActions_;
   QAction* checkEventLogAction_ = nullptr;
   QAction* explorerAction_ = nullptr;

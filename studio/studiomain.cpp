@@ -4,14 +4,17 @@
 #include <QThread>
 #include <iostream>
 
+#include "controller/projecthandler.h"
 #include "deploy/buildrun.h"
 #include "deploy/gui/buildprogress.h"
+#include "deploy/runstate.h"
 #include "foundation/buildstate.h"
 #include "foundation/gui/messagedlg.h"
 #include "foundation/gui/startup.h"
 #include "foundation/qtstring.h"
 #include "foundation/resourceguard.h"
 #include "foundation/uiservices.h"
+#include "pagemodel/project.h"
 #include "studio/appevents.h"
 #include "studio/instance.h"
 #include "studio/mainform.h"
@@ -129,6 +132,13 @@ int RunStudio(TStudioApplication& app, const std::vector<std::string>& args) {
     if (BuildMode()) {
       // 10.
       TBatchHost host;
+      host.OpenProject = [&main](const std::string& file) { return main.Project().Open && main.Project().Open(file); };
+      host.FindConfiguration = [&main](const std::string& name) -> TDepConfig* {
+        TProject* project = main.Controller() ? main.Controller()->Project() : nullptr;
+        return project ? project->DepConfigs().Find(name) : nullptr;
+      };
+      host.Build = [](TDepConfig* config, bool fullBuild) { return RunDeploymentBuild(config, fullBuild); };
+      host.LastBuildFailed = [] { return BuildRun().Aborted || BuildRun().ErrorCount > 0; };
       status = RunBuildMode(main, line, host);
       startupAtom.Release();
     } else {

@@ -174,5 +174,7 @@ TEST(InternalBrowser, ClosingTellsTheMainWindow) {
 #if defined(__SANITIZE_ADDRESS__)
 // The browser engine's own code frees some objects through a base of another
 // size; that is no fault of ours and would stop every browser test.
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+extern "C" const char* __asan_default_options() {
+  return "new_delete_type_mismatch=0";
+}
 #endif

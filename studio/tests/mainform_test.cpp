@@ -264,6 +264,7 @@ TEST_F(MainFormTest, ToolbarLayoutOfAnotherVersionIsNotApplied) {
 
 TEST_F(MainFormTest, CaptionFollowsTheProject) {
   TMainFormProject project;
+  project.IsOpen = [] { return true; };
   project.ReadOnly = [] { return true; };
   project.Id = [] { return std::string(); };
   TMainForm& main = Start(project);
