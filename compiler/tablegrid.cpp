@@ -13,6 +13,7 @@
 #include "compiler/xslcompiler.h"
 #include "compiler/xslprinter.h"
 #include "foundation/containers.h"
+#include "foundation/eventlog.h"
 #include "foundation/format.h"
 #include "foundation/strutils.h"
 #include "model/element.h"
@@ -100,6 +101,35 @@ public:
 private:
   TTableInfo* entry_;
 };
+
+// A child whose cell another child takes (the same top left point, or an
+// overlap that covers its corner) would vanish from the page; say which.
+void ReportHiddenChildren(const TTableMatrix& matrix, const TSeperateElements& children) {
+  const auto name = [](TElmNode* node) { return ElementPathName(node->Element()); };
+  for (int i = 0; i < children.LayoutCount(); ++i) {
+    int col = 0, row = 0;
+    if (!matrix.Origin(i, col, row)) continue;
+    TElmNode* other = nullptr;
+    for (int j = 0; j < i && !other; ++j) {
+      int c = 0, r = 0;
+      if (matrix.Origin(j, c, r) && c == col && r == row) other = children.Layout(j);
+    }
+    if (!other && !matrix.Cell(col, row).Printed) {
+      const TElementRect& at = children.Layout(i)->Rect();
+      for (int j = children.LayoutCount() - 1; j > i && !other; --j) {
+        const TElementRect& r = children.Layout(j)->Rect();
+        if (at.Left >= r.Left && at.Left < r.Left + r.Width && at.Top >= r.Top && at.Top < r.Top + r.Height)
+          other = children.Layout(j);
+      }
+    }
+    if (other)
+      GetEventHandler()->AddEvent(Format("Element \"%s\" is left out of the page: element \"%s\" takes its place "
+                                         "(left %d, top %d). Move one of them.",
+                                         name(children.Layout(i)), name(other), children.Layout(i)->Rect().Left,
+                                         children.Layout(i)->Rect().Top),
+                                  3);
+  }
+}
 
 class TGridPrinter {
 public:
@@ -546,6 +576,7 @@ void CompileContainer(TXSLCompiler& compiler) {
     // A condition's box is its condition panel's.
     const int shrink = kind == kConditionKind ? border : 2 * border;
     matrix = std::make_unique<TTableMatrix>(std::move(rects), box.Width - shrink, box.Height - shrink);
+    ReportHiddenChildren(*matrix, children);
   }
 
   compiler.SetEmitMode(0);

@@ -77,6 +77,8 @@ void CollectExported(TElmNode& element, std::vector<std::pair<TProperty*, std::s
   while (element.GetNextChildElement(child, true)) CollectExported(*child, found);
 }
 
+constexpr int kXslTemplateKind = 12;
+
 char FirstCharOr(const std::string& text, char fallback) {
   return text.size() == 1 ? text[0] : fallback;
 }
@@ -88,9 +90,56 @@ public:
     const TCompileSettings& cs = CompileSettings();
     return cs.CompileInProgress ? cs.CurrentElement : nullptr;
   }
+  TProperty* FindRepeatNode() const override {
+    for (TOMNode* node = CompilingNode(); node; node = node->GetOwner())
+      if (auto* property = dynamic_cast<TProperty*>(node); property && !property->GetSubValue("repeat.foreach").empty())
+        return property;
+    return nullptr;
+  }
   std::string ComponentInstanceTop() const override { return XSLCompiler().ComponentInstanceNames().Peek(); }
   std::string FormNameTop() const override { return XSLCompiler().FormNames().Peek(); }
   std::string SourcePrefix() const override { return XSLCompiler().SourcePrefix(); }
+  bool CompilesStaticHtml() const override {
+    const TCompileSettings& cs = CompileSettings();
+    return cs.CompileInProgress && cs.HtmlMode;
+  }
+  std::string StaticHtmlRootPath() const override {
+    if (!CompilesStaticHtml()) return {};
+    // One ".." per folder between the page's output and the web root; "." for
+    // a page in the root, so that "%vof(REL)/x" stays a relative URL.
+    std::string path;
+    for (const char c : SubAppFolderPrefix() + XSLPrinter().PagePath())
+      if (c == '\\') path += path.empty() ? ".." : "/..";
+    return path.empty() ? "." : path;
+  }
+  std::string MakePageRelativePath(const std::string& path) const override {
+    if (path.find("://") != std::string::npos) return path;
+    // A "\" path is already below the web root; others are made so.
+    std::string site = StartsWithText(path, "\\") ? path : ToSiteRelativePath(path);
+    if (StartsWithText(site, ":")) site.erase(0, 1);
+    if (!StartsWithText(site, "\\")) site = "\\" + site;
+    return ExtractRelativePath(XSLPrinter().OutputStem(), site);
+  }
+  std::string CompileFileValue(const std::string& propertyName, const std::string& value, TProperty* node) override {
+    if (value.empty()) return {};
+    TProperty* element = node ? node->GetOwnerElement() : nullptr;
+    std::string base;
+    if (StartsWithText(propertyName, ":")) {
+      base = propertyName.substr(1);
+    } else if (node) {
+      if (propertyName != "*")
+        if (const TProperty* property = node->FindByPath(propertyName)) base = property->GetFilePath();
+      if (base.empty() && element) base = element->GetFilePath();
+    }
+    if (base.empty()) return value;
+    // A web path or an address stays as written.
+    const int macro = FirstMacroPos(value);
+    if (value.substr(0, macro > 0 ? static_cast<size_t>(macro) - 1 : std::string::npos).find('/') != std::string::npos)
+      return value;
+    return ResolveResourceUrlFrom(base, value, element && element->GetElementType() == kXslTemplateKind);
+  }
+  bool PublishPrefixMode() const override { return BuildRunning() && XSLCompiler().HasSourcePrefix(); }
+  std::string PublishPrefix() const override { return XSLCompiler().SourcePrefix(); }
   std::string PageInfo() const override { return XSLPrinter().PageInformation(); }
   std::string PageName() const override { return XSLPrinter().PageName(); }
   std::string Language() const override { return XSLPrinter().Language(); }
@@ -175,6 +224,8 @@ void TXSLCompiler::PreparePage(TEPage* page, const std::string& outputFile, int 
   TEPage* base = variant ? VariantBase(page) : nullptr;
   const std::string variantName = variant ? page->GetName() : std::string();
 
+  printer.SetPage(page);
+  printer.Reset(outputFile);
   const std::string pagePath = SiteRelativePagePath(base ? base : page, site);
   printer.SetPagePath(pagePath);
   printer.SetOwnPagePath(SiteRelativePagePath(page, site));
@@ -197,8 +248,6 @@ void TXSLCompiler::PreparePage(TEPage* page, const std::string& outputFile, int 
   StyleStacks().ClearAll();
   ClearShortHands();
 
-  printer.SetPage(page);
-  printer.Reset(outputFile);
   printer.SetSkeleton(skeleton);
   if (mode == cmXslStylesheet) printer.PrepareStylesheetHead();
 

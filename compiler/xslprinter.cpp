@@ -184,6 +184,11 @@ void TXSLPrinter::Reset(const std::string& outputFile) {
   templateCalls_ = std::make_unique<TTemplateCallList>();
   areaStack_.Clear();
 
+  // Which page is compiled is set again by each compile; nothing of the last one's stays.
+  pagePath_.clear();
+  ownPagePath_.clear();
+  outputStem_.clear();
+  pageName_.clear();
   language_.clear();
   languageTag_.clear();
   encoding_.clear();

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <functional>
 
+#include "compiler/compilesettings.h"
 #include "deploy/copytasks.h"
 #include "deploy/filedates.h"
 #include "deploy/runstate.h"
-#include "compiler/compilesettings.h"
 #include "foundation/buildstate.h"
 #include "foundation/eventlog.h"
 #include "foundation/nativepath.h"
@@ -376,7 +376,10 @@ std::string TDepItem::NormalizeLink(const std::string& link) const {
     if (target[0] == '\\') {
       target = ":\\" + CurrentSiteName().value_or(std::string()) + target;
     } else {
-      target = NormalizePath(ExtractFilePath(BuildRun().CompilingPageFile) + target);
+      // A language alternate lies in its page's variant folder but links from its page's place.
+      std::string page = BuildRun().CompilingPageFile;
+      if (const size_t variant = page.find("\\_."); variant != std::string::npos) page.erase(variant);
+      target = NormalizePath(ExtractFilePath(page) + target);
     }
   }
   if (target.empty()) target = name_;

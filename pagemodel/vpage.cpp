@@ -1,11 +1,15 @@
 #include "pagemodel/vpage.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
+#include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
+#include "foundation/qtstring.h"
 #include "foundation/strutils.h"
 #include "model/elementloader.h"
 #include "model/elementsaver.h"
@@ -20,6 +24,21 @@
 namespace qx {
 
 namespace {
+
+// The file's modification time as a DOS date-time; 0 when it is missing or
+// cannot be written so.
+std::uint32_t FileDosDate(const std::string& fileName) {
+  if (!PathHasDrive(fileName)) return 0;
+  const QFileInfo info(ToQString(ToNativePath(fileName)));
+  if (!info.exists()) return 0;
+  const QDateTime when = info.lastModified();
+  const QDate d = when.date();
+  const QTime t = when.time();
+  if (d.year() < 1980 || d.year() > 2107) return 0;
+  return (static_cast<std::uint32_t>(d.year() - 1980) << 25) | (static_cast<std::uint32_t>(d.month()) << 21) |
+         (static_cast<std::uint32_t>(d.day()) << 16) | (static_cast<std::uint32_t>(t.hour()) << 11) |
+         (static_cast<std::uint32_t>(t.minute()) << 5) | static_cast<std::uint32_t>(t.second() / 2);
+}
 
 TVPage* AsVPage(TOMNode* node) {
   return dynamic_cast<TVPage*>(node);
@@ -463,9 +482,10 @@ void TVPage::LoadFromFile(const std::string& fileName, const std::string& varian
       if (TVPage* alternate = alternates_->GetPage(i); alternate && alternate->IsLoaded())
         BaseAlternateOnMain(alternate->GetModelPage(), model);
 
-  // The file's date is not stamped on the model page: the stamp is an
-  // attribute that the writer would put into a file that was only read.
   SetLoaded(true);
+  // The page is as old as its file; written straight, since the page is still loading.
+  if (const std::uint32_t date = FileDosDate(ResolveNotationPath(fileName, false)); date != 0)
+    model->SetAttr("modate", std::to_string(static_cast<std::int32_t>(date)));
   model->SetModified(false);
   TEPage::SetModified(false);
 

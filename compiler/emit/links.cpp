@@ -166,7 +166,6 @@ std::string ResolveResourceUrlNow(const std::string& propertyName, const std::st
   if (value.empty()) return {};
   // An address with a scheme names no file of the project.
   if (Has(value, "://")) return value;
-  const TCompileSettings& cs = CompileSettings();
   TEPropRoot* root = node ? node : CurrentElementNode();
   std::string base;
   if (StartsWithText(propertyName, ":")) {
@@ -180,21 +179,10 @@ std::string ResolveResourceUrlNow(const std::string& propertyName, const std::st
     if (base.empty()) base = root->Element()->GetFilePath();
   }
 
-  std::string v = value;
-  std::string probe = v;
-  if (cs.XslMode)
-    if (const int macro = FirstMacroPos(v); macro > 0) probe = v.substr(0, static_cast<size_t>(macro) - 1);
-  if (probe.find('/') == std::string::npos)
-    v = ResolveLanguageVariants(v, [&](const std::string& file) { return ReferencedFileExists(base, file); });
-
-  if (!BuildRunning()) return PathToFileUrl(ResolveNotationPathFrom(base, v, false));
-  const TXSLCompiler& compiler = XSLCompiler();
-  if (compiler.HasSourcePrefix()) return compiler.SourcePrefix() + PathToUrl("\\" + ResolveRelativeTo(base, v));
   const TElmNode* elementNode = dynamic_cast<const TElmNode*>(root);
   const bool xslTemplate =
       elementNode && elementNode->Element() && elementNode->Element()->GetElementType() == kXslTemplateKind;
-  if (cs.HtmlMode || XSLPrinter().GenerateHtml() || xslTemplate) return PathToUrl(MakeRelativeUrl(base, v));
-  return PathToUrl(ResolveRelativeTo(base, v));
+  return ResolveResourceUrlFrom(base, value, xslTemplate);
 }
 
 std::string RewriteServletUrlsNow(const std::string& text) {
@@ -643,6 +631,22 @@ std::string AccessControlXml(const std::string& spec) {
 }
 
 // --- resources ------------------------------------------------------------------------------
+
+std::string ResolveResourceUrlFrom(const std::string& base, const std::string& value, bool pageRelative) {
+  const TCompileSettings& cs = CompileSettings();
+  std::string v = value;
+  std::string probe = v;
+  if (cs.XslMode)
+    if (const int macro = FirstMacroPos(v); macro > 0) probe = v.substr(0, static_cast<size_t>(macro) - 1);
+  if (probe.find('/') == std::string::npos)
+    v = ResolveLanguageVariants(v, [&](const std::string& file) { return ReferencedFileExists(base, file); });
+
+  if (!BuildRunning()) return PathToFileUrl(ResolveNotationPathFrom(base, v, false));
+  const TXSLCompiler& compiler = XSLCompiler();
+  if (compiler.HasSourcePrefix()) return compiler.SourcePrefix() + PathToUrl("\\" + ResolveRelativeTo(base, v));
+  if (cs.HtmlMode || XSLPrinter().GenerateHtml() || pageRelative) return PathToUrl(MakeRelativeUrl(base, v));
+  return PathToUrl(ResolveRelativeTo(base, v));
+}
 
 std::string MakeRelativeUrl(const std::string& base, const std::string& path) {
   if (Has(path, "://")) return path;

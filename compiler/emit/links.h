@@ -117,6 +117,10 @@ std::string AccessControlXml(const std::string& spec);
 
 // ResolveResourceUrl(PropertyName, Value, Node): PropertyName ":file" names
 // the base file itself, "*" the element's file.
+// The URL of a file value referred from the file Base, as ResolveResourceUrl
+// makes it; PageRelative asks for the page-relative form in a build (as an
+// xsltemplate element needs it).
+std::string ResolveResourceUrlFrom(const std::string& base, const std::string& value, bool pageRelative);
 // Path resolved from Base, relative to the page being compiled; URLs with "://" stay.
 std::string MakeRelativeUrl(const std::string& base, const std::string& path);
 void RegisterResourceFile(const std::string& file, const std::string& sourcePrefix, const std::string& targetPrefix,

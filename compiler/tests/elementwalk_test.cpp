@@ -156,6 +156,50 @@ TEST_F(ElementWalkTest, AContainerBecomesATableOfItsChildren) {
   EXPECT_EQ(CurrentElementNode(), nodes.back().get());
 }
 
+TEST_F(ElementWalkTest, AChildThatAnotherHidesIsReported) {
+  struct Case {
+    const char* name;
+    int left2, top2, width2, height2;
+    std::vector<std::string> logged;
+  };
+  const Case cases[] = {
+      {"side by side", 100, 0, 100, 20, {}},
+      {"the same top left point",
+       0,
+       0,
+       50,
+       50,
+       {"3 Element \"home:/Panel1/B2\" is left out of the page: element \"home:/Panel1/B1\" takes its place (left 0, "
+        "top 0). "
+        "Move one of them."}},
+      {"the same point, larger",
+       0,
+       0,
+       300,
+       100,
+       {"3 Element \"home:/Panel1/B2\" is left out of the page: element \"home:/Panel1/B1\" takes its place (left 0, "
+        "top 0). "
+        "Move one of them."}},
+      // Overlaps keep every child in the page (the designer warns of them).
+      {"overlapping beside the corner", 50, 10, 100, 20, {}},
+  };
+  for (const Case& c : cases) {
+    panel->Children().Clear();
+    Child(panel, "B1", test::kButton, 0, 0, 80, 20);
+    Child(panel, "B2", test::kButton, c.left2, c.top2, c.width2, c.height2);
+    GetEventHandler()->Clear();
+    const std::string out = Walk();
+    EXPECT_EQ(Logged(), c.logged) << c.name << "\n" << out;
+    // What the grid prints is never both of a shared cell.
+    if (!c.logged.empty()) {
+      EXPECT_EQ(out.find("<button>B1</button>") == std::string::npos,
+                out.find("<button>B2</button>") != std::string::npos)
+          << c.name << "\n"
+          << out;
+    }
+  }
+}
+
 TEST_F(ElementWalkTest, CompactContainersAreRowsOfTheirParent) {
   TBaseElement* inner = Child(panel, "Inner", test::kPanel, 0, 0, 300, 50);
   Child(inner, "B1", test::kButton, 0, 0, 300, 50);
@@ -552,9 +596,14 @@ TEST_F(ShopCompileTest, TheSamplePageCompilesThroughTheWalk) {
   const size_t body = text.find("<body >\r\n"), end = text.find("</body>");
   ASSERT_NE(body, std::string::npos);
   ASSERT_NE(end, std::string::npos);
+  // The picture is named from the test's temporary folder, written ROOT.
+  std::string actual = text.substr(body, end - body);
+  const std::string root = "file://" + user.Native("").toStdString();
+  for (size_t at = actual.find(root); at != std::string::npos; at = actual.find(root, at))
+    actual.replace(at, root.size() + (actual.compare(at + root.size(), 1, "/") == 0 ? 1 : 0), "ROOT/");
   QFile golden(ToQString(test::DataPath("walk-home.xsl")));
   ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-  EXPECT_EQ(text.substr(body, end - body), golden.readAll().toStdString());
+  EXPECT_EQ(actual, golden.readAll().toStdString());
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ class RichTextGoldenTest : public RichTextDriverTest, public ::testing::WithPara
 
 TEST_P(RichTextGoldenTest, TheFixtureCompilesToTheGoldenFragment) {
   if (GetParam().Html) HtmlDocument(false);
+  // The page the driver compiles: :\Site1\pages\home.qxpa, in its site.
+  XSLPrinter().SetPagePath("pages\\home");
+  XSLPrinter().SetOutputStem("\\pages\\home");
   const int levels = StyleStacks().Stack(0).LevelCount();
   const std::string fragment = CompileXml("\r\n  <![cdata[" + ReadData("richtext/fixture.xml") + "]]>  \r\n");
   // The page around the rich text keeps its style levels.
@@ -99,9 +102,8 @@ TEST_P(RichTextGoldenTest, TheFixtureCompilesToTheGoldenFragment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RichTextGoldenTest,
-                         // The HTML document case (richtext/fixture.html) waits for the link base of
-                         // static documents: its relative links still depend on state left behind.
-                         ::testing::Values(TGoldenCase{"Stylesheet", false, "richtext/fixture.xsl"}),
+                         ::testing::Values(TGoldenCase{"Stylesheet", false, "richtext/fixture.xsl"},
+                                           TGoldenCase{"HtmlDocument", true, "richtext/fixture.html"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 struct TLoadCase {

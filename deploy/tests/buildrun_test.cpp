@@ -13,12 +13,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 
-#include "deploy/buildlist.h"
-#include "deploy/buildrunprogress.h"
-#include "deploy/deptree.h"
-#include "deploy/filedates.h"
-#include "deploy/runstate.h"
 #include "compiler/compilesettings.h"
 #include "compiler/elementwalk.h"
 #include "compiler/emit/emitters.h"
@@ -26,6 +23,11 @@
 #include "compiler/emit/links.h"
 #include "compiler/emit/pageemitters.h"
 #include "compiler/xslcompiler.h"
+#include "deploy/buildlist.h"
+#include "deploy/buildrunprogress.h"
+#include "deploy/deptree.h"
+#include "deploy/filedates.h"
+#include "deploy/runstate.h"
 #include "foundation/buildstate.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
@@ -71,11 +73,8 @@ protected:
     // The runtime template stands in as the one stylesheet the pages include.
     BuildRunHooks().InitializeWebApplication = [] {
       PathCreateFolderTree(PathOrganizer().GetWebAppDir() + "quillon\\xsl\\");
-      // The sample's catalog tests a parameter that the framework's templates declare.
-      SaveTextAsUtf8File(
-          "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-          "<xsl:param name=\"stock\" select=\"0\"/></xsl:stylesheet>",
-          PathOrganizer().GetWebAppDir() + "quillon\\xsl\\QXTemplates.xsl", true);
+      SaveTextAsUtf8File("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>",
+                         PathOrganizer().GetWebAppDir() + "quillon\\xsl\\QXTemplates.xsl", true);
       return true;
     };
   }
@@ -151,29 +150,30 @@ TEST_F(SampleBuildTest, TheFirstBuildCompilesEveryPageAndCopiesTheSite) {
   const std::string web = PathOrganizer().GetWebAppDir();
   EXPECT_EQ(web, user.Studio("builds") + "\\webapps\\shop\\");
   EXPECT_EQ(RowsOfKind("0").front(), "Building shop-shop :: shop --> " + web);
-  EXPECT_EQ(Compiled(), (std::vector<std::string>{":\\Shop\\Shop", ":\\Shop\\home", ":\\Shop\\home\\_.de",
-                                                  ":\\Shop\\catalog", ":\\Shop\\catalog\\detail", ":\\Shop\\settings"}))
+  EXPECT_EQ(Compiled(),
+            (std::vector<std::string>{":\\Shop\\Shop", ":\\Shop\\home", ":\\Shop\\home\\_.de", ":\\Shop\\catalog",
+                                      ":\\Shop\\catalog\\detail", ":\\Shop\\contact", ":\\Shop\\settings"}))
       << AllRowText();
   // Static pages become documents, dynamic ones stylesheets with their configuration.
   for (const char* file :
-       {"home.html", "home\\_.de.html", "catalog.xsl", "catalog\\detail.xsl", "WEB-INF\\QX-INF\\config\\commondefs.xml",
-        "WEB-INF\\QX-INF\\config\\pages\\catalog.xml", "WEB-INF\\QX-INF\\config\\pages\\catalog\\detail.xml",
-        "img\\logo.txt", "css\\shop.css", "robots.txt", "home.css", "s_.gif", "@.dep", "@.pbl"})
+       {"home.html", "home\\_.de.html", "catalog.html", "catalog\\detail.xsl", "contact.html",
+        "WEB-INF\\QX-INF\\config\\commondefs.xml", "catalog.xml", "WEB-INF\\QX-INF\\config\\pages\\catalog\\detail.xml",
+        "img\\logo.png", "css\\shop.css", "robots.txt", "home.css", "s_.gif", "@.dep", "@.pbl"})
     EXPECT_TRUE(WebFile(file)) << file << "\n" << Listing();
   // The build list holds every output and copy, none obsolete.
   TBuildList list(blkProject, web);
   ASSERT_NE(list.Find("home.html"), nullptr);
   EXPECT_FALSE(list.Find("home.html")->Obsolete);
   EXPECT_TRUE(list.Find("home.html")->Changed);
-  ASSERT_NE(list.Find("img\\logo.txt"), nullptr);
-  ASSERT_NE(list.Find("WEB-INF\\QX-INF\\config\\pages\\catalog.xml"), nullptr);
+  ASSERT_NE(list.Find("img\\logo.png"), nullptr);
+  ASSERT_NE(list.Find("WEB-INF\\QX-INF\\config\\pages\\catalog\\detail.xml"), nullptr);
   // The log of the run is in the project folder.
   QFile log(ToQString(ToNativePath(PathOrganizer().ProjectDir() + "latestBuild.log")));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   const std::string text = log.readAll().toStdString();
   EXPECT_EQ(text.substr(0, 14), "00:00:Building");
   EXPECT_NE(text.find("\r\n-1:07::\\Shop\\home"), std::string::npos) << text;
-  EXPECT_EQ(RowsOfKind("0").back(), "Build finished successfully");
+  EXPECT_EQ(RowsOfKind("0").back(), "Build finished successfully") << AllRowText();
 }
 
 TEST_F(SampleBuildTest, ASecondBuildCompilesNothingAndATouchedPageRebuildsWithItsDependants) {
@@ -182,7 +182,7 @@ TEST_F(SampleBuildTest, ASecondBuildCompilesNothingAndATouchedPageRebuildsWithIt
   ASSERT_TRUE(Build()) << AllRowText();
   EXPECT_EQ(progress->BuildTypeText(), "[ Build ]");
   EXPECT_EQ(Compiled(), std::vector<std::string>{}) << AllRowText();
-  EXPECT_NE(AllRowText().find("Compiling Pages. 0 of total 6 page(s) will be compiled"), std::string::npos)
+  EXPECT_NE(AllRowText().find("Compiling Pages. 0 of total 7 page(s) will be compiled"), std::string::npos)
       << AllRowText();
   // Nothing compiled: the tree is the same but for its saving time.
   EXPECT_EQ(ReadWeb("@.dep").substr(ReadWeb("@.dep").find('\n')), dep.substr(dep.find('\n')));
@@ -206,13 +206,13 @@ TEST_F(SampleBuildTest, ARemovedPageIsUndeployed) {
   ASSERT_TRUE(Build()) << AllRowText();
   EXPECT_FALSE(WebFile("catalog\\detail.xsl"));
   EXPECT_FALSE(WebFile("WEB-INF\\QX-INF\\config\\pages\\catalog\\detail.xml"));
-  EXPECT_TRUE(WebFile("catalog.xsl"));
+  EXPECT_TRUE(WebFile("catalog.html"));
   const std::vector<std::string> notices = RowsOfKind("-3");
   EXPECT_NE(std::find(notices.begin(), notices.end(), "File \"catalog\\detail.xsl\" undeployed."), notices.end())
       << AllRowText();
   TBuildList list(blkProject, PathOrganizer().GetWebAppDir());
   EXPECT_EQ(list.Find("catalog\\detail.xsl"), nullptr);
-  EXPECT_NE(list.Find("catalog.xsl"), nullptr);
+  EXPECT_NE(list.Find("catalog.html"), nullptr);
 }
 
 TEST_F(SampleBuildTest, ALockedDependencyFileRefusesTheBuild) {
@@ -233,7 +233,7 @@ TEST_F(SampleBuildTest, ALockedDependencyFileRefusesTheBuild) {
 TEST_F(SampleBuildTest, AFullBuildCompilesEverythingAgain) {
   ASSERT_TRUE(Build()) << AllRowText();
   ASSERT_TRUE(Build(true)) << AllRowText();
-  EXPECT_EQ(Compiled().size(), 6u) << AllRowText();
+  EXPECT_EQ(Compiled().size(), 7u) << AllRowText();
   // Reasons are shown only in incremental builds.
   EXPECT_EQ(RowsOfKind("7").front(), ":\\Shop\\Shop");
   EXPECT_GE(ReloadWaitSeconds(), 2);

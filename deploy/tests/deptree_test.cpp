@@ -241,6 +241,10 @@ TEST_F(DepTreeTest, LinksAreNormalisedAgainstThePageBeingCompiled) {
       {"$if(a,b,c)<--p", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(page->NormalizeLink(c.link), c.key) << c.link;
+  // A language alternate links from its page's place, not from the variant folder.
+  BuildRun().CompilingPageFile = ":\\Shop\\catalog\\detail\\_.de.qxpa";
+  EXPECT_EQ(page->NormalizeLink("other<--p"), ":\\Shop\\catalog\\other<--p");
+  BuildRun().CompilingPageFile = ":\\Shop\\catalog\\detail.qxpa";
   EXPECT_EQ(page->AddDependency(dkLink, "pic.gif<--p"), nullptr);
   EXPECT_EQ(page->AddDependency(dkAnchor, "#top")->Name(), ":\\Shop\\catalog\\detail#top");
   BuildRun().CompilingPageFile.clear();

@@ -32,6 +32,20 @@ std::map<QString, QByteArray> Files(const QString& root) {
   return files;
 }
 
+// A page read from its file takes the file's date, which saving writes into
+// the page's start tag; the rest of the file stays as it was.
+std::string WithoutPageStamp(std::string text) {
+  const size_t tag = text.find("<page");
+  if (tag == std::string::npos) return text;
+  const size_t close = text.find('>', tag);
+  const size_t stamp = text.find(" modate=\"", tag);
+  if (stamp == std::string::npos || stamp > close) return text;
+  const size_t end = text.find('"', stamp + 9);
+  const std::string value = text.substr(stamp + 9, end - stamp - 9);
+  if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || value == "0") return text;
+  return text.erase(stamp, end + 1 - stamp);
+}
+
 class SampleProject : public ProjectTest {
 protected:
   void SetUp() override {
@@ -92,13 +106,14 @@ TEST_F(SampleProject, OpensWithItsSitesPagesAndConfigurations) {
   ASSERT_NE(shop, nullptr);
   ASSERT_NE(admin, nullptr);
   EXPECT_EQ(shop->GetCaption(), "Web Shop");
-  EXPECT_EQ(shop->SubPages().Count(), 3);
+  EXPECT_EQ(shop->SubPages().Count(), 4);
+  ASSERT_NE(shop->SubPages().Find("contact"), nullptr);
   ASSERT_NE(shop->SubPages().Find("catalog"), nullptr);
   EXPECT_EQ(shop->SubPages().Find("catalog")->SubPages().Find("detail")->GetFileName(),
             ":\\Shop\\catalog\\detail.qxpa");
   EXPECT_TRUE(shop->SubPages().Find("settings")->IsConfigPage());
   EXPECT_TRUE(shop->SubPages().Find("home")->HasAlternate("de"));
-  EXPECT_NE(shop->Folders().Find("img")->Items().Find("logo.txt"), nullptr);
+  EXPECT_NE(shop->Folders().Find("img")->Items().Find("logo.png"), nullptr);
   EXPECT_TRUE(admin->Folders().Find("scripts")->IsExecutable());
   EXPECT_FALSE(admin->SubPages().Find("users")->GetGenerate());
   ASSERT_EQ(project->DepConfigs().Count(), 2);
@@ -135,7 +150,7 @@ TEST_F(SampleProject, SavingItGivesTheSameFiles) {
   ASSERT_EQ(saved.size(), original.size());
   for (const auto& [name, bytes] : original) {
     ASSERT_TRUE(saved.count(name)) << name.toStdString();
-    EXPECT_EQ(saved.at(name).toStdString(), bytes.toStdString()) << name.toStdString();
+    EXPECT_EQ(WithoutPageStamp(saved.at(name).toStdString()), bytes.toStdString()) << name.toStdString();
   }
 }
 

@@ -61,7 +61,7 @@ protected:
   std::string folder;
 };
 
-// The rect of the condition panel "Stock" of the catalog page is the library's.
+// The width of the condition panel "Stock" in the catalog's repeated panel is the library's.
 TEST_F(DesignerPageTest, APageFileHoldsOnlyWhatDiffersFromItsBase) {
   TProject* project = OpenSample();
   TVPage* catalog = PageOf(project, "Shop", "catalog");
@@ -74,7 +74,7 @@ TEST_F(DesignerPageTest, APageFileHoldsOnlyWhatDiffersFromItsBase) {
   EXPECT_FALSE(catalog->GetModified());
   // The designer page shows the template's elements too.
   ASSERT_NE(catalog->Children().FindLive("Header"), nullptr);
-  auto* stock = dynamic_cast<TVElement*>(catalog->Children().FindLive("Stock"));
+  auto* stock = dynamic_cast<TVElement*>(catalog->Children().FindLive("Items")->Children().FindLive("Stock"));
   ASSERT_NE(stock, nullptr);
   auto* width = dynamic_cast<TVProperty*>(stock->FindByPath("rect.width"));
   ASSERT_NE(width, nullptr);
@@ -92,8 +92,9 @@ TEST_F(DesignerPageTest, APageFileHoldsOnlyWhatDiffersFromItsBase) {
   std::string expected = original;
   expected.replace(expected.find(" locked=\"false\">"), 16, " locked=\"false\"" + stamp + ">");
   const std::string stockLine = "<condpanel name=\"Stock\" id=\"10000020\">\r\n";
-  expected.insert(expected.find(stockLine) + stockLine.size(),
-                  "\t\t\t<rect>\r\n\t\t\t\t<width>345</width>\r\n\t\t\t</rect>\r\n");
+  const std::string topLine = "<top>0</top>\r\n";
+  expected.insert(expected.find(topLine, expected.find(stockLine)) + topLine.size(),
+                  "\t\t\t\t\t\t<width>345</width>\r\n");
   EXPECT_EQ(File("Shop/catalog.qxpa"), expected);
 
   // Back to the library's value: the page's own rect goes again.
@@ -130,7 +131,8 @@ TEST_F(DesignerPageTest, APageFileHoldsOnlyWhatDiffersFromItsBase) {
   EXPECT_EQ(catalog->GetFileName(), ":\\Shop\\catalog.qxpa");
   catalog->Reload();
   ASSERT_EQ(Errors(), std::vector<std::string>{});
-  EXPECT_EQ(catalog->Children().FindLive("Stock")->FindByPath("rect.width")->GetValue(), "345");
+  EXPECT_EQ(catalog->Children().FindLive("Items")->Children().FindLive("Stock")->FindByPath("rect.width")->GetValue(),
+            "345");
   EXPECT_TRUE(catalog->IsHistoryEmpty());
 }
 
@@ -153,8 +155,14 @@ TEST_F(DesignerPageTest, ALanguageAlternateIsCreatedEditedSavedAndReopened) {
   ASSERT_EQ(Errors(), std::vector<std::string>{});
   EXPECT_EQ(de->GetName(), "de");
   EXPECT_EQ(de->GetLanguage(), "1031");
-  TBaseElement* available =
-      de->Children().FindLive("Stock")->Children().FindLive("InStock")->Children().FindLive("Available");
+  TBaseElement* available = de->Children()
+                                .FindLive("Items")
+                                ->Children()
+                                .FindLive("Stock")
+                                ->Children()
+                                .FindLive("InStock")
+                                ->Children()
+                                .FindLive("Available");
   ASSERT_NE(available, nullptr);
   EXPECT_EQ(available->GetSubValue("value"), "In stock");  // from the main page
   available->SubProperties().Find("value")->SetValue("Vorrätig");
@@ -165,6 +173,8 @@ TEST_F(DesignerPageTest, ALanguageAlternateIsCreatedEditedSavedAndReopened) {
       << File("Shop.qxsi");
   // The main page keeps its own text.
   EXPECT_EQ(catalog->Children()
+                .FindLive("Items")
+                ->Children()
                 .FindLive("Stock")
                 ->Children()
                 .FindLive("InStock")
@@ -184,6 +194,8 @@ TEST_F(DesignerPageTest, ALanguageAlternateIsCreatedEditedSavedAndReopened) {
   ASSERT_EQ(Errors(), std::vector<std::string>{});
   EXPECT_EQ(de->GetLanguage(), "1031");
   EXPECT_EQ(de->Children()
+                .FindLive("Items")
+                ->Children()
                 .FindLive("Stock")
                 ->Children()
                 .FindLive("InStock")
@@ -193,6 +205,8 @@ TEST_F(DesignerPageTest, ALanguageAlternateIsCreatedEditedSavedAndReopened) {
             "Vorrätig");
   catalog->LoadFromFile(catalog->GetFileName(), "");
   EXPECT_EQ(catalog->Children()
+                .FindLive("Items")
+                ->Children()
                 .FindLive("Stock")
                 ->Children()
                 .FindLive("InStock")
@@ -357,9 +371,13 @@ TEST_F(DesignerPageTest, AnAlternateStandsOnItsMainPageAsItIsInMemory) {
   // Standing on the main page, the alternate's file still holds only what is its own.
   home->LoadFromFile(home->GetFileName(), "");
   de->LoadFromFile(de->GetFileName(), "");
+  // Besides the date of the file it was read from.
+  std::string expected = deFile;
+  expected.replace(expected.find(" locked=\"false\">"), 16,
+                   " locked=\"false\" modate=\"" + std::to_string(de->GetModate()) + "\">");
   de->SaveToOwnFile();
   ASSERT_EQ(Errors(), std::vector<std::string>{});
-  EXPECT_EQ(File("Shop/home/_.de.qxpa"), deFile);
+  EXPECT_EQ(File("Shop/home/_.de.qxpa"), expected);
 }
 
 // A page's file and an alternate's file made of names that climb out of the project folder.
@@ -415,11 +433,31 @@ TEST_F(DesignerPageTest, AFailedSaveLeavesTheOldFileAndItsDate) {
   catalog->FindByPath("title")->SetValue("Products");
   ASSERT_NE(catalog->GetModate(), 0);
   // An element without a base cannot be written.
-  catalog->GetModelPage()->Children().FindLive("Stock")->SetBase(nullptr);
+  catalog->GetModelPage()->Children().FindLive("Items")->Children().FindLive("Stock")->SetBase(nullptr);
   EXPECT_THROW(catalog->SaveToOwnFile(), EOMUserError);
   EXPECT_EQ(File("Shop/catalog.qxpa"), before);
   EXPECT_EQ(QFileInfo(user.Native("work/shop/Shop/catalog.qxpa")).lastModified(), dated);
   EXPECT_TRUE(catalog->GetModified());
+}
+
+TEST_F(DesignerPageTest, ALoadedPageTakesItsFilesDate) {
+  TProject* project = OpenSample();
+  TVPage* catalog = PageOf(project, "Shop", "catalog");
+  {
+    QFile f(user.Native("work/shop/Shop/catalog.qxpa"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2023, 5, 6), QTime(7, 8, 10)), QFileDevice::FileModificationTime));
+  }
+  catalog->LoadFromFile(catalog->GetFileName(), "");
+  const auto stamp = static_cast<std::uint32_t>(catalog->GetModate());
+  EXPECT_EQ(stamp >> 25, 2023u - 1980);
+  EXPECT_EQ((stamp >> 21) & 0xF, 5u);
+  EXPECT_EQ((stamp >> 16) & 0x1F, 6u);
+  EXPECT_EQ((stamp >> 11) & 0x1F, 7u);
+  EXPECT_EQ((stamp >> 5) & 0x3F, 8u);
+  EXPECT_EQ((stamp & 0x1F) * 2, 10u);
+  // Reading is no change.
+  EXPECT_FALSE(catalog->GetModified());
 }
 
 TEST_F(DesignerPageTest, ANewPageFileCountsAsModifiedAndIsStampedWithThePageDate) {

@@ -21,9 +21,15 @@
     .c1   {margin: 0px; background-color: #ffffff}
     .c2   {font-family: verdana; font-size: 10pt; text-align: left; color: #000000}
     .c3   {font-size: 10pt; text-align: left; vertical-align: top; color: #000000}
-    .c4   {margin: 0px}
-    .c5   {width: 120px; font-family: verdana; font-size: 10pt; text-align: left; color: #000000}
+    .c4   {letter-spacing: 0px}
+    .c5   {font-size: 12pt; color: #1f3a6e}
+    .c6   {color: #0000ff}
+    .c7   {margin: 0px}
+    .c8   {width: 300px; font-family: verdana; font-size: 10pt; text-align: left; color: #000000}
+    .c9   {padding: 0 2px; width: 90px; font-family: verdana; font-size: 10pt; color: #000000}
   </style>
+  <link rel="stylesheet" type="text/css" href="ROOT/work/shop/Shop/home.css"></link>
+  <link rel="stylesheet" type="text/css" href="ROOT/work/shop/Shop/css/shop.css"></link>
   <xsl:text>
   </xsl:text><script type="text/javascript" src="ROOT/lib/sys/quillon/ROOT/quillon/face/Common.js"></script>
   <xsl:text>
@@ -31,83 +37,147 @@
 
 </head>
 <body  topmargin="0" leftmargin="0" class="c1">
-<table cellspacing="0" cellpadding="0" width="1024" class="c2">
+<table cellspacing="0" cellpadding="0" width="800" class="c2">
   <tr>
-      <td colspan="2" valign="top">
-      <table cellspacing="0" cellpadding="0" width="1024" height="80" class="c3">
+      <td width="800" valign="top">
+      <table cellspacing="0" cellpadding="0" width="800" height="70" bgcolor="#1f3a6e" class="c3">
         <tr>
-          <td width="127" colspan="2" rowspan="2">Web Shop &amp; Co</td>
-          <td width="898" height="1"></td>
+          <td width="20" height="15"></td>
+          <td width="400"/>
+          <td width="380"/>
         </tr>
         <tr>
-          <td height="25"/>
-        </tr>
-        <tr>
-          <td width="1" height="55"/>
-          <td width="126"/>
-          <td/>
-        </tr>
-      </table>
-    </td>
-  </tr>
-  <tr>
-    <td width="800" height="10"></td>
-    <td width="224"/>
-  </tr>
-  <tr>
-      <td>
-      <table cellspacing="0" cellpadding="0" width="800" height="400" class="c3">
-        <tr>
-          <td width="127" colspan="3" rowspan="3">Our offers of the week</td>
-          <td width="284" height="1"></td>
-          <td width="390"/>
-        </tr>
-        <tr>
-          <td height="10"/>
+          <td height="40"/>
+          <td width="400">Web Shop &amp; Co</td>
           <td/>
         </tr>
         <tr>
-            <td colspan="2" rowspan="2">
-            <form name="Search" method="get" class="c4" onsubmit="VIzo.refreshAction(this)">
-            
-            <table cellspacing="0" cellpadding="0" width="400" height="60" class="c3">
-              <tr>
-                <td colspan="2" rowspan="2"><input name="Query" type="text" value="shoes &lt; 50 EUR" class="c5"></input><input name="_enc" type="hidden" value="UTF-8"/>
-                <input name="_rand" type="hidden"/>
-                </td>
-                <td width="281" height="1"/>
-              </tr>
-              <tr>
-                <td height="25"/>
-              </tr>
-              <tr>
-                <td width="1" height="35"/>
-                <td width="74"/>
-                <td width="45"/>
-                <td/>
-              </tr>
-            </table>
-            </form>
-          </td>
           <td height="15"/>
-        </tr>
-        <tr>
-          <td width="1" height="45"/>
-          <td width="10"/>
-          <td/>
-        </tr>
-        <tr>
-          <td height="330"/>
-          <td/>
-          <td width="116"/>
           <td colspan="2"/>
         </tr>
       </table>
     </td>
-    <td rowspan="2"/>
   </tr>
   <tr>
-    <td height="1110"/>
+      <td>
+      <table cellspacing="0" cellpadding="0" width="800" height="30" bgcolor="#dde4f0" class="c3">
+        <tr>
+          <td width="20" height="5"></td>
+          <td width="100"/>
+          <td width="10"/>
+          <td width="100"/>
+          <td width="10"/>
+          <td width="100"/>
+          <td width="460"/>
+        </tr>
+        <tr>
+          <td height="20"/>
+          <td width="100">Home</td>
+          <td/>
+          <td width="100">Catalogue</td>
+          <td/>
+          <td width="100">Contact</td>
+          <td/>
+        </tr>
+        <tr>
+          <td height="5"/>
+          <td colspan="6"/>
+        </tr>
+      </table>
+    </td>
+  </tr>
+  <tr>
+    <td height="10"></td>
+  </tr>
+  <tr>
+      <td>
+      <table cellspacing="0" cellpadding="0" width="800" height="330" class="c3">
+        <tr>
+          <td width="20" height="10"></td>
+          <td width="96"/>
+          <td width="24"/>
+          <td width="380"/>
+          <td width="20"/>
+          <td width="260"/>
+        </tr>
+        <tr>
+          <td height="30"/>
+          <td width="500" colspan="3">Our offers of the week</td>
+          <td colspan="2"/>
+        </tr>
+        <tr>
+          <td height="10"/>
+          <td colspan="5"/>
+        </tr>
+        <tr>
+          <td height="30"/>
+          <td rowspan="3"><img name="Logo" src="ROOT/work/shop/Shop/img/logo.png" alt="Shopping bag" width="96" height="64" border="0"></img>
+          </td>
+          <td/>
+          <td width="400" colspan="2">Shoes, bags and hats, delivered in two days.</td>
+          <td/>
+        </tr>
+        <tr>
+          <td height="5"/>
+          <td colspan="4"/>
+        </tr>
+        <tr>
+          <td height="29"/>
+          <td/>
+          <td width="400" colspan="2" rowspan="2" valign="top" class="c4">
+          <span class="c5"><b>Welcome to our shop</b></span><br/>Every week we pick a few <span class="c6"><span style="text-decoration: underline"><a href="catalog.html">offers from the catalogue</a></span></span> for you. Questions? Write to us.
+          </td>
+          <td rowspan="2"/>
+        </tr>
+        <tr>
+          <td height="61"/>
+          <td colspan="2"/>
+        </tr>
+        <tr>
+          <td height="15"/>
+          <td colspan="5"/>
+        </tr>
+        <tr>
+          <td height="50"/>
+            <td colspan="4">
+            <form name="Search" method="get" class="c7" onsubmit="VIzo.refreshAction(this)">
+            
+            <table cellspacing="0" cellpadding="0" width="520" height="50" class="c3">
+              <tr>
+                <td width="10" height="10"><input name="_enc" type="hidden" value="UTF-8"/>
+                <input name="_rand" type="hidden"/></td>
+                <td width="300"/>
+                <td width="10"/>
+                <td width="90"/>
+                <td width="110"/>
+              </tr>
+              <tr>
+                <td height="26"/>
+                <td><input name="Query" type="text" value="shoes &lt; 50 EUR" class="c8"></input>
+                </td>
+                <td/>
+                <td><button name="Go" type="submit" class="c9">Search</button>
+                </td>
+                <td/>
+              </tr>
+              <tr>
+                <td height="14"/>
+                <td colspan="4"/>
+              </tr>
+            </table>
+            </form>
+          </td>
+          <td/>
+        </tr>
+        <tr>
+          <td height="90"/>
+          <td colspan="5"/>
+        </tr>
+      </table>
+    </td>
+  </tr>
+  <tr>
+    <td height="160"/>
   </tr>
 </table>
 
