@@ -104,16 +104,23 @@ std::string SAXErrorMessage(int code) {
 // ---------------------------------------------------------------------------
 // Tokenizer
 
+namespace {
+
 // Line counting: CR LF, a lone LF and a lone CR each end one line, so that
-// positions are right whatever line ends the file was written with.
+// positions are right whatever line ends the file was written with. A line
+// break belongs to the line it ends: the count goes up after its last
+// character is handled, so that an error found on it names its own line.
+bool EndsLine(std::string_view text, size_t index) {
+  const char c = text[index];
+  return c == '\n' || (c == '\r' && (index + 1 >= text.size() || text[index + 1] != '\n'));
+}
+
+}  // namespace
+
 void TEXMLParser::countChar(size_t index) {
   ++column_;
-  const char c = text_[index];
-  if (c == '\r') {
+  if (EndsLine(text_, index)) {
     ++line_;
-    column_ = 0;
-  } else if (c == '\n') {
-    if (index == 0 || text_[index - 1] != '\r') ++line_;
     column_ = 0;
   }
 }
@@ -135,8 +142,14 @@ bool TEXMLParser::Tokenize(std::string_view text) {
   stopped_ = false;
   text_ = text;
   for (pos_ = 0; pos_ < text_.size() && !stopped_; ++pos_) {
-    countChar(pos_);
-    step(text_[pos_]);
+    const size_t at = pos_;
+    ++column_;
+    step(text_[at]);
+    // A jump counted what it passed over itself.
+    if (pos_ == at && EndsLine(text_, at)) {
+      ++line_;
+      column_ = 0;
+    }
   }
   const bool ok = !stopped_;
   changeTo(TEXMLToken::Null);

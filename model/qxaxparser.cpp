@@ -17,6 +17,57 @@ namespace qx {
 
 namespace {
 
+// Beyond the parser's own codes: the text ended with an element still open.
+constexpr int kUnclosedElement = -1008;
+// A file marked as UTF-8 that is not.
+constexpr int kInvalidUtf8 = -1009;
+
+// The offset of the first byte that does not belong to a well-formed UTF-8
+// sequence (overlong forms, surrogates and values above U+10FFFF included); npos when none.
+size_t FirstInvalidUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t n = 0;
+    unsigned min = 0, value = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      n = 1, min = 0x80, value = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      n = 2, min = 0x800, value = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      n = 3, min = 0x10000, value = c & 0x07;
+    } else {
+      return i;
+    }
+    for (size_t k = 1; k <= n; ++k) {
+      if (i + k >= text.size()) return i;
+      const auto cc = static_cast<unsigned char>(text[i + k]);
+      if ((cc & 0xC0) != 0x80) return i;
+      value = (value << 6) | (cc & 0x3F);
+    }
+    if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return i;
+    i += n + 1;
+  }
+  return std::string_view::npos;
+}
+
+// Line and column of a byte, counted as the parser counts them.
+void PositionOf(std::string_view text, size_t offset, int& line, int& column) {
+  line = 1;
+  column = 0;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    ++column;
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+      ++line;
+      column = 0;
+    }
+  }
+  ++column;
+}
+
 // The one place the include check learns its folders from: an included file
 // must lie in the library folder or in the folder of the bound project.
 struct IncludeRoots {
@@ -135,11 +186,18 @@ bool TQXAXParser::ParseBytes(const std::string& bytes) {
     text = Utf16BytesToUtf8(b.substr(2), b[0] == '\xFE');
     translate(text);
   } else if (b.substr(0, 3) == "\xEF\xBB\xBF") {
+    // The mark promises UTF-8: bytes that are not are a damaged file, not text.
+    if (const size_t bad = FirstInvalidUtf8(b.substr(3)); bad != std::string_view::npos) {
+      int line = 1, column = 0;
+      PositionOf(b.substr(3), bad, line, column);
+      Error(ESAXError("The file is marked as UTF-8 but holds bytes that are not UTF-8.", kInvalidUtf8, line, column));
+      return false;
+    }
     text = bytes.substr(3);
     translate(text);
-    if (!IsValidUtf8(text)) text = FromQString(ToQString(text));
   } else if (declaresUtf8(b)) {
-    text = IsValidUtf8(b) ? bytes : FromQString(ToQString(b));
+    // Files of the original platform declare UTF-8 and hold Windows-1252.
+    text = IsValidUtf8(b) ? bytes : EightBitToUtf8(b);
     translate(text);
   } else {
     text = EightBitToUtf8(b);
@@ -194,6 +252,18 @@ void TQXAXParser::Characters(const std::string& text, bool accumulated) {
 void TQXAXParser::Comment(const std::string& text) {
   comment_ += text;
   TECustomSAXParser::Comment(text);
+}
+
+void TQXAXParser::EndDocument() {
+  // A file cut short after a complete tag would otherwise read as whole.
+  const TEXMLState& state = State();
+  if (!state.Path.empty()) {
+    const std::string open = state.Path.substr(state.Path.rfind('.') + 1);
+    Error(ESAXError(Format("The document ends while element \"%s\" is still open.", open), kUnclosedElement, state.Line,
+                    state.Column));
+    return;
+  }
+  TECustomSAXParser::EndDocument();
 }
 
 void TQXAXParser::StartCData() {

@@ -58,6 +58,9 @@ protected:
   void Comment(const std::string& text) override;
   void StartCData() override;
   void EndCData() override;
+  // With elements still open the document was cut short: an error naming the
+  // innermost one, at the end of the text, in place of the end of the document.
+  void EndDocument() override;
 
 private:
   void translate(std::string& text) const;

@@ -182,6 +182,20 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"LoneLineFeedsCountLines", "<r>\n\n\n<a b></a></r>", -1001, 4, 5,
                   "A value for the attribute \"b\" was expected."},
         ErrorCase{"LoneCarriageReturnsCountLines", "<r>\r\r<a b></a></r>", -1001, 3, 5,
+                  "A value for the attribute \"b\" was expected."},
+        // An error found on a line break is on the line the break ends.
+        ErrorCase{"OpenDeclarationBeforeCrLf", "<?xml version=\"1.0\" encoding=\"UTF-8\"?\r\n<r/>", -1007, 1, 38,
+                  "Tag close expected after \"version=\"1.0\" encoding=\"UTF-8\"?\". Released token: \"PIDATA\", "
+                  "entered token: \"TEXT\"."},
+        ErrorCase{"OpenDeclarationBeforeLf", "<?xml version=\"1.0\"?\n<r/>", -1007, 1, 21,
+                  "Tag close expected after \"version=\"1.0\"?\". Released token: \"PIDATA\", entered token: "
+                  "\"TEXT\"."},
+        ErrorCase{"OpenDeclarationBeforeCr", "<?xml version=\"1.0\"?\r<r/>", -1007, 1, 21,
+                  "Tag close expected after \"version=\"1.0\"?\". Released token: \"PIDATA\", entered token: "
+                  "\"TEXT\"."},
+        ErrorCase{"OpenInstructionOnTheSecondLine", "<r/>\r\n<?pi a?\r\n", -1007, 2, 8,
+                  "Tag close expected after \"a?\". Released token: \"PIDATA\", entered token: \"TEXT\"."},
+        ErrorCase{"ErrorAfterCrLfIsOnTheNextLine", "<r>\r\n<a b></a></r>", -1001, 2, 5,
                   "A value for the attribute \"b\" was expected."}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 

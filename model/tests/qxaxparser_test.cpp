@@ -77,6 +77,46 @@ TEST(QXAXParser, EncodingsReadAlike) {
   EXPECT_EQ(read("cp1252.xml").text, "start page @.page name=[Café]\nend page chars=[5 €]\n");
 }
 
+struct EndCase {
+  const char* name;
+  std::string bytes;
+  bool parsed;
+  std::string firstError;  // code line:column message
+};
+
+TEST(QXAXParser, ACutOrDamagedFileNeverReadsAsWhole) {
+  const EndCase cases[] = {
+      {"whole", "<page>\r\n<a/>\r\n</page>\r\n", true, ""},
+      {"root never closed", "<page>\r\n<a>x</a>\r\n", false,
+       "-1008 3:0 The document ends while element \"page\" is still open."},
+      {"inner element never closed", "<page><a><b/>", false,
+       "-1008 1:13 The document ends while element \"a\" is still open."},
+      {"cut inside a tag", "<page><a", false,
+       "-1004 1:8 Unrecognized token sequence. Released token: \"TAG\", entered token: \"NULL\"."},
+      // Declared UTF-8 without a mark: written on the original platform in Windows-1252.
+      {"declared UTF-8 holding Windows-1252", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><p n=\"Caf\xE9\"/>", true, ""},
+      {"marked UTF-8 holding a stray byte", "\xEF\xBB\xBF<p>\r\n<n>Caf\xE9</n></p>", false,
+       "-1009 2:7 The file is marked as UTF-8 but holds bytes that are not UTF-8."},
+      {"marked UTF-8 with an overlong form", "\xEF\xBB\xBF<p>\xC0\xAF</p>", false,
+       "-1009 1:4 The file is marked as UTF-8 but holds bytes that are not UTF-8."},
+      {"marked UTF-8 cut inside a character", "\xEF\xBB\xBF<p>\xE2\x82", false,
+       "-1009 1:4 The file is marked as UTF-8 but holds bytes that are not UTF-8."},
+  };
+  for (const EndCase& c : cases) {
+    TQXAXParser p;
+    Transcript t;
+    t.attach(p);
+    p.SetFileName("Z:\\t.xml");
+    EXPECT_EQ(p.ParseBytes(c.bytes), c.parsed) << c.name;
+    EXPECT_EQ(t.firstError, c.firstError) << c.name;
+  }
+  TQXAXParser p;
+  Transcript t;
+  t.attach(p);
+  ASSERT_TRUE(p.ParseBytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?><p n=\"Caf\xE9\"/>"));
+  EXPECT_EQ(t.text, "start p @.p n=[Caf\xC3\xA9]\nend p chars=[]\n");
+}
+
 TEST(QXAXParser, NothingToRead) {
   const Transcript t = read("empty.xml", false);
   EXPECT_EQ(t.text, "");
