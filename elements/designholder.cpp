@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "elements/alertcontrols.h"
 #include "elements/customcontrol.h"
@@ -550,6 +551,24 @@ void TDesignScrlBox::scrollContentsBy(int dx, int dy) {
   QScrollArea::scrollContentsBy(dx, dy);
   if (dx != 0 && OnScrollHorz) OnScrollHorz(this);
   if (dy != 0 && OnScrollVert) OnScrollVert(this);
+}
+
+void TDesignScrlBox::wheelEvent(QWheelEvent* event) {
+  QWidget* focus = window() ? window()->focusWidget() : nullptr;
+  // An unused wheel comes back here through the focused control's parents: then it scrolls the box.
+  if (!forwarding_ && focus && focus != this && focus != viewport()) {
+    forwarding_ = true;
+    QWheelEvent forwarded(focus->mapFromGlobal(event->globalPosition()), event->globalPosition(), event->pixelDelta(),
+                          event->angleDelta(), event->buttons(), event->modifiers(), event->phase(), event->inverted());
+    forwarded.setAccepted(false);
+    QCoreApplication::sendEvent(focus, &forwarded);
+    forwarding_ = false;
+    if (forwarded.isAccepted()) {
+      event->accept();
+      return;
+    }
+  }
+  QScrollArea::wheelEvent(event);
 }
 
 void PaintSelectionHandles(QPainter& painter, const QRect& rect) {

@@ -276,9 +276,13 @@ public:
 
 protected:
   void scrollContentsBy(int dx, int dy) override;
+  // The wheel goes to the window's focused control first; the box scrolls
+  // only when that control leaves the wheel alone.
+  void wheelEvent(QWheelEvent* event) override;
 
 private:
   bool flat_ = true;
+  bool forwarding_ = false;
 };
 
 // Eight black 5 x 5 squares at the corners and side middles of Rect.

@@ -17,8 +17,13 @@
 #include "foundation/gui/winutils.h"
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
+#include "foundation/uiservices.h"
+#include "foundation/vocabulary.h"
 #include "model/element.h"
+#include "model/objectmodel.h"
+#include "model/page.h"
 #include "pagemodel/descriptors.h"
+#include "pagemodel/multielement.h"
 #include "pagemodel/xmlvalues.h"
 
 namespace qx {
@@ -26,6 +31,8 @@ namespace qx {
 namespace {
 TProjectMembershipHook g_membership;
 TInvalidValueReporter g_reporter;
+TPageWindowLockHook g_pageLock;
+TDesignSelectionHook g_selection;
 
 bool InProject(const TBaseElement* element) {
   return element && g_membership && g_membership(element);
@@ -47,7 +54,13 @@ bool IsTextEditControl(const QObject* control) {
 enum class SetResult { NotSet, Set, Invalid };
 
 void ReportInvalid(bool showErrors, const std::string& value, const std::string& path) {
-  if (showErrors && g_reporter) g_reporter(value, path);
+  if (!showErrors) return;
+  if (g_reporter) {
+    g_reporter(value, path);
+    return;
+  }
+  QXMessageDlg("Quillon Application Studio", "\"" + value + "\" is not a valid value for \"" + path + "\".",
+               TMsgDlgType::mtWarning, mbOKOnly);
 }
 
 bool ReadNumber(const std::string& text, int& value) {
@@ -493,6 +506,26 @@ void SetPropertyVariant(QObject* object, const std::string& name, const QVariant
   if (object->isWidgetType()) static_cast<QWidget*>(object)->update();
 }
 
+TPropertyTypeKind GetPropertyTypeKind(const QObject* object, const std::string& name) {
+  const int index = FindProperty(object, name);
+  if (index < 0) return TPropertyTypeKind::Unknown;
+  const QMetaProperty mp = object->metaObject()->property(index);
+  if (mp.isEnumType() || mp.metaType().id() == QMetaType::Bool) return TPropertyTypeKind::Enumeration;
+  switch (mp.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return TPropertyTypeKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float: return TPropertyTypeKind::Float;
+    case QMetaType::QString:
+    case QMetaType::QByteArray: return TPropertyTypeKind::String;
+    default: break;
+  }
+  if (mp.metaType().flags() & QMetaType::PointerToQObject) return TPropertyTypeKind::Class;
+  return TPropertyTypeKind::Other;
+}
+
 bool IsColorProperty(const QObject* object, const std::string& name) {
   const int i = FindProperty(object, name);
   if (i < 0) return false;
@@ -631,6 +664,112 @@ void ApplyElementRectToControl(QWidget* control) {
   if (r.Width >= 0) b.setWidth(r.Width);
   if (r.Height >= 0) b.setHeight(r.Height);
   if (b != ControlBounds(control)) SetControlBounds(control, b);
+}
+
+}  // namespace qx
+
+namespace qx {
+
+void VisitNonMultiInputTree(QWidget* control, const std::function<void(QWidget*)>& visit) {
+  if (!control || qobject_cast<const TECustomMultiInput*>(control)) return;
+  for (QWidget* child : control->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (visit) visit(child);
+    VisitNonMultiInputTree(child, visit);
+  }
+}
+
+void SetPageWindowLockHook(TPageWindowLockHook hook) {
+  g_pageLock = std::move(hook);
+}
+
+bool IsElementInLockedPage(TBaseElement* element) {
+  if (!element) return true;
+  try {
+    if (auto* selection = dynamic_cast<TMultiElement*>(element)) {
+      for (int i = 0; i < selection->GetElementCount(); ++i)
+        if (IsElementInLockedPage(selection->GetElement(i))) return true;
+      return false;
+    }
+    for (TOMNode* node = element; node; node = node->GetOwner()) {
+      auto* owner = dynamic_cast<TBaseElement*>(node);
+      if (!owner) return false;
+      if (owner->IsPage()) {
+        const auto* page = dynamic_cast<const TEPage*>(owner);
+        if (!page || !page->IsLoaded() || !g_pageLock) return false;
+        return g_pageLock(owner).value_or(false);
+      }
+      // An element kept in a file of its own is not part of the page's lock.
+      if (owner != element && !owner->GetFileName().empty()) return false;
+    }
+    return false;
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
+std::uint16_t ParseRuleFlags(const std::string& text) {
+  return ParsePropertyFlags(text);
+}
+
+bool IsHiddenEverywhere(const TOMDef* definition) {
+  if (!definition) return false;
+  for (const std::string& item : SplitAndTrim(definition->GetAttribute("hin"), ','))
+    if (SameText(item, "a")) return true;
+  return false;
+}
+
+namespace {
+
+constexpr int kClipboardType = 64;
+
+bool HiddenOrReadOnly(const std::string& rules) {
+  const std::uint16_t flags = ParseRuleFlags(rules);
+  return (flags & (1u << pfHidden)) || (flags & (1u << pfReadOnly));
+}
+
+}  // namespace
+
+void CollectContextMenuItems(TProperty* property, std::vector<TContextMenuItem>& items) {
+  if (!property || !property->HasSubProperties()) return;
+  TOMPropList& subs = property->SubProperties();
+  for (int i = 0; i < subs.Count(); ++i) {
+    TProperty* p = subs.GetItem(i);
+    if (!p) continue;
+    if (p->GetValueType() == kClipboardType) {
+      items.push_back({"Copy \"" + p->GetCaption() + "\" to Clipboard", p});
+      continue;
+    }
+    const TOMDef* definition = p->GetDefinition();
+    const bool own = p->Attributes().Find("ctxmenu") != nullptr;
+    const bool defined = definition && definition->IndexOfAttribute("ctxmenu") >= 0;
+    if (own || defined) {
+      if (IsHiddenEverywhere(definition)) continue;
+      std::string text = Trim(own ? p->GetAttr("ctxmenu") : definition->GetAttribute("ctxmenu"));
+      if (text.empty()) text = p->GetCaption();
+      if (HiddenOrReadOnly(p->GetAttr("rules")) || (definition && HiddenOrReadOnly(definition->GetAttribute("rules"))))
+        continue;
+      items.push_back({text, p});
+    }
+    CollectContextMenuItems(p, items);
+  }
+}
+
+void SetDesignSelectionHook(TDesignSelectionHook hook) {
+  g_selection = std::move(hook);
+}
+
+void GetContextMenuItems(TProperty*& property, std::vector<TContextMenuItem>& items) {
+  property = nullptr;
+  items.clear();
+  QObject* window = nullptr;
+  TBaseElement* page = nullptr;
+  std::vector<QObject*> selected;
+  if (!g_selection || !g_selection(window, page, selected)) return;
+  if (selected.empty())
+    property = page;
+  else if (selected.size() == 1)
+    property = GetOwnedElementNode(window, selected.front());
+  CollectContextMenuItems(property, items);
 }
 
 }  // namespace qx

@@ -14,11 +14,14 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace qx {
 
 class TBaseElement;
+class TOMDef;
 class TProperty;
 
 // --- families and links ---------------------------------------------------------------
@@ -61,6 +64,37 @@ void ResetElementControl(QObject* control);
 void UpdateElementReadOnly(QObject* control);
 void RelayoutParentElement(QWidget* control);
 void RelayoutElementTree(QWidget* control);
+// Walks the controls below Control (Visit, when given, sees each), unless
+// Control is a multi-line input; changes nothing itself.
+void VisitNonMultiInputTree(QWidget* control, const std::function<void(QWidget*)>& visit = {});
+
+// --- the element model -----------------------------------------------------------------------
+
+// The live page window of a loaded page: whether it is locked; none when the
+// page has no live window. The designer installs it.
+using TPageWindowLockHook = std::function<std::optional<bool>(const TBaseElement* page)>;
+void SetPageWindowLockHook(TPageWindowLockHook hook);
+// True for no element, for a selection holding one, and for an element whose
+// page shows in a locked window; errors count as locked.
+bool IsElementInLockedPage(TBaseElement* element);
+// The rule words of a text.
+std::uint16_t ParseRuleFlags(const std::string& text);
+// The definition's "hin" holds the item "a".
+bool IsHiddenEverywhere(const TOMDef* definition);
+
+// A context-menu item and the property it stands for.
+struct TContextMenuItem {
+  std::string Text;
+  TProperty* Property = nullptr;
+};
+void CollectContextMenuItems(TProperty* property, std::vector<TContextMenuItem>& items);
+// The active page window in design mode, its page and its selected controls;
+// false when there is none. The designer installs it.
+using TDesignSelectionHook =
+    std::function<bool(QObject*& window, TBaseElement*& page, std::vector<QObject*>& selected)>;
+void SetDesignSelectionHook(TDesignSelectionHook hook);
+// The page (nothing selected) or the one selected element, and its items.
+void GetContextMenuItems(TProperty*& property, std::vector<TContextMenuItem>& items);
 
 // --- published properties ------------------------------------------------------------------
 
@@ -76,7 +110,12 @@ QVariant GetPropertyVariant(const QObject* object, const std::string& name);
 void SetPropertyVariant(QObject* object, const std::string& name, const QVariant& value);
 bool IsColorProperty(const QObject* object, const std::string& name);
 
-// The message of an invalid value shown with ShowErrors; tests replace it.
+// The kind of a published property's type, as SetElementPropertyText sorts them.
+enum class TPropertyTypeKind { Unknown, Integer, Enumeration, Float, String, Class, Other };
+TPropertyTypeKind GetPropertyTypeKind(const QObject* object, const std::string& name);
+
+// The message of an invalid value shown with ShowErrors: by default a warning
+// under the studio's caption; tests replace it.
 using TInvalidValueReporter = std::function<void(const std::string& value, const std::string& path)>;
 void SetInvalidValueReporter(TInvalidValueReporter reporter);
 

@@ -203,6 +203,30 @@ void TETextFieldHTMLAttributes::SetDock(const QString& v) {
 
 // --- edit box -----------------------------------------------------------------------------
 
+QString CharCaseText(TEditCharCase value) {
+  switch (value) {
+    case TEditCharCase::Upper: return "ecUpperCase";
+    case TEditCharCase::Lower: return "ecLowerCase";
+    default: return "ecNormal";
+  }
+}
+
+bool CharCaseFromText(const QString& text, TEditCharCase& value) {
+  const QString t = text.trimmed();
+  for (const TEditCharCase v : {TEditCharCase::Normal, TEditCharCase::Upper, TEditCharCase::Lower})
+    if (t.compare(CharCaseText(v), Qt::CaseInsensitive) == 0) {
+      value = v;
+      return true;
+    }
+  return false;
+}
+
+QString ApplyCharCase(TEditCharCase value, const QString& text) {
+  if (value == TEditCharCase::Upper) return text.toUpper();
+  if (value == TEditCharCase::Lower) return text.toLower();
+  return text;
+}
+
 TEEditBoxSim::TEEditBoxSim(QWidget* parent) : TECustomInput(parent) {
   setFocusPolicy(Qt::ClickFocus);  // TabStop off
   f_.Flat = false;
@@ -221,7 +245,20 @@ QString TEEditBoxSim::FieldText() const {
 }
 
 void TEEditBoxSim::SetFieldText(const QString& v) {
-  SetText(FromQString(v));
+  SetText(FromQString(ApplyCharCase(charCase_, v)));
+}
+
+void TEEditBoxSim::SetCharCase(const QString& v) {
+  if (!CharCaseFromText(v, charCase_)) return;
+  SetFieldText(FieldText());
+}
+
+void TEEditBoxSim::keyPressEvent(QKeyEvent* e) {
+  if (charCase_ == TEditCharCase::Normal || e->text().isEmpty()) return TECustomInput::keyPressEvent(e);
+  QKeyEvent cased(e->type(), e->key(), e->modifiers(), ApplyCharCase(charCase_, e->text()), e->isAutoRepeat(),
+                  static_cast<ushort>(e->count()));
+  TECustomInput::keyPressEvent(&cased);
+  e->setAccepted(cased.isAccepted());
 }
 
 int TEEditBoxSim::LineBoxHeight() const {
@@ -274,7 +311,20 @@ QString TEMultiEditBoxSim::Lines() const {
 }
 
 void TEMultiEditBoxSim::SetLines(const QString& v) {
-  SetText(FromQString(crlf(v)));
+  SetText(FromQString(crlf(ApplyCharCase(charCase_, v))));
+}
+
+void TEMultiEditBoxSim::SetCharCase(const QString& v) {
+  if (!CharCaseFromText(v, charCase_)) return;
+  SetLines(Lines());
+}
+
+void TEMultiEditBoxSim::keyPressEvent(QKeyEvent* e) {
+  if (charCase_ == TEditCharCase::Normal || e->text().isEmpty()) return TECustomMultiInput::keyPressEvent(e);
+  QKeyEvent cased(e->type(), e->key(), e->modifiers(), ApplyCharCase(charCase_, e->text()), e->isAutoRepeat(),
+                  static_cast<ushort>(e->count()));
+  TECustomMultiInput::keyPressEvent(&cased);
+  e->setAccepted(cased.isAccepted());
 }
 
 void TEMultiEditBoxSim::SetAlignment(TAlignment v) {

@@ -182,10 +182,18 @@ private:
   std::unique_ptr<TEAnchors> anchors_;
 };
 
+// How an edit control cases what it shows: "ecNormal", "ecUpperCase" or
+// "ecLowerCase" (any case; other texts are ignored).
+enum class TEditCharCase { Normal, Upper, Lower };
+QString CharCaseText(TEditCharCase value);
+bool CharCaseFromText(const QString& text, TEditCharCase& value);
+QString ApplyCharCase(TEditCharCase value, const QString& text);
+
 class TEEditBoxSim : public TECustomInput {
   Q_OBJECT
   Q_PROPERTY(QString Text READ FieldText WRITE SetFieldText)
   Q_PROPERTY(bool ReadOnly READ isReadOnly WRITE setReadOnly)
+  Q_PROPERTY(QString CharCase READ CharCase WRITE SetCharCase)
   Q_PROPERTY(bool Ctl3D READ Ctl3D WRITE SetCtl3D)
   Q_PROPERTY(qx::TEditBoxHTMLAttributes* HTMLAttributes READ HTMLAttributes)
 
@@ -196,6 +204,8 @@ public:
   void SetFieldText(const QString& v);
   bool Ctl3D() const { return ctl3D_; }
   void SetCtl3D(bool v) { ctl3D_ = v; }
+  QString CharCase() const { return CharCaseText(charCase_); }
+  void SetCharCase(const QString& v);
   TEditBoxHTMLAttributes* HTMLAttributes() const { return attributes_.get(); }
   // The line box height of the font.
   int LineBoxHeight() const;
@@ -208,9 +218,11 @@ public:
 protected:
   void changeEvent(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
 private:
   void applyHeight();
+  TEditCharCase charCase_ = TEditCharCase::Normal;
   bool ctl3D_ = true;
   bool inHeight_ = false;
   std::unique_ptr<TEditBoxHTMLAttributes> attributes_;
@@ -220,6 +232,7 @@ class TEMultiEditBoxSim : public TECustomMultiInput {
   Q_OBJECT
   Q_PROPERTY(QString Lines READ Lines WRITE SetLines)
   Q_PROPERTY(bool ReadOnly READ isReadOnly WRITE setReadOnly)
+  Q_PROPERTY(QString CharCase READ CharCase WRITE SetCharCase)
   Q_PROPERTY(qx::TMultiEditBoxHTMLAttributes* HTMLAttributes READ HTMLAttributes)
 
 public:
@@ -230,9 +243,15 @@ public:
   void SetLines(const QString& v);
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment v);
+  QString CharCase() const { return CharCaseText(charCase_); }
+  void SetCharCase(const QString& v);
   TMultiEditBoxHTMLAttributes* HTMLAttributes() const { return attributes_.get(); }
 
+protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
 private:
+  TEditCharCase charCase_ = TEditCharCase::Normal;
   TAlignment alignment_ = taLeftJustify;
   std::unique_ptr<TMultiEditBoxHTMLAttributes> attributes_;
 };

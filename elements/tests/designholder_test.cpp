@@ -1,7 +1,10 @@
 #include "elements/designholder.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <ostream>
 
 #include "elements/customcontrol.h"
@@ -230,6 +233,57 @@ TEST(SelectionHandles, EightBlackSquaresAtCornersAndMiddles) {
   EXPECT_TRUE(black(0, 12));  // 0 + (30 - 5) div 2 = 12
   EXPECT_TRUE(black(39, 16));
   EXPECT_FALSE(black(20, 15));
+}
+
+// A control that takes the wheel or leaves it, and counts what it got.
+class WheelTaker : public QWidget {
+public:
+  explicit WheelTaker(QWidget* parent, bool takes) : QWidget(parent), takes_(takes) { setFocusPolicy(Qt::StrongFocus); }
+  int wheels = 0;
+
+protected:
+  void wheelEvent(QWheelEvent* event) override {
+    ++wheels;
+    if (takes_)
+      event->accept();
+    else
+      event->ignore();
+  }
+
+private:
+  bool takes_;
+};
+
+TEST(DesignScrollBox, TheWheelGoesToTheFocusedControlFirst) {
+  struct Case {
+    const char* name;
+    bool focusInside, takes;
+    int wheels;
+    bool scrolls;
+  };
+  const Case cases[] = {
+      {"no focused control", false, false, 0, true},
+      {"a focused control that takes the wheel", true, true, 1, false},
+      {"a focused control that leaves it", true, false, 1, true},
+  };
+  for (const Case& c : cases) {
+    QWidget window;
+    window.resize(200, 200);
+    auto* box = new TDesignScrlBox(&window);
+    box->resize(200, 200);
+    auto* content = new QWidget;
+    content->resize(180, 2000);
+    box->setWidget(content);
+    auto* control = new WheelTaker(content, c.takes);
+    control->setGeometry(10, 10, 50, 20);
+    if (c.focusInside) control->setFocus();
+    box->verticalScrollBar()->setValue(0);
+    QWheelEvent wheel(QPointF(100, 100), box->viewport()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(box->viewport(), &wheel);
+    EXPECT_EQ(control->wheels, c.wheels) << c.name;
+    EXPECT_EQ(box->verticalScrollBar()->value() > 0, c.scrolls) << c.name;
+  }
 }
 
 }  // namespace

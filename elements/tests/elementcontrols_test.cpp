@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include "elements/custominput.h"
 #include "elements/custompanel.h"
 #include "elements/designholder.h"
 #include "elements/linepanels.h"
+#include "foundation/uiservices.h"
 #include "model/element.h"
+#include "model/page.h"
 #include "pagemodel/descriptors.h"
 
 namespace qx {
@@ -149,6 +152,140 @@ TEST(ElementPaths, DottedBelowTheElement) {
   EXPECT_EQ(GetPropertyPath(size), "font.size");
   EXPECT_EQ(GetPropertyPath(font), "font");
   EXPECT_EQ(GetPropertyPath(e.get()), "");
+}
+
+TEST(ElementPropertyText, AnInvalidValueIsAWarningUnderTheStudiosCaption) {
+  TERepeatPanel p;
+  auto* recording = new RecordingUIServices;
+  std::unique_ptr<UIServices> previous = SetUIServices(std::unique_ptr<UIServices>(recording));
+  SetElementPropertyText(&p, "bgcolor", "nocolour", false);
+  EXPECT_TRUE(recording->Calls.empty());
+  SetElementPropertyText(&p, "bgcolor", "nocolour", true);
+  ASSERT_EQ(recording->Calls.size(), 1u);
+  EXPECT_EQ(recording->Calls[0].caption, "Quillon Application Studio");
+  EXPECT_EQ(recording->Calls[0].message, "\"nocolour\" is not a valid value for \"bgcolor\".");
+  EXPECT_EQ(recording->Calls[0].type, TMsgDlgType::mtWarning);
+  EXPECT_EQ(recording->Calls[0].buttons, mbOKOnly);
+  SetUIServices(std::move(previous));
+}
+
+TEST(PublishedProperties, TypeKinds) {
+  TERepeatPanel p;
+  QObject* attrs = GetClassPropertyObject(&p, "htmlattributes");
+  ASSERT_NE(attrs, nullptr);
+  EXPECT_EQ(GetPropertyTypeKind(&p, "htmlattributes"), TPropertyTypeKind::Class);
+  EXPECT_EQ(GetPropertyTypeKind(attrs, "id"), TPropertyTypeKind::String);
+  EXPECT_EQ(GetPropertyTypeKind(attrs, "anchors"), TPropertyTypeKind::Class);
+  EXPECT_EQ(GetPropertyTypeKind(attrs, "rollup"), TPropertyTypeKind::Enumeration);
+  EXPECT_EQ(GetPropertyTypeKind(attrs, "Width"), TPropertyTypeKind::Integer);
+  EXPECT_EQ(GetPropertyTypeKind(attrs, "nosuchthing"), TPropertyTypeKind::Unknown);
+  EXPECT_EQ(GetPropertyTypeKind(nullptr, "id"), TPropertyTypeKind::Unknown);
+}
+
+TEST(ControlTree, TheWalkStopsAtAMultiLineInput) {
+  QWidget root;
+  auto* a = new QWidget(&root);
+  new QWidget(a);
+  auto* memo = new TECustomMultiInput(&root);
+  int seen = 0;
+  VisitNonMultiInputTree(&root, [&](QWidget*) { ++seen; });
+  // a, its child, the memo; never the memo's own parts.
+  EXPECT_EQ(seen, 3);
+  seen = 0;
+  VisitNonMultiInputTree(memo, [&](QWidget*) { ++seen; });
+  EXPECT_EQ(seen, 0);
+  VisitNonMultiInputTree(nullptr);
+}
+
+TEST(LockedPages, FollowThePageWindow) {
+  NodePtr<TEPage> page = MakeNode<TEPage>();
+  TBaseElement* panel = page->Children().AddElement("Panel1", 6);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(IsElementInLockedPage(nullptr));
+  // Without a live window (the page is not even loaded) nothing is locked.
+  EXPECT_FALSE(IsElementInLockedPage(panel));
+  bool locked = true;
+  SetPageWindowLockHook([&](const TBaseElement* p) -> std::optional<bool> {
+    if (p != page.get()) return std::nullopt;
+    return locked;
+  });
+  EXPECT_FALSE(IsElementInLockedPage(panel));
+  page->SetLoaded(true);
+  EXPECT_TRUE(IsElementInLockedPage(panel));
+  locked = false;
+  EXPECT_FALSE(IsElementInLockedPage(panel));
+  SetPageWindowLockHook(nullptr);
+}
+
+class ContextMenus : public ::testing::Test {
+protected:
+  void SetUp() override {
+    element = MakeNode<TBaseElement>();
+    TProperty* code = element->SubProperties().AddProperty("code", 64);
+    code->SetCaption("Source Code");
+    element->SubProperties().AddProperty("xslcode", 29)->SetAttr("ctxmenu", " XSL Code ");
+    TProperty* note = element->SubProperties().AddProperty("note", 2);
+    note->SetCaption("Design Notes");
+    note->SetAttr("ctxmenu", "");
+    TProperty* hidden = element->SubProperties().AddProperty("secret", 2);
+    hidden->SetAttr("ctxmenu", "Secret");
+    hidden->SetAttr("rules", "hid");
+    hidden->SubProperties().AddProperty("inner", 2)->SetAttr("ctxmenu", "Inner");
+    TProperty* group = element->SubProperties().AddProperty("events", 0);
+    group->SubProperties().AddProperty("onclick", 8)->SetAttr("ctxmenu", "On Click");
+  }
+  void TearDown() override { SetDesignSelectionHook(nullptr); }
+
+  static std::vector<std::string> Texts(const std::vector<TContextMenuItem>& items) {
+    std::vector<std::string> out;
+    for (const TContextMenuItem& item : items) out.push_back(item.Text);
+    return out;
+  }
+
+  NodePtr<TBaseElement> element;
+};
+
+TEST_F(ContextMenus, ListTheMarkedPropertiesInOrder) {
+  std::vector<TContextMenuItem> items;
+  CollectContextMenuItems(element.get(), items);
+  EXPECT_EQ(Texts(items),
+            (std::vector<std::string>{"Copy \"Source Code\" to Clipboard", "XSL Code", "Design Notes", "On Click"}));
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0].Property, element->SubProperties().Find("code"));
+}
+
+TEST_F(ContextMenus, ComeFromThePageOrTheOneSelectedElement) {
+  TProperty* property = element.get();
+  std::vector<TContextMenuItem> items{{"old", nullptr}};
+  GetContextMenuItems(property, items);  // no page window
+  EXPECT_EQ(property, nullptr);
+  EXPECT_TRUE(items.empty());
+
+  QWidget window;
+  TERepeatPanel* control = new TERepeatPanel(&window);
+  SetElementControlNode(&window, control, element.get());
+  NodePtr<TBaseElement> page = MakeNode<TBaseElement>();
+  page->SubProperties().AddProperty("pagecode", 64);
+  std::vector<QObject*> selection;
+  SetDesignSelectionHook([&](QObject*& w, TBaseElement*& p, std::vector<QObject*>& selected) {
+    w = &window;
+    p = page.get();
+    selected = selection;
+    return true;
+  });
+  GetContextMenuItems(property, items);
+  EXPECT_EQ(property, page.get());
+  EXPECT_EQ(Texts(items), std::vector<std::string>{"Copy \"pagecode\" to Clipboard"});
+  selection = {control};
+  GetContextMenuItems(property, items);
+  EXPECT_EQ(property, element.get());
+  EXPECT_EQ(items.size(), 4u);
+  // Two selected elements have no menu of their own.
+  selection = {control, control};
+  GetContextMenuItems(property, items);
+  EXPECT_EQ(property, nullptr);
+  EXPECT_TRUE(items.empty());
+  SetElementControlNode(&window, control, nullptr);
 }
 
 }  // namespace

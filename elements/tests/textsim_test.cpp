@@ -126,5 +126,44 @@ TEST_F(SimFixture, TextElementHolderWords) {
   EXPECT_EQ(bare.BorderColor(), clSilver);
 }
 
+TEST_F(SimFixture, CharCaseCasesWhatIsSetAndTyped) {
+  struct Case {
+    const char* charCase;
+    const char* shown;
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"ecNormal", "Mixed Case", "Mixed CaseaB"},
+      {"ecUpperCase", "MIXED CASE", "MIXED CASEAB"},
+      {"eclowercase", "mixed case", "mixed caseab"},
+  };
+  for (const Case& c : cases) {
+    TEEditBoxSim edit;
+    TEMultiEditBoxSim memo;
+    EXPECT_TRUE(edit.setProperty("CharCase", c.charCase)) << c.charCase;
+    EXPECT_TRUE(memo.setProperty("CharCase", c.charCase)) << c.charCase;
+    edit.SetFieldText("Mixed Case");
+    memo.SetLines("Mixed Case");
+    EXPECT_EQ(edit.FieldText(), c.shown) << c.charCase;
+    EXPECT_EQ(memo.Lines(), c.shown) << c.charCase;
+    edit.setCursorPosition(static_cast<int>(edit.text().size()));
+    QTest::keyClicks(&edit, "aB");
+    EXPECT_EQ(edit.text(), c.typed) << c.charCase;
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&memo, "aB");
+    EXPECT_EQ(memo.toPlainText(), c.typed) << c.charCase;
+  }
+  // A word outside the three leaves the mode as it was.
+  TEEditBoxSim edit;
+  edit.SetCharCase("ecUpperCase");
+  edit.SetCharCase("shouting");
+  EXPECT_EQ(edit.CharCase(), "ecUpperCase");
+  // Switching the mode recases what is shown.
+  edit.SetFieldText("abc");
+  edit.SetCharCase("ecLowerCase");
+  edit.SetFieldText("ABC");
+  EXPECT_EQ(edit.FieldText(), "abc");
+}
+
 }  // namespace
 }  // namespace qx
