@@ -2,6 +2,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -74,14 +75,89 @@ void Quantize(const QImage& rgb, std::optional<QRgb> transparent, TIndexedImage&
   }
 }
 
-int WriteToBuffer(GifFileType* gif, const GifByteType* data, int length) {
-  static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
-  return length;
+// Codes packed low bit first, as GIF streams are.
+class TCodeWriter {
+public:
+  void Put(int code, int width) {
+    bits_ |= static_cast<std::uint64_t>(code) << count_;
+    count_ += width;
+    while (count_ >= 8) {
+      bytes_.push_back(static_cast<char>(bits_ & 0xFF));
+      bits_ >>= 8;
+      count_ -= 8;
+    }
+  }
+  QByteArray Finish() {
+    if (count_ > 0) bytes_.push_back(static_cast<char>(bits_ & 0xFF));
+    bits_ = 0;
+    count_ = 0;
+    return bytes_;
+  }
+
+private:
+  QByteArray bytes_;
+  std::uint64_t bits_ = 0;
+  int count_ = 0;
+};
+
+// The image data in run-length coding: every run of one colour starts after a
+// clear code with the colour itself, then names the strings of two, three, ...
+// copies of it that the decoder's table gains on the way (each code asks for
+// the entry that it creates), and ends with the table entry of the rest. Every
+// GIF decoder reads it; no string table has to be searched.
+QByteArray RunLengthCodes(const std::vector<std::uint8_t>& pixels, int minCodeSize) {
+  const int clear = 1 << minCodeSize, end = clear + 1;
+  constexpr int kTableLimit = 4000;  // well below the 4096 entries of a table
+  TCodeWriter out;
+  int width = minCodeSize + 1, next = clear + 2;
+  bool first = true;
+  const auto putCode = [&](int code) {
+    out.Put(code, width);
+    // The decoder adds an entry for every code but the first after a clear.
+    if (first) {
+      first = false;
+      return;
+    }
+    ++next;
+    if (next == (1 << width) && width < 12) ++width;
+  };
+  const auto clearTable = [&] {
+    out.Put(clear, width);
+    width = minCodeSize + 1;
+    next = clear + 2;
+    first = true;
+  };
+  for (size_t i = 0; i < pixels.size();) {
+    const int colour = pixels[i];
+    size_t n = 1;
+    while (i + n < pixels.size() && pixels[i + n] == colour) ++n;
+    i += n;
+    while (n > 0) {
+      clearTable();
+      putCode(colour);
+      --n;
+      // Table entry base + k holds k + 2 copies of the colour.
+      const int base = next;
+      size_t length = 2;
+      while (n >= length && next < kTableLimit) {
+        putCode(next);
+        n -= length;
+        ++length;
+      }
+      if (n > 0 && n < length && next < kTableLimit) {
+        putCode(n == 1 ? colour : base + static_cast<int>(n) - 2);
+        n = 0;
+      }
+    }
+  }
+  out.Put(end, width);
+  return out.Finish();
 }
 
-struct TMapFree {
-  void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
-};
+void PutWord(QByteArray& bytes, int value) {
+  bytes.append(static_cast<char>(value & 0xFF));
+  bytes.append(static_cast<char>((value >> 8) & 0xFF));
+}
 
 }  // namespace
 
@@ -134,48 +210,47 @@ QImage IndexedToQImage(const TIndexedImage& image) {
 }
 
 QByteArray EncodeGif(const TIndexedImage& image) {
-  if (image.Width <= 0 || image.Height <= 0 || image.Palette.empty())
+  if (image.Width <= 0 || image.Height <= 0 || image.Palette.empty() || image.Width > 0xFFFF || image.Height > 0xFFFF)
     throw EqxException("An empty picture cannot be written as GIF.");
-  // The colour table holds a power of two entries, at least two.
-  int tableSize = 2;
-  while (tableSize < static_cast<int>(image.Palette.size())) tableSize *= 2;
-  std::vector<GifColorType> colors(static_cast<size_t>(tableSize), GifColorType{0, 0, 0});
-  for (size_t i = 0; i < image.Palette.size(); ++i)
-    colors[i] = GifColorType{static_cast<GifByteType>(qRed(image.Palette[i])),
-                             static_cast<GifByteType>(qGreen(image.Palette[i])),
-                             static_cast<GifByteType>(qBlue(image.Palette[i]))};
-  std::unique_ptr<ColorMapObject, TMapFree> map(GifMakeMapObject(tableSize, colors.data()));
-  if (!map) throw EqxException("The GIF colour table cannot be made.");
-
-  QByteArray bytes;
-  int error = 0;
-  GifFileType* gif = EGifOpen(&bytes, WriteToBuffer, &error);
-  if (!gif) throw EqxException(Format("GIF encoder: %s", GifErrorString(error)));
-  const auto fail = [&]() {
-    const int code = gif->Error;
-    EGifCloseFile(gif, &error);
-    throw EqxException(Format("GIF encoder: %s", GifErrorString(code)));
-  };
-  EGifSetGifVersion(gif, true);
-  if (EGifPutScreenDesc(gif, image.Width, image.Height, 8, 0, map.get()) != GIF_OK) fail();
+  if (image.Pixels.size() != static_cast<size_t>(image.Width) * static_cast<size_t>(image.Height))
+    throw EqxException("The picture's pixels do not fill its size.");
+  // The colour table holds a power of two entries, at least four (a code size of two).
+  int bits = 2;
+  while ((1 << bits) < static_cast<int>(image.Palette.size())) ++bits;
+  QByteArray gif("GIF89a");
+  PutWord(gif, image.Width);
+  PutWord(gif, image.Height);
+  gif.append(static_cast<char>(0x80 | ((bits - 1) << 4) | (bits - 1)));  // global table, its size
+  gif.append('\0');                                                      // background colour
+  gif.append('\0');                                                      // no aspect ratio
+  for (int i = 0; i < (1 << bits); ++i) {
+    const QRgb c = i < static_cast<int>(image.Palette.size()) ? image.Palette[static_cast<size_t>(i)] : 0;
+    gif.append(static_cast<char>(qRed(c)));
+    gif.append(static_cast<char>(qGreen(c)));
+    gif.append(static_cast<char>(qBlue(c)));
+  }
   if (image.TransparentIndex >= 0) {
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSAL_UNSPECIFIED;
-    control.UserInputFlag = false;
-    control.DelayTime = 0;
-    control.TransparentColor = image.TransparentIndex;
-    GifByteType extension[4];
-    const size_t length = EGifGCBToExtension(&control, extension);
-    if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) != GIF_OK) fail();
+    const char control[] = {'\x21', '\xF9', '\x04', '\x01', '\0', '\0'};
+    gif.append(control, sizeof control);
+    gif.append(static_cast<char>(image.TransparentIndex));
+    gif.append('\0');
   }
-  if (EGifPutImageDesc(gif, 0, 0, image.Width, image.Height, false, nullptr) != GIF_OK) fail();
-  std::vector<GifPixelType> line(static_cast<size_t>(image.Width));
-  for (int y = 0; y < image.Height; ++y) {
-    std::copy_n(image.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.Width, image.Width, line.begin());
-    if (EGifPutLine(gif, line.data(), image.Width) != GIF_OK) fail();
+  gif.append('\x2C');
+  PutWord(gif, 0);
+  PutWord(gif, 0);
+  PutWord(gif, image.Width);
+  PutWord(gif, image.Height);
+  gif.append('\0');  // no local table, not interlaced
+  gif.append(static_cast<char>(bits));
+  const QByteArray data = RunLengthCodes(image.Pixels, bits);
+  for (qsizetype at = 0; at < data.size(); at += 255) {
+    const qsizetype length = std::min<qsizetype>(255, data.size() - at);
+    gif.append(static_cast<char>(length));
+    gif.append(data.constData() + at, length);
   }
-  if (EGifCloseFile(gif, &error) != GIF_OK) throw EqxException(Format("GIF encoder: %s", GifErrorString(error)));
-  return bytes;
+  gif.append('\0');
+  gif.append('\x3B');
+  return gif;
 }
 
 }  // namespace qx

@@ -1,9 +1,8 @@
 #pragma once
-// Colour reduction to an 8-bit palette and the GIF encoder (giflib) of the
-// graphic-text pictures. A picture with at most 256 colours keeps them
-// exactly; a richer one is quantised (median cut) and every pixel takes the
-// nearest palette colour, without dithering. A transparent colour keeps a
-// palette entry of its own that only its own pixels use.
+// Colour reduction to an 8-bit palette and the GIF encoder of the
+// graphic-text pictures, which writes the image data in run-length coding. A picture with at most 256 colours keeps
+// them exactly; a richer one is quantised (median cut) and every pixel takes the nearest palette colour, without
+// dithering. A transparent colour keeps a palette entry of its own that only its own pixels use.
 
 #include <QByteArray>
 #include <QImage>
@@ -25,8 +24,8 @@ struct TIndexedImage {
 TIndexedImage ReduceColors(const QImage& image, std::optional<QRgb> transparent);
 // An 8-bit indexed QImage of the same picture (the transparent entry stays opaque).
 QImage IndexedToQImage(const TIndexedImage& image);
-// A GIF89a stream; the transparent entry is marked in a graphic control
-// extension. Raises EqxException for an empty picture or an encoder error.
+// A GIF89a stream, its image data in run-length coding; the transparent entry
+// is marked in a graphic control extension. Raises EqxException for an empty picture.
 QByteArray EncodeGif(const TIndexedImage& image);
 
 }  // namespace qx

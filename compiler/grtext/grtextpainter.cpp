@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "compiler/grtext/gifwriter.h"
+#include "compiler/grtext/pngwriter.h"
 #include "foundation/colorutils.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
@@ -534,11 +535,13 @@ QByteArray TEGraphicTextPainter::SaveToStream(TGraphicFileFormat format) const {
         if (Opaque(line[x]) == *key) line[x] = background;
     }
   }
-  QImage reduced = IndexedToQImage(ReduceColors(bitmap, std::nullopt));
+  const TIndexedImage indexed = ReduceColors(bitmap, std::nullopt);
+  if (format == gfPng) return EncodeInterlacedPng(indexed);
+  QImage reduced = IndexedToQImage(indexed);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  const char* kind = format == gfJpeg ? "jpg" : format == gfPng ? "png" : "bmp";
+  const char* kind = format == gfJpeg ? "jpg" : "bmp";
   QImageWriter writer(&buffer, kind);
   if (format == gfJpeg) {
     writer.setQuality(100);

@@ -1,6 +1,8 @@
 // Graphic-text images: the key that names an image, the picture written for
 // an element and read back, when it is made again, and the painter and GIF
 // writer underneath.
+#include <gif_lib.h>
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include "compiler/emit/links.h"
 #include "compiler/grtext/gifwriter.h"
 #include "compiler/grtext/grtextpainter.h"
+#include "compiler/grtext/pngwriter.h"
 #include "compiler/grtextimages.h"
 #include "compiler/tests/emitfixture.h"
 #include "foundation/nativepath.h"
@@ -352,7 +355,7 @@ TEST(GraphicTextPainterTest, TheCaptionKeepsToTheMarginsAndGreyOutGreysEverythin
   EXPECT_TRUE(sawInk);
 }
 
-TEST(GifWriterTest, GiflibOutputReadsBackWithItsColoursAndTransparency) {
+TEST(GifWriterTest, TheOutputReadsBackWithItsColoursAndTransparency) {
   QImage few(6, 4, QImage::Format_RGB32);
   few.fill(qRgb(10, 20, 30));
   few.setPixel(5, 0, qRgb(200, 100, 0));
@@ -382,6 +385,114 @@ TEST(GifWriterTest, GiflibOutputReadsBackWithItsColoursAndTransparency) {
     EXPECT_LE(worst, source.width() == 6 ? 0 : 40);
   }
   EXPECT_THROW(EncodeGif(ReduceColors(QImage(), std::nullopt)), EqxException);
+}
+
+// Pictures of indexed pixels: long runs, no runs, runs of every length.
+struct TIndexedCase {
+  const char* name;
+  int width, height, colours;
+  std::function<int(int x, int y)> index;
+};
+
+std::vector<TIndexedCase> IndexedCases() {
+  return {
+      {"one pixel", 1, 1, 2, [](int, int) { return 1; }},
+      {"one colour, longer than a code table", 300, 200, 2, [](int, int) { return 0; }},
+      {"no two neighbours alike", 37, 23, 200, [](int x, int y) { return (x * 7 + y * 13) % 200; }},
+      {"runs of every length", 61, 17, 5, [](int x, int y) { return ((x + y * 61) / (1 + (x + y) % 40)) % 5; }},
+      {"a palette of 256", 64, 64, 256, [](int x, int y) { return (x / 4) * 16 + y / 4; }},
+  };
+}
+
+TIndexedImage MakeIndexed(const TIndexedCase& c) {
+  TIndexedImage image;
+  image.Width = c.width;
+  image.Height = c.height;
+  for (int i = 0; i < c.colours; ++i) image.Palette.push_back(qRgb(i, 255 - i, (i * 37) % 256));
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) image.Pixels.push_back(static_cast<std::uint8_t>(c.index(x, y)));
+  return image;
+}
+
+struct TGifSource {
+  const QByteArray* bytes;
+  int at = 0;
+};
+
+int ReadGif(GifFileType* gif, GifByteType* buffer, int length) {
+  auto* source = static_cast<TGifSource*>(gif->UserData);
+  const int n = std::min(length, static_cast<int>(source->bytes->size()) - source->at);
+  std::copy_n(source->bytes->constData() + source->at, n, reinterpret_cast<char*>(buffer));
+  source->at += n;
+  return n;
+}
+
+TEST(GifWriterTest, RunLengthCodingReadsBackPixelForPixel) {
+  for (const TIndexedCase& c : IndexedCases()) {
+    SCOPED_TRACE(c.name);
+    const TIndexedImage image = MakeIndexed(c);
+    const QByteArray gif = EncodeGif(image);
+    // giflib's own decoder gives back every index.
+    TGifSource source{&gif};
+    int error = 0;
+    GifFileType* file = DGifOpen(&source, ReadGif, &error);
+    ASSERT_NE(file, nullptr) << GifErrorString(error);
+    ASSERT_EQ(DGifSlurp(file), GIF_OK) << GifErrorString(file->Error);
+    ASSERT_EQ(file->ImageCount, 1);
+    const SavedImage& frame = file->SavedImages[0];
+    ASSERT_EQ(frame.ImageDesc.Width, c.width);
+    ASSERT_EQ(frame.ImageDesc.Height, c.height);
+    EXPECT_FALSE(frame.ImageDesc.Interlace);
+    EXPECT_TRUE(std::equal(image.Pixels.begin(), image.Pixels.end(), frame.RasterBits));
+    DGifCloseFile(file, &error);
+    // And so does Qt's.
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(gif, "GIF"));
+    EXPECT_EQ(back.pixel(c.width - 1, c.height - 1) | 0xFF000000u, image.Palette[image.Pixels.back()] | 0xFF000000u);
+  }
+  // A run costs a few codes, whatever its length.
+  const TIndexedImage plain = MakeIndexed(IndexedCases()[1]);
+  EXPECT_LT(EncodeGif(plain).size(), 2000);
+}
+
+TEST(PngWriterTest, APaletteImageIsWrittenInterlacedAndReadsBack) {
+  for (const TIndexedCase& c : IndexedCases()) {
+    SCOPED_TRACE(c.name);
+    TIndexedImage image = MakeIndexed(c);
+    image.TransparentIndex = c.colours > 2 ? 2 : -1;
+    const QByteArray png = EncodeInterlacedPng(image);
+    // The header's last byte names the interlace method: 1 is Adam7.
+    ASSERT_GT(png.size(), 29);
+    EXPECT_EQ(png.mid(12, 4), QByteArray("IHDR"));
+    EXPECT_EQ(png[24], '\x08');
+    EXPECT_EQ(png[25], '\x03');
+    EXPECT_EQ(png[28], '\x01');
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(png, "PNG"));
+    ASSERT_EQ(back.size(), QSize(c.width, c.height));
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const int index = image.Pixels[static_cast<size_t>(y * c.width + x)];
+        const QRgb expected = index == image.TransparentIndex ? 0u : image.Palette[static_cast<size_t>(index)];
+        const QRgb got = back.pixel(x, y);
+        if (index == image.TransparentIndex ? qAlpha(got) != 0 : got != (expected | 0xFF000000u)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+  EXPECT_THROW(EncodeInterlacedPng(TIndexedImage{}), EqxException);
+}
+
+TEST(GraphicTextPainterTest, PngFilesAreInterlaced) {
+  TEGraphicTextPainter painter;
+  painter.SetSize(40, 20);
+  painter.SetColor(0xFFFFFF);
+  const QByteArray png = painter.SaveToStream(gfPng);
+  ASSERT_GT(png.size(), 29);
+  EXPECT_EQ(png[28], '\x01');
+  QImage back;
+  ASSERT_TRUE(back.loadFromData(png, "PNG"));
+  EXPECT_EQ(back.size(), QSize(40, 20));
 }
 
 }  // namespace
