@@ -349,8 +349,22 @@ TFtpPubThread::TFtpPubThread(TPublish& run, TDepConfig* config, std::unique_ptr<
     login_.Passive = config->GetSubValue("PASV-mode") == "true";
     if (config->GetSubValue("ftp-use-proxy") == "true") {
       const std::string type = config->GetSubValue("ftp-proxy-type");
-      for (const char* known : {"Open", "Site", "UserPass", "UserSite"})
-        if (type == known) proxyError_ = "FTP proxies are not supported; turn \"Use Proxy\" off to publish directly.";
+      if (type == "UserSite") {
+        // The proxy takes the login as "USER user@host" and forwards it to the host.
+        const std::string proxy = Trim(config->GetSubValue("ftp-proxy"));
+        if (proxy.empty()) {
+          proxyError_ = "The FTP proxy has no address; enter it or turn \"Use Proxy\" off to publish directly.";
+        } else {
+          login_.User += "@" + login_.Host + (login_.Port == 21 ? std::string() : ":" + std::to_string(login_.Port));
+          login_.Host = proxy;
+          login_.Port = PortOr21(config->GetSubValue("ftp-proxy-port"));
+        }
+      } else {
+        for (const char* known : {"Open", "Site", "UserPass"})
+          if (type == known)
+            proxyError_ = "FTP proxies of the type \"" + type +
+                          "\" are not supported; choose \"UserSite\" or turn \"Use Proxy\" off to publish directly.";
+      }
     }
     publishDir_ = config->GetSubValue("ftp-publish-dir");
   }

@@ -15,11 +15,11 @@
 #include <QTimer>
 #include <exception>
 
+#include "compiler/emit/links.h"
 #include "deploy/buildlist.h"
 #include "deploy/filedates.h"
 #include "deploy/server/console.h"
 #include "deploy/sysinfo.h"
-#include "compiler/emit/links.h"
 #include "foundation/eventlog.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
@@ -225,9 +225,13 @@ std::string WaitForDeployHtml() {
                 "</body>", "</html>"});
 }
 
+std::string DerbyWebAppDir(const std::string& projectsDir) {
+  return PathAppendBackslash(projectsDir) + "samples\\.derby\\.webapp";
+}
+
 std::string DerbyContextXml(const std::string& projectsDir) {
   // Tomcat reads a native folder; the studio's own notation would mean nothing to it.
-  const std::string webapp = Native(PathAppendBackslash(projectsDir) + "samples\\.derby\\.webapp");
+  const std::string webapp = Native(DerbyWebAppDir(projectsDir));
   return "<Context path=\"/_derby\" docBase=\"" + XmlAttr(webapp) + "\" reloadable=\"false\"/>";
 }
 
@@ -556,10 +560,18 @@ bool TWizTomcat::WriteBaseFiles(const std::string& baseDir, const std::string& r
   po.SetVar("derby-jars", SlashesForBackslashes(Native(po.GetLibraryDir())) + "sys/apache-derby/lib/*.jar");
   SaveTextAsUtf8File(po.ExpandText(properties), baseDir + "conf\\catalina.properties", false);
 
+  // Tomcat fails loudly on a context whose folder is missing: the sample
+  // database's context goes in only while its folder is there, and one we
+  // wrote ourselves goes again when the folder has gone.
   const std::string derby = baseDir + "conf\\Standalone\\localhost\\_derby.xml";
-  if (!FileExists(derby)) {
-    MakeFolders(ExtractFilePath(derby));
-    SaveTextAsUtf8File(DerbyContextXml(po.GetProjectsDir()), derby, false);
+  const std::string derbyContext = DerbyContextXml(po.GetProjectsDir());
+  if (PathFolderExists(DerbyWebAppDir(po.GetProjectsDir()))) {
+    if (!FileExists(derby)) {
+      MakeFolders(ExtractFilePath(derby));
+      SaveTextAsUtf8File(derbyContext, derby, false);
+    }
+  } else if (std::string existing; FileExists(derby) && ReadBytes(derby, existing) && existing == derbyContext) {
+    QFile::remove(ToQString(Native(derby)));
   }
   SaveTextAsUtf8File(WaitForDeployHtml(), rootDir + "WaitForDeploy.htm", false);
   const std::string webXml = TomcatWebXmlOf(po.GetTomcatDir());

@@ -67,6 +67,8 @@ std::string WaitForDeployHtml();
 // conf\Standalone\localhost\_derby.xml: the context of the sample database's
 // web application under the projects folder (studio notation, with "\").
 std::string DerbyContextXml(const std::string& projectsDir);
+// The sample database's folder; its context is written only while it exists.
+std::string DerbyWebAppDir(const std::string& projectsDir);
 
 // The ports a ports.txt names; -1 for each one missing or not a number. All -1
 // when the file cannot be read.

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <exception>
+#include <memory>
 
+#include "compiler/emit/links.h"
 #include "deploy/buildlist.h"
 #include "deploy/buildrun.h"
 #include "deploy/copytasks.h"
@@ -13,7 +15,7 @@
 #include "deploy/filedates.h"
 #include "deploy/runstate.h"
 #include "deploy/server/localserver.h"
-#include "compiler/emit/links.h"
+#include "deploy/texttranslate.h"
 #include "foundation/copylist.h"
 #include "foundation/eventlog.h"
 #include "foundation/nativepath.h"
@@ -21,6 +23,7 @@
 #include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
+#include "model/dictionaries.h"
 #include "model/property.h"
 #include "model/qxaxparser.h"
 #include "model/varpool.h"
@@ -220,10 +223,18 @@ int TWizardDefinitionFile::ApplyCopyList() {
       continue;
     }
     QDir().mkpath(QFileInfo(Native(target)).path());
-    // A missing target is the oldest of files; a missing source copies nothing.
+    // Tasks of mask lists follow the dependency tree; the others the file dates,
+    // a missing target being the oldest of files. A missing source copies nothing.
     const std::int64_t sourceDate = FileDateOf(task->Source);
-    const std::int64_t targetDate = FileDateOf(target);
-    const bool copy = sourceDate >= 0 && (targetDate < 0 || sourceDate > targetDate);
+    bool copy = false;
+    if (task->Tag != 0) {
+      TDepItem* item = deployment && deployment->tree ? deployment->tree->Find(dkOutput, task->Target) : nullptr;
+      // The item names its source as its value: a target older than it is stale too.
+      copy = sourceDate >= 0 && (!item || item->IsOutOfDate() || FileDateOf(item->Value()) > item->OwnDate());
+    } else {
+      const std::int64_t targetDate = FileDateOf(target);
+      copy = sourceDate >= 0 && (targetDate < 0 || sourceDate > targetDate);
+    }
     if (!copy) {
       if (list) list->Keep(task->Target, task->Kind);
       continue;
@@ -233,12 +244,23 @@ int TWizardDefinitionFile::ApplyCopyList() {
       QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
       QFile::remove(to);
     }
+    // Library files name their dictionary: "*" only strips the text-id markers.
+    std::string dictionary;
+    const std::string library = PathOrganizer().GetLibraryDir();
+    if (TDictPool* pool = DictPool(); pool && !library.empty() && IsPathInside(task->Source, library))
+      dictionary = pool->GetDictionaryFile(task->Source.substr(library.size()));
     const auto& compact = BuildRunHooks().CompactScriptCopy;
     bool ok = false;
-    if (EndsWithText(task->Target, ".js") && compact)
+    if (!dictionary.empty()) {
+      std::unique_ptr<TQXDict> dict;
+      if (dictionary != "*") dict = std::make_unique<TQXDict>(dictionary);
+      ConvertTextIds(task->Source, target, dict.get());
+      ok = true;
+    } else if (EndsWithText(task->Target, ".js") && compact) {
       ok = compact(task->Source, target);
-    else
+    } else {
       ok = QFile::copy(Native(task->Source), to);
+    }
     if (!ok) throw EFileCreateError("Cannot copy \"" + task->Source + "\" to \"" + target + "\".");
     if (list) list->Add(task->Target, task->Kind);
     weight += EndsWithText(task->Target, ".jar") ? 10 : 1;

@@ -176,6 +176,48 @@ TEST_F(FtpPublishTest, AWrongPasswordEndsTheRunWithTheLoginMessage) {
   EXPECT_EQ(server->Read("a.htm"), "<missing>");
 }
 
+TEST_F(FtpPublishTest, AUserAtHostProxyIsLoggedIntoAsTheUserAtTheTarget) {
+  // The "proxy" is the test server, which knows the user by the name the proxy receives.
+  server = std::make_unique<FtpServer>("publisher@files.example.org", "pw-for-test");
+  ASSERT_TRUE(server->Ready()) << server->Log();
+  config->SetSubValue("ftp-address", "files.example.org");
+  config->SetSubValue("ftp-port", "");
+  config->SetSubValue("ftp-use-proxy", "true");
+  config->SetSubValue("ftp-proxy-type", "UserSite");
+  config->SetSubValue("ftp-proxy", "127.0.0.1");
+  config->SetSubValue("ftp-proxy-port", std::to_string(server->Port()));
+  WriteLists({{"a.htm", true, false, false, false, false, "via proxy"}});
+  TPublish run(config);
+  ASSERT_TRUE(run.Prepare());
+  RecordingPublishView view;
+  run.SetView(&view);
+  run.RefreshList();
+  ASSERT_TRUE(RunToEnd(run, view, 60000));
+  EXPECT_TRUE(view.errors.empty()) << view.errors.front();
+  EXPECT_EQ(server->Read("a.htm"), "via proxy") << server->Log();
+  EXPECT_NE(server->Log().find("USER publisher@files.example.org"), std::string::npos) << server->Log();
+}
+
+TEST_F(FtpPublishTest, ProxyTypesBeyondUserAtHostAreRefusedWithAMessage) {
+  config->SetSubValue("ftp-use-proxy", "true");
+  config->SetSubValue("ftp-proxy", "127.0.0.1");
+  for (const char* type : {"Open", "Site", "UserPass"}) {
+    config->SetSubValue("ftp-proxy-type", type);
+    WriteLists({{"a.htm"}});
+    TPublish run(config);
+    ASSERT_TRUE(run.Prepare());
+    RecordingPublishView view;
+    run.SetView(&view);
+    run.RefreshList();
+    ASSERT_TRUE(RunToEnd(run, view, 60000));
+    ASSERT_FALSE(view.errorBoxes.empty()) << type;
+    EXPECT_EQ(view.errorBoxes.front(), std::string("Error FTP proxies of the type \"") + type +
+                                           "\" are not supported; choose \"UserSite\" or turn \"Use Proxy\" off to "
+                                           "publish directly.");
+    EXPECT_EQ(server->Read("a.htm"), "<missing>");
+  }
+}
+
 TEST_F(FtpPublishTest, TheClientMakesFoldersAndReportsMissingOnes) {
   auto ftp = MakeFtpClient();
   TFtpLogin login;

@@ -187,10 +187,20 @@ TEST_F(LocalServerTest, StartWritesThePrivateBaseButLaunchesNothingWhileTheShutd
             std::string::npos)
       << properties;
   EXPECT_EQ(properties.find("%vof("), std::string::npos);
+  // No sample database, no context for it: Tomcat would fail on the missing folder.
+  const QString derbyXml = Base() + "conf/Standalone/localhost/_derby.xml";
+  EXPECT_FALSE(QFileInfo::exists(derbyXml));
+  const QString database = ToQString(ToNativePath(DerbyWebAppDir(PathOrganizer().GetProjectsDir())));
+  ASSERT_TRUE(QDir().mkpath(database));
+  ASSERT_TRUE(server.StartServer());
   EXPECT_EQ(BaseFile("conf/Standalone/localhost/_derby.xml"), DerbyContextXml(PathOrganizer().GetProjectsDir()));
+  // The database gone, the context written for it goes too.
+  ASSERT_TRUE(QDir(database).removeRecursively());
+  ASSERT_TRUE(server.StartServer());
+  EXPECT_FALSE(QFileInfo::exists(derbyXml));
 
-  // A second start keeps the existing context of the sample database.
-  test::WriteNative(Base() + "conf/Standalone/localhost/_derby.xml", "mine");
+  // A context of the user's own stays, folder or not.
+  test::WriteNative(derbyXml, "mine");
   ASSERT_TRUE(server.StartServer());
   EXPECT_EQ(BaseFile("conf/Standalone/localhost/_derby.xml"), "mine");
 }
@@ -308,6 +318,8 @@ TEST_F(RealTomcatTest, StartsServesOnLoopbackAndStopsThroughTheShutdownPort) {
       15000);
   EXPECT_TRUE(started) << console.LineCount()
                        << " lines, the last: " << (console.LineCount() ? console.Lines().back() : std::string());
+  // A clean start: nothing of the base makes Tomcat complain.
+  for (const std::string& l : console.Lines()) EXPECT_EQ(l.find("SEVERE"), std::string::npos) << l;
 
   // The caption of the launching instance carries the marker.
   const TConsoleStatus status = console.StatusTick();

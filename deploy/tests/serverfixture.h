@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTcpSocket>
 #include <QtGlobal>
+#include <memory>
 #include <string>
 
 #include "deploy/server/localserver.h"
@@ -73,13 +75,28 @@ inline std::string HttpGet(int port, const std::string& path, int limitMs = 3000
   return reply.toStdString();
 }
 
-// Port bases in a region where nothing listens, so that offsets are the test's own.
+// Port bases of a window of 500 ports that this process holds alone: tests
+// run as parallel processes, and two of them probing the same ports before
+// either binds would start two servers on one port. A lock file per window
+// reserves it for the life of the process; the windows lie below the
+// kernel's range of ephemeral ports, so that no client socket lands in them.
 inline TServerPorts FreePortBases() {
-  for (int base = 20000 + static_cast<int>(QCoreApplication::applicationPid() % 200) * 100; base < 60000;
-       base += 2000) {
+  static std::unique_ptr<QLockFile> held;
+  static TServerPorts chosen{0, 0, 0, 0};
+  if (held) return chosen;
+  constexpr int kFirst = 20000, kWidth = 500, kWindows = 25;
+  const int start = static_cast<int>(QCoreApplication::applicationPid() % kWindows);
+  for (int i = 0; i < kWindows; ++i) {
+    const int base = kFirst + ((start + i) % kWindows) * kWidth;
+    auto lock = std::make_unique<QLockFile>(QDir::tempPath() + QString("/qx-test-ports-%1.lock").arg(base));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) continue;
     bool free = true;
     for (int p = base; p < base + 460 && free; ++p) free = !PortChecker().IsPortListening(p);
-    if (free) return {base + 300, base + 400, base + 200, base + 100};
+    if (!free) continue;
+    held = std::move(lock);
+    chosen = {base + 300, base + 400, base + 200, base + 100};
+    return chosen;
   }
   return {48080, 49080, 47080, 46080};
 }

@@ -15,6 +15,7 @@
 #include "deploy/tests/serverfixture.h"
 #include "deploy/tests/wizardfakebrowser.h"
 #include "foundation/strutils.h"
+#include "model/dictionaries.h"
 
 namespace qx {
 namespace {
@@ -154,6 +155,28 @@ TEST_F(WizardTest, PlainItemsGoToTheirTargetAndNeverLeaveTheApplication) {
   EXPECT_EQ(test::ReadNative(Root("js/grid.js")), "var grid;");
   EXPECT_EQ(test::ReadNative(Root("WEB-INF/common.xml")), "<common/>");
   EXPECT_FALSE(QFileInfo::exists(Root("../../escape/grid.js")));
+}
+
+TEST_F(WizardTest, LibraryFilesWithADictionaryAreCopiedThroughTheTextIdTranslation) {
+  // The English selection of a mapped file strips the markers to their default texts.
+  QDir().mkpath(user.Native("qxgen/_steer"));
+  QDir().mkpath(user.Native("qxgen/_dict"));
+  test::WriteNative(user.Native("qxgen/_steer/wizards_en.txt"), "Wizards\\grid.js\r\n");
+  ASSERT_NE(RecreateDictPool(FromNativePath(user.Native("qxgen").toStdString())), nullptr);
+  const std::string file = Lib("Wizards/Grid.qxel",
+                               "<qx:wizard><qx:reqitems>"
+                               "<item target-prefix=\"/js/\">grid.js</item>"
+                               "<item target-prefix=\"/js/\">plain.js</item>"
+                               "</qx:reqitems></qx:wizard>");
+  Lib("Wizards/grid.js", "var title = '^Grid.Title~:Orders^';");
+  Lib("Wizards/plain.js", "var title = '^Grid.Title~:Orders^';");
+  MakeOlder(user.Native("lib/Wizards/grid.js"), 60);
+  MakeOlder(user.Native("lib/Wizards/plain.js"), 60);
+  EXPECT_EQ(TWizardDefinitionFile(file).Deploy(), 2);
+  FreeDictPool();
+  EXPECT_EQ(test::ReadNative(Root("js/grid.js")), "var title = 'Orders';\r\n");
+  // A file the dictionaries do not name is copied as it is.
+  EXPECT_EQ(test::ReadNative(Root("js/plain.js")), "var title = '^Grid.Title~:Orders^';");
 }
 
 // --- the wizard window ---------------------------------------------------------------------------------------
