@@ -25,13 +25,16 @@
 #include "compiler/xslcompiler.h"
 #include "deploy/buildlist.h"
 #include "deploy/buildrunprogress.h"
+#include "deploy/buildsubsystem.h"
 #include "deploy/deptree.h"
 #include "deploy/filedates.h"
 #include "deploy/runstate.h"
 #include "foundation/buildstate.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
+#include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
+#include "foundation/settings.h"
 #include "foundation/testing/testutil.h"
 #include "foundation/xmltext.h"
 #include "model/buildservices.h"
@@ -237,6 +240,97 @@ TEST_F(SampleBuildTest, AFullBuildCompilesEverythingAgain) {
   // Reasons are shown only in incremental builds.
   EXPECT_EQ(RowsOfKind("7").front(), ":\\Shop\\Shop");
   EXPECT_GE(ReloadWaitSeconds(), 2);
+}
+
+// The sample built the way the programs build it: the library folder as
+// committed and the hooks the programs install, no stand-ins.
+class ShippedLibraryBuildTest : public SampleBuildTest {
+protected:
+  void SetUp() override {
+    SampleBuildTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteIniString("Paths", "Library", FromNativePath(QX_SOURCE_ROOT "/library")));
+    // A web application is made only where a Tomcat is set up; Debian's when it is there.
+    QString tomcat = "/usr/share/tomcat10";
+    if (!QFileInfo(tomcat).isDir()) {
+      tomcat = user.Native("tomcat");
+      QDir().mkpath(tomcat);
+    }
+    ASSERT_TRUE(WriteIniString("Paths", "Tomcat", FromNativePath(tomcat.toStdString())));
+    SetPathOrganizer(nullptr);
+    PathOrganizer().SetProject(&project->PathView());
+    SetBuildRunHooks({});
+    InstallBuildSubsystem();
+  }
+
+  // Text elements with links, put into the home page's content panel.
+  void AddLinks(const std::vector<std::string>& links) {
+    const QString file = ToQString(ToNativePath(ResolveNotationPath(":\\Shop\\home.qxpa", false)));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    std::string text = f.readAll().toStdString();
+    f.close();
+    std::string elements;
+    int left = 20, id = 10000090;
+    for (const std::string& link : links) {
+      elements += "\t\t\t\t<text name=\"Link" + std::to_string(id) + "\" id=\"" + std::to_string(id) +
+                  "\">\r\n\t\t\t\t\t<rect>\r\n\t\t\t\t\t\t<left>" + std::to_string(left) +
+                  "</left>\r\n\t\t\t\t\t\t<top>250</top>\r\n\t\t\t\t\t\t<width>70</width>\r\n"
+                  "\t\t\t\t\t\t<height>20</height>\r\n\t\t\t\t\t</rect>\r\n\t\t\t\t\t<value>x</value>\r\n"
+                  "\t\t\t\t\t<href>\r\n\t\t\t\t\t\t<value>" +
+                  link + "</value>\r\n\t\t\t\t\t</href>\r\n\t\t\t\t</text>\r\n";
+      left += 80;
+      ++id;
+    }
+    const std::string marker = "\t\t\t\t<form name=\"Search\"";
+    const size_t at = text.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, elements);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+  }
+  std::vector<std::string> BrokenLinkDefinitions() const {
+    std::vector<std::string> out;
+    const std::string lead = "Broken link in '";
+    for (const TBuildRow* row : progress->AllRows()) {
+      if (row->Text.rfind(lead, 0) != 0) continue;
+      const size_t at = row->Text.find("' with definition '");
+      if (at != std::string::npos) out.push_back(row->Text.substr(at + 19, row->Text.size() - at - 20));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+TEST_F(ShippedLibraryBuildTest, EveryPageOfTheSampleBuildsWithTheShippedRuntimeTemplate) {
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(BuildRun().ErrorCount, 0) << AllRowText();
+  EXPECT_EQ(Compiled(),
+            (std::vector<std::string>{":\\Shop\\Shop", ":\\Shop\\home", ":\\Shop\\home\\_.de", ":\\Shop\\catalog",
+                                      ":\\Shop\\catalog\\detail", ":\\Shop\\contact", ":\\Shop\\settings"}))
+      << AllRowText();
+  for (const char* file :
+       {"quillon\\xsl\\QXTemplates.xsl", "quillon\\face\\Common.js", "WEB-INF\\web.xml", "home.html", "home\\_.de.html",
+        "catalog.html", "catalog\\detail.xsl", "contact.html", "img\\logo.png", "css\\shop.css"})
+    EXPECT_TRUE(WebFile(file)) << file << "\n" << Listing();
+  // The catalogue is made from its data: a row per item, its stock condition decided.
+  const std::string catalog = ReadWeb("catalog.html");
+  for (const char* text : {"Canvas shoes", "Leather bag", "Straw hat", "In stock", "Sold out", "Our catalogue"})
+    EXPECT_NE(catalog.find(text), std::string::npos) << text << "\n" << catalog;
+  EXPECT_EQ(BrokenLinkDefinitions(), std::vector<std::string>{}) << AllRowText();
+}
+
+TEST_F(ShippedLibraryBuildTest, LinksThatLeadNowhereAreWarnedOf) {
+  // Pages by name, files by their path in the site, bookmarks after "#".
+  AddLinks({"contact", "nowhere", "img\\logo.png", "img\\missing.png", "catalog#nosuchmark"});
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(BuildRun().ErrorCount, 0) << AllRowText();
+  // Once for the page and once for its German alternate, which shows the same links.
+  EXPECT_EQ(BrokenLinkDefinitions(),
+            (std::vector<std::string>{"catalog#nosuchmark", "catalog#nosuchmark", "img\\missing.png",
+                                      "img\\missing.png", "nowhere", "nowhere"}))
+      << AllRowText();
+  EXPECT_GE(BuildRun().WarningCount, 6);
 }
 
 }  // namespace
