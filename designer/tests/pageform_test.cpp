@@ -72,7 +72,8 @@ protected:
   void SetUp() override {
     ProjectTest::SetUp();
     DesignSwitches() = TDesignSwitches();
-    const QString source = QDir::cleanPath(ToQString(std::string(QX_SOURCE_ROOT) + "/samples/shop"));
+    // A fixture of its own: the sizes and element names below must not move when the sample grows.
+    const QString source = QDir::cleanPath(ToQString(std::string(QX_SOURCE_ROOT) + "/designer/tests/data/shop"));
     ASSERT_TRUE(QFileInfo(source + "/shop.qxpr").isFile());
     ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("work/shop")));
     folder = user.Studio("work/shop") + "\\";

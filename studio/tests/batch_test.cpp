@@ -155,27 +155,21 @@ TEST_P(Batch, Runs) {
 
 const char* const kSummary = "Total Pages: ";
 
-// The sample's catalog page tests "$stock", which the run-time templates that
-// ship in the library do not declare yet: its compile fails, so a build of
-// the sample as it ships ends with errors (status 1) after building the
-// other pages, home.html among them.
-const char* const kCatalogError = "Error in compiling \"catalog\"";
-
 INSTANTIATE_TEST_SUITE_P(
     Table, Batch,
     testing::Values(
         BatchCase{"CommentAndRelativeLine",
                   "#shop.qxpr /C Nope\nshop.qxpr /C Local\n",
                   {"@batch"},
-                  1,
-                  {kSummary, "Compiled Pages: ", kCatalogError},
+                  0,
+                  {kSummary, "Compiled Pages: "},
                   {},
                   true},
         BatchCase{"FullRebuildsEveryPage",
                   "shop.qxpr /C Local\n",
                   {"@batch", "/Full"},
-                  1,
-                  {kSummary, "6 of total 6 page(s) will be compiled", kCatalogError},
+                  0,
+                  {kSummary, "7 of total 7 page(s) will be compiled"},
                   {},
                   true},
         BatchCase{"MissingConfigurationStopsTheBatch",
@@ -191,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{
             "PageThatDoesNotCompile", "shop.qxpr /C Local\n", {"@batch"}, 1, {kSummary, ":07:"}, {}, false, 0, true},
         BatchCase{
-            "ProjectAndConfigWithoutBatch", "", {"@project", "/CLocal"}, 1, {kSummary, kCatalogError}, {}, true}));
+            "ProjectAndConfigWithoutBatch", "", {"@project", "/CLocal"}, 0, {kSummary}, {}, true}));
 
 TEST_F(Batch, NoDisplayPicksTheOffscreenPlatformItself) {
   QFile f(Work() + "/jobs.txt");
