@@ -5,14 +5,11 @@
 #include <memory>
 
 #include "compiler/expr/evaluator.h"
-#include "compiler/xslcompiler.h"
 #include "deploy/buildrun.h"
+#include "deploy/buildsubsystem.h"
 #include "deploy/gui/buildprogress.h"
 #include "deploy/server/localserver.h"
-#include "deploy/server/serverconfig.h"
 #include "deploy/server/wizardfile.h"
-#include "deploy/thumbnail.h"
-#include "deploy/webappinit.h"
 #include "foundation/buildstate.h"
 #include "foundation/uiservices.h"
 #include "pagemodel/objectmodelservices.h"
@@ -38,12 +35,8 @@ void Step(const char* what, F&& f) {
 void InstallStudioServices() {
   Step("core", [] { StartCoreServices(); });
   Step("expressions", [] { InstallExpressionServices(); });
-  Step("page compiler", [] { InstallPageCompiler(); });
-  Step("build engine", [] {
-    InstallBuildEngine();
-    InstallBuildRunSupport();
-    InstallServerConfiguration();
-    InstallThumbnailer();
+  Step("build subsystem", [] {
+    InstallBuildSubsystem();
     InstallWizardDefinitionReader();
     BuildRunHooks().InBuildMode = [] { return BuildMode(); };
   });

@@ -25,6 +25,7 @@
 #include "compiler/xslcompiler.h"
 #include "deploy/buildlist.h"
 #include "deploy/buildrunprogress.h"
+#include "deploy/tests/buildreset.h"
 #include "deploy/buildsubsystem.h"
 #include "deploy/deptree.h"
 #include "deploy/filedates.h"
@@ -83,19 +84,7 @@ protected:
   }
 
   void TearDown() override {
-    SetBuildRunHooks({});
-    SetBatchProgress(nullptr);
-    SetDepItemHooks({}, {});
-    SetBuildRunning(false);
-    SetElementWalk({});
-    SetLinkServiceHooks({});
-    CompileSettings() = TCompileSettings();
-    SetCompilerServices(nullptr);
-    SetXmlTextCompileHooks({});
-    SetCurrentSiteNameHook({});
-    SetCurrentSite(nullptr);
-    BuildRun().CurrentConfiguration = nullptr;
-    BuildRun().CurrentSite = nullptr;
+    test::ResetBuildState();
     ProjectTest::TearDown();
   }
 

@@ -34,7 +34,9 @@
 #include "compiler/emit/support.h"
 #include "compiler/xslcompiler.h"
 #include "deploy/buildrun.h"
+#include "deploy/buildsubsystem.h"
 #include "deploy/buildrunprogress.h"
+#include "deploy/tests/buildreset.h"
 #include "deploy/runstate.h"
 #include "deploy/server/serverconfig.h"
 #include "deploy/tests/serverfixture.h"
@@ -201,30 +203,14 @@ protected:
         (void)QTest::qWaitFor([&] { return !p || p->state() == QProcess::NotRunning; }, 30000);
     }
     server.reset();
-    SetBuildRunHooks({});
-    SetBatchProgress(nullptr);
-    SetDepItemHooks({}, {});
-    SetBuildRunning(false);
-    SetElementWalk({});
-    SetLinkServiceHooks({});
-    CompileSettings() = TCompileSettings();
-    SetCompilerServices(nullptr);
-    SetXmlTextCompileHooks({});
-    SetCurrentSiteNameHook({});
-    SetCurrentSite(nullptr);
-    BuildRun().CurrentConfiguration = nullptr;
-    BuildRun().CurrentSite = nullptr;
+    test::ResetBuildState();
     ServerTest::TearDown();
   }
 
   // Builds samples/shop, with the fixture pages added, into a build folder of the test.
   void BuildSample() {
-    // What the studio program installs for its builds.
-    InstallPageCompiler();
-    InstallBuildEngine();
-    InstallBuildRunSupport();
-    InstallServerConfiguration();
-    InstallThumbnailer();
+    // What the programs install for their builds.
+    InstallBuildSubsystem();
     const QString work = user.Native("work/shop");
     test::CopyTree(QString(QX_SOURCE_ROOT) + "/samples/shop", work);
     // A page that prints a parameter and, unless the sample has one, a start page linking to it.
