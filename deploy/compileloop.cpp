@@ -481,7 +481,7 @@ bool CompileOnePage(TPWPage& entry) {
   // 7. The output carries the stamp, so that what the compile wrote before it
   // (configuration, images) never counts as newer than the page.
   if (outputItem) outputItem->RecordBuilt();
-  g_reloadStamp = FileDateNow() + 1;
+  g_reloadStamp = FileDateFromNow(2);
   SetFileDate(outPath, static_cast<std::uint32_t>(g_reloadStamp));
   run.CurrentPageItem->SetValue(outName);
   // 8.
@@ -511,7 +511,7 @@ void WriteIndexRedirect(const std::string& file, const std::string& webPath) {
   const std::string text = "<script type=\"text/javascript\"><!--\r\n" + body + "\r\n// --></script>";
   try {
     SaveTextAsUtf8File(text, file, false);
-    SetFileDate(file, static_cast<std::uint32_t>(g_reloadStamp ? g_reloadStamp : FileDateNow() + 1));
+    SetFileDate(file, static_cast<std::uint32_t>(g_reloadStamp ? g_reloadStamp : FileDateFromNow(2)));
   } catch (const std::exception&) {
     ShowMessage("Unable to write to file '" + file + "'", TMsgDlgType::mtCustom);
   }

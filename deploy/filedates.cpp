@@ -21,6 +21,10 @@ std::int64_t FileDateNow() {
   return DosDateOf(QDateTime::currentDateTime());
 }
 
+std::int64_t FileDateFromNow(int seconds) {
+  return DosDateOf(QDateTime::currentDateTime().addSecs(seconds));
+}
+
 std::int64_t FileDateOf(const std::string& fileName) {
   if (fileName.empty()) return -1;
   const QFileInfo info(ToQString(ToNativePath(fileName)));

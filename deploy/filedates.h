@@ -15,6 +15,9 @@ namespace qx {
 std::int64_t DosDateOf(const QDateTime& moment);
 // The current moment.
 std::int64_t FileDateNow();
+// The moment some seconds from now. Seconds are added to the time, never to
+// the packed value, whose second field would run past 59.
+std::int64_t FileDateFromNow(int seconds);
 // The modification date of a file (studio path); -1 when it is missing.
 std::int64_t FileDateOf(const std::string& fileName);
 // Milliseconds since the epoch (as the element reader records file ages) as a

@@ -387,8 +387,11 @@ bool SetFileDate(const std::string& fileName, std::uint32_t dosDateTime) {
   QString n;
   if (!DiskPath(fileName, n)) return false;
   const unsigned date = dosDateTime >> 16, time = dosDateTime & 0xFFFF;
-  QDateTime when(QDate(1980 + (date >> 9), (date >> 5) & 0xF, date & 0x1F),
-                 QTime((time >> 11) & 0x1F, (time >> 5) & 0x3F, (time & 0x1F) * 2));
+  // A packed time out of range (second 60, minute 60) is refused: Qt would
+  // take an invalid time for midnight and date the file hours back.
+  const QTime clock((time >> 11) & 0x1F, (time >> 5) & 0x3F, (time & 0x1F) * 2);
+  if (!clock.isValid()) return false;
+  QDateTime when(QDate(1980 + (date >> 9), (date >> 5) & 0xF, date & 0x1F), clock);
   QFile f(n);
   if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return false;
   return when.isValid() && f.setFileTime(when, QFileDevice::FileModificationTime);

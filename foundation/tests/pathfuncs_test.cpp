@@ -348,6 +348,10 @@ TEST_F(PathsTest, SetFileDateTakesADosDateTime) {
   ASSERT_TRUE(SetFileDate(user.Studio("f.txt"), dos));
   EXPECT_EQ(QFileInfo(user.Native("f.txt")).lastModified(), QDateTime(QDate(2021, 3, 14), QTime(15, 9, 26)));
   EXPECT_FALSE(SetFileDate(user.Studio("missing.txt"), dos));
+  // Second 60 (the packed second field past 29) is refused and leaves the
+  // date alone; it once dated the file at midnight.
+  EXPECT_FALSE(SetFileDate(user.Studio("f.txt"), (dos & ~0x1Fu) | 30u));
+  EXPECT_EQ(QFileInfo(user.Native("f.txt")).lastModified(), QDateTime(QDate(2021, 3, 14), QTime(15, 9, 26)));
 }
 
 }  // namespace
