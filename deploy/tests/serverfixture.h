@@ -75,27 +75,33 @@ inline std::string HttpGet(int port, const std::string& path, int limitMs = 3000
   return reply.toStdString();
 }
 
-// Port bases of a window of 500 ports that this process holds alone: tests
-// run as parallel processes, and two of them probing the same ports before
-// either binds would start two servers on one port. A lock file per window
-// reserves it for the life of the process; the windows lie below the
-// kernel's range of ephemeral ports, so that no client socket lands in them.
+// Port bases of a window that this process holds alone: tests run as
+// parallel processes, and two of them probing the same ports before either
+// binds would start two servers on one port. A window is four bands of 55
+// ports, 1000 apart as the studio's own bases are, so that ports derived from
+// one another (a base's server.xml names only its shutdown port) stay in the
+// window, and the 51 offsets the port choice tries fit in each band. A lock
+// file per window reserves it for the life of the process; the windows lie
+// below the kernel's range of ephemeral ports, so that no client socket lands
+// in them.
 inline TServerPorts FreePortBases() {
   static std::unique_ptr<QLockFile> held;
   static TServerPorts chosen{0, 0, 0, 0};
   if (held) return chosen;
-  constexpr int kFirst = 20000, kWidth = 500, kWindows = 25;
+  constexpr int kConsoleBand = 21000, kBandGap = 1000, kWidth = 55, kWindows = kBandGap / kWidth;
   const int start = static_cast<int>(QCoreApplication::applicationPid() % kWindows);
   for (int i = 0; i < kWindows; ++i) {
-    const int base = kFirst + ((start + i) % kWindows) * kWidth;
-    auto lock = std::make_unique<QLockFile>(QDir::tempPath() + QString("/qx-test-ports-%1.lock").arg(base));
+    const int console = kConsoleBand + ((start + i) % kWindows) * kWidth;
+    auto lock = std::make_unique<QLockFile>(QDir::tempPath() + QString("/qx-test-port-bands-%1.lock").arg(console));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) continue;
     bool free = true;
-    for (int p = base; p < base + 460 && free; ++p) free = !PortChecker().IsPortListening(p);
+    for (int band = 0; band < 4 && free; ++band)
+      for (int p = console + band * kBandGap; p < console + band * kBandGap + kWidth && free; ++p)
+        free = !PortChecker().IsPortListening(p);
     if (!free) continue;
     held = std::move(lock);
-    chosen = {base + 300, base + 400, base + 200, base + 100};
+    chosen = {console + 2 * kBandGap, console + 3 * kBandGap, console + kBandGap, console};
     return chosen;
   }
   return {48080, 49080, 47080, 46080};
