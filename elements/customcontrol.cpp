@@ -5,8 +5,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <functional>
 
 #include "elements/alertcontrols.h"
+#include "elements/custompanel.h"
 #include "elements/designholder.h"
 #include "foundation/gui/winutils.h"
 
@@ -235,10 +238,56 @@ void TECustomControl::EnableAlign() {
   AlignControls();
 }
 
+namespace {
+
+// The parent takes the room a docked child lost, so the child keeps its size;
+// the parent's own sizing to content stays off meanwhile.
+void GrowParentFor(TECustomControl* child, int lostWidth, int lostHeight, const std::function<void()>& keepSize) {
+  QWidget* parent = child->parentWidget();
+  auto* holder = qobject_cast<TCustomDesignHolder*>(parent);
+  auto* panel = qobject_cast<TECustomPanel*>(parent);
+  const bool wasAutoSize = holder ? holder->AutoSize() : panel && panel->AutoSize();
+  auto setAutoSize = [&](bool on) {
+    if (holder)
+      holder->SetAutoSize(on);
+    else if (panel)
+      panel->SetAutoSize(on);
+  };
+  struct TRestore {
+    std::function<void()> run;
+    ~TRestore() { run(); }
+  } restore{[&] {
+    if (wasAutoSize) setAutoSize(true);
+  }};
+  if (wasAutoSize) setAutoSize(false);
+  if (holder) {
+    const QRect g = holder->geometry();
+    holder->SetBounds(g.x(), g.y(), g.width() + lostWidth, g.height() + lostHeight);
+  } else {
+    SetControlBounds(parent, ControlBounds(parent).adjusted(0, 0, lostWidth, lostHeight));
+  }
+  keepSize();
+}
+
+}  // namespace
+
 void TECustomControl::AdjustSize() {
   QRect r = BoundsRect();
   ApplyDockMemory(r);
   if (r != BoundsRect()) PlaceWidget(r);
+  // Only a docked control is sized by its parent's layout.
+  if (Align() == alNone || IsLoading() || IsDestroying() || !parentWidget()) return;
+  const QRect before = BoundsRect();
+  RequestParentAlign(this);
+  const QRect after = BoundsRect();
+  const int lostWidth = std::max(0, before.width() - after.width());
+  const int lostHeight = std::max(0, before.height() - after.height());
+  const bool onSurface = qobject_cast<TCustomDesignHolder*>(parentWidget()) != nullptr;
+  if (lostWidth == 0 && !(lostHeight > 0 && onSurface)) return;
+  GrowParentFor(this, lostWidth, lostHeight, [&] {
+    const QRect now = BoundsRect();
+    if (now.size() != before.size()) PlaceWidget(QRect(now.topLeft(), before.size()));
+  });
 }
 
 bool TECustomControl::CanResize(int& width, int& height) {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <ostream>
 
+#include "elements/custompanel.h"
 #include "elements/designholder.h"
 #include "elements/elementcontrols.h"
 #include "foundation/gui/winutils.h"
@@ -331,6 +332,79 @@ TEST_F(Page, BoundControlFollowsTheElementAndWritesMovesBack) {
   EXPECT_EQ(GetElementControlNode(c), element.get());
   DetachControlTree(c);
   EXPECT_EQ(GetElementControlNode(c), nullptr);
+}
+
+// --- a docked control that shrinks ------------------------------------------------------------
+
+struct DockShrinkCase {
+  const char* Name;
+  bool InPanel;        // the parent is a container on the surface, else the surface itself
+  bool PanelAutoSize;  // the container sizes itself to its content
+  TAlign SiblingDock;  // the sibling that takes room from the docked control
+  QSize ParentGrowth;  // what the parent gains
+  QSize ControlLoss;   // what the docked control loses for good
+};
+void PrintTo(const DockShrinkCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class DockShrink : public ::testing::TestWithParam<DockShrinkCase> {
+protected:
+  TDesignHolder holder;
+};
+
+TEST_P(DockShrink, TheParentGrowsInstead) {
+  const DockShrinkCase& c = GetParam();
+  holder.resize(600, 400);
+  QWidget* parent = &holder;
+  TECustomPanel* panel = nullptr;
+  if (c.InPanel) {
+    panel = new TECustomPanel(&holder);
+    panel->SetBoundsRect({10, 10, 300, 200});
+    parent = panel;
+  }
+  auto* docked = new TECustomControl(parent);
+  docked->SetBoundsRect({0, 0, 80, 80});
+  docked->SetAlign(alClient);
+  const QSize start = parent->size();
+  const QSize full = docked->BoundsRect().size();
+  ASSERT_GT(full.width(), 200);
+  if (panel) panel->SetAutoSize(c.PanelAutoSize);
+  auto* sibling = new TECustomControl(parent);
+  sibling->SetBoundsRect({0, 0, 50, 40});
+  // Docked without a re-layout, as a page being read leaves it: the next
+  // size adjustment of the docked control finds the room gone.
+  sibling->setProperty("qxAlign", static_cast<int>(c.SiblingDock));
+  docked->AdjustSize();
+  EXPECT_EQ(parent->size(), start + c.ParentGrowth);
+  EXPECT_EQ(docked->BoundsRect().size(), full - c.ControlLoss);
+  if (panel) {
+    EXPECT_EQ(panel->AutoSize(), c.PanelAutoSize);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, DockShrink,
+    ::testing::Values(DockShrinkCase{"narrower on the surface", false, false, alLeft, {50, 0}, {0, 0}},
+                      DockShrinkCase{"lower on the surface", false, false, alTop, {0, 40}, {0, 0}},
+                      DockShrinkCase{"narrower in a container", true, false, alRight, {50, 0}, {0, 0}},
+                      DockShrinkCase{"narrower in a container sizing to content", true, true, alLeft, {50, 0}, {0, 0}},
+                      // Only the surface grows for lost height.
+                      DockShrinkCase{"lower in a container", true, false, alBottom, {0, 0}, {0, 40}}),
+    [](const ::testing::TestParamInfo<DockShrinkCase>& info) {
+      std::string name = info.param.Name;
+      for (char& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+TEST_F(Page, AnUndockedControlKeepsItsParentsSize) {
+  auto* c = Add(&holder, {20, 30, 100, 50});
+  auto* s = Add(&holder, {0, 0, 50, 40});
+  s->setProperty("qxAlign", static_cast<int>(alLeft));
+  c->AdjustSize();
+  EXPECT_EQ(holder.size(), QSize(600, 400));
+  EXPECT_EQ(c->BoundsRect(), QRect(20, 30, 100, 50));
 }
 
 }  // namespace
