@@ -5,10 +5,13 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextCharFormat>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include "elements/customcontrol.h"
 #include "elements/elementcontrols.h"
 #include "elements/elementfamily.h"
+#include "elements/richtext.h"
 #include "foundation/dirwatch.h"
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
@@ -101,6 +105,45 @@ QWidget* ElementOf(QWidget* w, const QWidget* limit) {
   return nullptr;
 }
 
+// The MDI client whose window updates are held while a page window is built.
+struct TCreationLock {
+  QPointer<QWidget> client;
+  bool held = false;
+};
+TCreationLock gCreationLock;
+
+QWidget* MdiClientOf(QWidget* owner) {
+  if (!owner) return nullptr;
+  if (auto* area = qobject_cast<QMdiArea*>(owner)) return area;
+  return owner->findChild<QMdiArea*>();
+}
+
+// Runs before the window exists, so that no child appears half built.
+QWidget* LockMdiClientUpdates(QWidget* owner) {
+  gCreationLock = TCreationLock();
+  QWidget* client = MdiClientOf(owner);
+  // A client locked by someone else stays theirs to release.
+  if (client && client->updatesEnabled()) {
+    client->setUpdatesEnabled(false);
+    gCreationLock = TCreationLock{client, true};
+  }
+  return owner;
+}
+
+// The undo of the window's rich-text editors starts afresh at every switch: limit 0 keeps none, -1 is unlimited.
+void SetRichEditorsUndoLimit(QWidget* window, int limit) {
+  for (TECustomRichViewEdit* editor : window->findChildren<TECustomRichViewEdit*>()) {
+    QTextDocument* doc = editor->document();
+    doc->clearUndoRedoStacks();
+    doc->setUndoRedoEnabled(limit != 0);
+  }
+}
+
+void ReleaseMdiClientUpdates() {
+  if (gCreationLock.held && gCreationLock.client) gCreationLock.client->setUpdatesEnabled(true);
+  gCreationLock = TCreationLock();
+}
+
 }  // namespace
 
 // --- installation and registry ---------------------------------------------------------
@@ -160,6 +203,32 @@ TRichStyleSheet PageRichStyleSheet() {
   return sheet;
 }
 
+void TPageForm::RVEStyleDrawStyleText(QTextCharFormat& format, bool selected, bool hotTracked) {
+  format.setFontUnderline(true);
+  if (!selected && !hotTracked) format.setForeground(ColorToQColor(0x00FF0000));  // clBlue
+}
+
+bool TPageForm::RVEStyleDrawCheckpoint(QPainter& canvas, int x, int y, bool raisesEvent) {
+  canvas.save();
+  canvas.setRenderHint(QPainter::Antialiasing, false);
+  canvas.setPen(QPen(ColorToQColor(raisesEvent ? kEventCheckpointColor : kCheckpointColor), 0));
+  // Lines of 7, 5, 3 and 1 pixels, each one lower and one further in.
+  for (int i = 0; i < 4; ++i) canvas.drawLine(x + i, y + i - 3, x - i + 6, y + i - 3);
+  canvas.restore();
+  return true;
+}
+
+void TPageForm::AttachRVEStyle(QWidget* control) {
+  auto* editor = qobject_cast<TECustomRichViewEdit*>(control);
+  if (!editor) return;
+  editor->OnDrawStyleText = &TPageForm::RVEStyleDrawStyleText;
+  editor->OnDrawCheckpoint = [](QPainter& canvas, int x, int y, const TRichCheckpoint& checkpoint) {
+    return RVEStyleDrawCheckpoint(canvas, x, y, checkpoint.RaiseEvent);
+  };
+  editor->RefreshStyleText();
+  editor->viewport()->update();
+}
+
 std::string PageGeometryKey(const std::string& fileName) {
   const std::string name = Trim(fileName);
   if (name.size() < 3 || name[0] != ':' || name[1] != '\\') return std::string();
@@ -203,7 +272,10 @@ void TFramePanel::placeInner() {
 
 // --- creation ------------------------------------------------------------------------------
 
-TPageForm::TPageForm(QWidget* owner) : QWidget(owner) {
+TPageForm::TPageForm(QWidget* owner) : QWidget(LockMdiClientUpdates(owner)) {
+  struct TRelease {
+    ~TRelease() { ReleaseMdiClientUpdates(); }
+  } release;
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Page"));
   resize(849, 582);
@@ -259,6 +331,7 @@ TPageForm::TPageForm(QWidget* owner) : QWidget(owner) {
     scrollBox_->Relayout();
   };
   page_->OnAutoSize = [this](TCustomDesignHolder*, int, int) { RelayoutFrames(); };
+  page_->OnCanResize = [this](TCustomDesignHolder*, int& w, int& h) { return PageCanResize(w, h); };
   page_->OnGridChanged = [this](TCustomDesignHolder*) { designer_->SetGridSteps(page_->GridX(), page_->GridY()); };
 
   designHelper_ = new TEDesignController(this);
@@ -308,6 +381,8 @@ TPageForm::TPageForm(QWidget* owner) : QWidget(owner) {
     allow = false;
     if (!isMinimized()) FocusSelection();
   };
+
+  ReleaseMdiClientUpdates();
 
   scrollBox_->horizontalScrollBar()->setValue(0);
   scrollBox_->verticalScrollBar()->setValue(0);
@@ -432,7 +507,11 @@ bool TPageForm::CanPromptSave() const {
 
 std::string TPageForm::GetPageFileName() const {
   if (!model_ || !gServices) return std::string();
-  return gServices->GetPageFileName(model_);
+  std::string name = gServices->GetPageFileName(model_);
+  // A site's window edits its template; the site file itself is never loaded or written here.
+  if (model_->IsSiteTemplate() && !name.empty() && !EndsWithText(name, ".qxst"))
+    name = name.substr(0, name.size() - ExtractFileExt(name).size()) + ".qxst";
+  return name;
 }
 
 std::string TPageForm::GetPageFilePath() const {
@@ -489,6 +568,7 @@ void TPageForm::AttachPage(TVPage* page) {
 
 bool TPageForm::LoadPage(TVPage* page) {
   if (IsBusy() || !gServices) return false;
+  lastLoadVariant_.clear();
   fileOperation_ = true;
   StopFileWatch();
   flatBorders_ = Host().ViewSettings().FlatElementBorders;
@@ -511,6 +591,18 @@ bool TPageForm::LoadPage(TVPage* page) {
       locked_ = false;
       designer_->SetControlsLocked(false);
       model_ = page;
+      // The explorer must not follow the load node by node; it gets the row back afterwards.
+      struct TExplorerRowAside {
+        TVPage* page;
+        void* row;
+        bool aside = true;
+        void PutBack() {
+          if (aside) page->SetExplorerRow(row);
+          aside = false;
+        }
+        ~TExplorerRowAside() { PutBack(); }
+      } rowAside{page, page->ExplorerRow()};
+      page->SetExplorerRow(nullptr);
       const std::string file = GetPageFileName();
       if (!file.empty() && ProjectOrLibraryFileExists(file)) {
         Host().StartGauge();
@@ -520,6 +612,7 @@ bool TPageForm::LoadPage(TVPage* page) {
           page->RemoveAttributeDeep("locked");
         }
         const std::string variant = page->IsAlternatePage() ? TVPage::VariantNameOf(page->GetFileName()) : "";
+        lastLoadVariant_ = variant;
         try {
           page->LoadFromFile(file, variant);
         } catch (const EqxException&) {
@@ -537,6 +630,7 @@ bool TPageForm::LoadPage(TVPage* page) {
         page_->SetPage(nullptr);
         model_ = nullptr;
       }
+      rowAside.PutBack();
       if (IsDesignMode()) designer_->ClearSelection();
       locked_ = page->IsLocked();
       designer_->SetControlsLocked(locked_);
@@ -922,6 +1016,7 @@ void TPageForm::DesignerActiveChanging(bool& allow) {
     QWidget* focus = QApplication::focusWidget();
     QWidget* element = ElementOf(focus, page_);
     lastFocused_ = element;
+    SetRichEditorsUndoLimit(this, 0);
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     if (focus && OnSurface(focus)) focus->clearFocus();
   } else {
@@ -931,6 +1026,7 @@ void TPageForm::DesignerActiveChanging(bool& allow) {
     }
     const QList<QWidget*> sel = designer_->Selection();
     lastFocused_ = sel.isEmpty() ? nullptr : sel.front();
+    SetRichEditorsUndoLimit(this, -1);
   }
 }
 
@@ -1649,6 +1745,7 @@ QWidget* CreateElementControlOnPage(TPageForm* window, int index, QWidget* paren
     control = window->DesignHelper()->CreateElement(parent, row->ClassName, QPoint(left, top));
   }
   if (!control) return nullptr;
+  TPageForm::AttachRVEStyle(control);
   window->FocusSelection();
   if (window->IsDesignMode() && !window->NoSelectAfterInsert()) window->PageDesigner()->Select(control);
   return control;

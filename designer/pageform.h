@@ -32,6 +32,8 @@
 #include "foundation/richdoc/richdoc.h"
 
 class QMouseEvent;
+class QPainter;
+class QTextCharFormat;
 
 namespace qx {
 
@@ -128,6 +130,10 @@ TPageWindowHost* PageWindowHost();
 // The live page windows in creation order.
 const std::vector<TPageForm*>& PageWindows();
 
+// The colours the style set draws checkpoints in ($00BBGGRR).
+inline constexpr TColor kCheckpointColor = 0x00008000;       // green
+inline constexpr TColor kEventCheckpointColor = 0x0000FF00;  // lime
+
 // The style set of the page's rich-text elements: four text styles and
 // eight paragraph styles, the last four no-wrap, protected and read-only.
 TRichStyleSheet PageRichStyleSheet();
@@ -173,6 +179,14 @@ public:
   TFormDesigner* PageDesigner() const { return designer_.get(); }
   TEDesignController* DesignHelper() const { return designHelper_; }
   const TRichStyleSheet& RVEStyle() const { return styleSheet_; }
+  // The style set's drawing: a run of a hyperlink style is underlined, and
+  // blue unless selected or under the mouse; a checkpoint is a downward
+  // triangle of four lines in the checkpoint colour, or the event colour for
+  // one that raises events, drawn instead of the default.
+  static void RVEStyleDrawStyleText(QTextCharFormat& format, bool selected, bool hotTracked);
+  static bool RVEStyleDrawCheckpoint(QPainter& canvas, int x, int y, bool raisesEvent);
+  // Gives a rich-text editor on the page the style set's drawing.
+  static void AttachRVEStyle(QWidget* control);
 
   // --- page and life cycle ---
   // Raises after the window has been scheduled for deletion when the load fails.
@@ -182,6 +196,8 @@ public:
   bool QueryClosePage();
   bool UnloadPage();
   TVPage* PageModel() const { return model_; }
+  // The variant code the last load handed to the page model; empty for a page that is no variant.
+  const std::string& LastLoadVariant() const { return lastLoadVariant_; }
 
   void SetPageName(const std::string& text);
   void ApplyPageTitle(const std::string& text);
@@ -357,6 +373,7 @@ private:
   bool noSelectAfterInsert_ = false;
   bool paletteInserting_ = false;
   std::string lastHelpFile_, lastHelpTopic_;
+  std::string lastLoadVariant_;
 
   // Busy flags.
   bool undoing_ = false, redoing_ = false, pasting_ = false, inserting_ = false, dropInserting_ = false;

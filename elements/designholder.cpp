@@ -420,6 +420,16 @@ void TCustomDesignHolder::SetBounds(int left, int top, int width, int height) {
     height = this->height();
   }
   if (fixTopLeft_) left = top = 0;
+  if (OnCanResize && (width != this->width() || height != this->height())) {
+    int w = width, h = height;
+    if (OnCanResize(this, w, h)) {
+      width = w;
+      height = h;
+    } else {
+      width = this->width();
+      height = this->height();
+    }
+  }
   settingBounds_ = true;
   setGeometry(left, top, width, height);
   settingBounds_ = false;

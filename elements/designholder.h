@@ -183,6 +183,8 @@ public:
       OnScrollVert, OnMouseEnter, OnMouseLeave;
   // After the surface sized itself to content: the change of client width and height.
   std::function<void(TCustomDesignHolder*, int dw, int dh)> OnAutoSize;
+  // Asked before SetBounds changes the size: false keeps the size; may replace the width or height.
+  std::function<bool(TCustomDesignHolder*, int& width, int& height)> OnCanResize;
 
   // Lays out the aligned children, then the overlap check and the alert refresh.
   void AlignControls();

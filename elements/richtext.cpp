@@ -5,11 +5,15 @@
 #include <QEnterEvent>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextTable>
+#include <algorithm>
+#include <optional>
 
 #include "elements/customcontrol.h"
 #include "elements/designholder.h"
@@ -101,6 +105,83 @@ TECustomRichViewEdit::TECustomRichViewEdit(QWidget* parent) : QTextEdit(parent),
       RedrawFrame();
     }
   });
+  viewport()->setMouseTracking(true);
+  connect(this, &QTextEdit::textChanged, this, &TECustomRichViewEdit::RefreshStyleText);
+  connect(this, &QTextEdit::selectionChanged, this, &TECustomRichViewEdit::RefreshStyleText);
+}
+
+void TECustomRichViewEdit::RefreshStyleText() {
+  QList<QTextEdit::ExtraSelection> runs;
+  if (OnDrawStyleText) {
+    const QTextCursor selection = textCursor();
+    const int s0 = selection.selectionStart(), s1 = selection.selectionEnd();
+    auto add = [&](int from, int to, bool selected, bool hot) {
+      if (from >= to) return;
+      QTextEdit::ExtraSelection run;
+      run.cursor = QTextCursor(document());
+      run.cursor.setPosition(from);
+      run.cursor.setPosition(to, QTextCursor::KeepAnchor);
+      OnDrawStyleText(run.format, selected, hot);
+      if (!run.format.properties().isEmpty()) runs.append(run);
+    };
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid() || !fragment.charFormat().isAnchor()) continue;
+        const int a = fragment.position(), z = a + fragment.length();
+        const bool hot = a == hotLink_;
+        // The selected part of a run is drawn apart from the rest.
+        add(a, std::min(z, s0), false, hot);
+        add(std::max(a, s0), std::min(z, s1), true, hot);
+        add(std::max(a, s1), z, false, hot);
+      }
+  }
+  if (runs.isEmpty() && !styleTextShown_) return;
+  styleTextShown_ = !runs.isEmpty();
+  setExtraSelections(runs);
+}
+
+int TECustomRichViewEdit::linkRunAt(const QPoint& point) const {
+  if (anchorAt(point).isEmpty()) return -1;
+  const QTextCursor at = cursorForPosition(point);
+  const int p = at.position();
+  int found = -1;
+  for (auto it = at.block().begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    if (!fragment.isValid() || !fragment.charFormat().isAnchor()) continue;
+    const int a = fragment.position(), z = a + fragment.length();
+    // The cursor stands between characters: the one under the mouse is at p or before it.
+    if (p >= a && p < z) return a;
+    if (p == z) found = a;
+  }
+  return found;
+}
+
+void TECustomRichViewEdit::mouseMoveEvent(QMouseEvent* e) {
+  QTextEdit::mouseMoveEvent(e);
+  const int hot = linkRunAt(e->position().toPoint());
+  if (hot == hotLink_) return;
+  hotLink_ = hot;
+  RefreshStyleText();
+}
+
+void TECustomRichViewEdit::paintEvent(QPaintEvent* e) {
+  QTextEdit::paintEvent(e);
+  if (!OnDrawCheckpoint) return;
+  QPainter canvas(viewport());
+  const QRect area = e->rect().adjusted(-8, -8, 8, 8);
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      const std::optional<TRichCheckpoint> checkpoint = RichCheckpointOf(fragment.charFormat());
+      if (!checkpoint) continue;
+      QTextCursor at(document());
+      at.setPosition(fragment.position());
+      const QRect r = cursorRect(at);
+      if (!area.contains(r.topLeft())) continue;
+      OnDrawCheckpoint(canvas, r.left(), r.top(), *checkpoint);
+    }
 }
 
 TECustomRichViewEdit::~TECustomRichViewEdit() {
@@ -132,6 +213,8 @@ void TECustomRichViewEdit::LoadData(const TRichData& data) {
   images.Bullet = [this](int index) { return LoadBulletHook(index); };
   const bool h = horizontalScrollBar()->isVisible(), v = verticalScrollBar()->isVisible();
   RichToTextDocument(data_, *document(), images);
+  hotLink_ = -1;
+  RefreshStyleText();
   if (h != horizontalScrollBar()->isVisible() || v != verticalScrollBar()->isVisible()) {
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
@@ -367,6 +450,10 @@ void TECustomRichViewEdit::enterEvent(QEnterEvent* e) {
 
 void TECustomRichViewEdit::leaveEvent(QEvent* e) {
   QTextEdit::leaveEvent(e);
+  if (hotLink_ >= 0) {
+    hotLink_ = -1;
+    RefreshStyleText();
+  }
   f_.MouseInside = false;
   if (f_.ShowFocus) RedrawFrame();
 }

@@ -22,6 +22,8 @@
 #include "foundation/richdoc/richdoc.h"
 
 class QFont;
+class QPainter;
+class QTextCharFormat;
 
 namespace qx {
 
@@ -110,6 +112,16 @@ public:
   QImage LoadImageHook(const std::string& fileName) const;
   QImage LoadBulletHook(int index) const;
 
+  // Drawing hooks of the style set whose styles the editor shows (the page
+  // window's). OnDrawStyleText fills the format drawn over a run of a
+  // hyperlink style; OnDrawCheckpoint draws a checkpoint at X, Y and answers
+  // whether it did. Without them the styles draw as they are.
+  std::function<void(QTextCharFormat& format, bool selected, bool hotTracked)> OnDrawStyleText;
+  std::function<bool(QPainter& canvas, int x, int y, const TRichCheckpoint& checkpoint)> OnDrawCheckpoint;
+  // Lays the hyperlink drawing over the text again; the editor calls it when
+  // the text, the selection or the link under the mouse changes.
+  void RefreshStyleText();
+
 protected:
   bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
@@ -119,14 +131,20 @@ protected:
   void leaveEvent(QEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
+  // The first position of the hyperlink run at a viewport point; -1 when none.
+  int linkRunAt(const QPoint& point) const;
   void updateMargins();
   void drawFrame(QPainter& painter);
   // A whole table lies in the selection.
   bool selectionHoldsTable() const;
   mutable TRichData data_;
   TColor color_ = clWindow;
+  int hotLink_ = -1;
+  bool styleTextShown_ = false;
 };
 
 class TERichViewEdit : public TECustomRichViewEdit {

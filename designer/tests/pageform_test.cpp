@@ -10,18 +10,28 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <algorithm>
+#include <functional>
 #include <ostream>
 
 #include "elements/condpanel.h"
 #include "elements/custompanel.h"
 #include "elements/elementcontrols.h"
 #include "elements/elementfamily.h"
+#include "elements/richtext.h"
+#include "foundation/gui/winutils.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/qtstring.h"
@@ -29,7 +39,9 @@
 #include "foundation/testing/testutil.h"
 #include "foundation/uiservices.h"
 #include "model/geometry.h"
+#include "model/notify.h"
 #include "pagemodel/project.h"
+#include "pagemodel/sitepages.h"
 #include "pagemodel/tests/projectfixture.h"
 #include "pagemodel/vpage.h"
 
@@ -46,6 +58,10 @@ struct FakeServices : TPageWindowServices {
   void DeletePage(TVPage* page) override { deleted.push_back(page); }
   void BindPageWindow(TPageForm*) override { ++binds; }
   void OpenElementEditor(TOMNode* node) override { opened.push_back(node); }
+  std::string GetPageFileName(const TVPage* page) const override {
+    return fileName ? fileName(page) : TPageWindowServices::GetPageFileName(page);
+  }
+  void ExpandPageNode(TVPage* page) override { expandedRows.push_back(page->ExplorerRow()); }
 
   bool inProject = true;
   bool noToAll = false;
@@ -53,6 +69,8 @@ struct FakeServices : TPageWindowServices {
   std::vector<std::string> errors;
   std::vector<TVPage*> deleted;
   std::vector<TOMNode*> opened;
+  std::vector<void*> expandedRows;  // the page's explorer row as each expansion saw it
+  std::function<std::string(const TVPage*)> fileName;
 };
 
 struct FakeHost : TPageWindowHost {
@@ -158,7 +176,75 @@ TEST_F(PageWindowTest, AVariantFileLoadsWithItsCode) {
   TPageForm* w = Open(de);
   EXPECT_TRUE(w->IsPageLoaded());
   EXPECT_TRUE(w->IsVariantPage());
+  EXPECT_EQ(w->LastLoadVariant(), "de");
   EXPECT_EQ(Errors(), std::vector<std::string>{});
+  // A page that is no variant is loaded without a code.
+  w->AttachPage(home);
+  ASSERT_TRUE(w->IsPageLoaded());
+  EXPECT_EQ(w->LastLoadVariant(), "");
+}
+
+TEST_F(PageWindowTest, ASitesWindowEditsItsTemplateFile) {
+  TSiteTemplate* shop = project->Sites().FindByName("Shop")->GetSiteTemplate();
+  ASSERT_NE(shop, nullptr);
+  // A controller that names the site's own file: the window still takes the template.
+  services.fileName = [](const TVPage* page) {
+    const std::string name = page->GetFileName();
+    return name.substr(0, name.size() - 5) + ".qxsi";
+  };
+  const QByteArray siteFile = [&] {
+    QFile f(NativeQ("Shop.qxsi"));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
+  TPageForm* w = Open(shop);
+  ASSERT_TRUE(w->IsPageLoaded());
+  EXPECT_EQ(w->GetPageFileName(), ":\\Shop\\Shop.qxst");
+  EXPECT_EQ(w->windowTitle(), ":\\Shop\\Shop.qxst");
+  EXPECT_EQ(w->PageMinWidth(), 1024);
+  shop->SetModified(true);
+  EXPECT_TRUE(w->SavePage());
+  QFile f(NativeQ("Shop.qxsi"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), siteFile);
+  // Only the template's name is changed.
+  services.fileName = [](const TVPage* page) { return page->GetFileName() + ".old"; };
+  w->AttachPage(home);
+  EXPECT_FALSE(w->IsPageLoaded());
+}
+
+TEST_F(PageWindowTest, TheExplorerRowIsOffThePageWhileItLoads) {
+  int row = 0;
+  home->SetExplorerRow(&row);
+  std::vector<void*> seen;
+  TOMNotifyLink link;
+  auto record = [&](TOMNode*) {
+    if (!PageWindows().empty() && PageWindows().back()->IsLoading()) seen.push_back(home->ExplorerRow());
+  };
+  link.OnChanged = record;
+  link.OnModifiedChanged = record;
+  link.OnNodeAdded = [&](TOMNode* owner, TOMNode*, TOMNodeList*) { record(owner); };
+  link.OnListCleared = [&](TOMNode* owner, TOMNode*, TOMNodeList*) { record(owner); };
+  RegisterNotifyLink(&link);
+  TPageForm* w = Open(home);
+  UnregisterNotifyLink(&link);
+  ASSERT_TRUE(w->IsPageLoaded());
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), nullptr), static_cast<long>(seen.size()));
+  // Back before the explorer is asked to expand the page.
+  EXPECT_EQ(services.expandedRows, std::vector<void*>{&row});
+  EXPECT_EQ(home->ExplorerRow(), &row);
+  // A load that fails gives the row back too.
+  QFile file(NativeQ("Shop\\catalog.qxpa"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("<page><broken");
+  file.close();
+  catalog->SetExplorerRow(&row);
+  auto* v = new TPageForm();
+  EXPECT_ANY_THROW(v->AttachPage(catalog));
+  EXPECT_EQ(catalog->ExplorerRow(), &row);
+  home->SetExplorerRow(nullptr);
+  catalog->SetExplorerRow(nullptr);
 }
 
 TEST_F(PageWindowTest, WithoutAControllerNothingLoads) {
@@ -507,6 +593,168 @@ TEST_F(PageWindowTest, TheRichTextStyleSet) {
   EXPECT_EQ(sheet.ParaStyles[1].Alignment, raCenter);
 }
 
+// --- creation, surface size ---------------------------------------------------------------------
+
+struct CreationLockCase {
+  const char* Name;
+  bool OwnerIsTheClient;  // the owner is the MDI client itself, else the main window holding it
+  bool LockedBefore;      // someone else already holds the client's updates
+};
+void PrintTo(const CreationLockCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+class CreationLock : public PageWindowTest, public ::testing::WithParamInterface<CreationLockCase> {};
+
+TEST_P(CreationLock, HoldsTheMdiClientsUpdatesWhileTheWindowIsBuilt) {
+  const CreationLockCase& c = GetParam();
+  QMainWindow main;
+  auto* client = new QMdiArea;
+  main.setCentralWidget(client);
+  if (c.LockedBefore) client->setUpdatesEnabled(false);
+  QWidget* owner = c.OwnerIsTheClient ? static_cast<QWidget*>(client) : &main;
+  struct Watch : QObject {
+    QMdiArea* client = nullptr;
+    std::vector<bool> updates;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::ChildAdded) updates.push_back(client->updatesEnabled());
+      return false;
+    }
+  } watch;
+  watch.client = client;
+  owner->installEventFilter(&watch);
+  auto* w = new TPageForm(owner);
+  owner->removeEventFilter(&watch);
+  ASSERT_FALSE(watch.updates.empty());
+  EXPECT_FALSE(watch.updates.front());
+  EXPECT_EQ(client->updatesEnabled(), !c.LockedBefore);
+  delete w;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, CreationLock,
+                         ::testing::Values(CreationLockCase{"main_window", false, false},
+                                           CreationLockCase{"client", true, false},
+                                           CreationLockCase{"already_locked", false, true}),
+                         [](const ::testing::TestParamInfo<CreationLockCase>& info) { return info.param.Name; });
+
+struct SurfaceSizeCase {
+  const char* Name;
+  bool Load;        // a page is loaded
+  bool Locked;      // its file says "locked"
+  bool BulkUpdate;  // the surface is in its bulk update
+  bool Grows;
+};
+void PrintTo(const SurfaceSizeCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+class SurfaceSize : public PageWindowTest, public ::testing::WithParamInterface<SurfaceSizeCase> {};
+
+TEST_P(SurfaceSize, AsksThePageWindow) {
+  const SurfaceSizeCase& c = GetParam();
+  if (c.Locked) {
+    QFile f(NativeQ("Shop\\catalog.qxpa"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    f.close();
+    ASSERT_TRUE(text.contains("locked=\"false\""));
+    text.replace("locked=\"false\"", "locked=\"true\"");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+  }
+  auto* w = new TPageForm();
+  w->show();
+  if (c.Load) {
+    w->AttachPage(catalog);
+    ASSERT_TRUE(w->IsPageLoaded());
+    ASSERT_EQ(w->IsLocked(), c.Locked);
+  }
+  TDesignHolder* page = w->Page();
+  // Sized to content the surface would shrink back at once.
+  page->SetAutoSize(false);
+  const QSize before = page->size();
+  if (c.BulkUpdate) page->BeginDesignUpdate();
+  page->SetBounds(0, 0, before.width() + 30, before.height() + 40);
+  if (c.BulkUpdate) page->EndDesignUpdate();
+  EXPECT_EQ(page->size(), c.Grows ? before + QSize(30, 40) : before);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SurfaceSize,
+                         ::testing::Values(SurfaceSizeCase{"no_page", false, false, false, true},
+                                           SurfaceSizeCase{"loaded", true, false, false, true},
+                                           SurfaceSizeCase{"locked", true, true, false, false},
+                                           SurfaceSizeCase{"locked_in_bulk_update", true, true, true, true}),
+                         [](const ::testing::TestParamInfo<SurfaceSizeCase>& info) { return info.param.Name; });
+
+// --- the rich-text style set's drawing -------------------------------------------------------
+
+struct StyleTextCase {
+  bool Selected, HotTracked, Blue;
+};
+class StyleText : public ::testing::TestWithParam<StyleTextCase> {};
+
+TEST_P(StyleText, HyperlinksAreUnderlinedAndBlueUnlessSelectedOrHot) {
+  QTextCharFormat format;
+  TPageForm::RVEStyleDrawStyleText(format, GetParam().Selected, GetParam().HotTracked);
+  EXPECT_TRUE(format.fontUnderline());
+  EXPECT_EQ(format.hasProperty(QTextFormat::ForegroundBrush), GetParam().Blue);
+  if (GetParam().Blue) {
+    EXPECT_EQ(format.foreground().color(), QColor(0, 0, 255));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, StyleText,
+                         ::testing::Values(StyleTextCase{false, false, true}, StyleTextCase{true, false, false},
+                                           StyleTextCase{false, true, false}, StyleTextCase{true, true, false}));
+
+class CheckpointDrawing : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CheckpointDrawing, IsADownwardTriangleOfFourLines) {
+  const bool event = GetParam();
+  QImage image(20, 20, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter canvas(&image);
+    EXPECT_TRUE(TPageForm::RVEStyleDrawCheckpoint(canvas, 5, 8, event));
+  }
+  const QRgb ink = ColorToQColor(event ? kEventCheckpointColor : kCheckpointColor).rgb();
+  // Row y + i - 3 holds x + i .. x + 6 - i.
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      const int i = y - 5;
+      const bool inside = i >= 0 && i <= 3 && x >= 5 + i && x <= 11 - i;
+      EXPECT_EQ(image.pixel(x, y), inside ? ink : QColor(Qt::white).rgb()) << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, CheckpointDrawing, ::testing::Bool());
+
+int CountPixels(const QImage& image, TColor color) {
+  const QRgb ink = ColorToQColor(color).rgb() & 0xFFFFFF;
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) == ink) ++n;
+  return n;
+}
+
+// Plain text and a link on the first line; two lines with a checkpoint each, one raising events.
+TRichData LinkAndCheckpoints() {
+  TRichData data;
+  data.Style = PageRichStyleSheet();
+  TRichTextStyle link = data.Style.TextStyles[0];
+  link.StyleName = "Link";
+  link.Jump = true;
+  data.Style.TextStyles.push_back(link);
+  data.Document.Add(std::make_unique<TRichTextItem>("Plain text and ", 0));
+  auto& a = data.Document.Add(std::make_unique<TRichTextItem>("a link", 4));
+  a.Start = rsSameLine;
+  a.Tag = "home";
+  auto& second = data.Document.Add(std::make_unique<TRichTextItem>("Second", 0));
+  second.Checkpoint = TRichCheckpoint{"", "", false};
+  auto& third = data.Document.Add(std::make_unique<TRichTextItem>("Third", 0));
+  third.Checkpoint = TRichCheckpoint{"", "", true};
+  return data;
+}
+
 // --- keys and mouse -------------------------------------------------------------------------------
 
 class PageKeys : public PageWindowTest {
@@ -610,6 +858,71 @@ TEST_F(PageKeys, ShiftDownWithoutSelectionKeepsTheLargestPage) {
   w->PageDesigner()->ClearSelection();
   QTest::keyClick(w->Page(), Qt::Key_Down, Qt::ShiftModifier);
   EXPECT_EQ(w->PageMinHeight(), 32000);
+}
+
+TEST_F(PageKeys, EverySwitchStartsTheRichTextUndoAfresh) {
+  auto* rich = qobject_cast<TECustomRichViewEdit*>(CreateElementControlOnPage(w, 8, nullptr, 10, 100, 200, 80));
+  ASSERT_NE(rich, nullptr);
+  QTextDocument* doc = rich->document();
+  QTextCursor(doc).insertText("typed at design time");
+  ASSERT_TRUE(doc->isUndoAvailable());
+  ASSERT_TRUE(w->PageDesigner()->SetActive(false));
+  EXPECT_FALSE(doc->isUndoAvailable());
+  EXPECT_TRUE(doc->isUndoRedoEnabled());
+  QTextCursor(doc).insertText("typed live");
+  EXPECT_TRUE(doc->isUndoAvailable());
+  ASSERT_TRUE(w->PageDesigner()->SetActive(true));
+  EXPECT_FALSE(doc->isUndoAvailable());
+  EXPECT_FALSE(doc->isUndoRedoEnabled());
+  QTextCursor(doc).insertText("no undo in design mode");
+  EXPECT_FALSE(doc->isUndoAvailable());
+}
+
+TEST_F(PageKeys, RichTextOnThePageDrawsInTheStyleSetsWay) {
+  auto* rich = qobject_cast<TECustomRichViewEdit*>(CreateElementControlOnPage(w, 8, nullptr, 10, 100, 300, 90));
+  ASSERT_NE(rich, nullptr);
+  rich->LoadData(LinkAndCheckpoints());
+  auto linkRun = [&] {
+    for (const QTextEdit::ExtraSelection& run : rich->extraSelections())
+      if (run.cursor.selectedText() == "a link") return run;
+    ADD_FAILURE() << "no run over the link";
+    return QTextEdit::ExtraSelection();
+  };
+  EXPECT_EQ(rich->extraSelections().size(), 1);
+  EXPECT_TRUE(linkRun().format.fontUnderline());
+  EXPECT_EQ(linkRun().format.foreground().color(), QColor(0, 0, 255));
+  const QImage shown = rich->viewport()->grab().toImage();
+  EXPECT_EQ(CountPixels(shown, kCheckpointColor), 16);
+  EXPECT_EQ(CountPixels(shown, kEventCheckpointColor), 16);
+
+  // Selected, the link keeps its underline but not the blue.
+  QTextCursor select(rich->document());
+  select.setPosition(15);
+  select.setPosition(21, QTextCursor::KeepAnchor);
+  ASSERT_EQ(select.selectedText(), "a link");
+  rich->setTextCursor(select);
+  EXPECT_TRUE(linkRun().format.fontUnderline());
+  EXPECT_FALSE(linkRun().format.hasProperty(QTextFormat::ForegroundBrush));
+  rich->setTextCursor(QTextCursor(rich->document()));
+  EXPECT_TRUE(linkRun().format.hasProperty(QTextFormat::ForegroundBrush));
+
+  // Under the mouse in live editing neither.
+  ASSERT_TRUE(w->PageDesigner()->SetActive(false));
+  QTextCursor on(rich->document());
+  on.setPosition(18);
+  const QPoint point = rich->cursorRect(on).center();
+  QMouseEvent move(QEvent::MouseMove, point, rich->viewport()->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(rich->viewport(), &move);
+  EXPECT_TRUE(linkRun().format.fontUnderline());
+  EXPECT_FALSE(linkRun().format.hasProperty(QTextFormat::ForegroundBrush));
+
+  // An editor that is not the page's draws its styles as they are.
+  TERichViewEdit plain;
+  plain.resize(300, 90);
+  plain.LoadData(LinkAndCheckpoints());
+  EXPECT_TRUE(plain.extraSelections().isEmpty());
+  EXPECT_EQ(CountPixels(plain.viewport()->grab().toImage(), kEventCheckpointColor), 0);
 }
 
 TEST_F(PageKeys, DeleteAndCtrlKeysAreConsumed) {

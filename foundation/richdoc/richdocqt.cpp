@@ -813,4 +813,10 @@ void RichFromTextDocument(const QTextDocument& doc, TRichData& data) {
   data.Normalize();
 }
 
+std::optional<TRichCheckpoint> RichCheckpointOf(const QTextFormat& format) {
+  TRichTextItem item;
+  GetCommon(format, item);
+  return item.Checkpoint;
+}
+
 }  // namespace qx

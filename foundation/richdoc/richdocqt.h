@@ -27,12 +27,14 @@
 
 #include <QImage>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "foundation/richdoc/richdoc.h"
 
 class QTextCursor;
 class QTextDocument;
+class QTextFormat;
 
 namespace qx {
 
@@ -56,5 +58,7 @@ void RichInsertDocument(QTextCursor& cursor, const TRichData& data, const TRichD
 // Replaces Data's document with Doc's content; Data's style sheet keeps its
 // styles and gains those that Doc's formats need. The result is normalized.
 void RichFromTextDocument(const QTextDocument& doc, TRichData& data);
+// The checkpoint a character format of such a document carries, if any.
+std::optional<TRichCheckpoint> RichCheckpointOf(const QTextFormat& format);
 
 }  // namespace qx
