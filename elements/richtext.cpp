@@ -111,6 +111,7 @@ TECustomRichViewEdit::TECustomRichViewEdit(QWidget* parent) : QTextEdit(parent),
 }
 
 void TECustomRichViewEdit::RefreshStyleText() {
+  if (loadingData_) return;
   QList<QTextEdit::ExtraSelection> runs;
   if (OnDrawStyleText) {
     const QTextCursor selection = textCursor();
@@ -212,7 +213,15 @@ void TECustomRichViewEdit::LoadData(const TRichData& data) {
   images.Picture = [this](const std::string& name) { return LoadImageHook(name); };
   images.Bullet = [this](int index) { return LoadBulletHook(index); };
   const bool h = horizontalScrollBar()->isVisible(), v = verticalScrollBar()->isVisible();
-  RichToTextDocument(data_, *document(), images);
+  // One look at the links once the whole document stands, not one per item.
+  loadingData_ = true;
+  try {
+    RichToTextDocument(data_, *document(), images);
+  } catch (...) {
+    loadingData_ = false;
+    throw;
+  }
+  loadingData_ = false;
   hotLink_ = -1;
   RefreshStyleText();
   if (h != horizontalScrollBar()->isVisible() || v != verticalScrollBar()->isVisible()) {

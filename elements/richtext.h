@@ -145,6 +145,7 @@ private:
   TColor color_ = clWindow;
   int hotLink_ = -1;
   bool styleTextShown_ = false;
+  bool loadingData_ = false;
 };
 
 class TERichViewEdit : public TECustomRichViewEdit {
