@@ -2,13 +2,16 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <sstream>
 
 #include "foundation/dom.h"
@@ -20,7 +23,9 @@
 #include "foundation/qtstring.h"
 #include "foundation/settings.h"
 #include "foundation/widestrings.h"
+#include "studio/startup.h"
 #include "uikit/controlsizer.h"
+#include "uikit/mac/imagelist.h"
 #include "uikit/mac/maccheckbox.h"
 #include "uikit/mac/mactipcontainer.h"
 #include "uikit/possaver.h"
@@ -54,6 +59,49 @@ std::u16string DecodeTipsFile(const std::string& bytes) {
   const std::string_view rest = all.substr(head.size());
   const std::string_view following = rest.size() > 4 ? rest.substr(0, 5) : rest;
   return LooksLikeUtf8(head, following) ? Utf8ToWide(all) : Windows1252ToWide(all);
+}
+
+// The previous or next button in its plain, hot or pressed look, drawn here
+// so that no picture files have to ship with it.
+enum TButtonLook { blPlain, blHot, blDown };
+
+QImage NavigatorButton(bool next, TButtonLook look) {
+  QImage image(kTipButtonSize, kTipButtonSize, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF face(0.5, 0.5, kTipButtonSize - 1.0, kTipButtonSize - 1.0);
+  p.setPen(QColor(look == blPlain ? 0x9A9A9A : 0x3C6EB4));
+  p.setBrush(look == blDown ? QColor(0xB9CDE8) : look == blHot ? QColor(0xE3ECF8) : QColor(0xF4F4F4));
+  p.drawRoundedRect(face, 3, 3);
+  const qreal shift = look == blDown ? 1 : 0, mid = kTipButtonSize / 2.0 + shift;
+  const qreal tip = next ? kTipButtonSize - 5.0 + shift : 5.0 + shift,
+              back = next ? 6.5 + shift : kTipButtonSize - 6.5 + shift;
+  const QPointF arrow[] = {{tip, mid}, {back, mid - 4}, {back, mid + 4}};
+  p.setPen(Qt::NoPen);
+  p.setBrush(look == blPlain ? QColor(0x404040) : QColor(0x1F4E8C));
+  p.drawPolygon(arrow, 3);
+  return image;
+}
+
+// The banner in the panel's top-left corner: a light bulb.
+QImage TipBanner() {
+  QImage image(kTipBannerSize, kTipBannerSize, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0xB08A00), 1.2));
+  p.setBrush(QColor(0xFFE066));
+  p.drawEllipse(QRectF(7, 2, 18, 18));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xFFF6C8));
+  p.drawEllipse(QRectF(11, 5, 6, 6));
+  p.setBrush(QColor(0x8C8C8C));
+  p.drawRoundedRect(QRectF(11.5, 20, 9, 4), 1, 1);
+  p.drawRoundedRect(QRectF(12.5, 25, 7, 3), 1, 1);
+  p.setBrush(QColor(0x5A5A5A));
+  p.drawRoundedRect(QRectF(14, 28.5, 4, 2), 1, 1);
+  return image;
 }
 
 bool SameNameW(const std::u16string& a, const char16_t* b) {
@@ -122,6 +170,28 @@ TTipOfDayForm::TTipOfDayForm(QWidget* parent, const std::string& tipsFolder)
 
   tips_ = new TmacTipContainer(this);
   tips_->setObjectName("TipOfDayPanel");
+  QFont tipFont = tips_->font();
+  tipFont.setFamily(ToQString(IdeFontName));
+  tips_->setFont(tipFont);
+  // The banner in the top-left corner, the previous and next buttons in the
+  // top-right one, the text wrapped between them.
+  banner_ = new TCustomImageList(kTipBannerSize, kTipBannerSize, this);
+  banner_->Add(TipBanner());
+  tips_->SetImages(banner_);
+  tips_->SetImageIndex(0);
+  tips_->SetImagePos(tilLeftTop);
+  buttons_ = new TCustomImageList(kTipButtonSize, kTipButtonSize, this);
+  TmacTipNavigator& navigator = tips_->Navigator();
+  navigator.SetPrior(buttons_->Add(NavigatorButton(false, blPlain)));
+  navigator.SetPriorHot(buttons_->Add(NavigatorButton(false, blHot)));
+  navigator.SetPriorDown(buttons_->Add(NavigatorButton(false, blDown)));
+  navigator.SetNext(buttons_->Add(NavigatorButton(true, blPlain)));
+  navigator.SetNextHot(buttons_->Add(NavigatorButton(true, blHot)));
+  navigator.SetNextDown(buttons_->Add(NavigatorButton(true, blDown)));
+  navigator.SetLayout(tilRightTop);
+  navigator.SetVisible(true);
+  tips_->SetNavigatorImages(buttons_);
+  tips_->SetEndEllipsis(false);
   site_ = new QLabel(this);
   site_->setObjectName("SiteLabel");
   site_->setText(QString::fromLatin1(kProductWebAddress));
@@ -131,6 +201,12 @@ TTipOfDayForm::TTipOfDayForm(QWidget* parent, const std::string& tipsFolder)
   showTips_ = new TmacCheckbox(this);
   showTips_->setObjectName("ShowTipsCheckbox");
   showTips_->SetCaption("Show tips on startup");
+  {
+    // The box has no size of its own: room for the mark, the gap and the whole caption.
+    const QFontMetrics metrics(showTips_->font());
+    showTips_->setFixedSize(2 + 14 + showTips_->Indent() + 2 + metrics.horizontalAdvance(showTips_->Caption()) + 4,
+                            std::max(metrics.height(), 12) + 6);
+  }
   // Stored at once: closing by the system menu must not lose it.
   connect(showTips_, &TmacCheckbox::OnClick, this, [this] {
     try {

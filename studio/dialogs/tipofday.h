@@ -11,12 +11,16 @@ class QLabel;
 
 namespace qx {
 
+class TCustomImageList;
 class TEPosSaver;
 class TmacCheckbox;
 class TmacTipContainer;
 
 // The product's web address the window links to.
 inline constexpr const char* kProductWebAddress = "https://www.example.com/quillon/";
+// The pictures of the tip panel: the banner and each previous or next button.
+inline constexpr int kTipBannerSize = 32;
+inline constexpr int kTipButtonSize = 18;
 
 class TTipOfDayForm : public TUnscaledForm {
 public:
@@ -41,6 +45,8 @@ protected:
 
 private:
   TmacTipContainer* tips_;
+  TCustomImageList* banner_;
+  TCustomImageList* buttons_;
   TmacCheckbox* showTips_;
   QLabel* site_;
   TEPosSaver* posSaver_;

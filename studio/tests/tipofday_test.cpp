@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTest>
 
 #include "foundation/inifile.h"
 #include "foundation/nativepath.h"
@@ -10,6 +14,7 @@
 #include "foundation/settings.h"
 #include "foundation/testing/tempuser.h"
 #include "studio/dialogs/tipofday.h"
+#include "studio/startup.h"
 #include "uikit/mac/maccheckbox.h"
 #include "uikit/mac/mactipcontainer.h"
 
@@ -99,6 +104,66 @@ TEST_F(TipWindow, TheStartupBoxIsStoredAtOnce) {
   EXPECT_TRUE(TIniFile(GetMainIniPath()).ReadBool("TipOfDay", "Visible", false));
   TTipOfDayForm again(nullptr, user_.Studio("help"));
   EXPECT_TRUE(again.ShowAtStartup());
+}
+
+// The panel at the top with the banner in its top-left corner and the
+// previous and next buttons in its top-right one, the text between them;
+// below it the start-up box at the left and the link at the right.
+class TipWindowLayout : public TipWindow, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(TipWindowLayout, ShowsTheButtonsAndTheStartupBox) {
+  TTipOfDayForm form(nullptr, user_.Studio("help"));
+  form.resize(GetParam());
+  form.show();
+  QApplication::processEvents();
+  TmacTipContainer* tips = form.TipOfDayPanel();
+  const QRect panel = tips->geometry();
+  const QRect prior = tips->GetPriorRect().ToQRect(), next = tips->GetNextRect().ToQRect();
+  const QRect banner = tips->GetTipImageRect().ToQRect(), text = tips->GetTipTextRect().ToQRect();
+  ASSERT_FALSE(prior.isEmpty());
+  ASSERT_FALSE(next.isEmpty());
+  ASSERT_FALSE(banner.isEmpty());
+  EXPECT_EQ(prior.size(), QSize(kTipButtonSize, kTipButtonSize));
+  EXPECT_EQ(prior.topRight() + QPoint(1, 0), next.topLeft());
+  EXPECT_GT(prior.left(), panel.width() / 2);
+  EXPECT_LE(next.right(), panel.width() - 1 - tips->HorzIndent());
+  EXPECT_LE(next.top(), tips->VertIndent() + 1);
+  EXPECT_EQ(banner.topLeft(), QPoint(tips->HorzIndent(), tips->VertIndent()));
+  EXPECT_FALSE(text.isEmpty());
+  EXPECT_FALSE(text.intersects(prior) || text.intersects(next) || text.intersects(banner));
+  EXPECT_EQ(tips->font().family(), QString::fromStdString(IdeFontName));
+
+  const QRect box = form.ShowTipsCheckbox()->geometry(), site = form.SiteLabel()->geometry();
+  EXPECT_TRUE(form.ShowTipsCheckbox()->isVisible());
+  EXPECT_TRUE(form.rect().contains(box));
+  EXPECT_TRUE(form.rect().contains(site));
+  EXPECT_GT(box.top(), panel.bottom());
+  EXPECT_LT(box.left(), form.width() / 4);
+  EXPECT_LT(box.right(), site.left());
+  const QFontMetrics metrics(form.ShowTipsCheckbox()->font());
+  EXPECT_GE(box.width(), metrics.horizontalAdvance("Show tips on startup"));
+  EXPECT_GE(box.height(), metrics.height());
+
+  // The buttons step through the tips.
+  const int shown = tips->TipIndex();
+  QTest::mouseClick(tips, Qt::LeftButton, {}, next.center());
+  EXPECT_EQ(tips->TipIndex(), (shown + 1) % 3);
+  QTest::mouseClick(tips, Qt::LeftButton, {}, prior.center());
+  EXPECT_EQ(tips->TipIndex(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, TipWindowLayout, ::testing::Values(QSize(340, 150), QSize(380, 200), QSize(700, 420)));
+
+TEST_F(TipWindow, OneTipShowsNoButtons) {
+  QFile::remove(folder_ + "/tips1.xml");
+  TTipOfDayForm form(nullptr, user_.Studio("help"));
+  form.show();
+  ASSERT_EQ(form.TipOfDayPanel()->Tips().Count(), 1);
+  const int shown = form.TipOfDayPanel()->TipIndex();
+  const QRect next = form.TipOfDayPanel()->GetNextRect().ToQRect();
+  QTest::mouseClick(form.TipOfDayPanel(), Qt::LeftButton, {}, next.center());
+  EXPECT_EQ(form.TipOfDayPanel()->TipIndex(), shown);
+  EXPECT_TRUE(form.TipOfDayPanel()->GetTipTextRect().ToQRect().contains(next.center()));
 }
 
 }  // namespace
