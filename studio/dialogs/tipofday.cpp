@@ -161,7 +161,7 @@ TTipOfDayForm::TTipOfDayForm(QWidget* parent, const std::string& tipsFolder)
   setWindowTitle("Tip of the day...");
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
   setMinimumSize(340, 150);
-  resize(380, 200);
+  resize(420, 200);
   try {
     showAtStartup_ = TIniFile(GetMainIniPath()).ReadBool("TipOfDay", "Visible", false);
   } catch (const std::exception& e) {
@@ -197,6 +197,9 @@ TTipOfDayForm::TTipOfDayForm(QWidget* parent, const std::string& tipsFolder)
   site_->setText(QString::fromLatin1(kProductWebAddress));
   site_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   site_->setCursor(Qt::PointingHandCursor);
+  site_->setToolTip(QString::fromLatin1(kProductWebAddress));
+  // It takes the room the start-up box leaves and shortens the address to fit, never cutting it off.
+  site_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   site_->installEventFilter(this);
   showTips_ = new TmacCheckbox(this);
   showTips_->setObjectName("ShowTipsCheckbox");
@@ -218,8 +221,7 @@ TTipOfDayForm::TTipOfDayForm(QWidget* parent, const std::string& tipsFolder)
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(showTips_);
-  bottom->addStretch(1);
-  bottom->addWidget(site_);
+  bottom->addWidget(site_, 1);
   bottom->addSpacing(TAmbrelControlSizer::kSize);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tips_, 1);
@@ -308,6 +310,10 @@ void TTipOfDayForm::showEvent(QShowEvent* event) {
 }
 
 bool TTipOfDayForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == site_ && event->type() == QEvent::Resize) {
+    const QString address = QString::fromLatin1(kProductWebAddress);
+    site_->setText(site_->fontMetrics().elidedText(address, Qt::ElideMiddle, site_->width()));
+  }
   if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     if (watched == site_) {
       QDesktopServices::openUrl(QUrl(QString::fromLatin1(kProductWebAddress)));

@@ -143,6 +143,15 @@ TEST_P(TipWindowLayout, ShowsTheButtonsAndTheStartupBox) {
   const QFontMetrics metrics(form.ShowTipsCheckbox()->font());
   EXPECT_GE(box.width(), metrics.horizontalAdvance("Show tips on startup"));
   EXPECT_GE(box.height(), metrics.height());
+  // The address is shown whole where it fits and shortened in its middle where it does not.
+  const QString address = QString::fromLatin1(kProductWebAddress), shownAddress = form.SiteLabel()->text();
+  EXPECT_LE(form.SiteLabel()->fontMetrics().horizontalAdvance(shownAddress), site.width());
+  if (form.SiteLabel()->fontMetrics().horizontalAdvance(address) <= site.width()) {
+    EXPECT_EQ(shownAddress, address);
+  } else {
+    EXPECT_TRUE(shownAddress.startsWith(address.left(4)) && shownAddress.endsWith(address.right(4)))
+        << shownAddress.toStdString();
+  }
 
   // The buttons step through the tips.
   const int shown = tips->TipIndex();
