@@ -225,9 +225,9 @@ void FinishEntry(TBuildProgress* dialog, std::unique_ptr<TBuildProgress>& owned,
 bool BuildDeployment(TDepConfig* config, bool fullBuild) {
   TBuildRunState& run = BuildRun();
   run.ReloadWaitSeconds = 0;
-  if (!EntryPreconditions()) return true;
+  if (!EntryPreconditions()) return false;
   run.CurrentConfiguration = config;
-  if (!PrepareServer(config)) return true;
+  if (!PrepareServer(config)) return false;
   std::unique_ptr<TBuildProgress> owned;
   TBuildProgress* dialog = DialogForRun(owned);
   if (owned || !dialog->RunCallback) {

@@ -58,7 +58,8 @@ void SetBuildRunHooks(TBuildRunHooks hooks);
 TBuildRunHooks& BuildRunHooks();
 
 // --- entries ---
-// Builds the configuration; true unless the run was aborted or counted errors.
+// Builds the configuration; true when it ran and was neither aborted nor counted errors
+// (false also when it did not run: busy, low resources, no server configuration).
 bool BuildDeployment(TDepConfig* config, bool fullBuild);
 // Builds before publishing; true when a run took place and counted no errors
 // (an aborted run counts as success).

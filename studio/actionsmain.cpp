@@ -160,16 +160,14 @@ TActionSnapshot TMainFormCommands::Snapshot(QWidget* window) const {
     s.DebugPort = server->DebugPort();
   }
   if (ProjectState) ProjectState(s);
+  // The server commands follow the port on every recomputation.
+  if (s.ProjectOpen && s.ServicePort > 0)
+    s.ServerListening = PortListening ? PortListening(s.ServicePort) : PortChecker().IsPortListening(s.ServicePort);
   return s;
 }
 
 void TMainFormCommands::UpdateCommandStates() {
-  states_.UpdateCommandStates(static_cast<std::uint32_t>(clock_.elapsed()), [this] {
-    TActionSnapshot s = Snapshot();
-    // The port check is the idle update's own.
-    s.ServerListening = s.ProjectOpen && s.ServicePort > 0 && PortChecker().IsPortListening(s.ServicePort);
-    return s;
-  });
+  states_.UpdateCommandStates(static_cast<std::uint32_t>(clock_.elapsed()), [this] { return Snapshot(); });
 }
 
 void TMainFormCommands::UpdateActionStates(QWidget* window) {

@@ -43,10 +43,13 @@
 #include "studio/actionsgui.h"
 #include "studio/actionsmain.h"
 #include "studio/appevents.h"
+#include "studio/buildcommands.h"
 #include "studio/dialogs/tipofday.h"
 #include "studio/eventlogviewer.h"
+#include "studio/internalbrowser.h"
 #include "studio/pagehost.h"
 #include "studio/preview.h"
+#include "studio/projectcommands.h"
 #include "studio/rollupform.h"
 #include "studio/splash.h"
 #include "studio/startup.h"
@@ -175,6 +178,7 @@ TMainForm::TMainForm(QWidget* parent, TMainFormProject project, TMainFormHooks h
   // Without a project of its own (a test's) the window makes the program's controller.
   if (!project_.IsOpen) bindController();
   installHosts();
+  installCommands();
   formCreate();
 }
 
@@ -196,6 +200,8 @@ TMainForm::~TMainForm() {
   TConsoleForm::SetDockHandler(nullptr);
   GetEventLogHost() = {};
   GetXmlDataViewerHost() = {};
+  GetInternalBrowserHost() = {};
+  SetDeployHostAfterServerStart(nullptr);
   SetRefreshActivePageSelection(nullptr);
   if (MainForm == this) MainForm = nullptr;
 }
@@ -224,16 +230,9 @@ void TMainForm::bindController() {
   project_.Id = [c] { return c->Project() ? c->Project()->GetId() : std::string(); };
   project_.Modified = [c] { return c->IsProjectModified(); };
   project_.Opening = [c] { return c->Opening; };
-  project_.Close = [this, c] {
-    const bool closed = c->CloseProject();
-    if (closed) UpdateCaption("");
-    return closed;
-  };
-  project_.Open = [this, c](const std::string& file) {
-    const bool opened = c->OpenProject(file, !BuildMode()) && c->Project();
-    if (opened) UpdateCaption(c->GetProjectFileName());
-    return opened;
-  };
+  // The main window's own commands: pages, context file and recent list go with the project.
+  project_.Close = [this] { return projectCommands_->CloseProject(); };
+  project_.Open = [this](const std::string& file) { return projectCommands_->OpenProject(file); };
   project_.CheckOutsideChanges = [c] { c->ApplicationActivated(); };
   project_.RunFolderWatcher = [c](bool run) {
     if (!run) c->ApplicationDeactivated();
@@ -1230,6 +1229,118 @@ void TMainForm::DesignerComponentInserted() {
   insertArmed_ = false;
   if (hooks_.ReleaseInsertTool) hooks_.ReleaseInsertTool();
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+// --- project, build, server and test commands -----------------------------------------------
+
+void TMainForm::installCommands() {
+  auto* pc = projectCommands_ = new TProjectCommands(this, controller_.get());
+  auto* bc = buildCommands_ = new TBuildCommands(this, controller_.get());
+  pc->Hooks().StartServer = [bc] { bc->StartServerForProject(false); };
+  pc->Hooks().ServerRunning = [] { return LocalServer() && LocalServer()->IsServerRunning(); };
+  pc->Hooks().AfterOpen = [bc] {
+    bc->BuiltHostCheck();
+    bc->StartServerForProject(false);
+    bc->DeployHost();
+  };
+  // The context file's name while the project is there; it goes once the close succeeded.
+  pc->Hooks().BeforeClose = [bc]() -> std::function<void()> {
+    const std::string file = bc->GetContextFileName();
+    return [file] {
+      if (!file.empty()) QFile::remove(ToQString(ToNativePath(file)));
+    };
+  };
+  if (!hooks_.WriteProjectPageDesign) hooks_.WriteProjectPageDesign = [pc] { pc->WriteProjectPageDesign(); };
+
+  TMainActions& a = commands_->Actions();
+  a.SetHandler("actFileNewProject1", [pc] {
+    pc->NewProject();
+    if (TProject* p = pc->GetProject()) PathOrganizer().SetProject(&p->PathView());
+  });
+  a.SetHandler("actFileOpenProject1", [pc] { pc->OpenProjectWithDialog(); });
+  a.SetHandler("actFileSaveProject1", [pc] { Guarded([pc] { pc->SaveAll(); }); });
+  a.SetHandler("actFileCloseProject1", [pc] {
+    pc->CloseProject();
+    if (!pc->GetProject()) {
+      PathOrganizer().SetProject(nullptr);
+      if (LocalServer()) LocalServer()->ResetServicePort();
+    }
+  });
+  a.SetHandler("actFileClearMRU1", [pc] { pc->ClearRecentProjects(); });
+  a.SetHandler("actFileRemoveInvalidMRUs1", [pc] { pc->RemoveInvalidRecentProjects(); });
+  a.SetHandler("actProjectProperties1", [pc] { pc->ProjectProperties(); });
+  a.SetHandler("actDeploymentConfiguration", [pc] { pc->DeploymentConfiguration(); });
+  a.SetHandler("actProjectServerItemTypes1", [pc] { pc->ServerItemTypes(); });
+  a.SetHandler("actSetActiveDepConfig", [] {});
+  a.SetHandler("actRunBuildActiveDeployment1", [bc] { bc->Build(); });
+  a.SetHandler("actRunFullBuildActDeployment", [bc] { bc->FullBuild(); });
+  a.SetHandler("actBuildAndTest", [bc] { bc->BuildAndTest(); });
+  a.SetHandler("actDeployGotoHost", [bc] { bc->TestApplication(); });
+  a.SetHandler("actDeployHost", [bc] { bc->DeployHost(); });
+  a.SetHandler("actRunPublish", [bc] { bc->Publish(); });
+  a.SetHandler("actBuildAndPublish", [bc] { bc->BuildAndPublish(); });
+  a.SetHandler("actDeployGotoBuild", [bc] { bc->OpenBuildFolder(); });
+  a.SetHandler("actDeployShowBuildLog", [bc] { bc->ShowLatestBuildLog(); });
+  a.SetHandler("actStartHelperTomcat", [bc] { bc->StartTomcat(); });
+  a.SetHandler("actStopHelperTomcat", [bc] { bc->StopTomcat(); });
+  a.SetHandler("actShowTomcatPort", [] {});
+  a.SetHandler("actShowIBrowser", [bc] { bc->ShowHideInternalBrowser(); });
+  a.SetHandler("actOpenFolderHelperTomcat", [bc] { bc->OpenTomcatFolder(); });
+  a.SetHandler("actOpenFolderWizardData", [bc] { bc->OpenWizardDataFolder(); });
+  a.SetHandler("actRunRefreshLibrary", [bc] { bc->RefreshLibrary(); });
+  a.SetHandler("actRunStartAppServer1", [] {});
+  a.SetHandler("actRunStopAppServer1", [] {});
+
+  // What the controller adds to the command states.
+  commands_->ProjectState = [this, bc](TActionSnapshot& s) {
+    TProjectHandler* c = controller_.get();
+    if (!c) return;
+    s.ControllerExists = true;
+    s.ProjectOpen = c->Project() != nullptr;
+    s.OpeningProject = c->Opening;
+    s.ProjectModified = c->IsProjectModified();
+    s.HostBuilt = bc->IsHostBuilt();
+    if (TDepConfig* config = c->Project() ? c->Project()->GetActiveDepConfig() : nullptr) {
+      s.SubApplication = !config->GetSubApplication().empty();
+      s.JavaDebug = config->GetSetting("enable-java-debug") == "true";
+    }
+  };
+
+  TInternalBrowserHost& browser = GetInternalBrowserHost();
+  browser.ServiceExtension = [this]() -> std::string {
+    TProject* p = controller_ ? controller_->Project() : nullptr;
+    TDepConfig* config = p ? p->GetActiveDepConfig() : nullptr;
+    return config ? config->GetSetting("service-extension") : std::string();
+  };
+  browser.TestApplication = [bc] { bc->TestApplication(); };
+  browser.ChildWindowClosed = [this](QWidget* child) {
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+      if (sub->widget() == child) sub->deleteLater();
+    SendUpdateSaveState();
+  };
+  browser.UpdateSaveState = [this] { SendUpdateSaveState(); };
+  SetDeployHostAfterServerStart([bc] {
+    bc->BuiltHostCheck();
+    bc->DeployHost();
+  });
+}
+
+void TMainForm::ShowInternalBrowser() {
+  if (InternalBrowserForm) {
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+      if (sub->widget() == InternalBrowserForm) {
+        sub->show();
+        mdiArea_->setActiveSubWindow(sub);
+      }
+    return;
+  }
+  auto* browser = new TInternalBrowserForm(nullptr);
+  QMdiSubWindow* sub = mdiArea_->addSubWindow(browser);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->resize(800, 600);
+  sub->show();
+  mdiArea_->setActiveSubWindow(sub);
+  browser->setFocus();
 }
 
 }  // namespace qx

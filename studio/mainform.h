@@ -35,6 +35,8 @@ namespace qx {
 class TAmbrelCaption;
 class TAmbrelStatusBar;
 class TBarManager;
+class TBuildCommands;
+class TProjectCommands;
 class TEFileFinder;
 class TEPosSaver;
 class TIniFile;
@@ -42,6 +44,7 @@ class TMainFormCommands;
 class TMainPageWindowHost;
 class TPageForm;
 class TProjectHandler;
+class TProjectSite;
 class TStudioAlive;
 
 // The private messages of the page windows and the form designer, by their
@@ -91,6 +94,12 @@ struct TMainFormHooks {
   std::function<void()> RefreshActivePageSelection;
   // Rewrites the open project's "pagedesign" and "pagedefaults".
   std::function<void()> WriteProjectPageDesign;
+  // The library explorer reads its view again (Refresh Library).
+  std::function<void()> ReloadLibrary;
+  // A new project's first site gets its template, data-source page, folder and first page.
+  std::function<void(TProjectSite* site)> SetUpNewSite;
+  // The new-page template choice follows the opened project (prefix included).
+  std::function<void(const std::string& templ)> SetSelectedTemplate;
 };
 
 // A tool window that another part makes (the Property Editor, the Library
@@ -146,6 +155,9 @@ public:
   bool ExecuteCommand(const char* name);
   // The command table of the window and its command states.
   TMainFormCommands& Commands() const { return *commands_; }
+  // The project, build, publish, server and test commands.
+  TProjectCommands& ProjectCommands() const { return *projectCommands_; }
+  TBuildCommands& BuildCommands() const { return *buildCommands_; }
 
   // --- state ---
   TMainFormProject& Project() { return project_; }
@@ -191,6 +203,8 @@ public:
   void ShowTipOfDay(bool toggle);
   void ShowShortcuts();
   void ShowAboutBox();
+  // Makes the internal browser, as the active MDI child, when there is none.
+  void ShowInternalBrowser();
   // F4, F5: the Property Editor and the Library Explorer, when their makers are registered.
   void ShowHideMadeToolWindow(const std::string& section);
 
@@ -274,6 +288,7 @@ private:
   void refillWindowMenu();
   void updateCheckEventLog();
   void installHosts();
+  void installCommands();
   void bindController();
   TIniFile mainIni() const;
   bool mainIniExists() const;
@@ -296,7 +311,9 @@ private:
   TEPosSaver* posSaver_ = nullptr;
   TEFileFinder* historyFinder_ = nullptr;
   std::unique_ptr<TBarManager> barManager_;
-  TMainFormCommands* commands_ = nullptr;  // a child of the window
+  TMainFormCommands* commands_ = nullptr;        // a child of the window
+  TProjectCommands* projectCommands_ = nullptr;  // children of the window
+  TBuildCommands* buildCommands_ = nullptr;
   std::vector<QToolBar*> bars_;
   QMenu* windowMenu_ = nullptr;
   QMenu* otherMenu_ = nullptr;

@@ -1,0 +1,9 @@
+#include "controller/xsltprocessor.h"
+
+namespace qx {
+
+bool ExtractXsltProcessor() {
+  return true;
+}
+
+}  // namespace qx
