@@ -164,6 +164,9 @@ void ServerRules(const TActionSnapshot& s, TRuleResult& r) {
   const bool stop = t.P && !start;
   r.Show("actStartHelperTomcat", start);
   r.Show("actStopHelperTomcat", stop);
+  // The window defines "Stop Tomcat" disabled: shown, it must also run.
+  r.Enable("actStartHelperTomcat", start);
+  r.Enable("actStopHelperTomcat", stop);
   r.Show("actOpenFolderHelperTomcat", t.P);
   r.Enable("actDeployGotoHost", s.HostBuilt && stop);
   r.Enable("actBuildAndTest", stop);
