@@ -637,6 +637,8 @@ bool TPageForm::LoadPage(TVPage* page) {
       if (loaded_) {
         try {
           gServices->BindPageWindow(this);
+          // The binding may have made rich-text elements without the creation helper.
+          for (TECustomRichViewEdit* editor : page_->findChildren<TECustomRichViewEdit*>()) AttachRVEStyle(editor);
           gServices->ExpandPageNode(page);
           const std::string path = GetPageFilePath();
           SetReadOnly(QFileInfo::exists(ToQString(NativeForUser(path))) && IsReadOnlyFile(path, true));

@@ -56,7 +56,10 @@ struct FakeServices : TPageWindowServices {
   void SetNoToAll(bool on) override { noToAll = on; }
   void ShowErrorBox(const std::string& message) override { errors.push_back(message); }
   void DeletePage(TVPage* page) override { deleted.push_back(page); }
-  void BindPageWindow(TPageForm*) override { ++binds; }
+  void BindPageWindow(TPageForm* window) override {
+    ++binds;
+    if (bind) bind(window);
+  }
   void OpenElementEditor(TOMNode* node) override { opened.push_back(node); }
   std::string GetPageFileName(const TVPage* page) const override {
     return fileName ? fileName(page) : TPageWindowServices::GetPageFileName(page);
@@ -71,6 +74,7 @@ struct FakeServices : TPageWindowServices {
   std::vector<TOMNode*> opened;
   std::vector<void*> expandedRows;  // the page's explorer row as each expansion saw it
   std::function<std::string(const TVPage*)> fileName;
+  std::function<void(TPageForm*)> bind;
 };
 
 struct FakeHost : TPageWindowHost {
@@ -923,6 +927,17 @@ TEST_F(PageKeys, RichTextOnThePageDrawsInTheStyleSetsWay) {
   plain.LoadData(LinkAndCheckpoints());
   EXPECT_TRUE(plain.extraSelections().isEmpty());
   EXPECT_EQ(CountPixels(plain.viewport()->grab().toImage(), kEventCheckpointColor), 0);
+}
+
+TEST_F(PageWindowTest, RichTextMadeByTheBindingDrawsInTheStyleSetsWayToo) {
+  QPointer<TERichViewEdit> made;
+  services.bind = [&](TPageForm* window) { made = new TERichViewEdit(window->Page()); };
+  TPageForm* w = Open(catalog);
+  ASSERT_TRUE(w->IsPageLoaded());
+  ASSERT_TRUE(made);
+  made->LoadData(LinkAndCheckpoints());
+  EXPECT_EQ(made->extraSelections().size(), 1);
+  EXPECT_EQ(CountPixels(made->viewport()->grab().toImage(), kCheckpointColor), 16);
 }
 
 TEST_F(PageKeys, DeleteAndCtrlKeysAreConsumed) {
