@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "controller/controllermessages.h"
+#include "controller/explorer.h"
 #include "controller/projectwatcher.h"
 #include "foundation/buildstate.h"
 #include "foundation/eventlog.h"
@@ -106,7 +107,7 @@ TProjectHandler::TProjectHandler(QWidget* explorerTree) : explorerTree_(explorer
   fileSnapshots_.clear();
   ListIndentStep = 40;
   ListLevelCount = 16;
-  explorer_ = std::make_unique<TExplorerSeam>();
+  explorer_ = MakeExplorer(this, explorerTree);
   Binding = false;
   BulkUpdate = false;
   CanReadFile = [](const std::string& fileName) { return QFileInfo(ToQString(ToNativePath(fileName))).isReadable(); };

@@ -21,6 +21,9 @@ class QWidget;
 
 namespace qx {
 
+class TEFolder;
+class TEPage;
+class TFileItem;
 class TOMNotifyLink;
 class TProject;
 class TProjectSite;
@@ -67,6 +70,9 @@ TControllerHost StandardControllerHost();
 
 // What the controller does to the explorer tree. This base does nothing,
 // as the controller does without a tree; the explorer fills it in.
+// Model objects stand for their nodes: each object knows its row
+// (TOMNode::ExplorerRow) and a parent given here is the object whose node
+// gets the new one (the project for top-level pages).
 class TExplorerSeam {
 public:
   virtual ~TExplorerSeam() = default;
@@ -76,6 +82,31 @@ public:
   // Selects the site's node; false when the site has no node.
   virtual bool SelectSiteNode(TProjectSite* /*site*/) { return false; }
   virtual void ScrollToTop() {}
+
+  // Updates of the tree held back until the outermost EndUpdate.
+  virtual void BeginUpdate() {}
+  virtual void EndUpdate() {}
+  virtual void AddPageNode(TOMNode* /*parent*/, TEPage* /*page*/) {}
+  virtual void AddFolderNodes(TOMNode* /*parent*/, TEFolder* /*folder*/) {}
+  virtual void AddFileItemNode(TOMNode* /*parent*/, TFileItem* /*item*/) {}
+  // An element of an open page, under the node of Parent (its page or a container element).
+  virtual void AddElementNode(TOMNode* /*parent*/, TOMNode* /*element*/) {}
+  virtual void SetProjectNodeText(const std::string& /*text*/) {}
+  virtual void SetSiteNodeText(TProjectSite* /*site*/, const std::string& /*text*/) {}
+  virtual void SetFolderNodeText(TEFolder* /*folder*/, const std::string& /*text*/) {}
+  virtual void SetElementNodeText(TOMNode* /*element*/, const std::string& /*text*/) {}
+  // The caption follows the page's new file name.
+  virtual void SetPageNodeText(TEPage* /*page*/, const std::string& /*newFileName*/) {}
+  // Each frees the object's node (and its children) after unlinking it.
+  virtual void SiteNodeRemoved(TOMNode* /*parent*/, TOMNode* /*site*/) {}
+  virtual void PageNodeRemoved(TOMNode* /*parent*/, TOMNode* /*page*/) {}
+  virtual void FolderNodeRemoved(TOMNode* /*parent*/, TOMNode* /*folder*/) {}
+  virtual void FileNodeRemoved(TOMNode* /*parent*/, TOMNode* /*item*/) {}
+  virtual void ElementNodeRemoved(TOMNode* /*element*/) {}
+  // Generate: 0 not generated, above 0 generated, -1 as the node shows it now.
+  virtual void RefreshPageNodeImage(TEPage* /*page*/, bool /*ajaxSource*/, int /*generate*/) {}
+  // The explorer's image of an element; Default when there is no tree.
+  virtual int ElementIconIndex(TOMNode* /*element*/, int defaultIndex) { return defaultIndex; }
 };
 
 // One recorded file: its absolute path and its directory entry when last read or written.
