@@ -46,11 +46,13 @@
 #include "studio/buildcommands.h"
 #include "studio/dialogs/tipofday.h"
 #include "studio/eventlogviewer.h"
+#include "studio/explorertree.h"
 #include "studio/internalbrowser.h"
 #include "studio/pagehost.h"
 #include "studio/preview.h"
 #include "studio/projectcommands.h"
 #include "studio/rollupform.h"
+#include "studio/sitecommands.h"
 #include "studio/splash.h"
 #include "studio/startup.h"
 #include "studio/toolwindow.h"
@@ -179,6 +181,8 @@ TMainForm::TMainForm(QWidget* parent, TMainFormProject project, TMainFormHooks h
   if (!project_.IsOpen) bindController();
   installHosts();
   installCommands();
+  InstallExplorerTree(*this);
+  InstallSiteCommands(*this);
   formCreate();
 }
 
@@ -262,10 +266,7 @@ void TMainForm::buildFrame() {
   connect(explorerCaption_, &TAmbrelCaption::OnCloseClick, this, [this] { SetExplorerVisible(false); });
   explorerLayout->addWidget(explorerCaption_);
   explorerSplitter_ = new QSplitter(Qt::Vertical, explorerPanel_);
-  explorerTree_ = new QTreeWidget(explorerSplitter_);
-  explorerTree_->setObjectName("ExplorerTreeList");
-  explorerTree_->setHeaderLabels({"Project"});
-  explorerTree_->header()->hide();
+  explorerTree_ = new TExplorerTreeList(explorerSplitter_);
   explorerTree_->setToolTip("Project explorer");
   explorerTree_->setStatusTip("Project explorer");
   peditBottom_ = new QWidget(explorerSplitter_);
