@@ -6,6 +6,7 @@
 #include "compiler/elementwalk.h"
 #include "compiler/emit/emitters.h"
 #include "compiler/emit/links.h"
+#include "compiler/xslcompiler.h"
 #include "deploy/buildrun.h"
 #include "deploy/buildrunprogress.h"
 #include "deploy/deptree.h"

@@ -1,0 +1,230 @@
+// What builds write, pinned down so that work on build speed cannot change a
+// byte: the sample project and a generated project are built with the library
+// folder as committed and the hooks the programs install, and their compiled
+// outputs are compared with golden files. The generated project also shows
+// that an incremental build compiles what changed and nothing else.
+//
+// Set QX_UPDATE_GOLDEN=1 to write the golden files afresh from a build.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "deploy/buildrun.h"
+#include "deploy/buildrunprogress.h"
+#include "deploy/buildsubsystem.h"
+#include "deploy/filedates.h"
+#include "deploy/tests/buildreset.h"
+#include "foundation/nativepath.h"
+#include "foundation/pathfuncs.h"
+#include "foundation/pathorganizer.h"
+#include "foundation/qtstring.h"
+#include "foundation/settings.h"
+#include "foundation/strutils.h"
+#include "foundation/testing/testutil.h"
+#include "model/buildservices.h"
+#include "pagemodel/objectmodelservices.h"
+#include "pagemodel/tests/projectfixture.h"
+
+namespace qx {
+namespace {
+
+const QString kGenerator = QX_SOURCE_ROOT "/bench/genproject.py";
+
+class BuildOutputTest : public test::ProjectTest {
+protected:
+  static void SetUpTestSuite() {
+    ProjectTest::SetUpTestSuite();
+    InstallObjectModelServices();
+  }
+
+  void TearDown() override {
+    test::ResetBuildState();
+    ProjectTest::TearDown();
+  }
+
+  // Opens the project file (studio notation) and points the build at a fresh
+  // build folder, with the shipped library and the programs' build hooks.
+  void Open(const std::string& projectFile) {
+    ASSERT_TRUE(WriteIniString("Paths", "Library", FromNativePath(QX_SOURCE_ROOT "/library")));
+    QString tomcat = "/usr/share/tomcat10";
+    if (!QFileInfo(tomcat).isDir()) {
+      tomcat = user.Native("tomcat");
+      QDir().mkpath(tomcat);
+    }
+    ASSERT_TRUE(WriteIniString("Paths", "Tomcat", FromNativePath(tomcat.toStdString())));
+    SetPathOrganizer(nullptr);
+    InstallBuildSubsystem();
+    CompileSettings().PreviewFolder = user.Studio("preview");
+    project = NewProject();
+    project->LoadFromFile(projectFile);
+    ASSERT_EQ(Errors(), std::vector<std::string>{});
+    SetCurrentProject(project);
+    config = project->GetActiveDepConfig();
+    ASSERT_NE(config, nullptr);
+    config->SetSubValue("build-dir", user.Studio("builds"));
+    PathOrganizer().SetProject(&project->PathView());
+  }
+
+  bool Build(bool full = false) {
+    progress = std::make_unique<TBuildProgress>();
+    SetBatchProgress(progress.get());
+    const bool ok = BuildDeployment(config, full);
+    SetBatchProgress(nullptr);
+    return ok;
+  }
+  std::string AllRowText() const {
+    std::string out;
+    for (const TBuildRow* row : progress->AllRows()) out += row->KindCode + " " + row->Text + "\n";
+    return out;
+  }
+  // The pages compiled in the last run, by file without extension, sorted.
+  std::vector<std::string> Compiled() const {
+    std::vector<std::string> out;
+    for (const TBuildRow* row : progress->AllRows())
+      if (row->KindCode == "7") out.push_back(TextBefore(row->Text, "   ..."));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  QString WebRoot() const { return ToQString(ToNativePath(PathOrganizer().GetWebAppDir())); }
+
+  // The files a page compile writes, by path relative to the web application:
+  // the page documents and their configuration. Copied site files, the runtime
+  // template and the build's own records (dates, lists) are left out.
+  std::map<std::string, std::string> CompiledOutputs(const std::set<std::string>& onlyPages = {}) const {
+    std::map<std::string, std::string> out;
+    const QString root = WebRoot();
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString file = it.next();
+      const std::string rel = QDir(root).relativeFilePath(file).toStdString();
+      if (rel.rfind("quillon/", 0) == 0 || rel.rfind("WEB-INF/lib/", 0) == 0 || rel.rfind("WEB-INF/classes/", 0) == 0)
+        continue;
+      const std::string ext = QFileInfo(file).suffix().toStdString();
+      if (ext != "html" && ext != "xsl" && ext != "xml" && ext != "htm") continue;
+      if (!onlyPages.empty()) {
+        const std::string base = QFileInfo(file).completeBaseName().toStdString();
+        if (rel.find("/pages/") != std::string::npos || rel.find('/') == std::string::npos)
+          if (!onlyPages.count(base)) continue;
+      }
+      QFile f(file);
+      if (!f.open(QIODevice::ReadOnly)) continue;
+      out[rel] = f.readAll().toStdString();
+    }
+    return out;
+  }
+
+  // Compares with the golden folder, or writes it when asked to.
+  void ExpectGolden(const std::map<std::string, std::string>& outputs, const std::string& golden) {
+    const QString dir = ToQString(test::DataPath("golden/" + golden));
+    if (qEnvironmentVariableIntValue("QX_UPDATE_GOLDEN") == 1) {
+      QDir(dir).removeRecursively();
+      for (const auto& [rel, text] : outputs) {
+        const QString file = dir + "/" + ToQString(rel);
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.data(), static_cast<qint64>(text.size()));
+      }
+      return;
+    }
+    std::set<std::string> goldenFiles;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) goldenFiles.insert(QDir(dir).relativeFilePath(it.next()).toStdString());
+    std::set<std::string> written;
+    for (const auto& entry : outputs) written.insert(entry.first);
+    EXPECT_EQ(written, goldenFiles);
+    for (const auto& [rel, text] : outputs) {
+      QFile f(dir + "/" + ToQString(rel));
+      if (!f.open(QIODevice::ReadOnly)) continue;
+      const std::string expected = f.readAll().toStdString();
+      EXPECT_TRUE(text == expected) << rel << " differs from its golden file; first difference at byte "
+                                    << std::mismatch(text.begin(), text.end(), expected.begin(), expected.end()).first -
+                                           text.begin();
+    }
+  }
+
+  // Dates the file (studio notation) some seconds on, as an edit would.
+  static void Touch(const std::string& file, int seconds = 40) {
+    ASSERT_TRUE(
+        SetFileDate(file, static_cast<std::uint32_t>(DosDateOf(QDateTime::currentDateTime().addSecs(seconds)))));
+  }
+
+  TProject* project = nullptr;
+  TDepConfig* config = nullptr;
+  std::unique_ptr<TBuildProgress> progress;
+};
+
+TEST_F(BuildOutputTest, TheSampleCompilesToItsGoldenFiles) {
+  const QString source = QDir::cleanPath(QX_SOURCE_ROOT "/samples/shop");
+  ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("work/shop")));
+  Open(user.Studio("work/shop") + "\\shop.qxpr");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(BuildRun().ErrorCount, 0) << AllRowText();
+  ExpectGolden(CompiledOutputs(), "shop");
+}
+
+// A project written by the benchmarks' generator, as the benchmarks build it.
+class GeneratedBuildTest : public BuildOutputTest {
+protected:
+  static constexpr int kPages = 200;
+
+  void SetUp() override {
+    BuildOutputTest::SetUp();
+    QProcess gen;
+    gen.start("/usr/bin/python3", {kGenerator, "--pages", QString::number(kPages), "--out", user.Native("gen")});
+    ASSERT_TRUE(gen.waitForFinished(120000)) << "generator did not finish";
+    ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+    Open(user.Studio("gen") + "\\gen.qxpr");
+  }
+
+  static std::string Page(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "p%04d", i);
+    return name;
+  }
+  // Every page; with the site's page defaults (compiled into the common
+  // definitions) when asked.
+  static std::vector<std::string> AllPages(bool withDefaults) {
+    std::vector<std::string> out;
+    if (withDefaults) out.push_back(":\\Gen\\Gen");
+    for (int i = 1; i <= kPages; ++i) out.push_back(":\\Gen\\" + Page(i));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+TEST_F(GeneratedBuildTest, CompilesToItsGoldenFilesAndRebuildsOnlyWhatChanged) {
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(BuildRun().ErrorCount, 0) << AllRowText();
+  EXPECT_EQ(Compiled(), AllPages(true));
+  // The pages differ only in their numbers; a few of them stand for all.
+  ExpectGolden(CompiledOutputs({"Gen", "p0001", "p0002", "p0199", "p0200"}), "gen200");
+
+  // Nothing changed: nothing is compiled, whatever second of the minute the
+  // outputs of the first build were written in.
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(Compiled(), std::vector<std::string>{}) << AllRowText();
+
+  // A page that no other page is based on: only that page.
+  Touch(ResolveNotationPath(":\\Gen\\p0100.qxpa", false));
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(Compiled(), std::vector<std::string>{":\\Gen\\p0100"}) << AllRowText();
+
+  // The site template: every page based on it, and not the page defaults.
+  Touch(ResolveNotationPath(":\\Gen\\Gen.qxst", false), 80);
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(Compiled(), AllPages(false)) << AllRowText();
+}
+
+}  // namespace
+}  // namespace qx
