@@ -4,6 +4,7 @@
 // it, a removed page's outputs are undeployed, and a build folder whose
 // dependency file another run holds is refused.
 #include "deploy/buildrun.h"
+#include "foundation/exceptions.h"
 
 #include "deploy/compileloop.h"
 
@@ -25,11 +26,11 @@
 #include "compiler/xslcompiler.h"
 #include "deploy/buildlist.h"
 #include "deploy/buildrunprogress.h"
-#include "deploy/tests/buildreset.h"
 #include "deploy/buildsubsystem.h"
 #include "deploy/deptree.h"
 #include "deploy/filedates.h"
 #include "deploy/runstate.h"
+#include "deploy/tests/buildreset.h"
 #include "foundation/buildstate.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
@@ -229,6 +230,25 @@ TEST_F(SampleBuildTest, AFullBuildCompilesEverythingAgain) {
   // Reasons are shown only in incremental builds.
   EXPECT_EQ(RowsOfKind("7").front(), ":\\Shop\\Shop");
   EXPECT_GE(ReloadWaitSeconds(), 2);
+}
+
+TEST_F(SampleBuildTest, ABuildThatDidNotRunAnswersFalse) {
+  struct {
+    const char* why;
+    bool busy;
+    bool prepared;
+  } cases[] = {{"busy", true, true}, {"no server configuration", false, false}};
+  for (const auto& c : cases) {
+    auto saved = BuildRunHooks().PrepareServerConfiguration;
+    BuildRunHooks().PrepareServerConfiguration = [&c](TDepConfig*, bool) { return c.prepared; };
+    if (c.busy) BeginBusy();
+    EXPECT_FALSE(Build()) << c.why;
+    if (c.busy) EndBusy();
+    BuildRunHooks().PrepareServerConfiguration = saved;
+    EXPECT_TRUE(Compiled().empty()) << c.why;
+    EXPECT_EQ(ReloadWaitSeconds(), 0) << c.why;
+  }
+  EXPECT_TRUE(Build()) << AllRowText();
 }
 
 // The sample built the way the programs build it: the library folder as

@@ -1,0 +1,313 @@
+// The build, test and server commands of the main window end to end: a copy
+// of the sample with the library as it ships, built through the real build
+// engine and its dialog, served by the real local Tomcat and shown in the
+// internal browser; then published to a folder through the publishing
+// dialog. Skipped when Debian's Java and Tomcat or the built run time are
+// missing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "controller/controllerlists.h"
+#include "controller/projecthandler.h"
+#include "controller/projectwatcher.h"
+#include "deploy/gui/buildprogress.h"
+#include "deploy/gui/publishdialog.h"
+#include "deploy/gui/publishprogress.h"
+#include "deploy/server/localserver.h"
+#include "deploy/tests/serverfixture.h"
+#include "foundation/buildstate.h"
+#include "foundation/gui/ambrelbutton.h"
+#include "foundation/nativepath.h"
+#include "foundation/pathorganizer.h"
+#include "foundation/qtstring.h"
+#include "foundation/settings.h"
+#include "foundation/sysutils.h"
+#include "foundation/testing/tempuser.h"
+#include "foundation/testing/testutil.h"
+#include "model/notify.h"
+#include "pagemodel/project.h"
+#include "studio/actionsmain.h"
+#include "studio/buildcommands.h"
+#include "studio/internalbrowser.h"
+#include "studio/mainform.h"
+#include "studio/projectcommands.h"
+#include "studio/services.h"
+
+namespace qx {
+namespace {
+
+constexpr int kServerLimitMs = 150000;
+const QString kRuntimeJar = "sys/quillon/ROOT/WEB-INF/lib/quillon-runtime.jar";
+
+// The page's text as the browser shows it.
+QString PlainText(QWebEngineView* view) {
+  QString text;
+  bool done = false;
+  view->page()->toPlainText([&](const QString& t) {
+    text = t;
+    done = true;
+  });
+  (void)QTest::qWaitFor([&] { return done; }, 10000);
+  return text;
+}
+
+class CommandsTomcatTest : public testing::Test {
+protected:
+  void SetUp() override {
+    if (!test::HaveJavaAndTomcat())
+      GTEST_SKIP() << "Debian's OpenJDK 17 (" << test::kDebianJdk << ") or Tomcat 10 (" << test::kDebianTomcat
+                   << ") is not installed";
+    const QString library = QString(QX_SOURCE_ROOT) + "/library";
+    if (!QFileInfo::exists(library + "/" + kRuntimeJar))
+      GTEST_SKIP() << "The run time was not built (it needs openjdk-17-jdk-headless and libtomcat10-java)";
+    QDir().mkpath(user.Native("inst"));
+    qputenv("QX_INSTALL_DIR", user.Native("inst").toUtf8());
+    // The library as it ships, with the run time the build put into its template.
+    test::CopyTree(library, user.Native("lib"));
+    ASSERT_TRUE(WriteIniString("Paths", "Library", user.Studio("lib")));
+    ASSERT_TRUE(WriteIniString("Paths", "Projects", user.Studio("work")));
+    ASSERT_TRUE(WriteIniString("Paths", "Tomcat", FromNativePath(test::kDebianTomcat)));
+    ASSERT_TRUE(WriteIniString("Paths", "J2SDK", FromNativePath(test::kDebianJdk)));
+    const TServerPorts bases = test::FreePortBases();
+    WriteIniInteger("Ports", "Service", bases.service);
+    WriteIniInteger("Ports", "Shutdown", bases.shutdown);
+    WriteIniInteger("Ports", "Debug", bases.debug);
+    WriteIniInteger("Ports", "Console", bases.console);
+    // The build dialog closes by itself after a clean build.
+    WriteIniBool("Build", "AutoCloseBuildProgressDialog", true);
+    // A copy of the sample whose folder names it: it is served as "/shop".
+    test::CopyTree(QString(QX_SOURCE_ROOT) + "/samples/shop", user.Native("work/shop"));
+    ASSERT_TRUE(QFile::rename(user.Native("work/shop/shop.qxpr"), user.Native("work/shop/@.qxpr")));
+    SetPathOrganizer(nullptr);
+    SetBuildMode(false);
+    test::Recorder().Calls.clear();
+    InstallStudioServices();
+    previousServer = SetLocalServer(std::make_unique<TWizTomcat>());
+    LocalServer()->SetStopGrace(std::chrono::milliseconds(20000));
+    BrowsersList().Clear();
+    BrowsersList().SetDefaultIndex(0);
+
+    TMainFormHooks hooks;
+    hooks.ShowFirstAid = [] {};
+    hooks.ShowStartPage = [] {};
+    form = std::make_unique<TMainForm>(nullptr, TMainFormProject{}, std::move(hooks));
+    form->resize(1580, 960);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QApplication::setActiveWindow(form.get());
+    // A build dialog that ends with warnings is closed as the user would.
+    closer.setInterval(300);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<TBProgressForm*>(w); d && d->isVisible() && d->IsDone()) d->accept();
+    });
+    closer.start();
+  }
+
+  void TearDown() override {
+    closer.stop();
+    if (LocalServer()) {
+      LocalServer()->StopServer(true);
+      if (QPointer<QProcess> p = LocalServer()->Process(); p)
+        (void)QTest::qWaitFor([&] { return !p || p->state() == QProcess::NotRunning; }, 30000);
+    }
+    if (form) {
+      if (form->Controller()) form->Controller()->ReleaseProject();
+      form->hide();
+      form.reset();
+    }
+    UnlockOMNotifications();
+    (void)QTest::qWaitFor([] { return TProjectDirWatcher::LiveThreadCount() == 0; }, 10000);
+    SetLocalServer(std::move(previousServer));
+    SetCurrentProject(nullptr);
+    SetPathOrganizer(nullptr);
+    qunsetenv("QX_INSTALL_DIR");
+  }
+
+  void Idle() {
+    now += 5000;
+    form->Commands().States().UpdateCommandStates(now, [this] { return form->Commands().Snapshot(); });
+  }
+
+  void Key(int key, Qt::KeyboardModifiers modifiers) {
+    QApplication::setActiveWindow(form.get());
+    form->activateWindow();
+    QTest::keyClick(form.get(), static_cast<Qt::Key>(key), modifiers);
+  }
+
+  QString ContextFile() { return ToQString(ToNativePath(form->BuildCommands().GetContextFileName())); }
+
+  test::TempUser user;
+  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<TWizTomcat> previousServer;
+  QTimer closer;
+  std::uint32_t now = 100000;
+};
+
+TEST_F(CommandsTomcatTest, BuildTestAndServeTheSampleOnTheLocalServer) {
+  TProjectCommands& projects = form->ProjectCommands();
+  TBuildCommands& build = form->BuildCommands();
+  const std::string file = user.Studio("work/shop") + "\\@.qxpr";
+  ASSERT_TRUE(projects.OpenProject(file));
+  ASSERT_NE(form->Controller()->Project(), nullptr);
+  EXPECT_EQ(build.GetWebApplicationName(), "shop");
+  TDepConfig* config = form->Controller()->Project()->GetActiveDepConfig();
+  ASSERT_NE(config, nullptr);
+  config->SetSubValue("build-dir", user.Studio("builds"));
+  form->Controller()->SetProjectModified(false);
+
+  // Start Tomcat, unless opening the project started it already.
+  Idle();
+  if (form->Action("actStartHelperTomcat")->isVisible()) {
+    EXPECT_TRUE(form->ExecuteCommand("actStartHelperTomcat"));
+  }
+  const int port = LocalServer()->ServicePort();
+  ASSERT_GT(port, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PortChecker().IsPortListening(port); }, kServerLimitMs));
+  Idle();
+  EXPECT_TRUE(form->Action("actStopHelperTomcat")->isVisible());
+  EXPECT_FALSE(form->Action("actStartHelperTomcat")->isVisible());
+  EXPECT_EQ(form->Action("actShowTomcatPort")->text().toStdString(), ":: " + std::to_string(port));
+
+  // Build (Ctrl+F9) writes the context file.
+  form->UpdateActionStates();
+  Key(Qt::Key_F9, Qt::ControlModifier);
+  ASSERT_TRUE(build.IsHostBuilt());
+  const QString webApp = ToQString(ToNativePath(PathOrganizer().GetWebAppDir()));
+  EXPECT_EQ(test::ReadNative(ContextFile()), ContextFileLine("shop", webApp.toStdString()));
+
+  // Build and Test (Shift+F9): the internal browser opens on the test address after the wait.
+  const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/shop";
+  Idle();
+  form->UpdateActionStates();
+  Key(Qt::Key_F9, Qt::ShiftModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return InternalBrowserForm != nullptr; }, 60000));
+  EXPECT_EQ(InternalBrowserForm->CurrentUrl().toStdString(), url);
+  // A second Test opens at once: the context is current.
+  InternalBrowserForm->Navigate("about:blank");
+  Idle();
+  EXPECT_TRUE(form->ExecuteCommand("actDeployGotoHost"));
+  EXPECT_FALSE(build.ContextLoadTimer().isActive());
+  EXPECT_EQ(InternalBrowserForm->CurrentUrl().toStdString(), url);
+
+  // The same address answers from the local Tomcat once it has loaded the application.
+  std::string page;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < kServerLimitMs && page.find("Our offers of the week") == std::string::npos) {
+    QTest::qWait(500);
+    page = test::HttpGet(port, "/shop/home.html", 2000);
+  }
+  ASSERT_NE(page.find("Our offers of the week"), std::string::npos) << page;
+  EXPECT_NE(test::HttpGet(port, "/shop").find(" 302 "), std::string::npos);
+
+  // The internal browser shows the home page with the sample's text.
+  InternalBrowserForm->Navigate(ToQString(url + "/home.html"));
+  QString shown;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        shown = PlainText(InternalBrowserForm->WebBrowser1());
+        return shown.contains("Our offers of the week");
+      },
+      60000))
+      << shown.toStdString();
+  if (const QByteArray dir = qgetenv("QX_SHOT_DIR"); !dir.isEmpty()) {
+    // The deployment bar on a row of its own, so that the port item shows whole.
+    if (QToolBar* bar = form->FindBar("Deployment")) {
+      form->addToolBarBreak();
+      form->addToolBar(Qt::TopToolBarArea, bar);
+    }
+    Idle();
+    QTest::qWait(1500);
+    form->grab().save(QString::fromLocal8Bit(dir) + "/cmds-tomcat.png");
+  }
+
+  // Close Project deletes the context file; Stop Tomcat ends java.
+  const QString context = ContextFile();
+  QPointer<QProcess> java = LocalServer()->Process();
+  EXPECT_TRUE(form->ExecuteCommand("actFileCloseProject1"));
+  EXPECT_EQ(form->Controller()->Project(), nullptr);
+  EXPECT_FALSE(QFileInfo::exists(context));
+  ASSERT_TRUE(projects.OpenProject(file));
+  form->Controller()->Project()->GetActiveDepConfig()->SetSubValue("build-dir", user.Studio("builds"));
+  form->Controller()->SetProjectModified(false);
+  Idle();
+  ASSERT_TRUE(form->Action("actStopHelperTomcat")->isVisible());
+  EXPECT_TRUE(form->ExecuteCommand("actStopHelperTomcat"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !java || java->state() == QProcess::NotRunning; }, 60000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !PortChecker().IsPortListening(port); }, 30000));
+  Idle();
+  EXPECT_TRUE(form->Action("actStartHelperTomcat")->isVisible());
+  EXPECT_EQ(form->Action("actShowTomcatPort")->text().toStdString(), ":: 0");
+}
+
+TEST_F(CommandsTomcatTest, PublishToAFolderThroughThePublishingDialog) {
+  ASSERT_TRUE(form->ProjectCommands().OpenProject(user.Studio("work/shop") + "\\@.qxpr"));
+  TDepConfig* config = form->Controller()->Project()->GetActiveDepConfig();
+  config->SetSubValue("build-dir", user.Studio("builds"));
+  form->Controller()->SetProjectModified(false);
+  form->BuildCommands().Build();
+  ASSERT_TRUE(form->BuildCommands().IsHostBuilt());
+  const QString target = user.Native("published");
+  QDir().mkpath(target);
+
+  // The publishing dialog, then the progress dialog, as the user fills and presses them.
+  bool filled = false, started = false, closed = false;
+  QTimer driver;
+  driver.setInterval(200);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      if (auto* d = qobject_cast<TFormPublishing*>(w); d && !filled) {
+        filled = true;
+        d->Pages()->setCurrentIndex(TFormPublishing::pgLocal);
+        d->LocalPublishDir->setText(ToQString(FromNativePath(target.toStdString())));
+        QTest::mouseClick(d->btnPublish, Qt::LeftButton);
+      } else if (auto* p = qobject_cast<TProgressDlg*>(w)) {
+        if (!started && !p->IsStarted()) {
+          started = true;
+          QTest::mouseClick(p->StartButton(), Qt::LeftButton);
+        } else if (p->IsFinished() && !closed) {
+          closed = true;
+          QTest::mouseClick(p->StartButton(), Qt::LeftButton);
+        }
+      }
+    }
+  });
+  driver.start();
+  // Nothing may hang: whatever is still open after the limit is cancelled.
+  QTimer::singleShot(120000, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+  });
+  Idle();
+  form->UpdateActionStates();
+  form->BuildCommands().Publish();
+  driver.stop();
+  EXPECT_TRUE(filled);
+  EXPECT_TRUE(started);
+  // The built files are in the target folder.
+  const QString webApp = ToQString(ToNativePath(PathOrganizer().GetWebAppDir()));
+  EXPECT_TRUE(QFileInfo(target + "/WEB-INF/web.xml").isFile());
+  EXPECT_EQ(test::ReadNative(target + "/home.html"), test::ReadNative(webApp + "home.html"));
+  EXPECT_NE(test::ReadNative(target + "/home.html").find("Our offers of the week"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qx
