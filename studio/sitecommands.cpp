@@ -254,7 +254,8 @@ void TSiteCommands::RestoreSite() {
     const std::string file = PathAppendBackslash(folder) + base + ".qxsi";
     if (!insideProject(file, "restoring the site") || !IsFileAt(file)) continue;
     bool saved = false;
-    c->AddSiteFromFile(file, saved);
+    if (c->AddSiteFromFile(file, saved))
+      if (TProjectSite* site = sites.FindByName(base)) c->Explorer().AddSiteNodes(site);
   }
   refreshExplorer();
 }
@@ -535,8 +536,9 @@ void TSiteCommands::ChangeFile() {
   if (!RunInsertFile(d)) return;
   const std::vector<std::string> chosen = d.GetSelectedFiles();
   if (chosen.empty()) return;
+  // A name the owner already holds (an item or a page's file) changes nothing.
   TFileItemList* items = ItemsOf(owner);
-  if (!items || items->Find(chosen.front())) return;
+  if (!items || items->Find(chosen.front()) || Contains(NamesPresentIn(owner), chosen.front())) return;
   item->SetName(chosen.front());
   if (TProjectExplorer* ex = ProjectExplorerOf(c))
     if (TExplorerNode* node = ex->NodeOf(item)) {
