@@ -236,4 +236,10 @@ std::string UnscramblePassword(std::string_view text) {
   return out;
 }
 
+std::string ScrambleMarker() {
+  // Kept scrambled so that the marker never stands in the program as text.
+  static const char* const kMarkerConstant = "5A3C7E19B2D4";
+  return UnscramblePassword(kMarkerConstant);
+}
+
 }  // namespace qx

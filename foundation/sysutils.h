@@ -101,5 +101,8 @@ void EmptyColorHook();
 std::string ScramblePassword(std::string_view text);
 // Empty for an odd number of digits or a text that is not hexadecimal.
 std::string UnscramblePassword(std::string_view text);
+// The fixed text in front of every scrambled stored password, built at run
+// time so that it never stands in the program as text.
+std::string ScrambleMarker();
 
 }  // namespace qx

@@ -10,8 +10,6 @@
 namespace qx {
 
 namespace {
-// Stored in this form so that the marker never stands in the program as text.
-const char* const kMarkerConstant = "5A3C7E19B2D4";
 const char* const kSecretNames[] = {"ftp-password", "ftp-proxy-password"};
 
 bool HasSetting(const TDepConfig& config, const std::string& key) {
@@ -19,12 +17,8 @@ bool HasSetting(const TDepConfig& config, const std::string& key) {
 }
 }  // namespace
 
-std::string PublishScrambleMarker() {
-  return UnscramblePassword(kMarkerConstant);
-}
-
 std::string UnscrambleStoredPassword(const std::string& stored) {
-  const std::string marker = PublishScrambleMarker();
+  const std::string marker = ScrambleMarker();
   std::string plain = UnscramblePassword(stored);
   plain = plain.size() > marker.size() ? plain.substr(marker.size()) : std::string();
   if (plain.size() > 260) plain.resize(260);

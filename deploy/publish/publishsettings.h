@@ -13,8 +13,6 @@ namespace qx {
 class TDepConfig;
 class TProperty;
 
-// The fixed text in front of a scrambled password, built at run time.
-std::string PublishScrambleMarker();
 // A stored scrambled password without its marker, at most 260 characters.
 std::string UnscrambleStoredPassword(const std::string& stored);
 

@@ -123,7 +123,7 @@ class PublishSecretTest : public PublishTest {};
 TEST_F(PublishSecretTest, PasswordsLiveInTheSecretStoreAndNeverInTheConfiguration) {
   SetSecretStore(std::make_unique<TMemorySecretStore>());
   // What an older project file carries: the scrambled marker and password.
-  config->SetSubValue("ftp-password", ScramblePassword(PublishScrambleMarker() + "s3cret"));
+  config->SetSubValue("ftp-password", ScramblePassword(ScrambleMarker() + "s3cret"));
   EXPECT_EQ(ReadConfigSecret(*config, "ftp-password"), "s3cret");
   ASSERT_TRUE(StoreConfigSecret(*config, "ftp-password", "n3w"));
   EXPECT_EQ(config->SubProperties().Find("ftp-password"), nullptr);
