@@ -104,6 +104,15 @@ bool IsBooleanText(const std::string& text) {
   return SameText(t, "true") || SameText(t, "false");
 }
 
+bool IsRectPartLocked(const std::string& part, std::uint32_t rules) {
+  const std::string n = LowerCase(part);
+  if (n == "left") return rules & (erReadOnly | erNoMove | erLockLeft);
+  if (n == "top") return rules & (erReadOnly | erNoMove | erLockTop);
+  if (n == "height") return rules & (erReadOnly | erNoSize | erLockHeight);
+  if (n == "width") return rules & (erReadOnly | erNoSize | erLockWidth);
+  return false;
+}
+
 std::string LanguageValueToText(const std::string& value) {
   if (value == "ml") return kMultiLingual;
   bool ok = false;

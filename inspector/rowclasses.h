@@ -2,6 +2,7 @@
 // The inspector's own rows on the kinds of the property grid, and the helpers
 // that pick a row for a property type code and convert the texts it shows.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -117,6 +118,9 @@ std::string ColorToDisplayText(const std::string& value);
 TColor DisplayTextToColor(const std::string& text);
 void ParseRange(const std::string& text, int& minValue, int& maxValue);
 bool IsBooleanText(const std::string& text);
+// Whether the element rules lock that sub-property of "rect" ("left", "top",
+// "width" or "height", any case): read-only, no move or no size, or its own lock.
+bool IsRectPartLocked(const std::string& part, std::uint32_t rules);
 
 // The language list: "Multi-Lingual" for "ml", else the name of the locale
 // (the user's default when the value is no number).
