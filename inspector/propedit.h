@@ -6,6 +6,7 @@
 // dialog sits behind one of the host slots below, which the host fills.
 
 #include <QColor>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "foundation/vocabulary.h"
+#include "inspector/propertygrid.h"
 #include "model/node.h"
 #include "pagemodel/xmlvalues.h"
 
@@ -191,7 +193,8 @@ private:
 
   char category_ = 'a';
   bool readOnly_ = false;
-  TInspectorGrid* inspector_;
+  // The grid may go first; the binding then has none.
+  QPointer<TInspectorGrid> inspector_;
   TElmNode* descriptor_ = nullptr;
   TOMNode* node_ = nullptr;
   std::uint32_t elementRules_ = 0;
