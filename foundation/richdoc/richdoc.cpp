@@ -16,6 +16,16 @@ bool TRichTextStyle::SameFormat(const TRichTextStyle& o) const {
          CharSpacing == o.CharSpacing && Unicode == o.Unicode;
 }
 
+bool TRichTextStyle::SameFormatUnder(const TRichTextStyle& o, unsigned mask) const {
+  auto differs = [mask](unsigned prop, bool unequal) { return (mask & prop) && unequal; };
+  return !(differs(rtpFontName, FontName != o.FontName) || differs(rtpSize, Size != o.Size) ||
+           differs(rtpColor, Color != o.Color) || differs(rtpBackColor, BackColor != o.BackColor) ||
+           differs(rtpBold, Bold != o.Bold) || differs(rtpItalic, Italic != o.Italic) ||
+           differs(rtpUnderline, Underline != o.Underline) || differs(rtpStrikeOut, StrikeOut != o.StrikeOut) ||
+           differs(rtpJump, Jump != o.Jump) || differs(rtpCharSpacing, CharSpacing != o.CharSpacing) ||
+           differs(rtpUnicode, Unicode != o.Unicode));
+}
+
 bool TRichParaStyle::SameFormat(const TRichParaStyle& o) const {
   return Alignment == o.Alignment && FirstIndent == o.FirstIndent && LeftIndent == o.LeftIndent &&
          RightIndent == o.RightIndent && SpaceBefore == o.SpaceBefore && SpaceAfter == o.SpaceAfter &&
@@ -40,6 +50,21 @@ int FindSame(const std::vector<T>& list, const T& style, int preferred) {
   for (int i = 0; i < n; ++i)
     if (list[i].SameFormat(style)) return i;
   return -1;
+}
+
+template <class T>
+int FindOther(const std::vector<T>& list, const T& style, int except) {
+  const int n = static_cast<int>(list.size());
+  for (int i = 0; i < n; ++i)
+    if (i != except && list[i].SameFormat(style)) return i;
+  return -1;
+}
+
+template <class T>
+int AppendCopy(std::vector<T>& list, T style) {
+  style.Standard = false;
+  list.push_back(std::move(style));
+  return static_cast<int>(list.size()) - 1;
 }
 
 template <class T>
@@ -75,6 +100,25 @@ int TRichStyleSheet::FindParaStyle(const TRichParaStyle& style, int preferred) c
 }
 int TRichStyleSheet::FindListStyle(const TRichListStyle& style) const {
   return FindSame(ListStyles, style, -1);
+}
+int TRichStyleSheet::FindOtherTextStyle(const TRichTextStyle& style, int except) const {
+  return FindOther(TextStyles, style, except);
+}
+int TRichStyleSheet::FindOtherParaStyle(const TRichParaStyle& style, int except) const {
+  return FindOther(ParaStyles, style, except);
+}
+int TRichStyleSheet::FindTextStyleUnder(const TRichTextStyle& style, unsigned mask, int preferred) const {
+  const int n = static_cast<int>(TextStyles.size());
+  if (preferred >= 0 && preferred < n && TextStyles[preferred].SameFormatUnder(style, mask)) return preferred;
+  for (int i = 0; i < n; ++i)
+    if (TextStyles[i].SameFormatUnder(style, mask)) return i;
+  return -1;
+}
+int TRichStyleSheet::AppendTextStyleCopy(const TRichTextStyle& style) {
+  return AppendCopy(TextStyles, style);
+}
+int TRichStyleSheet::AppendParaStyleCopy(const TRichParaStyle& style) {
+  return AppendCopy(ParaStyles, style);
 }
 int TRichStyleSheet::FindOrAddTextStyle(const TRichTextStyle& style, int preferred) {
   return FindOrAdd(TextStyles, style, preferred);

@@ -42,6 +42,24 @@ struct TRichTextStyle {
   bool operator==(const TRichTextStyle&) const = default;
   // Equal in everything that shows: not the name, NextStyleNo or Standard.
   bool SameFormat(const TRichTextStyle& other) const;
+  // Equal in the properties of Mask (TRichTextProp bits).
+  bool SameFormatUnder(const TRichTextStyle& other, unsigned mask) const;
+};
+
+// The properties of a text style that a style search compares.
+enum TRichTextProp : unsigned {
+  rtpFontName = 1u << 0,
+  rtpSize = 1u << 1,
+  rtpColor = 1u << 2,
+  rtpBackColor = 1u << 3,
+  rtpBold = 1u << 4,
+  rtpItalic = 1u << 5,
+  rtpUnderline = 1u << 6,
+  rtpStrikeOut = 1u << 7,
+  rtpJump = 1u << 8,
+  rtpCharSpacing = 1u << 9,
+  rtpUnicode = 1u << 10,
+  rtpAll = (1u << 11) - 1,  // what SameFormat compares
 };
 
 // Border styles of a paragraph: 0 none, 1 single, 2 double, 3 triple, 4 thick inside, 5 thick outside.
@@ -147,6 +165,16 @@ struct TRichStyleSheet {
   int FindTextStyle(const TRichTextStyle& style, int preferred = -1) const;
   int FindParaStyle(const TRichParaStyle& style, int preferred = -1) const;
   int FindListStyle(const TRichListStyle& style) const;
+  // The first style other than Except with the format of Style; -1 when none. The
+  // conversions ask it for a style equal to Except but for the changed property.
+  int FindOtherTextStyle(const TRichTextStyle& style, int except) const;
+  int FindOtherParaStyle(const TRichParaStyle& style, int except) const;
+  // The first style equal to Style in the properties of Mask (TRichTextProp bits),
+  // Preferred tried first; -1 when none.
+  int FindTextStyleUnder(const TRichTextStyle& style, unsigned mask, int preferred = -1) const;
+  // Appends a copy of Style with Standard false (one the program added) and answers its number.
+  int AppendTextStyleCopy(const TRichTextStyle& style);
+  int AppendParaStyleCopy(const TRichParaStyle& style);
   // As the finds, appending the style when none has its format.
   int FindOrAddTextStyle(const TRichTextStyle& style, int preferred = -1);
   int FindOrAddParaStyle(const TRichParaStyle& style, int preferred = -1);

@@ -802,6 +802,93 @@ void RichInsertDocument(QTextCursor& cursor, const TRichData& data, const TRichD
   cursor.endEditBlock();
 }
 
+int RichTextStyleNoOf(const QTextCharFormat& f) {
+  return f.hasProperty(pTextStyle) ? f.intProperty(pTextStyle) : -1;
+}
+
+int RichParaStyleNoOf(const QTextFormat& f) {
+  return f.hasProperty(pParaStyle) ? f.intProperty(pParaStyle) : -1;
+}
+
+TRichItemKind RichItemKindOf(const QTextCharFormat& f) {
+  if (!f.isImageFormat()) return rkText;
+  const int kind = f.hasProperty(pKind) ? f.intProperty(pKind) : rkPicture;
+  switch (kind) {
+    case rkBullet:
+    case rkHotspot:
+    case rkPicture:
+    case rkHotPicture: return static_cast<TRichItemKind>(kind);
+    default: return f.isAnchor() ? rkHotPicture : rkPicture;
+  }
+}
+
+std::string RichTagOf(const QTextFormat& f) {
+  if (f.isCharFormat() && f.toCharFormat().isAnchor()) return FromQString(f.toCharFormat().anchorHref());
+  return FromQString(f.stringProperty(pTag));
+}
+
+void RichSetCheckpoint(QTextCharFormat& f, const std::optional<TRichCheckpoint>& checkpoint) {
+  for (int p : {pHasCheckpoint, pCheckpointName, pCheckpointTag, pCheckpointEvent}) f.clearProperty(p);
+  f.clearProperty(QTextFormat::AnchorName);
+  if (!checkpoint) return;
+  TRichTextItem probe;
+  probe.Checkpoint = checkpoint;
+  const int kind = f.hasProperty(pKind) ? f.intProperty(pKind) : -1000;
+  PutCommon(f, probe, false);
+  if (kind == -1000)
+    f.clearProperty(pKind);
+  else
+    f.setProperty(pKind, kind);
+}
+
+bool RichListOf(const QTextFormat& listFormat, int& listNo, int& level) {
+  if (!listFormat.hasProperty(pListNo)) return false;
+  listNo = listFormat.intProperty(pListNo);
+  level = listFormat.intProperty(pListLevel);
+  return true;
+}
+
+bool RichIsFillerBlock(const QTextBlock& block) {
+  return block.blockFormat().boolProperty(pFiller) && block.length() <= 1 && !block.textList();
+}
+
+QTextCharFormat RichTextFormat(const TRichTextStyle& style, int no) {
+  QTextCharFormat f = CharFormat(style);
+  f.setProperty(pTextStyle, no);
+  return f;
+}
+
+QTextCharFormat RichRestyledFormat(const QTextCharFormat& format, const TRichTextStyle& style, int no) {
+  QTextCharFormat f = format;
+  const std::string tag = RichTagOf(format);
+  for (int p :
+       {int(QTextFormat::FontFamily), int(QTextFormat::FontFamilies), int(QTextFormat::FontPointSize),
+        int(QTextFormat::FontPixelSize), int(QTextFormat::FontWeight), int(QTextFormat::FontItalic),
+        int(QTextFormat::FontUnderline), int(QTextFormat::TextUnderlineStyle), int(QTextFormat::FontStrikeOut),
+        int(QTextFormat::ForegroundBrush), int(QTextFormat::BackgroundBrush), int(QTextFormat::FontLetterSpacing),
+        int(QTextFormat::FontLetterSpacingType), int(QTextFormat::IsAnchor), int(QTextFormat::AnchorHref), int(pTag)})
+    f.clearProperty(p);
+  f.merge(CharFormat(style));
+  f.setProperty(pTextStyle, no);
+  if (style.Jump)
+    f.setAnchorHref(ToQString(tag));
+  else if (!tag.empty())
+    f.setProperty(pTag, ToQString(tag));
+  return f;
+}
+
+QTextBlockFormat RichRestyledBlockFormat(const QTextBlockFormat& format, const TRichParaStyle& style, int no) {
+  QTextBlockFormat f = format;
+  for (int p : {int(QTextFormat::BlockAlignment), int(QTextFormat::BlockLeftMargin), int(QTextFormat::BlockRightMargin),
+                int(QTextFormat::TextIndent), int(QTextFormat::BlockTopMargin), int(QTextFormat::BlockBottomMargin),
+                int(QTextFormat::LineHeight), int(QTextFormat::LineHeightType), int(QTextFormat::BackgroundBrush),
+                int(QTextFormat::BlockNonBreakableLines)})
+    f.clearProperty(p);
+  f.merge(BlockFormat(style));
+  f.setProperty(pParaStyle, no);
+  return f;
+}
+
 void RichFromTextDocument(const QTextDocument& doc, TRichData& data) {
   TRichDocument result;
   Reader reader(data);

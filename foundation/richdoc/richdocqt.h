@@ -32,6 +32,10 @@
 
 #include "foundation/richdoc/richdoc.h"
 
+#include <QTextFormat>
+#include <optional>
+
+class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 class QTextFormat;
@@ -60,5 +64,28 @@ void RichInsertDocument(QTextCursor& cursor, const TRichData& data, const TRichD
 void RichFromTextDocument(const QTextDocument& doc, TRichData& data);
 // The checkpoint a character format of such a document carries, if any.
 std::optional<TRichCheckpoint> RichCheckpointOf(const QTextFormat& format);
+
+// The model's numbers as the formats carry them, for the editing operations.
+// The text style of a character format; -1 when it carries none.
+int RichTextStyleNoOf(const QTextCharFormat& f);
+// The paragraph style of a block (or table) format; -1 when it carries none.
+int RichParaStyleNoOf(const QTextFormat& f);
+// The item kind of a character: rkText, or the kind of a picture or bullet.
+TRichItemKind RichItemKindOf(const QTextCharFormat& f);
+// The tag of an item: a link's target, else the stored tag.
+std::string RichTagOf(const QTextFormat& f);
+// The checkpoint of a character; none removes it.
+void RichSetCheckpoint(QTextCharFormat& f, const std::optional<TRichCheckpoint>& checkpoint);
+// The list and level a list format was built for; false for a list the bridge did not build.
+bool RichListOf(const QTextFormat& listFormat, int& listNo, int& level);
+// An empty block that QTextDocument keeps beside a table and the model has no item for.
+bool RichIsFillerBlock(const QTextBlock& block);
+// The character format of text style Style with its number No.
+QTextCharFormat RichTextFormat(const TRichTextStyle& style, int no);
+// Format with the look of Style and its number; tag and checkpoint stay, the tag
+// moving into the link target when Style is a link and back out when it is not.
+QTextCharFormat RichRestyledFormat(const QTextCharFormat& format, const TRichTextStyle& style, int no);
+// Format with the look of paragraph style Style and its number; what else the block carries stays.
+QTextBlockFormat RichRestyledBlockFormat(const QTextBlockFormat& format, const TRichParaStyle& style, int no);
 
 }  // namespace qx

@@ -1,0 +1,503 @@
+#include "foundation/richdoc/richedit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <QVariant>
+#include <algorithm>
+
+#include "foundation/qtstring.h"
+#include "foundation/richdoc/richdocqt.h"
+
+namespace qx {
+
+namespace {
+
+// A null cursor has no document, and asking it for one fails.
+QTextDocument* DocOf(const QTextCursor& cursor) {
+  return cursor.isNull() ? nullptr : cursor.document();
+}
+
+constexpr const char* kLastUndoProperty = "qxLastUndoName";
+
+void AddBlockItems(const QTextBlock& block, std::vector<TRichEditItem>& out) {
+  if (RichIsFillerBlock(block)) return;
+  const int para = std::max(RichParaStyleNoOf(block.blockFormat()), 0);
+  bool first = true;
+  auto add = [&](TRichEditItem item) {
+    item.ParaNo = para;
+    item.StartsParagraph = first;
+    first = false;
+    out.push_back(item);
+  };
+  if (QTextList* list = block.textList()) {
+    TRichEditItem marker;
+    marker.Kind = rkListMarker;
+    marker.StyleNo = rkListMarker;
+    marker.Position = block.position();
+    if (!RichListOf(list->format(), marker.ListNo, marker.ListLevel)) {
+      marker.ListNo = -1;
+      marker.ListLevel = std::max(list->format().indent() - 1, 0);
+    }
+    add(marker);
+  }
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    if (!fragment.isValid()) continue;
+    const QTextCharFormat f = fragment.charFormat();
+    if (f.isImageFormat()) {
+      for (int k = 0; k < fragment.length(); ++k) {
+        TRichEditItem image;
+        image.Kind = RichItemKindOf(f);
+        image.StyleNo = image.Kind;
+        image.Position = fragment.position() + k;
+        image.Length = 1;
+        add(image);
+      }
+      continue;
+    }
+    TRichEditItem text;
+    text.StyleNo = std::max(RichTextStyleNoOf(f), 0);
+    text.Position = fragment.position();
+    text.Length = fragment.length();
+    add(text);
+  }
+  if (block.length() <= 1) {
+    // An empty line is an empty text item, in the format of the block.
+    TRichEditItem empty;
+    empty.StyleNo = std::max(RichTextStyleNoOf(block.charFormat()), 0);
+    empty.Position = block.position();
+    add(empty);
+  }
+}
+
+void AddRangeItems(QTextFrame::iterator it, const QTextFrame::iterator& end, std::vector<TRichEditItem>& out) {
+  for (; it != end; ++it) {
+    if (QTextFrame* frame = it.currentFrame()) {
+      if (auto* table = qobject_cast<QTextTable*>(frame)) {
+        TRichEditItem item;
+        item.Kind = rkTable;
+        item.StyleNo = rkTable;
+        item.ParaNo = std::max(RichParaStyleNoOf(table->format()), 0);
+        item.Position = table->firstPosition() - 1;
+        item.Length = table->lastPosition() + 1 - item.Position;
+        item.StartsParagraph = true;
+        item.Table = table;
+        out.push_back(item);
+      } else {
+        AddRangeItems(frame->begin(), frame->end(), out);
+      }
+    } else if (it.currentBlock().isValid()) {
+      AddBlockItems(it.currentBlock(), out);
+    }
+  }
+}
+
+std::vector<TRichEditItem> ItemsOfPart(const QTextCursor& cursor, bool outer) {
+  std::vector<TRichEditItem> items;
+  QTextDocument* doc = DocOf(cursor);
+  if (!doc) return items;
+  if (!outer) {
+    if (QTextTable* table = cursor.currentTable()) {
+      const QTextTableCell cell = table->cellAt(cursor);
+      if (cell.isValid()) {
+        AddRangeItems(cell.begin(), cell.end(), items);
+        return items;
+      }
+    }
+  }
+  AddRangeItems(doc->rootFrame()->begin(), doc->rootFrame()->end(), items);
+  return items;
+}
+
+// Position ranges of the selection: one, or one per selected table cell.
+std::vector<std::pair<int, int>> SelectionRanges(const QTextCursor& cursor) {
+  std::vector<std::pair<int, int>> ranges;
+  if (cursor.hasComplexSelection() && cursor.currentTable()) {
+    int row = 0, rows = 0, col = 0, cols = 0;
+    cursor.selectedTableCells(&row, &rows, &col, &cols);
+    QTextTable* table = cursor.currentTable();
+    for (int r = row; r < row + rows; ++r)
+      for (int c = col; c < col + cols; ++c) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        if (cell.row() != r || cell.column() != c) continue;  // covered by a spanning cell
+        ranges.emplace_back(cell.firstPosition(), cell.lastPosition());
+      }
+    return ranges;
+  }
+  ranges.emplace_back(cursor.selectionStart(), cursor.selectionEnd());
+  return ranges;
+}
+
+int ValidStyle(int no, std::size_t count) {
+  return no >= 0 && no < static_cast<int>(count) ? no : -1;
+}
+
+}  // namespace
+
+std::vector<TRichEditItem> RichEditItems(const QTextCursor& cursor) {
+  return ItemsOfPart(cursor, false);
+}
+
+int RichItemNoAt(const std::vector<TRichEditItem>& items, const QTextCursor& cursor) {
+  const int pos = cursor.position();
+  const int n = static_cast<int>(items.size());
+  if (cursor.atBlockStart()) {
+    int marker = -1;
+    for (int i = 0; i < n; ++i) {
+      if (items[i].Position > pos) break;
+      if (items[i].Kind == rkTable && items[i].Position < pos && pos < items[i].End()) return i;
+      if (items[i].Position == pos && items[i].StartsParagraph) {
+        if (items[i].Kind != rkListMarker) return i;
+        marker = i;
+      } else if (marker >= 0 && items[i].Position == pos) {
+        return i;
+      }
+    }
+    if (marker >= 0) return marker;
+  }
+  for (int i = 0; i < n; ++i)
+    if (items[i].Position < pos && pos <= items[i].End()) return i;
+  for (int i = 0; i < n; ++i)
+    if (items[i].Position == pos) return i;
+  return -1;
+}
+
+int RichCurrentItemNo(const QTextCursor& cursor) {
+  return RichItemNoAt(RichEditItems(cursor), cursor);
+}
+
+TRichItemKind RichCurrentItemKind(const QTextCursor& cursor) {
+  const auto items = RichEditItems(cursor);
+  const int i = RichItemNoAt(items, cursor);
+  return i >= 0 ? items[i].Kind : rkText;
+}
+
+int RichCurrentTextStyleNo(const QTextCursor& cursor) {
+  if (!DocOf(cursor)) return -1;
+  return RichTextStyleNoOf(cursor.charFormat());
+}
+
+int RichCurrentParaStyleNo(const QTextCursor& cursor) {
+  if (!DocOf(cursor)) return -1;
+  return RichParaStyleNoOf(cursor.blockFormat());
+}
+
+int RichItemNoAtPoint(const QTextDocument& doc, const QPointF& point) {
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  if (!layout) return -1;
+  const int pos = layout->hitTest(point, Qt::ExactHit);
+  if (pos < 0) return -1;
+  QTextCursor c(const_cast<QTextDocument*>(&doc));
+  c.setPosition(pos);
+  const auto items = RichEditItems(c);
+  const int n = static_cast<int>(items.size());
+  for (int i = 0; i < n; ++i)
+    if (items[i].Kind != rkListMarker && items[i].Position <= pos && pos < items[i].End()) return i;
+  return RichItemNoAt(items, c);
+}
+
+int RichParagraphStart(const std::vector<TRichEditItem>& items, int itemNo) {
+  if (itemNo < 0 || itemNo >= static_cast<int>(items.size())) return -1;
+  while (itemNo > 0 && !items[itemNo].StartsParagraph) --itemNo;
+  return itemNo;
+}
+
+bool RichSelectedItemRange(const QTextCursor& cursor, int& first, int& last) {
+  first = last = -1;
+  if (!DocOf(cursor)) return false;
+  QTextCursor at = cursor;
+  at.setPosition(cursor.selectionStart());
+  std::vector<TRichEditItem> items = ItemsOfPart(at, false);
+  const bool leavesPart =
+      !items.empty() && (cursor.hasComplexSelection() || cursor.selectionEnd() > items.back().End());
+  if (leavesPart) items = ItemsOfPart(at, true);
+  const int n = static_cast<int>(items.size());
+  if (n == 0) return false;
+  if (!cursor.hasSelection()) {
+    first = last = RichItemNoAt(items, cursor);
+    return first >= 0;
+  }
+  const int s = cursor.selectionStart(), e = cursor.selectionEnd();
+  for (int i = 0; i < n && first < 0; ++i)
+    if (items[i].End() > s) first = i;
+  for (int i = n - 1; i >= 0 && last < 0; --i)
+    if (items[i].Position < e) last = i;
+  if (first < 0 || last < 0 || last < first) {
+    first = last = -1;
+    return false;
+  }
+  return true;
+}
+
+bool RichSelectionUniform(const QTextCursor& cursor) {
+  int first = -1, last = -1;
+  if (!RichSelectedItemRange(cursor, first, last) || first == last) return true;
+  QTextCursor at = cursor;
+  at.setPosition(cursor.selectionStart());
+  std::vector<TRichEditItem> items = ItemsOfPart(at, false);
+  if (items.empty() || cursor.hasComplexSelection() || cursor.selectionEnd() > items.back().End())
+    items = ItemsOfPart(at, true);
+  const bool text = items[first].Kind == rkText;
+  for (int i = first + 1; i <= last; ++i) {
+    if (text && items[i].Kind != rkText) return false;
+    if (!text && items[i].StyleNo != items[first].StyleNo) return false;
+  }
+  return true;
+}
+
+TRichEditBlock::TRichEditBlock(QTextCursor& cursor, std::string name)
+    : cursor_(cursor), name_(std::move(name)), steps_(DocOf(cursor) ? DocOf(cursor)->revision() : 0) {
+  cursor_.beginEditBlock();
+}
+
+TRichEditBlock::~TRichEditBlock() {
+  cursor_.endEditBlock();
+  QTextDocument* doc = DocOf(cursor_);
+  if (doc && doc->revision() != steps_) doc->setProperty(kLastUndoProperty, ToQString(name_));
+}
+
+std::string RichLastUndoName(const QTextDocument& doc) {
+  return FromQString(doc.property(kLastUndoProperty).toString());
+}
+
+void ApplyStyleConversion(QTextCursor& cursor, TRichStyleSheet& sheet, int code, const TRichStyleAnswer& answer) {
+  QTextDocument* doc = DocOf(cursor);
+  if (!doc || !answer) return;
+  TRichEditBlock group(cursor, kRichUndoStyleConversion);
+  auto convert = [&](const QTextCharFormat& f, QTextCharFormat& out) {
+    const int no = std::max(ValidStyle(RichTextStyleNoOf(f), sheet.TextStyles.size()), 0);
+    const int answered = answer(no, code);  // may append styles
+    const int next = ValidStyle(answered, sheet.TextStyles.size());
+    if (next < 0 || next == no) return false;
+    out = RichRestyledFormat(f, sheet.TextStyles[next], next);
+    return true;
+  };
+  if (!cursor.hasSelection()) {
+    QTextCharFormat changed;
+    if (!convert(cursor.charFormat(), changed)) return;
+    if (cursor.block().length() <= 1) cursor.setBlockCharFormat(changed);
+    cursor.setCharFormat(changed);
+    return;
+  }
+  struct Change {
+    int from, to;
+    QTextCharFormat format;
+    bool wholeBlock;
+  };
+  std::vector<Change> changes;
+  for (const auto& [s, e] : SelectionRanges(cursor)) {
+    for (QTextBlock b = doc->findBlock(s); b.isValid() && b.position() <= e; b = b.next()) {
+      if (b.length() <= 1) {
+        QTextCharFormat changed;
+        if (b.position() >= s && b.position() < e && convert(b.charFormat(), changed))
+          changes.push_back({b.position(), b.position(), changed, true});
+        continue;
+      }
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid() || fragment.charFormat().isImageFormat()) continue;
+        const int from = std::max(fragment.position(), s);
+        const int to = std::min(fragment.position() + fragment.length(), e);
+        if (from >= to) continue;
+        QTextCharFormat changed;
+        if (convert(fragment.charFormat(), changed)) changes.push_back({from, to, changed, false});
+      }
+    }
+  }
+  QTextCursor c(doc);
+  for (const Change& change : changes) {
+    c.setPosition(change.from);
+    if (change.wholeBlock) {
+      c.setBlockCharFormat(change.format);
+      continue;
+    }
+    c.setPosition(change.to, QTextCursor::KeepAnchor);
+    c.setCharFormat(change.format);
+  }
+}
+
+void ApplyParaStyleConversion(QTextCursor& cursor, TRichStyleSheet& sheet, int code, const TRichStyleAnswer& answer) {
+  QTextDocument* doc = DocOf(cursor);
+  if (!doc || !answer) return;
+  TRichEditBlock group(cursor, kRichUndoParaConversion);
+  std::vector<std::pair<int, QTextBlockFormat>> changes;
+  for (const auto& [s, e] : SelectionRanges(cursor)) {
+    const QTextBlock last = doc->findBlock(e);
+    for (QTextBlock b = doc->findBlock(s); b.isValid(); b = b.next()) {
+      if (!RichIsFillerBlock(b)) {
+        const QTextBlockFormat f = b.blockFormat();
+        const int no = std::max(ValidStyle(RichParaStyleNoOf(f), sheet.ParaStyles.size()), 0);
+        const int answered = answer(no, code);  // may append styles
+        const int next = ValidStyle(answered, sheet.ParaStyles.size());
+        if (next >= 0 && next != no)
+          changes.emplace_back(b.position(), RichRestyledBlockFormat(f, sheet.ParaStyles[next], next));
+      }
+      if (b == last) break;
+    }
+  }
+  QTextCursor c(doc);
+  for (const auto& [pos, format] : changes) {
+    c.setPosition(pos);
+    c.setBlockFormat(format);
+  }
+}
+
+void ApplyTextStyle(QTextCursor& cursor, TRichStyleSheet& sheet, int no) {
+  if (ValidStyle(no, sheet.TextStyles.size()) < 0) return;
+  QTextDocument* doc = DocOf(cursor);
+  if (!doc) return;
+  // Direct: a fragment already of style No still takes its look.
+  TRichEditBlock group(cursor, kRichUndoApplyTextStyle);
+  const TRichTextStyle& style = sheet.TextStyles[no];
+  if (!cursor.hasSelection()) {
+    const QTextCharFormat changed = RichRestyledFormat(cursor.charFormat(), style, no);
+    if (cursor.block().length() <= 1) cursor.setBlockCharFormat(changed);
+    cursor.setCharFormat(changed);
+    return;
+  }
+  std::vector<std::pair<int, int>> spans;
+  std::vector<QTextCharFormat> formats;
+  for (const auto& [s, e] : SelectionRanges(cursor))
+    for (QTextBlock b = doc->findBlock(s); b.isValid() && b.position() <= e; b = b.next())
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid() || fragment.charFormat().isImageFormat()) continue;
+        const int from = std::max(fragment.position(), s);
+        const int to = std::min(fragment.position() + fragment.length(), e);
+        if (from >= to) continue;
+        spans.emplace_back(from, to);
+        formats.push_back(RichRestyledFormat(fragment.charFormat(), style, no));
+      }
+  QTextCursor c(doc);
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    c.setPosition(spans[i].first);
+    c.setPosition(spans[i].second, QTextCursor::KeepAnchor);
+    c.setCharFormat(formats[i]);
+  }
+}
+
+bool PrepareTypingFormat(QTextCursor& cursor, const TRichStyleSheet& sheet) {
+  if (!DocOf(cursor) || cursor.hasSelection() || cursor.atBlockStart()) return false;
+  const QTextCharFormat before = cursor.charFormat();
+  if (before.isImageFormat()) return false;
+  const int no = ValidStyle(RichTextStyleNoOf(before), sheet.TextStyles.size());
+  if (no < 0) return false;
+  const int next = ValidStyle(sheet.TextStyles[no].NextStyleNo, sheet.TextStyles.size());
+  if (next < 0 || next == no) return false;
+  if (!cursor.atBlockEnd()) {
+    // Inside the item the text goes on in its style.
+    QTextCursor after = cursor;
+    after.movePosition(QTextCursor::NextCharacter);
+    const QTextCharFormat f = after.charFormat();
+    if (RichTextStyleNoOf(f) == no && RichTagOf(f) == RichTagOf(before)) return false;
+  }
+  cursor.setCharFormat(RichTextFormat(sheet.TextStyles[next], next));
+  return true;
+}
+
+// --- style conversions -----------------------------------------------------
+
+namespace {
+
+// The reuse rule: the style itself when it has the wanted value, else the first
+// other style with the copy's format, else the copy appended.
+int Reuse(TRichStyleSheet& sheet, int no, bool hasValue, const TRichTextStyle& wanted, const TRichTextStyle& appended) {
+  if (hasValue) return no;
+  const int found = sheet.FindOtherTextStyle(wanted, no);
+  if (found >= 0) return found;
+  return sheet.AppendTextStyleCopy(appended);
+}
+
+int LinkStyle(TRichStyleSheet& sheet, int no, bool jump) {
+  TRichTextStyle copy = sheet.TextStyles[no];
+  copy.Jump = jump;
+  int found = sheet.FindTextStyleUnder(copy, kRichLinkCompareMask, no);
+  if (found < 0) {
+    if (!jump) copy.NextStyleNo = -1;
+    found = sheet.AppendTextStyleCopy(copy);
+  }
+  return found;
+}
+
+}  // namespace
+
+int RichPlainCopyOfStyle(TRichStyleSheet& sheet, int no) {
+  if (ValidStyle(no, sheet.TextStyles.size()) < 0) return no;
+  return LinkStyle(sheet, no, false);
+}
+
+int RichConvertTextStyle(TRichStyleSheet& sheet, int styleNo, int code, const TRichConversionValues& values) {
+  if (ValidStyle(styleNo, sheet.TextStyles.size()) < 0) return styleNo;
+  const TRichTextStyle style = sheet.TextStyles[styleNo];
+  TRichTextStyle copy = style;
+  auto bit = [&](bool TRichTextStyle::*member, bool on) {
+    copy.*member = on;
+    return Reuse(sheet, styleNo, style.*member == on, copy, copy);
+  };
+  switch (code) {
+    case rcBoldOn: return bit(&TRichTextStyle::Bold, true);
+    case rcItalicOn: return bit(&TRichTextStyle::Italic, true);
+    case rcUnderlineOn: return bit(&TRichTextStyle::Underline, true);
+    case rcStrikeOutOn: return bit(&TRichTextStyle::StrikeOut, true);
+    case rcBoldOff: return bit(&TRichTextStyle::Bold, false);
+    case rcItalicOff: return bit(&TRichTextStyle::Italic, false);
+    case rcUnderlineOff: return bit(&TRichTextStyle::Underline, false);
+    case rcStrikeOutOff: return bit(&TRichTextStyle::StrikeOut, false);
+    case rcFontName: {
+      if (values.FontName.find_first_not_of(" \t") == std::string::npos) return styleNo;
+      copy.FontName = values.FontName;
+      return Reuse(sheet, styleNo, style.FontName == values.FontName, copy, copy);
+    }
+    case rcFontSize: {
+      if (values.FontSize < 0) return styleNo;
+      copy.Size = values.FontSize;
+      return Reuse(sheet, styleNo, style.Size == values.FontSize, copy, copy);
+    }
+    case rcTextColor: {
+      if (values.TextColor < 0) return styleNo;
+      // Searched with the command's back colour; the copy keeps its own.
+      copy.Color = values.TextColor;
+      TRichTextStyle wanted = copy;
+      wanted.BackColor = values.BackColor;
+      return Reuse(sheet, styleNo, style.Color == values.TextColor, wanted, copy);
+    }
+    case rcHighlight: {
+      if (values.HighlightColor < 0) return styleNo;
+      copy.BackColor = values.HighlightColor;
+      return Reuse(sheet, styleNo, style.BackColor == values.HighlightColor, copy, copy);
+    }
+    case rcMakeLink: {
+      const int link = LinkStyle(sheet, styleNo, true);
+      const int plain = RichPlainCopyOfStyle(sheet, link);
+      sheet.TextStyles[link].NextStyleNo = plain;
+      return link;
+    }
+    case rcMakePlain: return LinkStyle(sheet, styleNo, false);
+    default: return styleNo;
+  }
+}
+
+int RichConvertParaStyle(TRichStyleSheet& sheet, int styleNo, int code, int maxIndent) {
+  if (ValidStyle(styleNo, sheet.ParaStyles.size()) < 0) return styleNo;
+  const TRichParaStyle& style = sheet.ParaStyles[styleNo];
+  if (style.StyleProtect) return styleNo;
+  TRichParaStyle copy = style;
+  switch (code) {
+    case rpIndentDown:
+    case rpIndentUp: copy.LeftIndent = std::clamp(copy.LeftIndent, 0, std::max(maxIndent, 0)); break;
+    case rpAlignLeft: copy.Alignment = raLeft; break;
+    case rpAlignCenter: copy.Alignment = raCenter; break;
+    case rpAlignRight: copy.Alignment = raRight; break;
+    case rpAlignJustify: copy.Alignment = raJustify; break;
+    default: return styleNo;
+  }
+  const int found = sheet.FindParaStyle(copy, styleNo);
+  if (found >= 0) return found;
+  return sheet.AppendParaStyleCopy(copy);
+}
+
+}  // namespace qx
