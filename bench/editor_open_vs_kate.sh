@@ -5,13 +5,16 @@
 # program is idle (its CPU time stops growing for a while), its resident
 # memory then and the CPU time it used, and the ratios of qxedit to Kate (the
 # CPU times compare even on a loaded machine, where the wall times wander).
-#   bench/editor_open_vs_kate.sh [megabytes=50] [build folder=out]
+# Several runs, each program first in every other one, and the median of each
+# ratio; the load average is printed with them, since it moves the wall times.
+#   bench/editor_open_vs_kate.sh [megabytes=50] [build folder=out] [runs=3]
 # Needs xvfb-run and kate (Debian's packages); the file comes from
 # qx_bench_xmleditor --write.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mb=${1:-50}
 out=${2:-$root/out}
+runs=${3:-3}
 cpu=${QX_BENCH_CPU:-1}
 quiet_s=2  # CPU time unchanged this long counts as idle
 
@@ -54,11 +57,28 @@ measure() {
     'BEGIN {printf "%-8s %7.2f s %7d MB %7.2f s-cpu\n", l, c - s, r, u / t}'
 }
 
-echo "file: $mb MB, CPU $cpu"
-q=$(measure qxedit "$out/xmleditor/qxedit" "$file")
-k=$(measure kate kate -n "$file")
-echo "$q"
-echo "$k"
-awk -v q="$q" -v k="$k" 'BEGIN {
-  split(q, a, " +"); split(k, b, " +");
-  printf "qxedit / kate: time %.2f, memory %.2f, CPU time %.2f\n", a[2] / b[2], a[4] / b[4], a[6] / b[6] }'
+echo "file: $mb MB, CPU $cpu, $runs runs"
+ratios=$work/ratios
+for ((run = 1; run <= runs; ++run)); do
+  echo "run $run, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  if ((run % 2)); then
+    q=$(measure qxedit "$out/xmleditor/qxedit" "$file")
+    k=$(measure kate kate -n "$file")
+  else
+    k=$(measure kate kate -n "$file")
+    q=$(measure qxedit "$out/xmleditor/qxedit" "$file")
+  fi
+  echo "$q"
+  echo "$k"
+  awk -v q="$q" -v k="$k" 'BEGIN {
+    split(q, a, " +"); split(k, b, " +");
+    printf "qxedit / kate: time %.2f, memory %.2f, CPU time %.2f\n", a[2] / b[2], a[4] / b[4], a[6] / b[6] }' |
+    tee -a "$ratios"
+done
+if ((runs > 1)); then
+  # median of each ratio over the runs
+  for field in 5 7 10; do
+    awk -v f=$field '{ gsub(",", ""); print $f }' "$ratios" | sort -g |
+      awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+  done | paste -sd' ' | awk '{ printf "median: time %.2f, memory %.2f, CPU time %.2f\n", $1, $2, $3 }'
+fi

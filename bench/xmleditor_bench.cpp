@@ -2,14 +2,19 @@
 // 50 MB document into our DOM, beside pugixml and libxml2's tree on the same
 // bytes, the time until the tree view shows the root's children, and the
 // document window's resident memory before a 50 MB file opens, with its tree
-// shown and after the window closed.
+// shown and after the window closed. Beside them the cost of showing the file
+// as text: the editor's whole load into a shown window, and Qt's own filling
+// of a bare text document with the same text, the floor of any load that
+// keeps its text in a QTextDocument.
 //
 // Counters: "heldMB" is the heap the finished tree holds (glibc's count of
 // bytes in use, taken before and after the parse), "nodes" the items of the
 // tree as that library keeps them (elements, attributes, texts and the rest),
 // "B/node" the held bytes per node, "maxRssMB" the process's peak resident
 // size so far; run one benchmark per process for a peak of its own
-// (--benchmark_filter=Pugixml/50 and so on). Pinned to one CPU:
+// (--benchmark_filter=Pugixml/50 and so on). "lines" counts the text's lines
+// and "perMline" gives the seconds per million of them, which is microseconds
+// per line. Pinned to one CPU:
 //   taskset -c 1 out/bench/qx_bench_xmleditor
 
 #include <benchmark/benchmark.h>
@@ -25,6 +30,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -228,17 +234,73 @@ void Idle(int ms) {
   while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// The editor's document window on the file: resident memory before it opens,
-// with the file shown as a tree, and after the window closed.
-void DocumentOpenTreeClose(benchmark::State& state) {
-  const TDocument& doc = Document(static_cast<std::size_t>(state.range(0)));
-  QTemporaryDir dir;
+// The generated document as a file in dir, in the studio's notation.
+std::string WriteDocumentFile(const TDocument& doc, const QTemporaryDir& dir) {
   const QString path = dir.filePath("big.xml");
   QFile out(path);
   if (!out.open(QIODevice::WriteOnly) || out.write(doc.Bytes.data(), static_cast<qint64>(doc.Bytes.size())) < 0)
     std::abort();
   out.close();
-  const std::string name = qx::FromNativePath(path.toStdString());
+  return qx::FromNativePath(path.toStdString());
+}
+
+void LineCounters(benchmark::State& state, int lines) {
+  state.counters["lines"] = lines;
+  state.counters["perMline"] = benchmark::Counter(
+      static_cast<double>(lines) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Qt's own cost of a text document holding the text: no view, no layout, no
+// highlighter, no listener of ours.
+void QtDocumentFill(benchmark::State& state) {
+  const TDocument& doc = Document(static_cast<std::size_t>(state.range(0)));
+  const QString text = QString::fromStdU16String(doc.Text);
+  int lines = 0;
+  for (auto _ : state) {
+    auto document = std::make_unique<QTextDocument>();
+    document->setPlainText(text);
+    lines = document->blockCount();
+    state.PauseTiming();
+    document.reset();
+    malloc_trim(0);
+    state.ResumeTiming();
+  }
+  LineCounters(state, lines);
+}
+BENCHMARK(QtDocumentFill)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The editor's load of the file into a shown document window, until the
+// window has painted the text: reading, decoding, the document, the view, the
+// gutter and the highlighter of the lines shown.
+void DocumentLoad(benchmark::State& state) {
+  const TDocument& doc = Document(static_cast<std::size_t>(state.range(0)));
+  QTemporaryDir dir;
+  const std::string name = WriteDocumentFile(doc, dir);
+  int lines = 0;
+  for (auto _ : state) {
+    auto* form = new qx::TChildEditForm(nullptr);
+    form->resize(1000, 700);
+    form->show();
+    bool loaded = false;
+    form->LoadDocument(name, loaded);
+    if (!loaded) std::abort();
+    form->grab();
+    lines = form->Document().TextDocument()->blockCount();
+    state.PauseTiming();
+    delete form;
+    qx::ReleaseFreedMemory();
+    state.ResumeTiming();
+  }
+  LineCounters(state, lines);
+}
+BENCHMARK(DocumentLoad)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The editor's document window on the file: resident memory before it opens,
+// with the file shown as a tree, and after the window closed.
+void DocumentOpenTreeClose(benchmark::State& state) {
+  const TDocument& doc = Document(static_cast<std::size_t>(state.range(0)));
+  QTemporaryDir dir;
+  const std::string name = WriteDocumentFile(doc, dir);
   double before = 0, open = 0, tree = 0, after = 0;
   // One small document first: fonts, styles and caches that stay are not the file's.
   {
