@@ -1,6 +1,7 @@
 // The inspector binding over a generated page: inspecting one element with
 // about 30 and about 150 properties and multi-selections of 10, 50 and 200
-// edit boxes (Reinspect merges the selection first); one typed value written
+// edit boxes (Reinspect merges the selection first, InspectSelection shows
+// the merged rows alone); one typed value written
 // back on one element and on a 50-element selection; and the two linear row
 // scans, RefreshRectRows and SetRowTextByPath, on the large element.
 //   taskset -c 1 out/bench/qx_bench_inspector
@@ -112,9 +113,12 @@ struct TWorld {
   }
 };
 
+// Made inside main's application and gone before it.
+std::unique_ptr<TWorld> g_world;
+
 TWorld& World() {
-  static TWorld world;
-  return world;
+  if (!g_world) g_world = std::make_unique<TWorld>();
+  return *g_world;
 }
 
 void BM_InspectElement(benchmark::State& state) {
@@ -137,6 +141,19 @@ void BM_ReinspectSelection(benchmark::State& state) {
   w.binding->InspectNode(nullptr);
 }
 BENCHMARK(BM_ReinspectSelection)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The rows alone, without the merge: the share of the binding in the above.
+void BM_InspectSelection(benchmark::State& state) {
+  TWorld& w = World();
+  TMultiElement* selection = w.Select(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    w.binding->InspectNode(nullptr);
+    w.binding->InspectNode(selection);
+  }
+  state.counters["rows"] = w.grid->RowCount();
+  w.binding->InspectNode(nullptr);
+}
+BENCHMARK(BM_InspectSelection)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteBack(benchmark::State& state) {
   TWorld& w = World();
@@ -176,5 +193,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  g_world.reset();
   return 0;
 }

@@ -25,6 +25,10 @@ struct FileCase {
   std::function<void(InspectTest& t)> run;
 };
 
+void PrintTo(const FileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class FileValues : public InspectTest, public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(FileValues, FollowTheRules) {

@@ -90,6 +90,10 @@ struct ConditionsCase {
   bool conditionsRow;
 };
 
+void PrintTo(const ConditionsCase& c, std::ostream* os) {
+  *os << c.element;
+}
+
 class ConditionsRow : public InspectTest, public ::testing::WithParamInterface<ConditionsCase> {};
 
 TEST_P(ConditionsRow, BelongsToConditionPanelsAfterTheirPropertyRows) {
@@ -189,6 +193,10 @@ struct CategoryCase {
   std::vector<const char*> hidden;
 };
 
+void PrintTo(const CategoryCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Categories : public InspectTest, public ::testing::WithParamInterface<CategoryCase> {};
 
 TEST_P(Categories, ChooseTheRows) {
@@ -247,6 +255,10 @@ struct CodeCase {
   const char* name;
   std::function<void(InspectTest& t)> run;
 };
+
+void PrintTo(const CodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RowsByCode : public InspectTest, public ::testing::WithParamInterface<CodeCase> {};
 
@@ -592,6 +604,86 @@ TEST_F(InspectTest, RectWriteStateIsResetAfterTheWrite) {
   EXPECT_EQ(Value(text, "rect.left"), "33");
   EXPECT_FALSE(binding->RectEditInProgress());
   EXPECT_EQ(binding->EditingTypeCode(), 0);
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+using test::InspectTest;
+
+TEST_F(InspectTest, RowTextByPathReachesSubProperties) {
+  TBaseElement* text = E("Panel1/Text1");
+  binding->InspectNode(text);
+  binding->SetRowTextByPath(" look ; plain ", "shown by path");
+  EXPECT_EQ(Text(RowOf(text, "look.plain")), "shown by path");
+  for (const char* path : {"look;missing", "look;;plain", "", "  "}) {
+    binding->SetRowTextByPath(path, "never");
+    EXPECT_EQ(Text(RowOf(text, "look.plain")), "shown by path") << path;
+  }
+  binding->BeginUpdate();
+  binding->SetRowTextByPath("look;plain", "inside an update");
+  binding->EndUpdate();
+  EXPECT_EQ(Text(RowOf(text, "look.plain")), "shown by path") << "no refresh inside an update";
+}
+
+TEST_F(InspectTest, NameRowComesAndGoes) {
+  binding->SetShowNameRow(false);
+  binding->InspectNode(E("Panel1/Text1"));
+  EXPECT_EQ(binding->NameRow(), nullptr);
+  EXPECT_EQ(Row("Name"), nullptr);
+  binding->SetShowNameRow(true);
+  ASSERT_NE(binding->NameRow(), nullptr);
+  EXPECT_EQ(grid->TopNode(0)->Row(), binding->NameRow());
+  binding->SetNameRowText("Renamed elsewhere");
+  EXPECT_EQ(Text(binding->NameRow()), "Renamed elsewhere");
+}
+
+TEST_F(InspectTest, PageNamesGoThroughTheHost) {
+  std::vector<std::string> asked;
+  bool accept = false;
+  binding->OnValidatePageName = [&](TPropEdit*, const std::string& name, bool& ok) {
+    asked.push_back(name);
+    ok = accept;
+  };
+  binding->InspectNode(page);
+  ASSERT_NE(binding->NameRow(), nullptr);
+  const std::string old = page->GetName();
+  Type(binding->NameRow(), "renamed");
+  EXPECT_EQ(asked, std::vector<std::string>{"renamed"});
+  EXPECT_EQ(Text(binding->NameRow()), old);
+  EXPECT_EQ(page->GetName(), old);
+  EXPECT_FALSE(grid->EditorModified());
+  EXPECT_EQ(FromQString(grid->EditorText()), old) << "the editor got the old name back";
+}
+
+TEST_F(InspectTest, LeavingTheGridPostsThePendingEdit) {
+  TBaseElement* text = E("Panel1/Text1");
+  binding->InspectNode(text);
+  grid->SetFocusedNode(Row("Value")->Node());
+  ASSERT_TRUE(grid->HasEditor());
+  grid->SetEditorText("typed, not posted");
+  grid->SetEditorModified(true);
+  EXPECT_EQ(Value(text, "value"), "Hello");
+  binding->DoExit();
+  EXPECT_EQ(Value(text, "value"), "typed, not posted");
+  EXPECT_FALSE(grid->HasEditor());
+}
+
+TEST_F(InspectTest, ServerItemTypesAreNumberedFromThePageEntry) {
+  TBaseElement* text = E("Panel1/Text1");
+  binding->InspectNode(text);
+  TdxInspectorSitypeRow row;  // the link's own type row is hidden by its definition
+  TInspectorTextPickRow* pick = &row;
+  binding->FillServerItemTypeItems(&row);
+  std::vector<std::string> list;
+  PageUtils().GetItemTypeList(text, list);
+  ASSERT_EQ(pick->Items.size(), static_cast<int>(list.size()));
+  ASSERT_GE(list.size(), 2u);
+  EXPECT_EQ(FromQString(pick->Items[0]), "1. " + list[0]);
+  EXPECT_EQ(FromQString(pick->Items[1]), "2. " + list[1]);
 }
 
 }  // namespace

@@ -148,6 +148,10 @@ struct MultiKeyCase {
   bool clicksButton;
 };
 
+void PrintTo(const MultiKeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class MultiLineKeys : public GridTest, public ::testing::WithParamInterface<MultiKeyCase> {};
 
 TEST_P(MultiLineKeys, StayInTheEditorOrPressTheButton) {
@@ -236,6 +240,10 @@ struct HintCase {
   bool dots;
 };
 
+void PrintTo(const HintCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Hints : public ::testing::TestWithParam<HintCase> {};
 
 TEST_P(Hints, ShowWhatDoesNotFit) {
@@ -283,6 +291,10 @@ struct CaptionColorCase {
   QRgb background;
   bool white;
 };
+
+void PrintTo(const CaptionColorCase& c, std::ostream* os) {
+  *os << std::hex << c.background;
+}
 
 class UserCaptions : public ::testing::TestWithParam<CaptionColorCase> {};
 
