@@ -53,25 +53,6 @@ std::string DecodeText(const std::string& bytes) {
   return EightBitToUtf8(bytes);
 }
 
-// Lines as a string list cuts them: CR LF, LF or CR end a line; a final line
-// end gives no empty last line.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 // The 8-bit form of a text that was read as Windows-1252; characters that
 // code page lacks become "?".
 std::string Utf8ToWindows1252(const std::string& text) {
@@ -127,7 +108,7 @@ TQXDict::TQXDict(const std::string& fileName) {
   if (!Exists(fileName)) throw EDictError(Format("Dictionary File \"%s\" not found.", fileName));
   std::string bytes;
   if (!ReadBytes(fileName, bytes)) return;
-  for (const std::string& line : SplitLines(DecodeText(bytes))) lines_.push_back(Trim(line));
+  for (const std::string& line : SplitTextLines(DecodeText(bytes))) lines_.push_back(Trim(line));
   used_ = lines_;
 }
 
@@ -184,7 +165,7 @@ void ConvertTextIds(const std::string& input, const std::string& output, TQXDict
   } else {
     text = ReadTextFileAsWide(input);
   }
-  const std::vector<std::string> lines = SplitLines(text);
+  const std::vector<std::string> lines = SplitTextLines(text);
 
   for (size_t i = 0; i < lines.size() && i < 6; ++i) {
     const std::string& line = lines[i];

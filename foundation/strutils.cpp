@@ -60,6 +60,39 @@ std::string LowerCase(std::string_view s) {
   return r;
 }
 
+std::vector<std::string_view> TextLineViews(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", from);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(from));
+      break;
+    }
+    lines.push_back(text.substr(from, end - from));
+    from = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  }
+  return lines;
+}
+
+std::vector<std::string> SplitTextLines(std::string_view text) {
+  std::vector<std::string> lines;
+  for (std::string_view line : TextLineViews(text)) lines.emplace_back(line);
+  return lines;
+}
+
+std::string ReplaceAllNoCase(std::string_view text, std::string_view what, std::string_view with) {
+  if (what.empty()) return std::string(text);
+  const std::string lowText = LowerCase(text), lowWhat = LowerCase(what);
+  std::string out;
+  size_t from = 0;
+  for (size_t p = lowText.find(lowWhat); p != std::string::npos; p = lowText.find(lowWhat, from)) {
+    out.append(text.substr(from, p - from)).append(with);
+    from = p + what.size();
+  }
+  return out.append(text.substr(from));
+}
+
 std::string UpperCase(std::string_view s) {
   std::string r(s);
   for (char& c : r) c = UpperChar(c);

@@ -18,6 +18,13 @@ std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 // ASCII letters only; other bytes (UTF-8 sequences among them) stay as they are.
 std::string LowerCase(std::string_view s);
+// The lines of a text as a string list reads them: CR LF, LF and CR end a
+// line; a last line break adds no empty line. The views point into text.
+std::vector<std::string_view> TextLineViews(std::string_view text);
+std::vector<std::string> SplitTextLines(std::string_view text);
+// Every occurrence of what, found ignoring the case of ASCII letters, replaced
+// by with; an empty what changes nothing.
+std::string ReplaceAllNoCase(std::string_view text, std::string_view what, std::string_view with);
 std::string UpperCase(std::string_view s);
 bool SameText(std::string_view a, std::string_view b);
 // Orders texts ignoring the case of ASCII letters: below 0, 0 or above 0.

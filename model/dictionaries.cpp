@@ -40,28 +40,7 @@ std::vector<std::string> readLines(const std::string& fileName) {
   if (!f.open(QIODevice::ReadOnly)) return lines;
   const QByteArray bytes = f.readAll();
   const std::string text = TextFileBytesToUtf8(std::string_view(bytes.constData(), bytes.size()));
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(Trim(std::string_view(text).substr(start, end - start)));
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
-  return lines;
-}
-
-// Splits like a text list: at CR LF, LF or CR; a last line break adds no empty line.
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
+  for (std::string_view line : TextLineViews(text)) lines.push_back(Trim(line));
   return lines;
 }
 
@@ -155,7 +134,7 @@ void TDictionary::translateLine(std::string& line) const {
 void TDictionary::TranslateText(std::string& text) const {
   if (text.find('^') == std::string::npos) return;
   std::string out;
-  for (std::string& line : splitLines(text)) {
+  for (std::string& line : SplitTextLines(text)) {
     translateLine(line);
     out += line;
     out += "\r\n";

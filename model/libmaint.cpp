@@ -28,23 +28,6 @@ TPseudoPropertyHook& PseudoPropertyHook() {
   return hook;
 }
 
-std::vector<std::string> TextLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 // The directive's text when Line starts with Keyword and one blank.
 bool DirectiveText(const std::string& line, const char* keyword, std::string& text) {
   const std::string prefix = std::string(keyword) + " ";
@@ -149,7 +132,7 @@ void TLibMaintainer::ReadFile(const std::string& fileName) {
     folder = PathStripBackslash(folder);
 
   try {
-    for (const std::string& raw : TextLines(TextFileBytesToUtf8(bytes))) {
+    for (const std::string& raw : SplitTextLines(TextFileBytesToUtf8(bytes))) {
       const std::string line = Trim(raw);
       if (line.empty() || line[0] == '#') continue;
       ReadDirective(folder, line);

@@ -68,22 +68,6 @@ std::string ChildText(const TAXDomElement& e, std::u16string_view name) {
   return c ? ElementText(*c) : std::string();
 }
 
-// Lines as a string list reads them: CR LF, LF and CR end a line; a last line break adds no line.
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", from);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(from));
-      break;
-    }
-    lines.push_back(text.substr(from, end - from));
-    from = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-  }
-  return lines;
-}
-
 std::string_view NamePart(std::string_view line) {
   return line.substr(0, line.find('='));
 }
@@ -113,7 +97,7 @@ void ParseParametersValue(std::string_view text, std::vector<std::string>& names
     });
     return;
   }
-  const std::vector<std::string_view> lines = Lines(text);
+  const std::vector<std::string_view> lines = TextLineViews(text);
   for (std::string_view line : lines) {
     const std::string_view name = NamePart(line);
     names.push_back(Trim(name));

@@ -17,6 +17,7 @@
 #include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/projectutils.h"
+#include "foundation/qtstring.h"
 #include "foundation/strutils.h"
 #include "foundation/uiservices.h"
 #include "model/notify.h"
@@ -29,22 +30,6 @@ namespace {
 TPublish* g_currentRun = nullptr;
 
 const char* const kTouchEntryName = "WEB-INF\\QX-INF\\touch-me-for-reload.txt";
-
-QString Native(const std::string& studioPath) {
-  return QString::fromStdString(ToNativePath(studioPath));
-}
-
-std::string ReplaceAllNoCase(const std::string& text, const std::string& what, const std::string& with) {
-  if (what.empty()) return text;
-  const std::string lowText = LowerCase(text), lowWhat = LowerCase(what);
-  std::string out;
-  size_t from = 0;
-  for (size_t p = lowText.find(lowWhat); p != std::string::npos; p = lowText.find(lowWhat, from)) {
-    out += text.substr(from, p - from) + with;
-    from = p + what.size();
-  }
-  return out + text.substr(from);
-}
 
 std::vector<std::string> SplitNonEmpty(const std::string& path, char sep) {
   std::vector<std::string> parts;
@@ -64,10 +49,10 @@ std::vector<std::string> SplitNonEmpty(const std::string& path, char sep) {
 // Sub-folders of a folder that hold a project build list, in name order.
 std::vector<std::string> SubFoldersWithBuildList(const std::string& folder) {
   std::vector<std::string> out;
-  QDir dir(Native(folder));
+  QDir dir(ToQString(ToNativePath(folder)));
   for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
     const std::string sub = folder + name.toStdString() + "\\";
-    if (QFileInfo(Native(sub + "@.pbl")).isFile()) out.push_back(sub);
+    if (QFileInfo(ToQString(ToNativePath(sub + "@.pbl"))).isFile()) out.push_back(sub);
   }
   return out;
 }
@@ -203,7 +188,7 @@ std::string TPublish::GetPublishTargetPath(const TBuildItem* entry) const {
 
 bool TPublish::SourceExists(const std::string& path) {
   if (useCachedSizes_ && sizeCache_) return sizeCache_->count(path) > 0;
-  return QFileInfo(Native(path)).isFile();
+  return QFileInfo(ToQString(ToNativePath(path))).isFile();
 }
 
 std::int64_t TPublish::GetFileSize(const std::string& path) {
@@ -211,7 +196,7 @@ std::int64_t TPublish::GetFileSize(const std::string& path) {
     auto it = sizeCache_->find(path);
     return it == sizeCache_->end() ? 0 : it->second;
   }
-  const std::int64_t size = QFileInfo(Native(path)).size();
+  const std::int64_t size = QFileInfo(ToQString(ToNativePath(path))).size();
   if (!sizeCache_) sizeCache_ = std::make_unique<std::map<std::string, std::int64_t>>();
   (*sizeCache_)[path] = size;
   return size;
@@ -268,7 +253,8 @@ void TPublish::DoRefresh() {
     } else if (kind_ == pkLocal) {
       const std::string webapps = NormalizePath(targetFolder_ + "..\\..\\webapps");
       if (PathFolderExists(webapps) &&
-          !QFileInfo(Native(PathAppendBackslash(webapps) + config_->GetApplicationName() + ".xml")).isFile())
+          !QFileInfo(ToQString(ToNativePath(PathAppendBackslash(webapps) + config_->GetApplicationName() + ".xml")))
+               .isFile())
         PreparePackageServerFiles(*config_);
     }
     for (int i = 0; i < extraList_->Count(); ++i) AddListEntry(extraList_->Items(i), "Quillon AF File");
@@ -297,7 +283,7 @@ void TPublish::DoRefresh() {
 }
 
 void TPublish::AddExtraFolder(const std::string& path, int kind) {
-  QDirIterator it(Native(path), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+  QDirIterator it(ToQString(ToNativePath(path)), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
                   QDirIterator::Subdirectories);
   std::vector<std::string> files;
   while (it.hasNext()) files.push_back(FromNativePath(it.next().toStdString()));

@@ -10,6 +10,7 @@
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
+#include "foundation/qtstring.h"
 #include "foundation/strutils.h"
 #include "model/varpool.h"
 #include "pagemodel/project.h"
@@ -17,22 +18,6 @@
 namespace qx {
 
 namespace {
-QString Native(const std::string& studioPath) {
-  return QString::fromStdString(ToNativePath(studioPath));
-}
-
-std::string ReplaceAllNoCase(const std::string& text, const std::string& what, const std::string& with) {
-  if (what.empty()) return text;
-  const std::string lowText = LowerCase(text), lowWhat = LowerCase(what);
-  std::string out;
-  size_t from = 0;
-  for (size_t p = lowText.find(lowWhat); p != std::string::npos; p = lowText.find(lowWhat, from)) {
-    out += text.substr(from, p - from) + with;
-    from = p + what.size();
-  }
-  return out + text.substr(from);
-}
-
 int PortOr21(const std::string& text) {
   std::int32_t v = 0;
   if (!TryReadInteger(Trim(text), v) || v <= 0 || v > 65535) return 21;
@@ -178,7 +163,7 @@ bool TPubThread::CopyPass() {
       source = run_.GetPublishSourcePath(entry_);
       target = run_.GetPublishTargetPath(entry_);
     });
-    const QFileInfo info(Native(source));
+    const QFileInfo info(ToQString(ToNativePath(source)));
     fileSize_ = info.isFile() ? info.size() : 0;
     copying_ = true;
     if (!info.isFile()) {
@@ -221,7 +206,7 @@ bool TPubThread::CopyPass() {
 
 void TPubThread::WriteTouchFile() {
   PathCreateFolderTree(ExtractFilePath(touchFile_));
-  QSaveFile f(Native(touchFile_));
+  QSaveFile f(ToQString(ToNativePath(touchFile_)));
   if (f.open(QIODevice::WriteOnly)) {
     f.write("*\r\n");
     f.commit();
@@ -274,7 +259,7 @@ bool TDirPubThread::ForceTargetDir(const std::string& path) {
 bool TDirPubThread::DeleteTargetFile(const std::string& path) {
   if (!IsPathInside(path, run_.TargetRoot()))
     throw std::runtime_error("The path \"" + path + "\" lies outside the publish folder.");
-  return QFile::remove(Native(path));
+  return QFile::remove(ToQString(ToNativePath(path)));
 }
 
 void TDirPubThread::CopyFile(const std::string& source, const std::string& target) {
@@ -282,9 +267,9 @@ void TDirPubThread::CopyFile(const std::string& source, const std::string& targe
     throw std::runtime_error("The path \"" + target + "\" lies outside the publish folder.");
   PathCreateFolderTree(ExtractFilePath(target));
   FileStarted();
-  QFile in(Native(source));
+  QFile in(ToQString(ToNativePath(source)));
   if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("File Open Error : \"" + source + "\" ");
-  const QString nativeTarget = QFileInfo(Native(target)).absoluteFilePath();
+  const QString nativeTarget = QFileInfo(ToQString(ToNativePath(target))).absoluteFilePath();
   if (QFileInfo::exists(nativeTarget) && !QFileInfo(nativeTarget).isWritable())
     QFile::setPermissions(nativeTarget, QFile::permissions(nativeTarget) | QFile::WriteOwner);
   // Written beside the target and renamed over it, so an abort leaves no partial file.

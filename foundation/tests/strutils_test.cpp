@@ -124,6 +124,34 @@ TEST(TextSplitting, Positions) {
   EXPECT_EQ(CharPosFrom('a', "abab", 5), 0);
 }
 
+TEST(TextSplitting, LinesAsAStringListReadsThem) {
+  using Lines = std::vector<std::string>;
+  const struct {
+    const char* text;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"a\r\n", {"a"}},
+      {"\n", {""}},
+      {"a\n\n\rb", {"a", "", "", "b"}},
+      {"a\n\r\n", {"a", ""}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SplitTextLines(c.text), c.lines) << c.text;
+    EXPECT_EQ(TextLineViews(c.text).size(), c.lines.size()) << c.text;
+  }
+}
+
+TEST(TextSplitting, ReplaceAllIgnoringCase) {
+  EXPECT_EQ(ReplaceAllNoCase("Z:\\Usr\\Tomcat\\lib\\a.jar", "z:\\usr\\tomcat\\", ""), "lib\\a.jar");
+  EXPECT_EQ(ReplaceAllNoCase("port 8080, PORT 8080", "port 8080", "p"), "p, p");
+  EXPECT_EQ(ReplaceAllNoCase("aaa", "aa", "b"), "ba");
+  EXPECT_EQ(ReplaceAllNoCase("abc", "", "x"), "abc");
+  EXPECT_EQ(ReplaceAllNoCase("abc", "d", "x"), "abc");
+}
+
 TEST(TextSplitting, SmallHelpers) {
   EXPECT_TRUE(StartsWithText("abc", ""));
   EXPECT_TRUE(StartsWithText("abc", "ab"));
