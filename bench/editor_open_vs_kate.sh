@@ -30,8 +30,9 @@ ticks=$(getconf CLK_TCK)
 measure() {
   local label=$1
   shift
-  local home="$work/home-$label"
-  mkdir -p "$home"
+  # a settings folder of its own for every run
+  local home
+  home=$(mktemp -d "$work/home-$label.XXXXXX")
   local start now last_cpu=-1 last_change cpu_now rss=0
   start=$(date +%s.%N)
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
