@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "controller/controllerlists.h"
 #include "controller/projecthandler.h"
 #include "deploy/gui/consoleform.h"
 #include "deploy/server/localserver.h"
@@ -507,6 +508,18 @@ void TMainForm::installHosts() {
   };
 }
 
+TQXFontHistory& TMainForm::FontHistory() {
+  return qx::FontHistory();
+}
+
+TQXBrowsersList& TMainForm::Browsers() {
+  return BrowsersList();
+}
+
+std::vector<std::string>& TMainForm::CustomColors() {
+  return CustomColorList();
+}
+
 TIniFile TMainForm::mainIni() const {
   return TIniFile(GetMainIniPath());
 }
@@ -946,7 +959,8 @@ void TMainForm::ReadMainSettings() {
   SetExplorerVisible(s.Expvisible);
   FindAction("actViewElementBorders1")->setChecked(s.ElmBorders);
   FindAction(s.pgLayout == 1 ? "actViewHTMLLayout1" : "actViewPageLayout1")->setChecked(true);
-  fontHistory_ = ReadFontHistory(ini);
+  std::vector<std::string> fonts = ReadFontHistory(ini);
+  qx::FontHistory().Assign(fonts);
   restoreToolWindows();
 }
 
@@ -958,7 +972,9 @@ void TMainForm::WriteMainSettings() {
   s.ElmBorders = FindAction("actViewElementBorders1")->isChecked();
   s.pgLayout = FindAction("actViewHTMLLayout1")->isChecked() ? 1 : 0;
   WriteMainSection(ini, s);
-  WriteFontHistory(ini, fontHistory_);
+  std::vector<std::string> fonts;
+  qx::FontHistory().AssignTo(fonts);
+  WriteFontHistory(ini, fonts);
 }
 
 void TMainForm::ReadRecentAndPageOptions() {
@@ -978,13 +994,23 @@ void TMainForm::WriteRecentAndPageOptions() {
   WritePageOptions(ini, pageDefaults_);
 }
 
+// The preview browsers, the font history and the custom colours live in the
+// controller's lists, which the page windows and dialogs share.
 void TMainForm::ReadBrowserList() {
-  browsers_ = qx::ReadBrowserList(mainIni());
+  const TBrowserSettings stored = qx::ReadBrowserList(mainIni());
+  TQXBrowsersList& list = BrowsersList();
+  list.Clear();
+  for (const std::string& entry : stored.Entries) list.Add(entry);
+  list.SetDefaultIndex(stored.DefaultIndex);
 }
 
 void TMainForm::WriteBrowserList() {
+  TBrowserSettings stored;
+  const TQXBrowsersList& list = BrowsersList();
+  for (int i = 0; i < list.Count(); ++i) stored.Entries.push_back(list.GetEntry(i));
+  stored.DefaultIndex = std::max(0, list.DefaultIndex());
   TIniFile ini = mainIni();
-  qx::WriteBrowserList(ini, browsers_);
+  qx::WriteBrowserList(ini, stored);
 }
 
 void TMainForm::ReadOtherSettings() {
@@ -1027,12 +1053,12 @@ void TMainForm::SaveToolbarLayout() {
 }
 
 void TMainForm::ReadCustomColors() {
-  customColors_ = qx::ReadCustomColors(mainIni());
+  CustomColorList() = qx::ReadCustomColors(mainIni());
 }
 
 void TMainForm::WriteCustomColors() {
   TIniFile ini = mainIni();
-  qx::WriteCustomColors(ini, customColors_);
+  qx::WriteCustomColors(ini, CustomColorList());
 }
 
 int TMainForm::GetResolutionIndex() const {

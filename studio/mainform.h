@@ -45,6 +45,8 @@ class TMainPageWindowHost;
 class TPageForm;
 class TProjectHandler;
 class TProjectSite;
+class TQXBrowsersList;
+class TQXFontHistory;
 class TStudioAlive;
 
 // The private messages of the page windows and the form designer, by their
@@ -172,9 +174,10 @@ public:
   TPageDesign& PageDefaults() { return pageDefaults_; }
   TPageDesign& PageDesign() { return pageDesign_; }
   const TOtherSettings& OtherSettings() const { return otherSettings_; }
-  std::vector<std::string>& FontHistory() { return fontHistory_; }
-  TBrowserSettings& Browsers() { return browsers_; }
-  std::vector<std::string>& CustomColors() { return customColors_; }
+  // The controller's shared lists, which the settings fill.
+  TQXFontHistory& FontHistory();
+  TQXBrowsersList& Browsers();
+  std::vector<std::string>& CustomColors();
 
   // Set while "Close All Pages" runs, and while the options dialog is applied.
   bool ClosingAllPages = false;
@@ -337,9 +340,6 @@ private:
   TPageDesign pageDefaults_;
   TPageDesign pageDesign_;
   TOtherSettings otherSettings_;
-  std::vector<std::string> fontHistory_;
-  TBrowserSettings browsers_;
-  std::vector<std::string> customColors_;
 
   std::string lastFolder_;
   QRect normalBounds_;

@@ -167,7 +167,8 @@ bool TProjectCommands::NewProject() {
   for (;;) {
     std::string folder;
     if (!hooks_.PickFolder || !hooks_.PickFolder(initial, folder)) return false;
-    const std::string path = StripBackslash(folder);
+    // A drive's root keeps its backslash: its name is empty.
+    const std::string path = EndsWithText(folder, ":\\") ? folder : StripBackslash(folder);
     const std::size_t slash = path.rfind('\\');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (!IsValidProjectName(name)) {

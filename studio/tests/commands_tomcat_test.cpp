@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -280,7 +281,8 @@ TEST_F(CommandsTomcatTest, PublishToAFolderThroughThePublishingDialog) {
         d->LocalPublishDir->setText(ToQString(FromNativePath(target.toStdString())));
         QTest::mouseClick(d->btnPublish, Qt::LeftButton);
       } else if (auto* p = qobject_cast<TProgressDlg*>(w)) {
-        if (!started && !p->IsStarted()) {
+        // Started once the dialog has listed what it will copy.
+        if (!started && !p->IsStarted() && p->FileTree()->topLevelItemCount() > 0) {
           started = true;
           QTest::mouseClick(p->StartButton(), Qt::LeftButton);
         } else if (p->IsFinished() && !closed) {
@@ -304,7 +306,7 @@ TEST_F(CommandsTomcatTest, PublishToAFolderThroughThePublishingDialog) {
   EXPECT_TRUE(started);
   // The built files are in the target folder.
   const QString webApp = ToQString(ToNativePath(PathOrganizer().GetWebAppDir()));
-  EXPECT_TRUE(QFileInfo(target + "/WEB-INF/web.xml").isFile());
+  EXPECT_TRUE(QFileInfo(target + "/WEB-INF/web.xml").isFile()) << QDir(target).entryList().join(' ').toStdString();
   EXPECT_EQ(test::ReadNative(target + "/home.html"), test::ReadNative(webApp + "home.html"));
   EXPECT_NE(test::ReadNative(target + "/home.html").find("Our offers of the week"), std::string::npos);
 }

@@ -141,7 +141,7 @@ protected:
 TEST_F(ProjectCommandsTest, InvalidNamesAreRefusedAndThePickerOpensAgain) {
   const char* refused[] = {"-shop", "my shop", "sh\xC3\xB6p"};
   for (const char* name : refused) folders.push_back(Work(name) + "\\");
-  // An empty last part: the picker answered the folder's own root.
+  // An empty last part: the picker answered a drive's root.
   folders.push_back("Z:\\");
   folders.push_back(Work("9shop") + "\\");
   ASSERT_TRUE(Commands().NewProject());
@@ -318,6 +318,40 @@ TEST_F(ProjectCommandsTest, ACancelledSaveKeepsTheProjectOpenAtClose) {
   EXPECT_NE(form->Controller()->Project(), nullptr);
   EXPECT_FALSE(ShuttingDown);
   form->Controller()->SetProjectModified(false);
+}
+
+// --- the shared lists -------------------------------------------------------------------------------
+
+TEST_F(ProjectCommandsTest, BrowsersFontsAndColoursLiveInTheControllersLists) {
+  WriteIniString("PreviewInBrowsers", "Browser2", "<Mine><'/opt/b/browser.exe' %1>");
+  WriteIniInteger("PreviewInBrowsers", "Default", 2);
+  WriteIniString("FontHistory", "History1", "Verdana;Arial");
+  WriteIniString("CustomColors", "Color1", "#102030");
+  form->ReadBrowserList();
+  form->ReadMainSettings();
+  form->ReadCustomColors();
+  ASSERT_EQ(BrowsersList().Count(), 1);
+  EXPECT_EQ(BrowsersList().GetCommand(0), "'/opt/b/browser.exe' %1");
+  EXPECT_EQ(BrowsersList().DefaultIndex(), 2);
+  EXPECT_EQ(&form->Browsers(), &BrowsersList());
+  ASSERT_EQ(FontHistory().Count(), 1);
+  EXPECT_EQ(FontHistory().GetFont(0), "Verdana;Arial");
+  EXPECT_EQ(CustomColorList(), std::vector<std::string>{"#102030"});
+  // What the lists hold goes back into main.ini.
+  BrowsersList().Add("<Other></usr/bin/other>");
+  BrowsersList().SetDefaultIndex(3);
+  FontHistory().Add("Tahoma");
+  CustomColorList().push_back("red");
+  form->WriteBrowserList();
+  form->WriteMainSettings();
+  form->WriteCustomColors();
+  EXPECT_EQ(ReadIniString("PreviewInBrowsers", "Browser3", ""), "<Other></usr/bin/other>");
+  EXPECT_EQ(ReadIniInteger("PreviewInBrowsers", "Default", 0), 3);
+  EXPECT_EQ(ReadIniString("FontHistory", "History2", ""), "Tahoma");
+  EXPECT_EQ(ReadIniString("CustomColors", "Color2", ""), "red");
+  BrowsersList().Clear();
+  FontHistory().Clear();
+  CustomColorList().clear();
 }
 
 // --- build, server and test commands ----------------------------------------------------------------
