@@ -256,10 +256,15 @@ void TBuildCommands::binds() {
   PathOrganizer().RefreshBuildPaths();
 }
 
+std::string TBuildCommands::webAppDir() const {
+  TDepConfig* config = activeConfig();
+  return config ? PathOrganizer().GetWebAppDir(&config->PathView()) : std::string();
+}
+
 std::string TBuildCommands::GetWebApplicationName() const {
   TProject* p = project();
   if (!p) return {};
-  return WebApplicationName(p, activeConfig(), PathOrganizer().GetWebAppDir());
+  return WebApplicationName(p, activeConfig(), webAppDir());
 }
 
 std::string TBuildCommands::GetContextFileName() const {
@@ -274,8 +279,10 @@ std::string TBuildCommands::GetTestUrl() const {
 void TBuildCommands::BuiltHostCheck() {
   if (!project()) return;
   Swallowed([this] {
-    binds();
-    hostBuilt_ = NativeIsFile(PathOrganizer().GetWebAppDir() + "WEB-INF\\web.xml");
+    // The timer also fires inside modal dialogs that bind a configuration of
+    // their own: the check reads the active one's folder without binding it.
+    const std::string folder = webAppDir();
+    hostBuilt_ = !folder.empty() && NativeIsFile(folder + "WEB-INF\\web.xml");
   });
 }
 
@@ -292,7 +299,7 @@ void TBuildCommands::DeployHost() {
       return;
     }
     // Tomcat reads a native folder.
-    const std::string docBase = ToNativePath(AppendBackslash(PathOrganizer().GetWebAppDir()));
+    const std::string docBase = ToNativePath(AppendBackslash(webAppDir()));
     const std::string line = ContextFileLine(name, docBase);
     if (NativeIsFile(file) && !ContextFileDiffers(file, line)) return;
     CreateFolderTree(ExtractFilePath(file));

@@ -124,6 +124,8 @@ public:
 private:
   TProject* project() const;
   TDepConfig* activeConfig() const;
+  // The active configuration's web application folder, with "\".
+  std::string webAppDir() const;
   void arm(int milliseconds);
   void openFolder(const std::string& folder);
   void binds();
