@@ -31,6 +31,7 @@
 #include "pagemodel/project.h"
 #include "studio/explorertree.h"
 #include "studio/mainform.h"
+#include "studio/projectcommands.h"
 
 namespace qx::test {
 

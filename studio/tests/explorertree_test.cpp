@@ -7,11 +7,13 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 
 #include "controller/explorernodes.h"
 #include "foundation/uiservices.h"
 #include "pagemodel/velement.h"
+#include "studio/actionsmain.h"
 #include "studio/explorermenus.h"
 #include "studio/tests/explorerfixture.h"
 #include "uikit/filefinder.h"
@@ -457,6 +459,71 @@ TEST_F(ExplorerTreeTest, HistoryCleanupKeepsReadOnlySnapshots) {
   // Without the folder nothing starts.
   StartHistoryCleanup(form->HistoryFinder(), FromNativePath(Native("nowhere/")));
   EXPECT_FALSE(form->HistoryFinder()->Busy());
+}
+
+}  // namespace
+}  // namespace qx::test
+
+namespace qx::test {
+namespace {
+
+// The sample as committed, opened by the studio's own Open command; with
+// QX_SHOT_DIR set (a real display, under xvfb-run) the screen is saved with
+// the page menu open.
+TEST_F(ExplorerTreeTest, SampleOpenedByTheStudioWithThePageMenuOpen) {
+  // One page of each work status: detail is 1 in the sample; contact and home get 2 and 3.
+  const QString siteFile = ToQString(Native("shop/Shop.qxsi"));
+  QFile in(siteFile);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QByteArray text = in.readAll();
+  in.close();
+  text.replace("<page name=\"contact\"/>", "<page name=\"contact\" state=\"2\"/>");
+  text.replace("<page name=\"home\" alternates=\"de\">", "<page name=\"home\" alternates=\"de\" state=\"3\">");
+  QFile out(siteFile);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  out.write(text);
+  out.close();
+
+  Show();
+  ASSERT_TRUE(form->ProjectCommands().OpenProject(shopFile));
+  ex = ProjectExplorerOf(form->Controller());
+  ASSERT_NE(ex, nullptr);
+  ASSERT_NE(ex->ProjectRootNode(), nullptr);
+  EXPECT_TRUE(ex->ProjectRootNode()->isExpanded());
+  ASSERT_NE(tree->currentItem(), nullptr);
+  EXPECT_EQ(tree->currentItem()->text(0), "Web Shop");
+  QTreeWidgetItem* shop = Find("Web Shop");
+  ASSERT_NE(shop, nullptr);
+  std::vector<std::string> children;
+  for (int i = 0; i < shop->childCount(); ++i) children.push_back(FromQString(shop->child(i)->text(0)));
+  EXPECT_EQ(children, (std::vector<std::string>{"Site Template", "Common Definitions", "css", "img", "catalog",
+                                                "contact", "home", "settings", "robots.txt"}));
+  EXPECT_EQ(Find("Web Shop/home/de")->text(2), "");
+  EXPECT_EQ(Find("Web Shop/home")->child(0)->text(0), "de");
+  EXPECT_EQ(Find("Web Shop/home")->child(1)->text(0), "home.css");
+  EXPECT_EQ(AsExplorerNode(Find("Web Shop/settings"))->ImageIndex(), eiConfigPage);
+  EXPECT_EQ(AsExplorerNode(Find("Administration/users"))->ImageIndex(), eiPageExcluded);
+  EXPECT_EQ(Find("Web Shop/catalog/detail")->text(2), "1");
+  EXPECT_EQ(Find("Web Shop/contact")->text(2), "2");
+  EXPECT_EQ(Find("Web Shop/home")->text(2), "3");
+
+  tree->expandAll();
+  QTreeWidgetItem* catalog = Find("Web Shop/catalog");
+  tree->setCurrentItem(catalog);
+  tree->setFocus();
+  form->Commands().UpdateExplorerActions();
+  ASSERT_TRUE(tree->ShowNodePopupMenu(catalog));
+  QMenu* menu = tree->LastMenu();
+  ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }));
+  EXPECT_EQ(menu->objectName(), "dxPagePopupMenu");
+  const QByteArray shots = qgetenv("QX_SHOT_DIR");
+  if (!shots.isEmpty() && QGuiApplication::platformName() != "offscreen") {
+    QTest::qWait(300);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QImage image = screen->grabWindow(0).toImage();
+    EXPECT_TRUE(image.save(QString::fromUtf8(shots) + "/explorer-tree.png"));
+  }
+  menu->hide();
 }
 
 }  // namespace
