@@ -86,6 +86,8 @@ TProjectExplorer::~TProjectExplorer() {
 
 void TProjectExplorer::NodeDestroyed(TExplorerNode* node) {
   live_.erase(node);
+  unsorted_.erase(node);
+  if (node == pendingFocus_) pendingFocus_ = nullptr;
   if (node == root_) root_ = nullptr;
 }
 
@@ -139,7 +141,12 @@ TExplorerNode* TProjectExplorer::newNode(QTreeWidgetItem* parent) {
     parent->addChild(node);
   else
     tree_->addTopLevelItem(node);
+  Unsorted(parent);
   return node;
+}
+
+void TProjectExplorer::Unsorted(QTreeWidgetItem* parent) {
+  unsorted_.insert(AsExplorerNode(parent));
 }
 
 TExplorerNode* TProjectExplorer::childWithObject(QTreeWidgetItem* parent, const TOMNode* object) const {
@@ -149,8 +156,8 @@ TExplorerNode* TProjectExplorer::childWithObject(QTreeWidgetItem* parent, const 
 
 void TProjectExplorer::expandAndFocus(QTreeWidgetItem* parent) {
   if (!parent || handler_->Opening || handler_->NoAutoExpand) return;
-  parent->setExpanded(true);
-  tree_->setCurrentItem(parent);
+  // Done once the bracket ends: each expansion and focus lays the view out again.
+  pendingFocus_ = AsExplorerNode(parent);
 }
 
 std::string TProjectExplorer::projectFolder() const {
@@ -170,9 +177,26 @@ void TProjectExplorer::BeginUpdate() {
 void TProjectExplorer::EndUpdate() {
   if (!tree_ || updateCount_ == 0) return;
   if (--updateCount_ == 0) {
-    // One sort for all the nodes the bracket added; the tree's own sorting
-    // waits for the event loop.
-    tree_->sortItems(0, Qt::AscendingOrder);
+    // One sort per parent whose children changed, not one per node; the
+    // tree's own sorting would wait for the event loop.
+    std::unordered_set<TExplorerNode*> parents;
+    parents.swap(unsorted_);
+    if (parents.count(nullptr)) {
+      tree_->sortItems(0, Qt::AscendingOrder);
+    } else {
+      for (TExplorerNode* parent : parents) {
+        // A parent below another one that is sorted goes with it.
+        bool covered = false;
+        for (QTreeWidgetItem* p = parent->parent(); p && !covered; p = p->parent())
+          covered = parents.count(AsExplorerNode(p)) > 0;
+        if (!covered && alive(parent)) parent->sortChildren(0, Qt::AscendingOrder);
+      }
+    }
+    if (TExplorerNode* focus = pendingFocus_; alive(focus)) {
+      focus->setExpanded(true);
+      tree_->setCurrentItem(focus);
+    }
+    pendingFocus_ = nullptr;
     tree_->setUpdatesEnabled(updatesWere_);
   }
 }
@@ -374,6 +398,7 @@ void TProjectExplorer::AddPageNode(TOMNode* parent, TEPage* page) {
     else
       tree_->takeTopLevelItem(tree_->indexOfTopLevelItem(existing));
     parentNode->addChild(existing);
+    Unsorted(parentNode);
     return;
   }
   TExplorerNode* node = childWithObject(parentNode, page);
@@ -433,7 +458,10 @@ int TProjectExplorer::ElementIconIndex(TOMNode* element, int defaultIndex) {
 
 void TProjectExplorer::SetSiteNodeText(TProjectSite* site, const std::string& text) {
   TExplorerUpdate update(*this);
-  if (TExplorerNode* node = NodeOf(site)) node->setText(kCaptionColumn, ToQString(text));
+  if (TExplorerNode* node = NodeOf(site)) {
+    node->setText(kCaptionColumn, ToQString(text));
+    Unsorted(node->parent());
+  }
 }
 
 void TProjectExplorer::SetFolderNodeText(TEFolder* folder, const std::string& text) {
@@ -441,13 +469,17 @@ void TProjectExplorer::SetFolderNodeText(TEFolder* folder, const std::string& te
   if (TExplorerNode* node = NodeOf(folder)) {
     const bool inSite = dynamic_cast<TProjectSite*>(folder->GetOwner()) != nullptr;
     node->setText(kCaptionColumn, ToQString(inSite ? FolderCaption(folder) : text));
+    Unsorted(node->parent());
     node->setText(kFolderColumn, ToQString(folder->GetName()));
   }
 }
 
 void TProjectExplorer::SetElementNodeText(TOMNode* element, const std::string& text) {
   TExplorerUpdate update(*this);
-  if (TExplorerNode* node = NodeOf(element)) node->setText(kCaptionColumn, ToQString(Trim(text)));
+  if (TExplorerNode* node = NodeOf(element)) {
+    node->setText(kCaptionColumn, ToQString(Trim(text)));
+    Unsorted(node->parent());
+  }
 }
 
 void TProjectExplorer::SetPageNodeText(TEPage* page, const std::string& newFileName) {
@@ -456,6 +488,7 @@ void TProjectExplorer::SetPageNodeText(TEPage* page, const std::string& newFileN
   {
     TExplorerUpdate update(*this);
     node->setText(kCaptionColumn, ToQString(ExtractFileTitle(newFileName)));
+    Unsorted(node->parent());
   }
   if (QWidget* window = FindPageFormOfNode(page))
     if (hooks_.PageRenamed) hooks_.PageRenamed(window, ExtractFileTitle(newFileName));

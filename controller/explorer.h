@@ -105,6 +105,10 @@ public:
   bool CanDropPageOnNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
   void DropPageOnNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
 
+  // The parent's children are sorted again when the outermost bracket ends
+  // (none: the top level).
+  void Unsorted(QTreeWidgetItem* parent);
+
   // Called by the nodes themselves.
   void NodeCreated(TExplorerNode* node) { live_.insert(node); }
   void NodeDestroyed(TExplorerNode* node);
@@ -130,6 +134,8 @@ private:
   TExplorerImageList images_;
   TExplorerHooks hooks_;
   std::unordered_set<TExplorerNode*> live_;
+  std::unordered_set<TExplorerNode*> unsorted_;
+  TExplorerNode* pendingFocus_ = nullptr;
   int updateCount_ = 0;
   bool updatesWere_ = true;
 };
