@@ -9,6 +9,7 @@
 // TControllerHost, and the explorer tree through TExplorerSeam. Tests install
 // fakes of both.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,10 @@
 #include "foundation/projectutils.h"
 #include "model/node.h"
 
+class QImage;
+class QPainter;
+class QPoint;
+class QTextCharFormat;
 class QWidget;
 
 namespace qx {
@@ -25,6 +30,9 @@ class TEFolder;
 class TEPage;
 class TFileItem;
 class TOMNotifyLink;
+class TRichData;
+class TRichItem;
+class TRichListMarkerItem;
 class TProject;
 class TProjectSite;
 class TProjectDirWatcher;
@@ -221,6 +229,47 @@ public:
   int ListLevelCount = 16;
   // Re-entry guard of node removal.
   std::vector<TOMNode*> NodesBeingRemoved;
+
+  // --- rich-text editor events (richtextevents.cpp) ---
+  // What the formatting command under way passes to the style conversions.
+  std::string PendingFontName;
+  int PendingFontSize = -1;
+  std::int32_t PendingTextColor = -1;
+  std::int32_t PendingBackColor = 0x1FFFFFFF;  // clNone
+  std::int32_t PendingHighlightColor = -1;
+  // True while the format bar shows an editor's state: its changes go nowhere.
+  bool SyncingFormatBar = false;
+  // Points the editor's events and hooks at the handlers below.
+  void AttachRichTextEvents(QWidget* editor);
+  void ConvertTextStyle(QWidget* sender, int styleNo, int userData, bool appliedToText, int& newStyleNo);
+  void ConvertParaStyle(QWidget* sender, int styleNo, int userData, bool appliedToText, int& newStyleNo);
+  int PlainCopyOfStyle(QWidget* editor, int styleNo);
+  // A conversion of the editor's selection, one undo step of the editor.
+  void ApplyTextConversion(QWidget* editor, int code);
+  void ApplyParaConversion(QWidget* editor, int code);
+  void ApplyRichTextStyle(QWidget* editor, int styleNo);
+  void SyncListActions(QWidget* sender);
+  void SyncParaFormat(QWidget* sender);
+  void SyncTextFormat(QWidget* sender);
+  void RichTextSelected(QWidget* sender);
+  void RichTextMouseUp(QWidget* sender, int button, const QPoint& pos, int itemNo);
+  void RichTextKeyUp(QWidget* sender, int key, int modifiers, bool& consumed);
+  void RichTextKeyDown(QWidget* sender, int key, int modifiers, bool& consumed);
+  // The table commands by code; Tab in a table runs 19.
+  void TableCommand(QWidget* editor, int code);
+  std::vector<QImage> BulletImagesNeeded();
+  QImage LoadBullet(int index);
+  QImage PictureNeeded(const std::string& name);
+  QImage LoadImage(const std::string& name);
+  void ItemInserted(TRichItem& item, TRichData& data);
+  static void NormalizePastedListLevel(const TRichListMarkerItem& marker, TRichData& data);
+  static std::string ReadHyperlink(const std::string& target);
+  std::string UrlNeeded(QWidget* sender, int itemNo);
+  void SaveImage(std::string& fileName);
+  // A checkpoint as a small downward triangle; answers that it drew it.
+  bool DrawCheckpoint(QWidget* sender, QPainter& painter, int x, int y, bool raiseEvent);
+  // Runs of link styles: underlined, and blue unless selected or under the mouse.
+  void DrawLinkText(QWidget* sender, QTextCharFormat& format, bool selected, bool hovered);
 
 private:
   bool closingMainWindow() const { return host_.IsClosing && host_.IsClosing(); }

@@ -1,18 +1,22 @@
 #include "elements/richtext.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDebug>
 #include <QEnterEvent>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextTable>
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "elements/customcontrol.h"
@@ -25,6 +29,7 @@
 #include "foundation/richdoc/richdocqt.h"
 #include "foundation/richdoc/richdocstream.h"
 #include "foundation/richdoc/richdocxml.h"
+#include "foundation/richdoc/richedit.h"
 #include "foundation/strutils.h"
 
 namespace qx {
@@ -108,6 +113,39 @@ TECustomRichViewEdit::TECustomRichViewEdit(QWidget* parent) : QTextEdit(parent),
   viewport()->setMouseTracking(true);
   connect(this, &QTextEdit::textChanged, this, &TECustomRichViewEdit::RefreshStyleText);
   connect(this, &QTextEdit::selectionChanged, this, &TECustomRichViewEdit::RefreshStyleText);
+  connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+    if (IsDestroying() || loadingData_) return;
+    emit CaretMoved();
+    caretMoved();
+  });
+  connect(this, &QTextEdit::currentCharFormatChanged, this, [this] {
+    if (!IsDestroying() && !loadingData_) caretMoved();
+  });
+  connect(this, &QTextEdit::selectionChanged, this, [this] {
+    if (!IsDestroying()) emit RichSelected();
+  });
+  connect(document(), &QTextDocument::contentsChanged, this, [this] {
+    if (!IsDestroying() && !loadingData_) caretMoved();
+  });
+}
+
+bool TECustomRichViewEdit::AcceptsChanges() const {
+  return !IsDesigning() && !isReadOnly();
+}
+
+void TECustomRichViewEdit::caretMoved() {
+  const QTextCursor c = textCursor();
+  const int text = RichCurrentTextStyleNo(c), para = RichCurrentParaStyleNo(c);
+  const bool paraChanged = para != curParaStyle_, textChanged = text != curTextStyle_;
+  curParaStyle_ = para;
+  curTextStyle_ = text;
+  if (paraChanged) emit CurParaStyleChanged();
+  if (textChanged) emit CurTextStyleChanged();
+}
+
+int TECustomRichViewEdit::ItemAtPoint(const QPoint& viewportPos) const {
+  const QPointF at(viewportPos.x() + horizontalScrollBar()->value(), viewportPos.y() + verticalScrollBar()->value());
+  return RichItemNoAtPoint(*document(), at);
 }
 
 void TECustomRichViewEdit::RefreshStyleText() {
@@ -185,6 +223,132 @@ void TECustomRichViewEdit::paintEvent(QPaintEvent* e) {
     }
 }
 
+void TECustomRichViewEdit::mouseReleaseEvent(QMouseEvent* e) {
+  QTextEdit::mouseReleaseEvent(e);
+  const QPoint at = e->position().toPoint();
+  emit RVMouseUp(e->button(), at, ItemAtPoint(at));
+}
+
+void TECustomRichViewEdit::contextMenuEvent(QContextMenuEvent* e) {
+  // In live editing the controller opens the rich-text menu on mouse and key up.
+  if (IsDesigning())
+    e->ignore();
+  else
+    e->accept();
+}
+
+void TECustomRichViewEdit::keyReleaseEvent(QKeyEvent* e) {
+  bool consumed = false;
+  emit RichKeyUp(e->key(), e->modifiers(), &consumed);
+  if (consumed) {
+    e->accept();
+    return;
+  }
+  QTextEdit::keyReleaseEvent(e);
+}
+
+const char* TECustomRichViewEdit::OwnDataProperty() {
+  return "qxOwnRichData";
+}
+
+QString TECustomRichViewEdit::RichMimeType() {
+  return QStringLiteral("application/x-qx-richdata");
+}
+
+QMimeData* TECustomRichViewEdit::createMimeDataFromSelection() const {
+  // A plain QMimeData: the editor's own kind answers only the formats it knows.
+  auto* m = new QMimeData;
+  m->setText(textCursor().selection().toPlainText());
+  try {
+    QTextDocument part;
+    QTextCursor(&part).insertFragment(textCursor().selection());
+    TRichData data;
+    data.Style = data_.Style;
+    RichFromTextDocument(part, data);
+    data.DeleteUnusedStyles();
+    m->setData(RichMimeType(), QByteArray::fromStdString(WriteRichXml(data)));
+    m->setProperty(OwnDataProperty(), true);
+  } catch (const std::exception& e) {
+    LogException("Rich-text copy", e);
+  }
+  return m;
+}
+
+bool TECustomRichViewEdit::canInsertFromMimeData(const QMimeData* source) const {
+  return source->hasFormat(RichMimeType()) || QTextEdit::canInsertFromMimeData(source);
+}
+
+void TECustomRichViewEdit::insertFromMimeData(const QMimeData* source) {
+  if (!source->hasFormat(RichMimeType()) || isReadOnly()) {
+    QTextEdit::insertFromMimeData(source);
+    return;
+  }
+  TRichData pasted;
+  if (!ReadRichXml(source->data(RichMimeType()).toStdString(), pasted)) {
+    QTextEdit::insertFromMimeData(source);
+    return;
+  }
+  // The pasted items take equal styles of this editor, or new ones.
+  std::map<int, int> texts, paras, lists;
+  auto textNo = [&](int no) {
+    auto [it, added] = texts.try_emplace(no, 0);
+    if (added) {
+      TRichTextStyle s = pasted.Style.TextStyle(no);
+      s.NextStyleNo = -1;
+      it->second = data_.Style.FindTextStyle(s);
+      if (it->second < 0) it->second = data_.Style.AppendTextStyleCopy(s);
+    }
+    return it->second;
+  };
+  auto paraNo = [&](int no) {
+    auto [it, added] = paras.try_emplace(no, 0);
+    if (added) {
+      it->second = data_.Style.FindParaStyle(pasted.Style.ParaStyle(no));
+      if (it->second < 0) it->second = data_.Style.AppendParaStyleCopy(pasted.Style.ParaStyle(no));
+    }
+    return it->second;
+  };
+  auto listNo = [&](int no) {
+    auto [it, added] = lists.try_emplace(no, 0);
+    if (added) {
+      if (no < 0 || no >= static_cast<int>(pasted.Style.ListStyles.size())) {
+        it->second = -1;
+      } else {
+        TRichListStyle l = pasted.Style.ListStyles[no];
+        l.Standard = false;
+        it->second = data_.Style.FindOrAddListStyle(l);
+      }
+    }
+    return it->second;
+  };
+  WalkRichItems(pasted.Document, [&](TRichItem& item) {
+    item.ParaNo = paraNo(item.ParaNo);
+    if (item.IsText()) static_cast<TRichTextItem&>(item).TextStyleNo = textNo(item.StyleNo());
+    if (item.Kind() == rkListMarker) {
+      auto& marker = static_cast<TRichListMarkerItem&>(item);
+      marker.ListNo = std::max(listNo(marker.ListNo), 0);
+    }
+  });
+  if (OnItemInserted) {
+    WalkRichItems(pasted.Document, [&](TRichItem& item) {
+      try {
+        OnItemInserted(item, data_);
+      } catch (const std::exception& e) {
+        LogException("Rich-text paste", e);
+      }
+    });
+  }
+  TRichQtImages images;
+  images.Picture = [this](const std::string& name) { return LoadImageHook(name); };
+  images.Bullet = [this](int index) { return LoadBulletHook(index); };
+  QTextCursor c = textCursor();
+  c.beginEditBlock();
+  if (c.hasSelection()) c.removeSelectedText();
+  RichInsertDocument(c, data_, pasted.Document, images);
+  c.endEditBlock();
+  setTextCursor(c);
+}
+
 TECustomRichViewEdit::~TECustomRichViewEdit() {
   BeginDestroy();
 }
@@ -224,6 +388,7 @@ void TECustomRichViewEdit::LoadData(const TRichData& data) {
   loadingData_ = false;
   hotLink_ = -1;
   RefreshStyleText();
+  caretMoved();
   if (h != horizontalScrollBar()->isVisible() || v != verticalScrollBar()->isVisible()) {
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
@@ -431,6 +596,17 @@ bool TECustomRichViewEdit::selectionHoldsTable() const {
 }
 
 void TECustomRichViewEdit::keyPressEvent(QKeyEvent* e) {
+  bool consumed = false;
+  emit RichKeyDown(e->key(), e->modifiers(), &consumed);
+  if (consumed) {
+    e->accept();
+    return;
+  }
+  // Text typed right after a link goes on in the link's plain style.
+  if (!e->text().isEmpty() && e->text().at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier) && !isReadOnly()) {
+    QTextCursor c = textCursor();
+    if (PrepareTypingFormat(c, data_.Style)) setTextCursor(c);
+  }
   // A table is never deleted by Backspace or Delete.
   if ((e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) && !isReadOnly() && selectionHoldsTable()) {
     e->accept();

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "foundation/richdoc/richdoc.h"
 
 class QFont;
+class QMimeData;
 class QPainter;
 class QTextCharFormat;
 
@@ -122,6 +124,37 @@ public:
   // the text, the selection or the link under the mouse changes.
   void RefreshStyleText();
 
+  // --- editor events ---
+  // Changes can be made: live editing (not the design state) and not read-only.
+  bool AcceptsChanges() const;
+  // The text and paragraph style at the caret, as last reported.
+  int CurTextStyleNo() const { return curTextStyle_; }
+  int CurParaStyleNo() const { return curParaStyle_; }
+  // The model item under a point of the viewport; -1 off the text.
+  int ItemAtPoint(const QPoint& viewportPos) const;
+  // The caret and the selection as the controller sees them.
+  QTextCursor EditCursor() const { return textCursor(); }
+  void SetEditCursor(const QTextCursor& c) { setTextCursor(c); }
+  // Pasted items of the program's own rich-text data, before they are shown.
+  std::function<void(TRichItem& item, TRichData& data)> OnItemInserted;
+  // The mime type of the program's own rich-text data on the clipboard, and the
+  // property that marks mime data this program made.
+  static QString RichMimeType();
+  static const char* OwnDataProperty();
+  // What a copy of the selection puts on the clipboard, and a paste of mime data.
+  QMimeData* CreateMimeData() const { return createMimeDataFromSelection(); }
+  void PasteMimeData(const QMimeData* source) { insertFromMimeData(source); }
+
+signals:
+  void CaretMoved();
+  void RichSelected();
+  void CurParaStyleChanged();
+  void CurTextStyleChanged();
+  // Consumed true stops the editor's own handling.
+  void RichKeyDown(int key, Qt::KeyboardModifiers modifiers, bool* consumed);
+  void RichKeyUp(int key, Qt::KeyboardModifiers modifiers, bool* consumed);
+  void RVMouseUp(Qt::MouseButton button, QPoint viewportPos, int itemNo);
+
 protected:
   bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
@@ -133,6 +166,12 @@ protected:
   void focusOutEvent(QFocusEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  QMimeData* createMimeDataFromSelection() const override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
   // The first position of the hyperlink run at a viewport point; -1 when none.
@@ -143,6 +182,9 @@ private:
   bool selectionHoldsTable() const;
   mutable TRichData data_;
   TColor color_ = clWindow;
+  void caretMoved();
+  int curTextStyle_ = -1;
+  int curParaStyle_ = -1;
   int hotLink_ = -1;
   bool styleTextShown_ = false;
   bool loadingData_ = false;

@@ -16,6 +16,7 @@
 #include "studio/actionsstate.h"
 #include "studio/eventlogviewer.h"
 #include "studio/mainform.h"
+#include "studio/richtextcommands.h"
 #include "studio/xmldataviewer.h"
 #include "uikit/shortcuts/shortcutsform.h"
 
@@ -60,6 +61,7 @@ TMainFormCommands::TMainFormCommands(TMainForm* form) : QObject(form), form_(for
   // Takes back an insertion whose names were taken: the undo handler itself.
   states_.RunUndo = [this] { actions_->Run("actEditUndo1"); };
   BindHandlers();
+  InstallRichTextCommands(form, this);
   // Desktop composition has no switch here: its menu item stays hidden.
   actions_->Action("actDwmOff")->setVisible(false);
   clock_.start();
