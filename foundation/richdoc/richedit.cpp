@@ -1,6 +1,7 @@
 #include "foundation/richdoc/richedit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDebug>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -8,6 +9,7 @@
 #include <QTextTable>
 #include <QVariant>
 #include <algorithm>
+#include <exception>
 
 #include "foundation/qtstring.h"
 #include "foundation/richdoc/richdocqt.h"
@@ -270,7 +272,14 @@ void ApplyStyleConversion(QTextCursor& cursor, TRichStyleSheet& sheet, int code,
   TRichEditBlock group(cursor, kRichUndoStyleConversion);
   auto convert = [&](const QTextCharFormat& f, QTextCharFormat& out) {
     const int no = std::max(ValidStyle(RichTextStyleNoOf(f), sheet.TextStyles.size()), 0);
-    const int answered = answer(no, code);  // may append styles
+    int answered = no;
+    try {
+      answered = answer(no, code);  // may append styles
+    } catch (const std::exception& e) {
+      // A failing answer keeps the fragment as it is.
+      qWarning("Style conversion: %s", e.what());
+      return false;
+    }
     const int next = ValidStyle(answered, sheet.TextStyles.size());
     if (next < 0 || next == no) return false;
     out = RichRestyledFormat(f, sheet.TextStyles[next], next);
@@ -331,7 +340,12 @@ void ApplyParaStyleConversion(QTextCursor& cursor, TRichStyleSheet& sheet, int c
       if (!RichIsFillerBlock(b)) {
         const QTextBlockFormat f = b.blockFormat();
         const int no = std::max(ValidStyle(RichParaStyleNoOf(f), sheet.ParaStyles.size()), 0);
-        const int answered = answer(no, code);  // may append styles
+        int answered = no;
+        try {
+          answered = answer(no, code);  // may append styles
+        } catch (const std::exception& e) {
+          qWarning("Paragraph style conversion: %s", e.what());
+        }
         const int next = ValidStyle(answered, sheet.ParaStyles.size());
         if (next >= 0 && next != no)
           changes.emplace_back(b.position(), RichRestyledBlockFormat(f, sheet.ParaStyles[next], next));

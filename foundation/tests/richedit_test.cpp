@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,21 @@ TEST(RichEdit, OneConversionIsOneUndoStep) {
   e.doc.undo();
   EXPECT_FALSE(e.doc.isUndoAvailable());
   EXPECT_EQ(e.ReadBack().Document, original.Document);
+}
+
+TEST(RichEdit, AFailingAnswerKeepsTheProposal) {
+  Edited e(Words());
+  QTextCursor all = e.SelectAll();
+  auto failing = [&](int no, int) -> int {
+    if (no == 0) throw std::runtime_error("no style");
+    return 0;
+  };
+  EXPECT_NO_THROW(ApplyStyleConversion(all, e.data.Style, rcBoldOn, failing));
+  EXPECT_EQ(e.StyleOf("one"), 0) << "kept";
+  EXPECT_EQ(e.StyleOf("bold"), 0) << "the other fragment is answered";
+  EXPECT_NO_THROW(ApplyParaStyleConversion(all, e.data.Style, rpAlignRight,
+                                           [](int, int) -> int { throw std::runtime_error("no style"); }));
+  EXPECT_EQ(e.ParaOf("one"), 0);
 }
 
 // --- tags, typing ------------------------------------------------------------
