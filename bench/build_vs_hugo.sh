@@ -3,7 +3,8 @@
 # side by side in one run on one CPU, and the ratios of the two.
 #   bench/build_vs_hugo.sh [CPU] [PAGES...]        (defaults: CPU 1, 100 1000 5000)
 # Needs: the benchmarks built (cmake -DQX_BENCHMARKS=ON, target qx_bench_build),
-# Debian's hugo package (apt-get install hugo) and python3.
+# the packages of bench/packages.txt
+# (Debian's hugo) and python3.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cpu=${1:-1}

@@ -1,6 +1,7 @@
 #include "foundation/saxparser.h"
 
 #include <QString>
+#include <cstring>
 
 #include "foundation/format.h"
 
@@ -12,20 +13,20 @@ bool isBlank(char c) {
   return static_cast<unsigned char>(c) <= ' ';
 }
 
-std::string trimmed(std::string_view s) {
+std::string_view trimmed(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && isBlank(s[b])) ++b;
   while (e > b && isBlank(s[e - 1])) --e;
-  return std::string(s.substr(b, e - b));
+  return s.substr(b, e - b);
 }
 
 bool isWhite(char c) {
   return c == '\t' || c == '\r' || c == '\n' || c == ' ';
 }
 
-std::string lastName(const std::string& path) {
+std::string_view lastName(std::string_view path) {
   const size_t dot = path.rfind('.');
-  return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+  return dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
 }
 
 void dropLastName(std::string& path) {
@@ -61,9 +62,9 @@ bool sameTextIgnoreCase(std::string_view a, std::string_view b) {
 
 // A start tag has just closed: the finished token was a tag name without "/",
 // or the rest of a tag after its attributes other than "/".
-bool closesStartTag(TEXMLToken released, TEXMLToken entered, const std::string& text) {
+bool closesStartTag(TEXMLToken released, TEXMLToken entered, std::string_view text) {
   if (entered != TEXMLToken::Text) return false;
-  if (released == TEXMLToken::Tag) return text.find('/') == std::string::npos;
+  if (released == TEXMLToken::Tag) return text.find('/') == std::string_view::npos;
   if (released == TEXMLToken::Attr) return trimmed(text) != "/";
   return false;
 }
@@ -117,20 +118,102 @@ bool EndsLine(std::string_view text, size_t index) {
 
 }  // namespace
 
-void TEXMLParser::countChar(size_t index) {
-  ++column_;
-  if (EndsLine(text_, index)) {
-    ++line_;
-    column_ = 0;
+// Lines and columns for the characters [from, to), as the per-character
+// count would leave them.
+void TEXMLParser::countRun(size_t from, size_t to) {
+  const char* s = text_.data();
+  const size_t n = text_.size();
+  size_t lastEnd = std::string_view::npos;
+  for (size_t i = from; i < to; ++i) {
+    const char c = s[i];
+    if (c > '\r') continue;
+    if (c == '\n' || (c == '\r' && (i + 1 >= n || s[i + 1] != '\n'))) {
+      ++line_;
+      lastEnd = i;
+    }
   }
+  if (lastEnd == std::string_view::npos)
+    column_ += static_cast<int>(to - from);
+  else
+    column_ = static_cast<int>(to - 1 - lastEnd);
 }
 
 void TEXMLParser::advanceTo(size_t index) {
-  while (pos_ < index) countChar(++pos_);
+  if (pos_ < index) countRun(pos_ + 1, index + 1);
+  pos_ = index;
+}
+
+namespace {
+
+// Per token kind, the characters that the kind's rules act on; every other
+// character is simply added, so a run of them is taken in one piece.
+struct RunStops {
+  bool stop[9][256] = {};
+  RunStops() {
+    auto set = [this](TEXMLToken kind, std::string_view chars) {
+      for (char c : chars) stop[static_cast<int>(kind)][static_cast<unsigned char>(c)] = true;
+    };
+    set(TEXMLToken::Text, "<");
+    set(TEXMLToken::Tag, " >?-[");
+    set(TEXMLToken::Attr, " \"<>");
+    set(TEXMLToken::Value, "\"");
+    set(TEXMLToken::Comment, ">");
+    set(TEXMLToken::CData, ">");
+    set(TEXMLToken::PI, " ?");
+    set(TEXMLToken::PIData, ">?");
+  }
+};
+const RunStops kRunStops;
+
+}  // namespace
+
+// Takes the run of plain characters from pos_ in the current kind in one
+// pass: adds them as add() would (CR LF folded outside CDATA) and counts
+// their lines and columns. False when the character at pos_ needs its rule.
+bool TEXMLParser::takeRun() {
+  // After a "?" every character of PI data is checked.
+  if (cur_ == TEXMLToken::Null || (cur_ == TEXMLToken::PIData && questionSeen_)) return false;
+  const bool* stop = kRunStops.stop[static_cast<int>(cur_)];
+  const char* s = text_.data();
+  const size_t n = text_.size();
+  const bool fold = cur_ != TEXMLToken::CData;
+  size_t chunk = pos_;
+  size_t lastEnd = std::string_view::npos;
+  size_t i = pos_;
+  for (; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (stop[c]) break;
+    if (c > '\r') continue;
+    if (c == '\n') {
+      ++line_;
+      lastEnd = i;
+      if (!fold) continue;
+      if (i > chunk) {
+        if (s[i - 1] == '\r') {
+          buf_.append(s + chunk, i - 1 - chunk);
+          chunk = i;
+        }
+      } else if (!buf_.empty() && buf_.back() == '\r') {
+        buf_.pop_back();
+      }
+    } else if (c == '\r' && (i + 1 >= n || s[i + 1] != '\n')) {
+      ++line_;
+      lastEnd = i;
+    }
+  }
+  if (i == pos_) return false;
+  buf_.append(s + chunk, i - chunk);
+  if (lastEnd == std::string_view::npos)
+    column_ += static_cast<int>(i - pos_);
+  else
+    column_ = static_cast<int>(i - 1 - lastEnd);
+  pos_ = i;
+  return true;
 }
 
 bool TEXMLParser::Tokenize(std::string_view text) {
   path_.clear();
+  ++pathVersion_;
   name_.clear();
   depth_ = 0;
   buf_.clear();
@@ -141,7 +224,9 @@ bool TEXMLParser::Tokenize(std::string_view text) {
   questionSeen_ = false;
   stopped_ = false;
   text_ = text;
-  for (pos_ = 0; pos_ < text_.size() && !stopped_; ++pos_) {
+  pos_ = 0;
+  while (pos_ < text_.size() && !stopped_) {
+    if (takeRun()) continue;
     const size_t at = pos_;
     ++column_;
     step(text_[at]);
@@ -150,6 +235,7 @@ bool TEXMLParser::Tokenize(std::string_view text) {
       ++line_;
       column_ = 0;
     }
+    ++pos_;
   }
   const bool ok = !stopped_;
   changeTo(TEXMLToken::Null);
@@ -180,7 +266,7 @@ bool TEXMLParser::report(int code, TEXMLToken released, TEXMLToken entered, int 
 bool TEXMLParser::check(TEXMLToken from, TEXMLToken to) {
   bool ok = true;
   if (from == TEXMLToken::Attr && to == TEXMLToken::Text) {
-    const std::string t = trimmed(buf_);
+    const std::string_view t = trimmed(buf_);
     if (!t.empty() && t != "/") ok = report(SAX_ERR_VALUE_EXPECTED, from, to, column_);
   } else if (from == TEXMLToken::Attr && to == TEXMLToken::Tag) {
     ok = report(SAX_ERR_TAG_IN_TAG, from, to, column_);
@@ -193,10 +279,25 @@ bool TEXMLParser::check(TEXMLToken from, TEXMLToken to) {
 }
 
 void TEXMLParser::sendToken(TEXMLToken released, TEXMLToken entered, bool accumulated) {
-  const TEXMLState st{line_, column_, released, entered, accumulated, buf_, path_};
-  if (OnToken) OnToken(st);
+  // One state object for every token, so that its strings keep their room.
+  TEXMLState& st = token_;
+  st.Line = line_;
+  st.Column = column_;
+  st.Released = released;
+  st.Entered = entered;
+  st.Accumulated = accumulated;
+  st.Text.assign(lastText_);
+  // The path changes at tags only; most tokens keep the one they had.
+  if (tokenPathVersion_ != pathVersion_) {
+    st.Path.assign(path_);
+    tokenPathVersion_ = pathVersion_;
+  }
+  if (sax_)
+    sax_->token(st);
+  else if (OnToken)
+    OnToken(st);
   if (Accumulate || !JumpCommentStart.empty()) {
-    if (!closesStartTag(released, entered, st.Text)) {
+    if (!closesStartTag(released, entered, lastText_)) {
       Accumulate = false;
       JumpCommentStart.clear();
       JumpCommentEnd.clear();
@@ -212,8 +313,14 @@ bool TEXMLParser::changeTo(TEXMLToken kind, bool accumulated, bool keepBuffer) {
     const TEXMLToken old = cur_;
     prev_ = cur_;
     cur_ = kind;
-    lastText_ = buf_;
+    // The finished token's text moves to lastText_; buf_ starts afresh.
+    lastText_.swap(buf_);
+    if (keepBuffer)
+      buf_ = lastText_;
+    else
+      buf_.clear();
     sendToken(old, kind, accumulated);
+    return true;
   }
   if (!keepBuffer) buf_.clear();
   return true;
@@ -222,11 +329,13 @@ bool TEXMLParser::changeTo(TEXMLToken kind, bool accumulated, bool keepBuffer) {
 // False when the tag opened one level too many: that error always ends the
 // text, whatever the error handler answers.
 bool TEXMLParser::updatePath(const std::string& text) {
-  const std::string t = trimmed(text);
+  const std::string_view t = trimmed(text);
   if (t.empty()) return true;
   if (t[0] == '/') {
-    const std::string rest = t.substr(1);
-    if (rest.empty() || endsWith(path_, "." + rest)) {
+    const std::string_view rest = t.substr(1);
+    const bool closesLast =
+        path_.size() > rest.size() && endsWith(path_, rest) && path_[path_.size() - rest.size() - 1] == '.';
+    if (rest.empty() || closesLast) {
       dropLastName(path_);
       if (depth_ > 0) --depth_;
     } else {
@@ -234,7 +343,8 @@ bool TEXMLParser::updatePath(const std::string& text) {
       name_.clear();
       depth_ = 0;
     }
-    name_ = lastName(path_);
+    ++pathVersion_;
+    name_.assign(lastName(path_));
   } else if (t.back() != '/') {
     if (depth_ >= SAX_MAX_DEPTH) {
       report(SAX_ERR_TOO_DEEP, cur_, TEXMLToken::Text, column_);
@@ -242,8 +352,10 @@ bool TEXMLParser::updatePath(const std::string& text) {
       return false;
     }
     ++depth_;
-    name_ = t;
-    path_ += "." + t;
+    name_.assign(t);
+    path_ += '.';
+    path_ += t;
+    ++pathVersion_;
   }
   return true;
 }
@@ -441,44 +553,48 @@ void TESAXAttributes::AddValue(std::string value) {
 TECustomSAXParser::TECustomSAXParser() = default;
 TECustomSAXParser::~TECustomSAXParser() = default;
 
-std::vector<std::string> TECustomSAXParser::CharacterPieces(std::string_view text) {
-  std::vector<std::string> pieces;
-  std::string cur;
-  auto flush = [&] {
-    if (!cur.empty()) pieces.push_back(std::move(cur));
-    cur.clear();
-  };
+namespace {
+
+// Character data cut into pieces, each given to take as a view: the runs up to
+// and including each LF, the text before each predefined entity, the
+// entity's character on its own, and the rest; empty pieces left out. Other
+// entities stay as written, so every other piece is a part of the text.
+template <class Emit>
+void ForEachPiece(std::string_view text, Emit&& take) {
+  static const char kEntityChars[] = "&'><\"";
+  size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '&') {
       const size_t semi = text.find(';', i + 1);
-      if (semi != std::string_view::npos) {
-        const std::string_view entity = text.substr(i, semi - i + 1);
-        if (const char ch = entityChar(entity)) {
-          flush();
-          pieces.emplace_back(1, ch);
-        } else {
-          cur += entity;
-        }
-        i = semi;
-        continue;
+      if (semi == std::string_view::npos) continue;
+      if (const char ch = entityChar(text.substr(i, semi - i + 1))) {
+        if (i > start) take(text.substr(start, i - start));
+        take(std::string_view(std::strchr(kEntityChars, ch), 1));
+        start = semi + 1;
       }
-      cur += c;
+      i = semi;
     } else if (c == '\n') {
-      cur += c;
-      flush();
-    } else {
-      cur += c;
+      take(text.substr(start, i + 1 - start));
+      start = i + 1;
     }
   }
-  flush();
+  if (start < text.size()) take(text.substr(start));
+}
+
+}  // namespace
+
+std::vector<std::string> TECustomSAXParser::CharacterPieces(std::string_view text) {
+  std::vector<std::string> pieces;
+  ForEachPiece(text, [&](std::string_view piece) { pieces.emplace_back(piece); });
   return pieces;
 }
 
 std::string TECustomSAXParser::DecodeEntities(std::string_view text) {
   if (text.find('&') == std::string_view::npos) return std::string(text);
   std::string out;
-  for (const std::string& piece : CharacterPieces(text)) out += piece;
+  out.reserve(text.size());
+  ForEachPiece(text, [&](std::string_view piece) { out += piece; });
   return out;
 }
 
@@ -491,7 +607,9 @@ std::string TECustomSAXParser::DecodeAttributeValue(std::string_view text) {
 
 bool TECustomSAXParser::Parse(std::string_view text) {
   TEXMLParser tokenizer;
-  tokenizer.OnToken = [this](const TEXMLState& st) { token(st); };
+  // Tokens come straight to token(); errors through the event.
+  tokenizer.sax_ = this;
+  statePathKnown_ = false;
   tokenizer.OnError = [this](int code, const TEXMLState& st, bool& cont) { tokenError(code, st, cont); };
   struct Detach {
     TEXMLParser*& p;
@@ -514,7 +632,7 @@ void TECustomSAXParser::tokenError(int code, const TEXMLState& st, bool& Continu
   const std::string fmt = SAXErrorMessage(code);
   std::string message;
   switch (code) {
-    case SAX_ERR_VALUE_EXPECTED: message = Format(fmt, trimmed(st.Text)); break;
+    case SAX_ERR_VALUE_EXPECTED: message = Format(fmt, std::string(trimmed(st.Text))); break;
     case SAX_ERR_TAG_CLOSE:
       message = Format(fmt, st.Text, TokenKindName(st.Released), TokenKindName(st.Entered));
       break;
@@ -535,7 +653,18 @@ void TECustomSAXParser::reportEmpty(const std::string& name) {
 
 void TECustomSAXParser::token(const TEXMLState& st) {
   if (stopped_) return;
-  state_ = st;
+  state_.Line = st.Line;
+  state_.Column = st.Column;
+  state_.Released = st.Released;
+  state_.Entered = st.Entered;
+  state_.Accumulated = st.Accumulated;
+  state_.Text.assign(st.Text);
+  // The path is copied only when the tokenizer changed it since the last token.
+  if (!statePathKnown_ || statePathVersion_ != tokenizer_->pathVersion_) {
+    state_.Path.assign(st.Path);
+    statePathVersion_ = tokenizer_->pathVersion_;
+    statePathKnown_ = true;
+  }
   entered_ = st.Entered;
   using K = TEXMLToken;
   const K rel = st.Released, ent = st.Entered;
@@ -551,34 +680,34 @@ void TECustomSAXParser::token(const TEXMLState& st) {
     } else if (ent == K::CData) {
       StartCData();
     } else if (ent == K::Text) {
-      const std::string t = trimmed(text);
+      const std::string_view t = trimmed(text);
       if (!t.empty() && t[0] == '/') {
         if (t.substr(1) == name_) {
           EndElement(name_, st.Accumulated);
           if (state_.Path.find('.') == std::string::npos) ended_ = true;
         } else {
-          raise(SAX_ERR_END_TAG, Format(SAXErrorMessage(SAX_ERR_END_TAG), t, name_));
+          raise(SAX_ERR_END_TAG, Format(SAXErrorMessage(SAX_ERR_END_TAG), std::string(t), name_));
         }
       } else if (text.find('/') == std::string::npos) {
         attributes_.Clear();
         started_ = true;
-        StartElement(lastName(state_.Path), attributes_);
+        startElementOfPath();
       } else {
         // An empty element without attributes: "name/".
         attributes_.Clear();
-        name_ = t.substr(0, t.size() - 1);
+        name_.assign(t.substr(0, t.size() - 1));
         reportEmpty(name_);
       }
     } else {
       unknown = true;
     }
   } else if (rel == K::Attr && ent == K::Value) {
-    attributes_.AddName(trimmed(text));
+    attributes_.AddName(std::string(trimmed(text)));
   } else if (rel == K::Attr && ent == K::Text) {
     if (trimmed(text) == "/")
       reportEmpty(name_);
     else
-      StartElement(lastName(state_.Path), attributes_);
+      startElementOfPath();
   } else if (rel == K::Value && ent == K::Attr) {
     attributes_.AddValue(DecodeAttributeValue(text));
   } else if (rel == K::Comment && ent == K::Text) {
@@ -600,7 +729,13 @@ void TECustomSAXParser::token(const TEXMLState& st) {
   if (unknown)
     raise(SAX_ERR_TOKEN_SEQUENCE,
           Format(SAXErrorMessage(SAX_ERR_TOKEN_SEQUENCE), TokenKindName(rel), TokenKindName(ent)));
-  name_ = lastName(state_.Path);
+  name_.assign(lastName(state_.Path));
+}
+
+// StartElement with the last name of the state's path.
+void TECustomSAXParser::startElementOfPath() {
+  elementName_.assign(lastName(state_.Path));
+  StartElement(elementName_, attributes_);
 }
 
 void TECustomSAXParser::StartDocument() {
@@ -636,16 +771,15 @@ void TECustomSAXParser::EndElement(const std::string& name, bool accumulated) {
 
 void TECustomSAXParser::Characters(const std::string& text, bool accumulated) {
   if (!OnCharacters) return;
-  if (accumulated || text.empty()) {
+  // Raw text, and text that nothing cuts, come in one piece as they are.
+  if (accumulated || text.empty() || text.find_first_of("&\n") == std::string::npos) {
     OnCharacters(text, accumulated);
     return;
   }
-  const std::vector<std::string> pieces = CharacterPieces(text);
-  if (pieces.size() <= 1) {
-    OnCharacters(pieces.empty() ? text : pieces.front(), false);
-    return;
-  }
-  for (const std::string& piece : pieces) OnCharacters(piece, false);
+  ForEachPiece(text, [&](std::string_view piece) {
+    piece_.assign(piece);
+    OnCharacters(piece_, false);
+  });
 }
 
 void TECustomSAXParser::ProcessingInstruction(const std::string& target, const std::string& data) {

@@ -60,6 +60,8 @@ struct TEXMLState {
   std::string Path;          // dotted path of the open elements: ".a.b"
 };
 
+class TECustomSAXParser;
+
 class TEXMLParser {
 public:
   using TokenEvent = std::function<void(const TEXMLState& state)>;
@@ -98,8 +100,9 @@ private:
   void afterStartTag();
   bool tryCommentJump();
   void tryAccumulate();
-  void countChar(size_t index);
+  void countRun(size_t from, size_t to);
   void advanceTo(size_t index);
+  bool takeRun();
 
   std::string_view text_;
   size_t pos_ = 0;
@@ -114,6 +117,11 @@ private:
   int column_ = 0;
   bool questionSeen_ = false;
   bool stopped_ = false;
+  TEXMLState token_;                  // the state OnToken receives, reused from token to token
+  unsigned pathVersion_ = 0;          // counts the changes of path_
+  unsigned tokenPathVersion_ = ~0u;   // the version token_.Path holds
+  TECustomSAXParser* sax_ = nullptr;  // takes the tokens in place of OnToken
+  friend class TECustomSAXParser;
 };
 
 // The attributes of the current start tag, in document order.
@@ -203,6 +211,7 @@ private:
   void tokenError(int code, const TEXMLState& state, bool& Continue);
   void raise(int code, const std::string& message);
   void reportEmpty(const std::string& name);
+  void startElementOfPath();
 
   TESAXAttributes attributes_;
   std::string name_;
@@ -213,6 +222,12 @@ private:
   TEXMLToken entered_ = TEXMLToken::Null;
   TEXMLParser* tokenizer_ = nullptr;
   TEXMLState state_;
+  std::string elementName_;  // the name StartElement receives from a tag
+  std::string piece_;        // the piece of character data being handed on
+  // The tokenizer's path version that state_.Path holds, when known.
+  unsigned statePathVersion_ = 0;
+  bool statePathKnown_ = false;
+  friend class TEXMLParser;
 };
 
 }  // namespace qx

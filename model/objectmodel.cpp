@@ -38,6 +38,7 @@ TOMDef* TOMDef::AddChild(const std::string& name) {
 
 void TOMDef::AddAttribute(const std::string& name, const std::string& value) {
   attributes_.emplace_back(name, value);
+  propDefPart_.reset();
 }
 
 int TOMDef::IndexOfAttribute(std::string_view name) const {

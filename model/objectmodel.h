@@ -17,6 +17,7 @@
 namespace qx {
 
 class TProperty;
+struct TPropDefPart;  // made by the page model's property descriptors
 
 class TOMDef {
 public:
@@ -44,11 +45,17 @@ public:
   // The first child of exactly this name (case-sensitive), or nullptr.
   TOMDef* FindChild(std::string_view name) const;
 
+  // What the property descriptors read from these attributes, worked out once
+  // per definition; dropped whenever an attribute is added.
+  const std::shared_ptr<const TPropDefPart>& PropDefPart() const { return propDefPart_; }
+  void SetPropDefPart(std::shared_ptr<const TPropDefPart> part) const { propDefPart_ = std::move(part); }
+
 private:
   TOMDef* parent_;
   std::string name_;
   std::vector<std::pair<std::string, std::string>> attributes_;  // in document order
   std::vector<std::unique_ptr<TOMDef>> children_;
+  mutable std::shared_ptr<const TPropDefPart> propDefPart_;
 };
 
 // The result of an attribute check.

@@ -332,6 +332,44 @@ TPropNode::TPropNode(TEPropRoot* parent, int mode, TProperty* prop, TBaseElement
   }
 }
 
+// What GetDescriptor takes from a property's definition; the same for every
+// property of that definition, so it is worked out once per definition.
+struct TPropDefPart {
+  bool IsTemplate = false;
+  bool UsrDefProps = false;
+  std::uint8_t PropType = 0;
+  std::string Caption;
+  std::uint16_t Rules = 0;
+  std::string Restr;
+  std::vector<std::string> Options;
+  std::string Range;
+  char Cat = 0;
+  bool Hides = false;
+  bool Editable = true;
+};
+
+namespace {
+
+const TPropDefPart& PropDefPartOf(const TOMDef* def) {
+  if (const auto& part = def->PropDefPart()) return *part;
+  auto part = std::make_shared<TPropDefPart>();
+  part->IsTemplate = IsTrueText(def->GetAttribute("istemplate"));
+  part->UsrDefProps = part->IsTemplate || IsTrueText(def->GetAttribute("usrdefprops"));
+  part->PropType = static_cast<std::uint8_t>(PropertyTypeFromName(Trim(def->GetAttribute("type"))));
+  part->Caption = def->GetAttribute("caption");
+  part->Rules = ParsePropertyFlags(def->GetAttribute("rules"));
+  part->Restr = def->GetAttribute("restr");
+  part->Options = SplitOptions(def->GetAttribute("options"));
+  part->Range = def->GetAttribute("range");
+  part->Cat = FirstChar(def->GetAttribute("cat"));
+  part->Hides = DefinitionHides(def);
+  part->Editable = IsEditable(def, nullptr);
+  def->SetPropDefPart(part);
+  return *def->PropDefPart();
+}
+
+}  // namespace
+
 void TPropNode::GetDescriptor(TPropDesc& desc) {
   desc = TPropDesc();
   if (!prop_) return;
@@ -339,21 +377,22 @@ void TPropNode::GetDescriptor(TPropDesc& desc) {
   desc.Value = prop_->GetValue();
   desc.PropType = prop_->GetValueType();
   std::uint16_t defRules = 0;
-  if (def_) {
-    const bool isTemplate = IsTrueText(def_->GetAttribute("istemplate"));
-    desc.IsTemplate = isTemplate && SameText(prop_->GetName(), def_->GetName());
-    desc.UsrDefProps = isTemplate || IsTrueText(def_->GetAttribute("usrdefprops"));
+  const TPropDefPart* part = def_ ? &PropDefPartOf(def_) : nullptr;
+  if (part) {
+    const bool isTemplate = part->IsTemplate;
+    desc.IsTemplate = isTemplate && SameText(desc.Name, def_->GetName());
+    desc.UsrDefProps = part->UsrDefProps;
     if (!isTemplate)
-      desc.PropType = static_cast<std::uint8_t>(PropertyTypeFromName(Trim(def_->GetAttribute("type"))));
+      desc.PropType = part->PropType;
     else if (desc.PropType == 0)
       desc.PropType = static_cast<std::uint8_t>(PropertyTypeFromName(Trim(InstanceAttr(prop_, "type"))));
-    desc.Caption = def_->GetAttribute("caption");
-    defRules = ParsePropertyFlags(def_->GetAttribute("rules"));
+    desc.Caption = part->Caption;
+    defRules = part->Rules;
     desc.Flags = defRules;
-    desc.Restr = def_->GetAttribute("restr");
-    desc.Options = SplitOptions(def_->GetAttribute("options"));
-    desc.Range = def_->GetAttribute("range");
-    desc.Cat = FirstChar(def_->GetAttribute("cat"));
+    desc.Restr = part->Restr;
+    desc.Options = part->Options;
+    desc.Range = part->Range;
+    desc.Cat = part->Cat;
   } else {
     desc.UsrDefProps = true;
     if (desc.Value.empty()) desc.Value = InstanceAttr(prop_, "default");
@@ -367,7 +406,7 @@ void TPropNode::GetDescriptor(TPropDesc& desc) {
   if (std::string range = InstanceAttr(prop_, "range", &hasRange); hasRange) desc.Range = range;
   if (instanceRules_) desc.Flags = prop_->GetRules();
   desc.Flags |= defRules;
-  const bool definitionHides = DefinitionHides(def_);
+  const bool definitionHides = part && part->Hides;
   if (definitionHides) desc.Flags |= kHidden;
   if (std::string restr = InstanceAttr(prop_, "restr"); !restr.empty()) desc.Restr = restr;
   desc.Element = InstanceAttr(prop_, "element");
@@ -379,7 +418,7 @@ void TPropNode::GetDescriptor(TPropDesc& desc) {
     desc.Options = SplitOptions("True,False");
   bool hasCat = false;
   if (std::string cat = InstanceAttr(prop_, "cat", &hasCat); hasCat) desc.Cat = FirstChar(cat);
-  if (!IsEditable(def_, prop_)) {
+  if (part ? !part->Editable : !IsEditable(nullptr, prop_)) {
     desc.Flags |= kHidden | kReadOnly;
   } else if (!definitionHides && (desc.Flags & (kHidden | kReadOnly)) && IsUnrestricted()) {
     desc.Flags &= ~(kHidden | kReadOnly);
