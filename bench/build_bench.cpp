@@ -1,7 +1,8 @@
 // Times the build road of the batch builder on a project: the project load
 // alone, a full build, a build after touching one page and one after touching
 // the site template. The library folder as committed and the programs' build
-// hooks are used. One line per step, "<step> <seconds>", for build_vs_hugo.sh.
+// hooks are used. One line per step, "<step> <seconds> <pages compiled>
+// <processor seconds>", for build_vs_hugo.sh.
 //   qx_bench_build <project file> <page file to touch> <site template file>
 // The files are native paths (relative ones from the current folder); the project's build folder goes to a temporary
 // folder that is removed at the end (kept with QX_BENCH_KEEP=1).
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <exception>
 #include <memory>
 
 #include "compiler/compilesettings.h"
@@ -32,6 +35,11 @@
 #include "pagemodel/project.h"
 
 namespace {
+
+// Processor time of the process: on a shared machine it moves less than the clock.
+double CpuSeconds() {
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -78,9 +86,15 @@ int main(int argc, char** argv) {
   CompileSettings().PreviewFolder = FromNativePath(home.path().toStdString() + "/preview");
 
   auto start = std::chrono::steady_clock::now();
+  double cpu = CpuSeconds();
   NodePtr<TProject> project = MakeNode<TProject>();
-  project->LoadFromFile(FromNativePath(Absolute(argv[1])));
-  std::printf("load %.3f\n", Seconds(start));
+  try {
+    project->LoadFromFile(FromNativePath(Absolute(argv[1])));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  std::printf("load %.3f 0 %.3f\n", Seconds(start), CpuSeconds() - cpu);
   SetCurrentProject(project.get());
   TDepConfig* config = project->GetActiveDepConfig();
   if (!config) {
@@ -94,10 +108,12 @@ int main(int argc, char** argv) {
     TBuildProgress progress;
     SetBatchProgress(&progress);
     const auto t = std::chrono::steady_clock::now();
+    const double c = CpuSeconds();
     const bool ok = BuildDeployment(config, full);
     const double s = Seconds(t);
+    const double cs = CpuSeconds() - c;
     SetBatchProgress(nullptr);
-    std::printf("%s %.3f %d\n", step, s, Compiled(progress));
+    std::printf("%s %.3f %d %.3f\n", step, s, Compiled(progress), cs);
     if (!ok || qEnvironmentVariableIntValue("QX_BENCH_ROWS") == 1)
       for (const TBuildRow* row : progress.AllRows())
         std::fprintf(stderr, "%s %s\n", row->KindCode.c_str(), row->Text.c_str());
