@@ -629,20 +629,10 @@ void TPropEdit::EnsureConditionsRow(bool wanted) {
 }
 
 void TPropEdit::RowButtonClicked(TInspectorRow* row) {
-  if (row == conditionsRow_) {
-    if (readOnly_ || !OnShowConditions || inDialog_) return;
-    WithValue(inDialog_, true, [&] {
-      BeginUpdate();
-      try {
-        OnShowConditions(node_);
-      } catch (...) {
-        EndUpdate();
-        throw;
-      }
-      EndUpdate();
-    });
-  }
-  // The value dialogs of the property rows are opened by the launchers.
+  if (row == conditionsRow_)
+    ShowConditions();
+  else
+    EditProperty(row);
 }
 
 void TPropEdit::FillSiteItems(TInspectorRow* row) {

@@ -49,6 +49,8 @@ public:
   TOMNode* Node() const { return node_; }
   std::uint32_t ElementRules() const { return elementRules_; }
   bool InDialog() const { return inDialog_; }
+  // Raised while a value dialog or a write-back of the binding runs.
+  int EditDepth() const { return editDepth_; }
   bool RectEditInProgress() const { return rectEditInProgress_; }
   // "left", "top", "width" or "height" while that part of "rect" is written; empty otherwise.
   const std::string& RectPartBeingWritten() const { return rectEditPart_; }
@@ -143,6 +145,43 @@ public:
   // Focuses the first row whose descriptor holds the property and makes it visible.
   void FocusPropertyRow(TProperty* property);
 
+  // --- value-dialog launchers: each takes the row whose button was pressed ---
+  // Runs the launcher of the row's type code (modulo 128); other codes do nothing.
+  void EditProperty(TInspectorRow* row);
+  void EditColor(TInspectorRow* row);
+  void EditFont(TInspectorRow* row);
+  void EditExternalFile(TInspectorRow* row);
+  void EditFolder(TInspectorRow* row);
+  void EditFile(TInspectorRow* row);
+  void EditImageFile(TInspectorRow* row);
+  void EditImageMap(TInspectorRow* row);
+  void EditParams(TInspectorRow* row);
+  void EditEventQueue(TInspectorRow* row);
+  void EditMetas(TInspectorRow* row);
+  void EditOptions(TInspectorRow* row);
+  void EditParamGroup(TInspectorRow* row);
+  void EditMemo(TInspectorRow* row);
+  void EditEmbeddedScript(TInspectorRow* row);
+  void EditXslCode(TInspectorRow* row);
+  void EditHtmlCode(TInspectorRow* row);
+  void EditCssCode(TInspectorRow* row);
+  void EditHtmlLayout(TInspectorRow* row);
+  void EditXslLayout(TInspectorRow* row);
+  void EditEvent(TInspectorRow* row);
+  void EditXmlData(TInspectorRow* row);
+  void EditSql(TInspectorRow* row);
+  void EditMemoEx(TInspectorRow* row);
+  void EditNote(TInspectorRow* row);
+  void EditDatasource(TInspectorRow* row);
+  void EditLookup(TInspectorRow* row);
+  void EditSort(TInspectorRow* row);
+  void EditRepeatParams(TInspectorRow* row);
+  void EditXslSelect(TInspectorRow* row);
+  void EditTheme(TInspectorRow* row);
+  void EditLinkGroup(TInspectorRow* row);
+  void EditProcessList(TInspectorRow* row);
+  void ShowConditions();
+
   // The rows without a descriptor.
   TInspectorRow* NameRow() const;
   TInspectorRow* InstanceRow() const;
@@ -190,6 +229,14 @@ private:
   void FillPickItems(TInspectorRow* row, TPropNode* node, const TPropDesc& desc);
   std::string ShownText(TPropNode* node, const TPropDesc& desc, const std::string& text);
   void RemoveRowOf(TInspectorRow*& row);
+  // The frame every launcher runs in: the undo group, the guards and the
+  // update bracket, closed again however Body ends.
+  void Launch(TInspectorRow* row, std::uint8_t code, const std::function<void(TPropNode* node)>& body);
+  bool RowReadOnly(const TPropNode* node) const;
+  std::string SeedFromEditor(TInspectorRow* row, TPropNode* node) const;
+  void MarkEditor();
+  void EditorFollows(TPropNode* node);
+  void RunTextDialog(TInspectorRow* row, std::uint8_t code, const TTextDialogSlot& slot, unsigned how);
 
   char category_ = 'a';
   bool readOnly_ = false;
