@@ -5,7 +5,9 @@
 
 #include "controller/controllermessages.h"
 #include "controller/explorer.h"
+#include "controller/pagebinding.h"
 #include "controller/projectwatcher.h"
+#include "controller/targetelement.h"
 #include "foundation/buildstate.h"
 #include "foundation/eventlog.h"
 #include "foundation/format.h"
@@ -113,6 +115,7 @@ TProjectHandler::TProjectHandler(QWidget* explorerTree) : explorerTree_(explorer
   CanReadFile = [](const std::string& fileName) { return QFileInfo(ToQString(ToNativePath(fileName))).isReadable(); };
   IsFileReadOnly = [](const std::string& fileName) { return IsReadOnlyFile(fileName, true); };
   if (!g_handler) g_handler = this;
+  InstallPageServices();
 }
 
 TProjectHandler::~TProjectHandler() {
@@ -130,6 +133,7 @@ TProjectHandler::~TProjectHandler() {
     LogSwallowed(e);
   }
   elementIcons_.clear();
+  UninstallPageServices();
   if (g_handler == this) g_handler = nullptr;
 }
 
@@ -197,24 +201,6 @@ bool TProjectHandler::IsProjectReadOnly() const {
 
 bool TProjectHandler::IsNotifySuspended() const {
   return BulkUpdate || Undoing || Redoing || Opening || Binding || Loading || Closing;
-}
-
-void TProjectHandler::NotifyChanged() {
-  if (IsNotifySuspended()) return;
-  if (OnChange) OnChange(this);
-}
-
-void TProjectHandler::RegisterObserver() {
-  if (observerLink_) return;
-  observerLink_ = std::make_unique<TOMNotifyLink>();
-  observerLink_->Data = this;
-  RegisterNotifyLink(observerLink_.get());
-}
-
-void TProjectHandler::UnregisterObserver() {
-  if (!observerLink_) return;
-  UnregisterNotifyLink(observerLink_.get());
-  observerLink_.reset();
 }
 
 // --- open ---------------------------------------------------------------------------------------
@@ -478,6 +464,7 @@ bool TProjectHandler::ReleaseProject() {
 
 bool TProjectHandler::releaseProject() {
   if (!BuildMode()) {
+    ClearPropertyEditor();
     if (host_.ClearPropertyEditor) host_.ClearPropertyEditor();
     if (host_.ClearCurrentTemplate) host_.ClearCurrentTemplate();
   }

@@ -22,6 +22,7 @@ class QImage;
 class QPainter;
 class QPoint;
 class QTextCharFormat;
+class QRect;
 class QWidget;
 
 namespace qx {
@@ -29,13 +30,19 @@ namespace qx {
 class TEFolder;
 class TEPage;
 class TFileItem;
+class TBaseElement;
+class TOMNodeList;
 class TOMNotifyLink;
 class TRichData;
 class TRichItem;
 class TRichListMarkerItem;
+class TPageForm;
 class TProject;
 class TProjectSite;
 class TProjectDirWatcher;
+class TProperty;
+class TVPage;
+class TControllerPageServices;
 
 // What the save dialog of SaveProjectAs is asked for.
 struct TSaveDialogRequest {
@@ -115,6 +122,12 @@ public:
   virtual void RefreshPageNodeImage(TEPage* /*page*/, bool /*ajaxSource*/, int /*generate*/) {}
   // The explorer's image of an element; Default when there is no tree.
   virtual int ElementIconIndex(TOMNode* /*element*/, int defaultIndex) { return defaultIndex; }
+  // --- what the binding asks of the rows; each row stands for its model node ---
+  // Without a tree every node counts as shown, so that open pages still get
+  // their element controls.
+  virtual bool HasNode(const TOMNode* /*node*/) const { return true; }
+  // The model nodes of the rows directly below the node's row, in row order.
+  virtual std::vector<TOMNode*> ChildNodes(const TOMNode* /*node*/) const { return {}; }
 };
 
 // One recorded file: its absolute path and its directory entry when last read or written.
@@ -169,13 +182,94 @@ public:
   // --- change event ---
   // True while a bulk update, an undo or redo, an open, a binding, a load or a close runs.
   bool IsNotifySuspended() const;
-  void NotifyChanged();
+  // Refreshes the inspector (Force: even when it shows a condition), then OnChange.
+  void NotifyChanged(bool force = false);
+  void RefreshInspector(bool force);
   std::function<void(TProjectHandler* sender)> OnChange;
 
-  // --- model observer ---
+  // --- model observer (observer.cpp) ---
   void RegisterObserver();
   void UnregisterObserver();
   TOMNotifyLink* ObserverLink() const { return observerLink_.get(); }
+  void ObserverItemAdded(TOMNode* owner, TOMNode* node, TOMNodeList* list);
+  void ObserverItemExtracted(TOMNode* owner, TOMNode* node, TOMNodeList* list);
+  void ObserverItemDeleted(TOMNode* owner, TOMNode* node, TOMNodeList* list);
+  void ObserverNodeDestroyed(TOMNode* owner, TOMNode* node);
+  void ObserverListCleared(TOMNode* owner, TOMNodeList* list);
+  void ObserverModifiedChanged(TOMNode* node);
+  void ObserverRenamed(TOMNode* node, const std::string& newName);
+  void ObserverValueChanged(TOMNode* node, const std::string& oldValue);
+  void ObserverCaptionChanged(TOMNode* node, const std::string& caption);
+  void ObserverBeginBulkChange(TOMNode* node);
+  void ObserverEndBulkChange(TOMNode* node);
+  void ObserverRefreshElement(TOMNode* node);
+  void RemoveElementNodes(TOMNode* node);
+  // The inspector changed a property.
+  void InspectorPropertyChanged(TBaseElement* element, TProperty* property, const std::string& oldValue);
+
+  // --- page binding (pagebinding.cpp) ---
+  // The page, or none when the surface is missing or the page is not the project's.
+  TVPage* BindPageWindow(QWidget* surface, TVPage* page);
+  void BuildElementControl(TBaseElement* parent, TBaseElement* element);
+  void ElementRemoved(TOMNode* parent, TBaseElement* element);
+  void ElementDestroyed(TOMNode* parent, TBaseElement* element);
+  void WireRichTextEditor(QWidget* editor);
+  void WireRichTextElement(QWidget* editor);
+  void WireInputControl(QWidget* control);
+  void WireMultiInputControl(QWidget* control);
+  void WireContainerControl(QWidget* control);
+  void ElementEntered(QWidget* control);
+  static void DetachControlsFromElements(QWidget* control);
+  static void DetachElementsFromControls(TBaseElement* element);
+  static void DetachDeleteHandlers(QWidget* control);
+  // The controls made for pasted elements while a paste runs.
+  std::vector<QWidget*> PastedControls;
+  bool CollectingPaste = false;
+  // The clipboard's top-left corner and the offset of a paste without paste point.
+  int PasteOriginX = 0, PasteOriginY = 0, PasteOffsetX = 0, PasteOffsetY = 0;
+
+  // --- property binding (propertybinding.cpp) ---
+  void ApplyElementProperties(TBaseElement* element);
+  void ApplyDockAndAnchors(TBaseElement* element);
+  void ApplyPropertyToControl(TBaseElement* element, TProperty* property, const std::string& text);
+  void PropertyValueChanged(TBaseElement* element, TProperty* property, const std::string& oldValue);
+  void ContainerResized(QWidget* control);
+  void InputResized(QWidget* control);
+  void MultiInputResized(QWidget* control);
+  void RichTextResized(QWidget* control);
+  void PageSurfaceResized(QWidget* surface);
+  void ElementExited(QWidget* control);
+  void UpdateAnchorDistances(TBaseElement* element, QWidget* control);
+  static std::string StripCData(const std::string& text);
+
+  // --- element life cycle (lifecycle.cpp) ---
+  TBaseElement* CreateElementForControl(TBaseElement* parent, int kind, const QRect& rect, QWidget* control,
+                                        TPageForm* window);
+  void DeleteElementOfControl(QWidget* control);
+  static void BeginElementControlUpdate(QWidget* control);
+  static void EndElementControlUpdate(QWidget* control);
+  void CommitFocusedEditor();
+  void Undo();
+  void Redo();
+  bool GetFindContext(TPageForm*& window, bool& designMode, std::string& lastSearch);
+  void* GetProjectRootNode() const { return projectRootNode_; }
+  void SetProjectRootNode(void* node) { projectRootNode_ = node; }
+  // The new page, or none; with Raise a failure raises the designer's message.
+  TVPage* ClonePage(TVPage* page, bool raise);
+  TVPage* SavePageAs(TVPage* page, bool raise);
+  void ReopenProjectFileHandle();
+  void ReleaseProjectFileHandle();
+  int ProjectFileHandle() const { return projectFileHandle_; }
+
+  // --- target element and inspector refresh (targetelement.cpp) ---
+  TBaseElement* GetTargetElement();
+  // What the target takes; true when it takes either.
+  bool GetBackgroundCapabilities(bool& colour, bool& image);
+  // True when the target (form, panel, condition, text, rich text) has a "border".
+  bool GetElementBorderState(std::int32_t& colour, int& width);
+  // True when the font commands apply to the target.
+  bool GetTextFormatCapabilities(bool& richText, bool& textInput, bool& alignableText, bool& hasAlignment);
+  void RefreshInspectorSelection(TProject* project, bool force);
 
   // --- outside changes ---
   void SnapshotProjectFiles();
@@ -295,6 +389,11 @@ private:
   std::unique_ptr<TOMNotifyLink> observerLink_;
   NodePtr<TProject> project_;
   std::vector<std::string> elementIcons_;
+  void InstallPageServices();
+  void UninstallPageServices();
+  void* projectRootNode_ = nullptr;
+  int projectFileHandle_ = 0;
+  std::unique_ptr<TControllerPageServices> pageServices_;
 };
 
 // The program's controller: the one made first, until it goes.

@@ -263,6 +263,12 @@ public:
   void SetRedoing(bool on) { redoing_ = on; }
   bool IsClosing() const { return closing_; }
   bool IsLoading() const { return loading_; }
+  bool IsDestroying() const { return destroying_; }
+  // The element-border look new controls take.
+  bool FlatElementBorders() const { return flatBorders_; }
+  // What the last search looked for; empty before the first.
+  const std::string& LastSearchText() const { return lastSearch_; }
+  void SetLastSearchText(const std::string& text) { lastSearch_ = text; }
 
   // --- keys and mouse ---
   void ShowHandles();
@@ -374,6 +380,7 @@ private:
   bool paletteInserting_ = false;
   std::string lastHelpFile_, lastHelpTopic_;
   std::string lastLoadVariant_;
+  std::string lastSearch_;
 
   // Busy flags.
   bool undoing_ = false, redoing_ = false, pasting_ = false, inserting_ = false, dropInserting_ = false;

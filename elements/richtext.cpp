@@ -424,7 +424,9 @@ void TECustomRichViewEdit::SetXmlValue(const std::string& value) {
     while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.pop_back();
   }
   TRichData loaded = data_;
+  xmlLoadFailed_ = false;
   if (text.empty() || !ReadRichXml(text, loaded)) {
+    xmlLoadFailed_ = !text.empty();
     loaded = data_;
     loaded.Document.Clear();
   }
@@ -434,6 +436,8 @@ void TECustomRichViewEdit::SetXmlValue(const std::string& value) {
     LogException("Rich-text styles", e);
   }
   LoadData(loaded);
+  // What was read is the unmodified state that typing departs from.
+  document()->setModified(false);
 }
 
 std::string TECustomRichViewEdit::GetStreamValue() const {

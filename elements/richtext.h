@@ -84,6 +84,8 @@ public:
   // The stored forms (empty for an empty document).
   std::string GetXmlValue() const;
   void SetXmlValue(const std::string& value);
+  // The last stored value given to SetXmlValue could not be read.
+  bool XmlLoadFailed() const { return xmlLoadFailed_; }
   std::string GetStreamValue() const;
   void SetStreamValue(const std::string& value);
 
@@ -188,6 +190,7 @@ private:
   int hotLink_ = -1;
   bool styleTextShown_ = false;
   bool loadingData_ = false;
+  bool xmlLoadFailed_ = false;
 };
 
 class TERichViewEdit : public TECustomRichViewEdit {

@@ -1004,6 +1004,8 @@ bool RemovalFrees(const TVElement* element) {
 
 TVElementList::TVElementList(TOMNode* owner, TOMKindSet allowedKinds) : TElementList(owner, allowedKinds) {
   SetItemClass(TVElement::StaticClass());
+  // The open pages' controls and explorer rows follow the designer's elements.
+  SetBroadcastChanges(true);
 }
 
 TVElement* TVElementList::GetDesignerElement(int index) const {

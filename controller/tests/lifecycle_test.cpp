@@ -1,0 +1,144 @@
+// Elements and controls over their life: creation for an inserted control,
+// deletion with the control, undo and redo, cloning and saving a page as.
+#include <QFile>
+#include <QFileInfo>
+
+#include "controller/tests/bindingfixture.h"
+#include "elements/elementcontrols.h"
+#include "elements/elementmap.h"
+#include "foundation/exceptions.h"
+#include "foundation/strutils.h"
+#include "model/geometry.h"
+
+namespace qx::test {
+namespace {
+
+class LifeCycleTest : public BindingTest {
+protected:
+  void SetUp() override {
+    BindingTest::SetUp();
+    OpenProject(Work("bind/bind.qxpr"));
+    page = Page("Site1", "fixture");
+    ASSERT_NE(page, nullptr);
+    window = Show(page);
+    ASSERT_TRUE(window->IsPageLoaded());
+  }
+
+  QByteArray Bytes(const std::string& rel) {
+    QFile f(ToQString(Native(rel)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  TVPage* page = nullptr;
+  TPageForm* window = nullptr;
+};
+
+TEST_F(LifeCycleTest, AnInsertedPanelGetsUniqueNamesARowAndTheRectOfItsControl) {
+  const int row = ElementKindIndexByCode(6);
+  QWidget* control = CreateElementControlOnPage(window, row, nullptr, 500, 620, 120, 60);
+  ASSERT_NE(control, nullptr);
+  TBaseElement* element = handler->CreateElementForControl(page, 6, QRect(500, 620, 120, 60), control, window);
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(element->GetName().rfind("panel", 0), 0u);
+  EXPECT_EQ(page->Children().FindLive(element->GetName()), element);
+  const std::string controlName = control->objectName().toStdString();
+  EXPECT_EQ(controlName.rfind("panel", 0), 0u);
+  EXPECT_NE(controlName, ElementControlWidget(Find(page, "Box"))->objectName().toStdString());
+  EXPECT_TRUE(explorerTree->HasNode(element));
+  EXPECT_EQ(ElementControlWidget(element), control);
+  EXPECT_EQ(GetElementControlNode(control), element);
+  TElementRect r;
+  element->GetRect(r);
+  const QRect b = ControlBounds(control);
+  EXPECT_EQ(r, (TElementRect{620, 500, b.width(), b.height()}));
+  // Exactly one control: the observer made none of its own.
+  int panels = 0;
+  for (QWidget* w : window->Page()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (GetElementControlNode(w) == element) ++panels;
+  EXPECT_EQ(panels, 1);
+}
+
+TEST_F(LifeCycleTest, DeletingAContainerControlDeletesItsElementAndChildrenOnce) {
+  QWidget* box = ElementControlWidget(Find(page, "Box"));
+  ASSERT_NE(box, nullptr);
+  delete box;
+  EXPECT_EQ(page->Children().FindLive("Box"), nullptr);
+  EXPECT_EQ(Find(page, "Name"), nullptr);
+  EXPECT_EQ(Find(page, "Send"), nullptr);
+  EXPECT_NE(Find(page, "Switch"), nullptr);
+  EXPECT_TRUE(page->GetModified());
+}
+
+TEST_F(LifeCycleTest, UndoAndRedoEachRestoreModelAndControlsInOneStep) {
+  TBaseElement* send = Find(page, "Send");
+  QWidget* control = ElementControlWidget(send);
+  SetControlBounds(control, QRect(250, 60, 80, 24));
+  TElementRect r;
+  send->GetRect(r);
+  ASSERT_EQ(QPoint(r.Left, r.Top), QPoint(250, 60));
+  ASSERT_TRUE(page->CanUndo());
+  handler->Undo();
+  send->GetRect(r);
+  EXPECT_EQ(QPoint(r.Left, r.Top), QPoint(170, 10));
+  EXPECT_EQ(ControlBounds(control).topLeft(), QPoint(170, 10));
+  EXPECT_FALSE(handler->Undoing);
+  ASSERT_TRUE(page->CanRedo());
+  handler->Redo();
+  send->GetRect(r);
+  EXPECT_EQ(QPoint(r.Left, r.Top), QPoint(250, 60));
+  EXPECT_EQ(ControlBounds(control).topLeft(), QPoint(250, 60));
+  EXPECT_FALSE(handler->Redoing);
+  EXPECT_EQ(host.gaugeStarts, host.gaugeStops);
+}
+
+TEST_F(LifeCycleTest, UndoOfADeletionBringsTheControlBack) {
+  delete ElementControlWidget(Find(page, "Send"));
+  ASSERT_EQ(Find(page, "Send"), nullptr);
+  handler->Undo();
+  TBaseElement* send = Find(page, "Send");
+  ASSERT_NE(send, nullptr);
+  QWidget* control = ElementControlWidget(send);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(ControlBounds(control).topLeft(), QPoint(170, 10));
+  EXPECT_EQ(ControlBounds(control).width(), 80);
+  handler->Redo();
+  EXPECT_EQ(Find(page, "Send"), nullptr);
+}
+
+TEST_F(LifeCycleTest, ACloneIsNamedFromThePageAndCopiesItsFile) {
+  TVPage* clone = handler->ClonePage(page, true);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->GetName(), "fixture_clone1");
+  EXPECT_EQ(Bytes("bind/Site1/fixture_clone1.qxpa"), Bytes("bind/Site1/fixture.qxpa"));
+  EXPECT_EQ(clone->GetOwner(), page->GetOwner());
+}
+
+TEST_F(LifeCycleTest, ACloneWhoseFileExistsIsNotMade) {
+  QFile f(ToQString(Native("bind/Site1/fixture_clone1.qxpa")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("someone else's");
+  f.close();
+  EXPECT_EQ(handler->ClonePage(page, true), nullptr);
+  EXPECT_EQ(Bytes("bind/Site1/fixture_clone1.qxpa"), QByteArray("someone else's"));
+  EXPECT_EQ(dynamic_cast<TEPage*>(page->GetOwner())->SubPages().Find("fixture_clone1"), nullptr);
+}
+
+TEST_F(LifeCycleTest, SaveAsWritesTheUnsavedStateAndLeavesTheSourceAlone) {
+  const QByteArray before = Bytes("bind/Site1/fixture.qxpa");
+  Find(page, "Name")->SetSubValueByPath("value", "Unsaved Zoe");
+  ASSERT_TRUE(page->GetModified());
+  TVPage* copy = handler->SavePageAs(page, true);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(Bytes("bind/Site1/fixture.qxpa"), before);
+  EXPECT_TRUE(Bytes("bind/Site1/fixture_clone1.qxpa").contains("Unsaved Zoe"));
+}
+
+TEST_F(LifeCycleTest, TheProjectFileHandleIsHeldUntilReleased) {
+  handler->ReopenProjectFileHandle();
+  EXPECT_GT(handler->ProjectFileHandle(), 0);
+  handler->ReleaseProjectFileHandle();
+  EXPECT_EQ(handler->ProjectFileHandle(), 0);
+}
+
+}  // namespace
+}  // namespace qx::test
