@@ -423,6 +423,9 @@ void TProjectHandler::WireRichTextEditor(QWidget* editor) {
   if (!rich) return;
   // Undo belongs to the page model, not to the editor.
   rich->setUndoRedoEnabled(false);
+  // Once per editor: the element's wiring runs this again.
+  if (rich->property("qxRichEventsAttached").toBool()) return;
+  rich->setProperty("qxRichEventsAttached", true);
   AttachRichTextEvents(editor);
 }
 
