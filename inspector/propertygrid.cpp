@@ -505,6 +505,9 @@ TInspectorGrid::TInspectorGrid(QWidget* parent)
 }
 
 TInspectorGrid::~TInspectorGrid() {
+  // The focus leaves this widget while its base class destroys it; by then it
+  // is no grid any more and must hear nothing.
+  disconnect(qApp, &QApplication::focusChanged, this, &TInspectorGrid::FocusChanged);
   // Handlers of a binding may be gone already.
   OnEditValidate = nullptr;
   OnEdited = nullptr;
