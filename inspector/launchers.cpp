@@ -5,6 +5,7 @@
 
 #include <exception>
 
+#include "compiler/xslprinter.h"
 #include "foundation/colorutils.h"
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
@@ -22,30 +23,6 @@
 #include "pagemodel/multielement.h"
 
 namespace qx {
-
-const char* const kHtmlLayoutTemplate =
-    "${doctype}\r\n<html>\r\n<head>\r\n${head-code}\r\n</head>\r\n<body ${body-attrs}>\r\n${body-code}\r\n"
-    "</body>\r\n</html>";
-
-const char* const kXslLayoutTemplate =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-    "<xsl:stylesheet version=\"1.0\"\r\n"
-    "  xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\r\n"
-    "<xsl:output method=\"${output-method}\" encoding=\"${encoding}\" indent=\"yes\" version=\"1.0\" ${doctype}/>\r\n"
-    "${top-defs}\r\n"
-    "<xsl:template match=\"/\">\r\n"
-    "<html>\r\n"
-    "<head>\r\n"
-    "${head-code}\r\n"
-    "</head>\r\n"
-    "<body ${static-body-attrs}>${dynamic-body-attrs}\r\n"
-    "${body-code}\r\n"
-    "</body>\r\n"
-    "${nocache-defs}\r\n"
-    "</html>\r\n"
-    "</xsl:template>\r\n"
-    "${xsl-templates}\r\n"
-    "</xsl:stylesheet>";
 
 std::string& DatasourcePickerCaption() {
   static std::string caption;
@@ -136,8 +113,8 @@ void TPropEdit::RunTextDialog(TInspectorRow* row, std::uint8_t code, const TText
     const bool ro = RowReadOnly(node);
     TProperty* prop = node ? node->Prop() : nullptr;
     std::string value = (how & kSeedEditor) ? SeedFromEditor(row, node) : (prop ? prop->GetValue() : std::string());
-    if (value.empty() && (how & kHtmlSkeleton)) value = kHtmlLayoutTemplate;
-    if (value.empty() && (how & kXslSkeleton)) value = kXslLayoutTemplate;
+    if (value.empty() && (how & kHtmlSkeleton)) value = kHtmlDocumentSkeleton;
+    if (value.empty() && (how & kXslSkeleton)) value = kXslDocumentSkeleton;
     if (!slot(value, GetPropertyPathCaption(prop), ro || readOnly_) || ro || readOnly_) return;
     if (how & kMark) MarkEditor();
     node->SetValueText(value);

@@ -7,11 +7,6 @@
 
 namespace qx {
 
-// Nine lines joined by CRLF, no final line break.
-extern const char* const kHtmlLayoutTemplate;
-// Eighteen lines joined by CRLF, no final line break.
-extern const char* const kXslLayoutTemplate;
-
 // The window caption of the data-source picker, set before it opens.
 std::string& DatasourcePickerCaption();
 

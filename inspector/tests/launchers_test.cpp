@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "compiler/xslprinter.h"
 #include "elements/elementcontrols.h"
 #include "foundation/colorutils.h"
 #include "foundation/strutils.h"
@@ -248,10 +249,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Layouts,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayoutTemplates, HoldTheirLines) {
-  const std::string html = kHtmlLayoutTemplate;
+  const std::string html = kHtmlDocumentSkeleton;
   EXPECT_EQ(html.substr(0, 12), "${doctype}\r\n");
   EXPECT_NE(html.find("\r\n<body ${body-attrs}>\r\n${body-code}\r\n"), std::string::npos);
-  const std::string xsl = kXslLayoutTemplate;
+  const std::string xsl = kXslDocumentSkeleton;
   EXPECT_NE(xsl.find("\r\n  xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\r\n"), std::string::npos);
   EXPECT_NE(xsl.find("\r\n<body ${static-body-attrs}>${dynamic-body-attrs}\r\n"), std::string::npos);
   EXPECT_EQ(xsl.substr(xsl.size() - 19), "\r\n</xsl:stylesheet>");
