@@ -530,6 +530,18 @@ void TProjectExplorer::RefreshPageNodeImage(TEPage* page, bool ajaxSource, int g
   SetImage(node, PageImage(generated, page->IsConfigPage(), ajaxSource, page->IsAlternatePage()));
 }
 
+bool TProjectExplorer::HasNode(const TOMNode* node) const {
+  return NodeOf(node) != nullptr;
+}
+
+std::vector<TOMNode*> TProjectExplorer::ChildNodes(const TOMNode* node) const {
+  std::vector<TOMNode*> out;
+  TExplorerNode* row = NodeOf(node);
+  for (int i = 0; row && i < row->childCount(); ++i)
+    if (TOMNode* child = NodeObject(row->child(i))) out.push_back(child);
+  return out;
+}
+
 // --- page files from nodes ---------------------------------------------------------------------
 
 std::string TProjectExplorer::GetPageNodeFileName(const QTreeWidgetItem* node) const {

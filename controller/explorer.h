@@ -78,6 +78,8 @@ public:
   void ElementNodeRemoved(TOMNode* element) override;
   void RefreshPageNodeImage(TEPage* page, bool ajaxSource, int generate) override;
   int ElementIconIndex(TOMNode* element, int defaultIndex) override;
+  bool HasNode(const TOMNode* node) const override;
+  std::vector<TOMNode*> ChildNodes(const TOMNode* node) const override;
 
   // --- node builders (none without a tree) ---
   TExplorerNode* AddSiteNode(QTreeWidgetItem* parent, const std::string& caption);

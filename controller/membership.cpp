@@ -2,8 +2,11 @@
 
 #include <cstring>
 
+#include "foundation/eventlog.h"
 #include "foundation/format.h"
+#include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
+#include "foundation/pathorganizer.h"
 #include "foundation/projectutils.h"
 #include "model/serveritemtypes.h"
 #include "pagemodel/pageutils.h"
@@ -240,6 +243,13 @@ std::string GetPageCaptionPath(const TEPage* page) {
     if (node->GetKind() == okSite) break;
   }
   return path;
+}
+
+bool IsInsideProjectFolder(const std::string& path, const std::string& what) {
+  const std::string folder = PathOrganizer().ProjectDir();
+  if (!folder.empty() && IsPathInside(path, folder)) return true;
+  GetEventHandler()->AddEvent(Format("An error occurred while %s \"%s\".", what, ToNativePath(path)), 3);
+  return false;
 }
 
 std::string GetPropertyFileValue(TProperty* property) {

@@ -60,6 +60,10 @@ std::string GetPageCaptionPath(const TEPage* page);
 // A file property without a drive: its absolute file; otherwise its raw value.
 std::string GetPropertyFileValue(TProperty* property);
 
+// Path lies inside the project folder of the path organizer; otherwise
+// "An error occurred while <What> "<path>"." goes to the event log.
+bool IsInsideProjectFolder(const std::string& path, const std::string& what);
+
 // --- lists ---
 
 // The site's pages that generate, depth first: "\Page1", "\Page1\Sub1".

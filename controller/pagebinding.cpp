@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controller/activepage.h"
+#include "controller/controllermessages.h"
 #include "controller/inspectorservices.h"
 #include "controller/membership.h"
 #include "controller/projecthandler.h"
@@ -183,6 +184,26 @@ void TControllerPageServices::ClearPropertyEditor() {
 
 void TControllerPageServices::PostPendingEdit() {
   InspectorServices().PostPendingEdit();
+}
+
+void TControllerPageServices::DeletePage(TVPage* page) {
+  handler_.DeletePage(page, false);
+}
+
+bool TControllerPageServices::NoToAll() const {
+  return handler_.NoToAllPages;
+}
+
+void TControllerPageServices::SetNoToAll(bool on) {
+  handler_.NoToAllPages = on;
+}
+
+void TControllerPageServices::ShowErrorBox(const std::string& message) {
+  qx::ShowErrorBox(message);
+}
+
+void TControllerPageServices::RefreshPageNodeImage(TVPage* page) {
+  if (page) handler_.Explorer().RefreshPageNodeImage(page, page->IsAjaxSourcePage(), -1);
 }
 
 // --- binding ------------------------------------------------------------------------------------

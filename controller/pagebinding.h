@@ -57,6 +57,11 @@ public:
   bool PropertyEditorShowsPage(const TVPage* page) const override;
   void ClearPropertyEditor() override;
   void PostPendingEdit() override;
+  void DeletePage(TVPage* page) override;
+  bool NoToAll() const override;
+  void SetNoToAll(bool on) override;
+  void ShowErrorBox(const std::string& message) override;
+  void RefreshPageNodeImage(TVPage* page) override;
 
 private:
   TProjectHandler& handler_;

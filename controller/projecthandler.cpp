@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <QFileInfo>
 
+#include "controller/controllercommand.h"
 #include "controller/controllermessages.h"
 #include "controller/explorer.h"
 #include "controller/pagebinding.h"
@@ -33,18 +34,6 @@ TProjectHandler* g_handler = nullptr;
 
 constexpr const char* kCannotSave =
     "File \"%s\" can not be saved. It's either read-only or you have insufficient access rights.";
-
-// Runs a command's body; what it raises becomes the system exception with the event log's lines.
-template <class F>
-auto Command(F&& body) -> decltype(body()) {
-  try {
-    return body();
-  } catch (const EQXSysException&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw CreateSysException(e.what());
-  }
-}
 
 void LogSwallowed(const std::exception& e) {
   EQXSysException::LogTo(&e, GetEventHandler());
@@ -199,6 +188,10 @@ bool TProjectHandler::IsProjectReadOnly() const {
   return project_ && (project_->GetRules() & prReadOnly) != 0;
 }
 
+void TProjectHandler::SetProjectReadOnly(bool on) {
+  if (project_) MarkReadOnly(*project_, on);
+}
+
 bool TProjectHandler::IsNotifySuspended() const {
   return BulkUpdate || Undoing || Redoing || Opening || Binding || Loading || Closing;
 }
@@ -206,7 +199,7 @@ bool TProjectHandler::IsNotifySuspended() const {
 // --- open ---------------------------------------------------------------------------------------
 
 bool TProjectHandler::OpenProject(const std::string& fileName, bool checkingPass) {
-  return Command([&] { return openProject(fileName, checkingPass); });
+  return ControllerCommand([&] { return openProject(fileName, checkingPass); });
 }
 
 bool TProjectHandler::openProject(const std::string& fileName, bool checkingPass) {
@@ -293,7 +286,7 @@ bool TProjectHandler::openProject(const std::string& fileName, bool checkingPass
 // --- new ----------------------------------------------------------------------------------------
 
 bool TProjectHandler::NewProject(bool quiet) {
-  return Command([&] {
+  return ControllerCommand([&] {
     if (!CloseProject()) return false;
     if (!quiet) explorer_->ResetProjectRootNode();
     project_ = MakeNode<TProject>();
@@ -311,7 +304,7 @@ bool TProjectHandler::NewProject(bool quiet) {
 }
 
 bool TProjectHandler::NewNamedProject(const std::string& fileName) {
-  return Command([&] {
+  return ControllerCommand([&] {
     if (!NewProject(false)) return false;
     project_->SetFileName(fileName);
     // Project-relative paths resolve into the named project's folder from now on.
@@ -352,7 +345,7 @@ private:
 }  // namespace
 
 bool TProjectHandler::SaveProject() {
-  return Command([&] { return saveProject(); });
+  return ControllerCommand([&] { return saveProject(); });
 }
 
 bool TProjectHandler::saveProject() {
@@ -378,7 +371,7 @@ bool TProjectHandler::saveProject() {
 }
 
 bool TProjectHandler::SaveProjectAs(const std::string& fileName) {
-  return Command([&] { return saveProjectAs(fileName); });
+  return ControllerCommand([&] { return saveProjectAs(fileName); });
 }
 
 bool TProjectHandler::saveProjectAs(const std::string& fileName) {
@@ -433,7 +426,7 @@ bool TProjectHandler::SaveSite(TProjectSite* site) {
 // --- close --------------------------------------------------------------------------------------
 
 bool TProjectHandler::CloseProject() {
-  return Command([&] {
+  return ControllerCommand([&] {
     if (!project_) {
       setWatcherProject(nullptr);
       return true;
@@ -459,7 +452,7 @@ bool TProjectHandler::CloseProject() {
 }
 
 bool TProjectHandler::ReleaseProject() {
-  return Command([&] { return releaseProject(); });
+  return ControllerCommand([&] { return releaseProject(); });
 }
 
 bool TProjectHandler::releaseProject() {

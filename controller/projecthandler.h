@@ -76,6 +76,10 @@ struct TControllerHost {
   std::function<bool(int& width, int& height)> GetDefaultPageSize;
   // Keeps the windows painted for a while during shutdown.
   std::function<void(int milliseconds)> ProcessMessagesFor;
+  // A line of the main window's event log; without it the application's log takes it.
+  std::function<void(const std::string& text, int level)> AddSystemEvent;
+  // Shows the internal browser on the file.
+  std::function<void(const std::string& fileName)> ShowInInternalBrowser;
 };
 
 // The hooks that need widgets, filled with the controller's own: the
@@ -178,6 +182,7 @@ public:
   void SetProjectFolder(const std::string& fileName);
   // Opened from a file that cannot be written, or in build mode.
   bool IsProjectReadOnly() const;
+  void SetProjectReadOnly(bool on);
 
   // --- change event ---
   // True while a bulk update, an undo or redo, an open, a binding, a load or a close runs.
@@ -299,6 +304,34 @@ public:
   void GetPageDefaultSize(int& width, int& height);
   bool EnsureProjectDefaults();
 
+  // --- page commands (pagecommands.cpp) ---
+  // Parent is a site or a page. The new page, or none; Base is a page file
+  // or "!parentpage", "!site" or "!parent", anything else is dropped.
+  TEPage* NewPage(TEPage* parent, const std::string& name, bool overwrite, const std::string& base);
+  // Base + 1, 2, ... : the first name that is neither a page of Parent nor a file or folder on disk.
+  std::string MakeUniquePageName(TEPage* parent, const std::string& base);
+  // False for a page outside the project or shown in a window; the file stays.
+  bool RemovePage(TEPage* page);
+  // The page and its file (and its folder when that is left empty); false when not.
+  bool DeletePage(TEPage* page, bool ask);
+  // The new variant of a designer page, or none; an empty language writes the user's locale.
+  TEPage* NewVariant(TEPage* page, const std::string& name, const std::string& language);
+  // Compiles the page beside its file and, with Open, shows it in the chosen
+  // browser. Compile errors and a failed transform raise.
+  bool PreviewPage(TEPage* page, std::string& previewXml, bool open, std::string& htmlFile, std::string& xslFile);
+  // The pages' save question was answered "No to All".
+  bool NoToAllPages = false;
+
+  // --- browser start (browserstart.cpp) ---
+  // 0 the internal browser, 1 the desktop's opener, n entry n - 2 of the browser list.
+  void SetBrowserChoice(int index) { browserChoice_ = index; }
+  int BrowserChoice() const { return browserChoice_; }
+  // True when the file exists and was handed to the browser.
+  bool OpenInBrowser(const std::string& fileName);
+  // Starts a program with its arguments (an empty program opens the one
+  // argument with the desktop's opener); tests replace it.
+  std::function<void(const std::string& program, const std::vector<std::string>& arguments)> StartProgram;
+
   // The file tests of OpenProject: whether the file can be read at all, and
   // whether it is read-only. Tests replace them; the first answers for
   // another user than root, the second holds for root too (the permission bits).
@@ -393,6 +426,7 @@ private:
   void UninstallPageServices();
   void* projectRootNode_ = nullptr;
   int projectFileHandle_ = 0;
+  int browserChoice_ = 0;
   std::unique_ptr<TControllerPageServices> pageServices_;
 };
 

@@ -491,7 +491,9 @@ bool CreateDataSourcePageFile(const std::string& fileName, const std::string& la
 }
 
 bool CreatePageFileWithParent(const std::string& fileName, const std::string& basedOn, const std::string& language,
-                              const std::string& charset, const std::string& width, const std::string& height) {
+                              const std::string& charset, const std::string& width, const std::string& height,
+                              bool* written) {
+  if (written) *written = false;
   ensureFolderOf(fileName, "An error occurred while creating new page.");
   if (isFile(fileName) && AskUseExistingPage(fileName)) return true;
   const std::string base = Trim(basedOn);
@@ -508,11 +510,14 @@ bool CreatePageFileWithParent(const std::string& fileName, const std::string& ba
   addRect(out, "  ", "    ", width, height);
   if (!charset.empty()) out.push_back("  <font><size>1</size></font>");
   out.push_back("</page>");
-  return writeSkeleton(fileName, lines(out));
+  const bool ok = writeSkeleton(fileName, lines(out));
+  if (written) *written = ok;
+  return ok;
 }
 
 bool CreateLanguagePageFile(const std::string& fileName, const std::string& language, const std::string& width,
-                            const std::string& height) {
+                            const std::string& height, bool* written) {
+  if (written) *written = false;
   ensureFolderOf(fileName, Format("File \"%s\" can not be created.", fileName));
   if (isFile(fileName) && AskUseExistingPage(ExtractBaseName(fileName))) return true;
   std::vector<std::string> out{"<page basedon=\"^baselang\">"};
@@ -521,7 +526,9 @@ bool CreateLanguagePageFile(const std::string& fileName, const std::string& lang
                 "</language>");
   addRect(out, "    ", "        ", width, height);
   out.push_back("</page>");
-  return writeSkeleton(fileName, lines(out));
+  const bool ok = writeSkeleton(fileName, lines(out));
+  if (written) *written = ok;
+  return ok;
 }
 
 bool CreatePreviewXmlFile(const std::string& fileName) {

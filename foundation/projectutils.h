@@ -92,11 +92,13 @@ bool CreateSiteTemplateFile(const std::string& fileName, const std::string& lang
 bool CreateDataSourcePageFile(const std::string& fileName, const std::string& language, const std::string& charset);
 // BasedOn becomes the page's "basedon" attribute when it is "!parentpage",
 // "!site" or "!parent" or names an existing project or library file. An
-// existing file is kept when the user chooses to use it.
+// existing file is kept when the user chooses to use it. Written, when
+// given, tells whether the file was written (false when it was kept).
 bool CreatePageFileWithParent(const std::string& fileName, const std::string& basedOn, const std::string& language,
-                              const std::string& charset, const std::string& width, const std::string& height);
+                              const std::string& charset, const std::string& width, const std::string& height,
+                              bool* written = nullptr);
 bool CreateLanguagePageFile(const std::string& fileName, const std::string& language, const std::string& width,
-                            const std::string& height);
+                            const std::string& height, bool* written = nullptr);
 bool CreatePreviewXmlFile(const std::string& fileName);
 
 // --- help and version -----------------------------------------------------------

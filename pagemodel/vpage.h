@@ -111,6 +111,10 @@ class TVPage : public TEPage, public TDesignerNode {
   void SetModified(bool flag) override;
   std::string GetFilePath() const override;
 
+  // Never saved: the new-page command wrote its file; the page window takes the mark over.
+  bool IsNew() const { return new_; }
+  void SetNew(bool flag) { new_ = flag; }
+
   // --- alternates ---
   // Brings the alternate pages in line with the alternates list: entries
   // "[:]name[?state]" (":" not generated) become bare names.
@@ -196,6 +200,7 @@ private:
   NodePtr<TMultiElement> selection_;
   std::vector<std::string> themeReport_;
   int ownRulesCache_ = -1;
+  bool new_ = false;
   NodePtr<TEPage> model_;
 };
 

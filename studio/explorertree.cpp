@@ -14,17 +14,22 @@
 #include "controller/explorer.h"
 #include "controller/explorernodes.h"
 #include "controller/membership.h"
+#include "controller/projecthandler.h"
+#include "designer/pageform.h"
 #include "elements/elementmap.h"
 #include "foundation/eventlog.h"
 #include "foundation/format.h"
 #include "foundation/gui/winutils.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
+#include "foundation/projectutils.h"
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
 #include "foundation/uiservices.h"
 #include "model/page.h"
+#include "pagemodel/clipboard.h"
 #include "pagemodel/project.h"
+#include "studio/actionrules.h"
 #include "studio/actionsgui.h"
 #include "studio/actionsmain.h"
 #include "studio/explorermenus.h"
@@ -358,6 +363,14 @@ bool TExplorerTreeList::StartRename() {
   return edit(indexFromItem(node, 0), AllEditTriggers, nullptr);
 }
 
+void TExplorerTreeList::EndEditing() {
+  if (!IsEditing()) return;
+  if (QWidget* editor = indexWidget(currentIndex())) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+}
+
 bool TExplorerTreeList::ValidateEdit(QTreeWidgetItem* node, const QString& qtext, std::string& error) {
   if (!node) return true;
   const std::string text = FromQString(qtext);
@@ -507,6 +520,90 @@ void StartHistoryCleanup(TEFileFinder* finder, const std::string& projectFolder)
   finder->Start();
 }
 
+// --- the selection ---------------------------------------------------------------------------------
+
+TOMNode* SelectedObject(const QTreeWidget* tree) {
+  return tree ? NodeObject(tree->currentItem()) : nullptr;
+}
+
+TProjectSite* SelectedSite(const QTreeWidget* tree) {
+  return tree && IsSiteNode(tree->currentItem()) ? dynamic_cast<TProjectSite*>(SelectedObject(tree)) : nullptr;
+}
+
+TEPage* SelectedPage(const QTreeWidget* tree, bool includeTemplates) {
+  QTreeWidgetItem* node = tree ? tree->currentItem() : nullptr;
+  if (!IsPageNode(node)) return nullptr;
+  if (!includeTemplates && IsSiteTemplateNode(node)) return nullptr;
+  return dynamic_cast<TEPage*>(SelectedObject(tree));
+}
+
+void FillNodeSnapshot(const QTreeWidgetItem* node, TProjectHandler* controller, TNodeSnapshot& s) {
+  s = TNodeSnapshot{};
+  if (!node) return;
+  const int kind = GetNodeKind(node);
+  s.Kind = static_cast<TExplorerKind>(kind);
+  s.VariantOfTemplate = kind == nkVariantPage && IsSiteTemplateNode(node->parent());
+  s.HasChildren = node->childCount() > 0;
+  s.Expanded = node->isExpanded();
+  s.Status = node->text(2).toInt();
+  TOMNode* object = NodeObject(node);
+  if (auto* site = dynamic_cast<TProjectSite*>(object); site && kind == nkSite) {
+    s.SiteName = site->GetName();
+    s.SiteCaption = site->GetCaption();
+  }
+  auto* page = dynamic_cast<TEPage*>(object);
+  if (page && (kind == nkPage || kind == nkVariantPage)) s.Excluded = !page->GetGenerate();
+  if (!controller) return;
+  const bool projectNode = kind == nkProject;
+  if (projectNode || kind == nkPage || kind == nkVariantPage || kind == nkSiteTemplate || kind == nkDataSourcePage ||
+      kind == nkSite) {
+    try {
+      std::string file;
+      if (projectNode) {
+        file = controller->GetProjectFileName();
+        if (!file.empty() && !PathHasDrive(file)) file = ResolveProjectPath(file, false);
+      } else {
+        file = GetPageNodeFileName(node, controller->GetProjectFileName());
+      }
+      s.ProjectFileHeld = projectNode && controller->ProjectFileHandle() > 0;
+      s.FileExists = !file.empty() && QFileInfo(ToQString(ToNativePath(file))).isFile();
+      if (s.FileExists) {
+        s.FileReadOnly = IsReadOnlyFile(file, !s.ProjectFileHeld);
+        s.FileWritable = !s.ProjectFileHeld && IsFileWritable(file);
+      }
+    } catch (const std::exception& e) {
+      s.FileCheckFailed = true;
+      GetEventHandler()->AddEvent(e.what(), 1);
+    }
+  }
+  // An element node answers for the page it lies on.
+  auto* element = kind == nkElement ? dynamic_cast<TBaseElement*>(object) : nullptr;
+  if (element) page = dynamic_cast<TEPage*>(element->GetPage());
+  if (page && controller->Project() && IsProjectNode(controller->Project(), page)) {
+    s.PageInProject = true;
+    if (auto* w = qobject_cast<TPageForm*>(FindPageFormOfNode(page))) {
+      s.HasWindow = true;
+      s.PageLoaded = w->IsPageLoaded();
+      s.WindowBusy = w->IsBusy();
+      s.WindowLocked = w->IsLocked();
+    }
+    try {
+      s.PageAcceptsClipboard = CanPasteIntoElement(page);
+      if (element) {
+        const int type = element->GetElementType();
+        s.ElemIsCondPanel = type == ekCondPanel;
+        s.ElemIsContainer = type == ekPanel || type == ekCondPanel || type == ekForm;
+        s.ElemAcceptsClipboard = CanPasteIntoElement(element);
+        s.ElemIsCondition = type == ekCondition;
+        const TProperty* owner = element->GetOwnerElement();
+        s.OwnerIsCondPanel = owner && owner->GetElementType() == ekCondPanel;
+      }
+    } catch (const std::exception& e) {
+      GetEventHandler()->AddEvent(e.what(), 1);
+    }
+  }
+}
+
 // --- the main window's part -----------------------------------------------------------------------
 
 void InstallExplorerTree(TMainForm& form) {
@@ -532,6 +629,17 @@ void InstallExplorerTree(TMainForm& form) {
   if (TProjectExplorer* ex = ProjectExplorerOf(f->Controller())) {
     ex->Hooks().PageRenamed = [f](QWidget* window, const std::string& name) {
       f->PostPageNameChanged(window, ToQString(name));
+    };
+    ex->Hooks().EndEditing = [tree] { tree->EndEditing(); };
+    ex->Hooks().SuspendPageWatch = [](TEPage* page, bool suspend) {
+      auto* window = qobject_cast<TPageForm*>(FindPageFormOfNode(page));
+      if (!window) return;
+      if (suspend) {
+        window->SuspendFileWatch();
+      } else {
+        window->SnapshotPageFile();
+        window->ResumeFileWatch();
+      }
     };
   }
 }

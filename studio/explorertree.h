@@ -5,8 +5,8 @@
 // of sites, pages and elements in place. The controller fills the nodes; the
 // commands the tree starts reach the main window through its hooks.
 
-#include <QPoint>
 #include <QMenu>
+#include <QPoint>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -17,11 +17,15 @@
 namespace qx {
 
 class TEFileFinder;
+class TEPage;
 class TExplorerMenus;
 class TMainForm;
 class TOMNode;
 class TProjectExplorer;
+class TProjectHandler;
+class TProjectSite;
 class TQXDragObject;
+struct TNodeSnapshot;
 
 // What the tree asks of the main window; empty hooks do nothing.
 struct TExplorerTreeHooks {
@@ -79,6 +83,8 @@ public:
   bool DragArmed() const { return pressArmed_; }
   // The in-place editor is open.
   bool IsEditing() const { return state() == EditingState; }
+  // Ends an open in-place edit, taking the text typed.
+  void EndEditing();
 
   // Editors of a refused text are opened again with the text and the message shown.
   void EditRefused(QTreeWidgetItem* node, const QString& text, const std::string& error);
@@ -136,6 +142,16 @@ int DraggedNodeKind();
 // Looks for "hi*.tmp" in the project's "history" folder and deletes every
 // one that is not read-only; a running search is stopped first.
 void StartHistoryCleanup(TEFileFinder* finder, const std::string& projectFolder);
+
+// --- the selection: the focused node of the tree ---------------------------------------------
+
+TOMNode* SelectedObject(const QTreeWidget* tree);
+TProjectSite* SelectedSite(const QTreeWidget* tree);
+// A page or variant node's page; with IncludeTemplates also the site template's.
+TEPage* SelectedPage(const QTreeWidget* tree, bool includeTemplates);
+// What the command rules read of the focused node: its kind, its file's
+// read-only state, build exclusion, work status, site and page window.
+void FillNodeSnapshot(const QTreeWidgetItem* node, TProjectHandler* controller, TNodeSnapshot& snapshot);
 
 // Puts the tree's hooks, the Rename command and the controller's explorer
 // hooks onto the main window's parts.

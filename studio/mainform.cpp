@@ -18,7 +18,9 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "controller/activepage.h"
 #include "controller/controllerlists.h"
 #include "controller/projecthandler.h"
 #include "deploy/gui/consoleform.h"
@@ -41,6 +43,7 @@
 #include "model/notify.h"
 #include "pagemodel/project.h"
 #include "studio/aboutform.h"
+#include "studio/actionrules.h"
 #include "studio/actionsgui.h"
 #include "studio/actionsmain.h"
 #include "studio/actionsstate.h"
@@ -50,6 +53,7 @@
 #include "studio/eventlogviewer.h"
 #include "studio/explorertree.h"
 #include "studio/internalbrowser.h"
+#include "studio/pagecommands.h"
 #include "studio/pagehost.h"
 #include "studio/preview.h"
 #include "studio/projectcommands.h"
@@ -184,7 +188,10 @@ TMainForm::TMainForm(QWidget* parent, TMainFormProject project, TMainFormHooks h
   installHosts();
   installCommands();
   InstallExplorerTree(*this);
-  InstallSiteCommands(*this);
+  siteCommands_ = InstallSiteCommands(*this);
+  pageCommands_ = InstallPageCommands(*this, siteCommands_);
+  // The active-page queries look at the page windows of this area.
+  SetPageWindowArea(mdiArea_);
   formCreate();
 }
 
@@ -200,6 +207,7 @@ TMainForm::~TMainForm() {
     UnlockOMNotifications();
   }
   if (PageWindowHost() == pageHost_.get()) SetPageWindowHost(nullptr);
+  if (PageWindowArea() == mdiArea_) SetPageWindowArea(nullptr);
   // Tool windows owned by the main window go with it; the hosts must not
   // reach a window that is being destroyed.
   GetToolWindowHost().MessagePanel = nullptr;
@@ -226,6 +234,14 @@ void TMainForm::bindController() {
     height = pageDefaults_.ResHeight;
     return true;
   };
+  host.AddSystemEvent = [this](const std::string& text, int level) { systemEventLog_.AddEvent(text, level); };
+  host.ShowInInternalBrowser = [this](const std::string& file) {
+    ShowInternalBrowser();
+    if (InternalBrowserForm) InternalBrowserForm->Navigate(ToQString(ToNativePath(file)));
+  };
+  host.ClearCurrentTemplate = [this] {
+    if (pageCommands_) pageCommands_->SetSelectedTemplate("");
+  };
   c->SetHost(std::move(host));
   c->OnChange = [this](TProjectHandler*) {
     if (commands_) commands_->RefreshCommandStates(false);
@@ -242,6 +258,12 @@ void TMainForm::bindController() {
   project_.CheckOutsideChanges = [c] { c->ApplicationActivated(); };
   project_.RunFolderWatcher = [c](bool run) {
     if (!run) c->ApplicationDeactivated();
+  };
+  project_.PreviewPage = [c](bool open, std::string& outputFile, std::string&) {
+    TPageForm* window = GetActivePageForm();
+    std::string xml, xsl;
+    if (window && window->PageModel() && c->PreviewPage(window->PageModel(), xml, open, outputFile, xsl)) return;
+    outputFile.clear();
   };
   // The controller resets itself: no project is open at start.
   c->CloseProject();
@@ -413,7 +435,11 @@ void TMainForm::buildMenus() {
   otherMenu_->setObjectName("OtherPagesMenu");
   otherMenuAction_->setMenu(otherMenu_);
   otherMenuAction_->setVisible(false);
-  connect(otherMenu_, &QMenu::aboutToShow, this, [this] { refillWindowMenu(); });
+  connect(otherMenu_, &QMenu::aboutToShow, this, [this] {
+    refillWindowMenu();
+    SyncOpenedPagesLists();
+  });
+  connect(windowMenu_, &QMenu::aboutToShow, this, [this] { SyncOpenedPagesLists(); });
 
   // The commands of the view settings, the tool windows others make, and the help pages.
   actions.SetHandler("actViewGrid1", [this] { SetShowGrid(Action("actViewGrid1")->isChecked()); });
@@ -1246,6 +1272,24 @@ void TMainForm::refillWindowMenu() {
   emit PageListsChanged();
 }
 
+void TMainForm::SyncOpenedPagesLists() {
+  QMdiSubWindow* sub = mdiArea_->activeSubWindow();
+  QWidget* active = sub ? sub->widget() : nullptr;
+  const auto isActive = [active, sub](const TOpenPagesLists::Entry& e) {
+    return active && e.Window && (e.Window == active || e.Window == sub);
+  };
+  const bool inRecent = std::any_of(pages_.Recent().begin(), pages_.Recent().end(), isActive);
+  const auto tick = [&](QAction* a, const TOpenPagesLists::Entry& e, bool list) {
+    const QSignalBlocker quiet(a);
+    a->setChecked(list && isActive(e));
+  };
+  for (std::size_t i = 0; i < recentActions_.size() && i < pages_.Recent().size(); ++i)
+    tick(recentActions_[i], pages_.Recent()[i], inRecent);
+  const QList<QAction*> others = otherMenu_->actions();
+  for (qsizetype i = 0; i < others.size() && i < static_cast<qsizetype>(pages_.Other().size()); ++i)
+    tick(others[i], pages_.Other()[static_cast<std::size_t>(i)], !inRecent);
+}
+
 void TMainForm::DesignerPaletteChoice() {
   insertArmed_ = true;
   if (QAction* release = FindAction("actPaletteInsertArrowButton1")) release->setChecked(false);
@@ -1328,7 +1372,8 @@ void TMainForm::installCommands() {
     s.OpeningProject = c->Opening;
     s.ProjectModified = c->IsProjectModified();
     s.HostBuilt = bc->IsHostBuilt();
-    s.Node = ExplorerNodeState(explorerTree_ ? explorerTree_->currentItem() : nullptr, c);
+    FillNodeSnapshot(explorerTree_->currentItem(), c, s.Node);
+    if (pageCommands_) s.TemplateName = pageCommands_->SelectedTemplate();
     if (TDepConfig* config = c->Project() ? c->Project()->GetActiveDepConfig() : nullptr) {
       s.SubApplication = !config->GetSubApplication().empty();
       s.JavaDebug = config->GetSetting("enable-java-debug") == "true";

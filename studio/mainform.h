@@ -42,11 +42,13 @@ class TEPosSaver;
 class TIniFile;
 class TMainFormCommands;
 class TMainPageWindowHost;
+class TPageCommands;
 class TPageForm;
 class TProjectHandler;
 class TProjectSite;
 class TQXBrowsersList;
 class TQXFontHistory;
+class TSiteCommands;
 class TStudioAlive;
 
 // The private messages of the page windows and the form designer, by their
@@ -160,6 +162,9 @@ public:
   // The project, build, publish, server and test commands.
   TProjectCommands& ProjectCommands() const { return *projectCommands_; }
   TBuildCommands& BuildCommands() const { return *buildCommands_; }
+  // The page commands and the site, folder and file commands of the explorer.
+  TPageCommands& PageCommands() const { return *pageCommands_; }
+  TSiteCommands& SiteCommands() const { return *siteCommands_; }
 
   // --- state ---
   TMainFormProject& Project() { return project_; }
@@ -234,6 +239,8 @@ public:
   void SystemEventsHint(const QString& hint);
   void SystemEventsActivate();
   void SystemEventsDeactivate();
+  // The window menu's entry of the active page window is the ticked one.
+  void SyncOpenedPagesLists();
   // The status panel "Check event log".
   bool CheckEventLogShown() const;
   // The preview of the active page; OutputFile is empty when none was made.
@@ -317,6 +324,8 @@ private:
   TMainFormCommands* commands_ = nullptr;        // a child of the window
   TProjectCommands* projectCommands_ = nullptr;  // children of the window
   TBuildCommands* buildCommands_ = nullptr;
+  TSiteCommands* siteCommands_ = nullptr;  // children of the window
+  TPageCommands* pageCommands_ = nullptr;
   std::vector<QToolBar*> bars_;
   QMenu* windowMenu_ = nullptr;
   QMenu* otherMenu_ = nullptr;

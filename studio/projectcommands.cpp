@@ -327,7 +327,12 @@ bool TProjectCommands::OpenProjectFile(const std::string& fileName) {
     if (QAction* a = form_->Action("actPageUseParentTemplate")) a->setChecked(false);
     const std::string templ = project->GetTemplate();
     if (QAction* a = form_->Action("actPageUseSelectedTemplate")) a->setChecked((!templ.empty() && templ[0] == '*'));
-    if (form_->Hooks().SetSelectedTemplate) form_->Hooks().SetSelectedTemplate(templ);
+    if (form_->Hooks().SetSelectedTemplate) {
+      // Taking over the stored template mode is no edit of the project.
+      const bool modified = project->GetModified();
+      form_->Hooks().SetSelectedTemplate(templ);
+      project->SetModified(modified);
+    }
     TEMRULister& mru = form_->MRUsedLister();
     const int at = mru.IndexOfName(fileName);
     if (at >= 0) mru.Delete(at);

@@ -100,10 +100,7 @@ TRestoreFoldersForm& TSiteCommands::RestoreFoldersForm() {
 }
 
 bool TSiteCommands::insideProject(const std::string& path, const std::string& what) const {
-  const std::string folder = PathOrganizer().ProjectDir();
-  if (!folder.empty() && IsPathInside(path, folder)) return true;
-  GetEventHandler()->AddEvent(Format("An error occurred while %s \"%s\".", what, ToNativePath(path)), 3);
-  return false;
+  return IsInsideProjectFolder(path, what);
 }
 
 void TSiteCommands::refreshExplorer() {
@@ -113,11 +110,11 @@ void TSiteCommands::refreshExplorer() {
 // --- selection ----------------------------------------------------------------------------------
 
 TOMNode* TSiteCommands::selectedObject() const {
-  return tree_ ? NodeObject(tree_->currentItem()) : nullptr;
+  return SelectedObject(tree_);
 }
 
 TProjectSite* TSiteCommands::GetSelectedSite() const {
-  return IsSiteNode(tree_ ? tree_->currentItem() : nullptr) ? dynamic_cast<TProjectSite*>(selectedObject()) : nullptr;
+  return SelectedSite(tree_);
 }
 
 TEFolder* TSiteCommands::GetSelectedFolder() const {
@@ -129,10 +126,7 @@ TFileItem* TSiteCommands::GetSelectedFileItem() const {
 }
 
 TEPage* TSiteCommands::GetSelectedPage(bool includeTemplates) const {
-  QTreeWidgetItem* node = tree_ ? tree_->currentItem() : nullptr;
-  if (!IsPageNode(node)) return nullptr;
-  if (!includeTemplates && IsSiteTemplateNode(node)) return nullptr;
-  return dynamic_cast<TEPage*>(selectedObject());
+  return SelectedPage(tree_, includeTemplates);
 }
 
 TEPage* TSiteCommands::GetSelectedSiteTemplate() const {
