@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "controller/activepage.h"
+#include "controller/elementcommands.h"
 #include "controller/inspectorservices.h"
 #include "controller/membership.h"
 #include "controller/projecthandler.h"
+#include "designer/elementinsertion.h"
 #include "elements/condpanel.h"
 #include "elements/customcontrol.h"
 #include "elements/custominput.h"
@@ -36,8 +38,6 @@ constexpr int kCondPanelKind = 7;
 constexpr int kConditionKind = 8;
 constexpr int kImageKind = 22;
 
-TBaseElement* gInsertionParent = nullptr;
-bool gSizeSuppressed = false;
 
 // Pending events are taken only at the outermost level, and never user input:
 // a click cannot close the window that is being bound.
@@ -86,11 +86,11 @@ void EnableChildAlign(QWidget* w) {
 // --- shared lookups -----------------------------------------------------------------------------
 
 TBaseElement*& InsertionParentElement() {
-  return gInsertionParent;
+  return InsertionContext().InsertionParent;
 }
 
 bool& SizeWriteBackSuppressed() {
-  return gSizeSuppressed;
+  return InsertionContext().BorderUpdate;
 }
 
 std::vector<QPointer<QWidget>>& GlobalPasteList() {
@@ -352,7 +352,7 @@ void TProjectHandler::BuildElementControl(TBaseElement* parent, TBaseElement* el
     SetElementControlState(control, OptionsToDesignFlags(GetElementRules(element)));
     UpdateElementReadOnly(control);
     KeepUnreadRichTextReadOnly(control);
-    const bool armed = PageWindowHost() && PageWindowHost()->IsInsertArmed();
+    const bool armed = InsertionContext().InsertArmed;
     if (!armed) ResetElementControl(control);
     if (qobject_cast<TEMultiEditBoxSim*>(control)) MultiInputResized(control);
   }
@@ -519,6 +519,7 @@ void TProjectHandler::InstallPageServices() {
   registry.IsOnOpenPageSurface = [](QWidget* control) { return IsControlOnOpenPage(control); };
   registry.FindPageForm = [](TEPage* page) -> QWidget* { return WindowShowingPage(page); };
   SetPageWindowRegistry(std::move(registry));
+  InstallInsertionServices(*this);
 }
 
 void TProjectHandler::UninstallPageServices() {
@@ -526,6 +527,7 @@ void TProjectHandler::UninstallPageServices() {
     SetPageWindowServices(nullptr);
     SetProjectMembershipHook(nullptr);
     SetPageWindowRegistry(TPageWindowRegistry());
+    UninstallInsertionServices(*this);
   }
   pageServices_.reset();
 }
