@@ -15,6 +15,7 @@
 #include "elements/textsim.h"
 #include "foundation/exceptions.h"
 #include "foundation/nativepath.h"
+#include "pagemodel/clipboard.h"
 #include "pagemodel/wizard.h"
 
 namespace qx::test {
@@ -28,6 +29,7 @@ class InsertionTest : public BindingTest {
 protected:
   void SetUp() override {
     BindingTest::SetUp();
+    InstallElementClipboard();
     ResetInsertionContext();
     OpenProject(Work("bind/bind.qxpr"));
     page = Page("Site1", "fixture");
