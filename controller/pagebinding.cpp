@@ -6,9 +6,11 @@
 
 #include "controller/activepage.h"
 #include "controller/controllermessages.h"
+#include "controller/elementcommands.h"
 #include "controller/inspectorservices.h"
 #include "controller/membership.h"
 #include "controller/projecthandler.h"
+#include "designer/elementinsertion.h"
 #include "elements/condpanel.h"
 #include "elements/customcontrol.h"
 #include "elements/custominput.h"
@@ -37,8 +39,6 @@ constexpr int kCondPanelKind = 7;
 constexpr int kConditionKind = 8;
 constexpr int kImageKind = 22;
 
-TBaseElement* gInsertionParent = nullptr;
-bool gSizeSuppressed = false;
 
 // Pending events are taken only at the outermost level, and never user input:
 // a click cannot close the window that is being bound.
@@ -87,11 +87,11 @@ void EnableChildAlign(QWidget* w) {
 // --- shared lookups -----------------------------------------------------------------------------
 
 TBaseElement*& InsertionParentElement() {
-  return gInsertionParent;
+  return InsertionContext().InsertionParent;
 }
 
 bool& SizeWriteBackSuppressed() {
-  return gSizeSuppressed;
+  return InsertionContext().BorderUpdate;
 }
 
 std::vector<QPointer<QWidget>>& GlobalPasteList() {
@@ -373,7 +373,7 @@ void TProjectHandler::BuildElementControl(TBaseElement* parent, TBaseElement* el
     SetElementControlState(control, OptionsToDesignFlags(GetElementRules(element)));
     UpdateElementReadOnly(control);
     KeepUnreadRichTextReadOnly(control);
-    const bool armed = PageWindowHost() && PageWindowHost()->IsInsertArmed();
+    const bool armed = InsertionContext().InsertArmed;
     if (!armed) ResetElementControl(control);
     if (qobject_cast<TEMultiEditBoxSim*>(control)) MultiInputResized(control);
   }
@@ -540,6 +540,7 @@ void TProjectHandler::InstallPageServices() {
   registry.IsOnOpenPageSurface = [](QWidget* control) { return IsControlOnOpenPage(control); };
   registry.FindPageForm = [](TEPage* page) -> QWidget* { return WindowShowingPage(page); };
   SetPageWindowRegistry(std::move(registry));
+  InstallInsertionServices(*this);
 }
 
 void TProjectHandler::UninstallPageServices() {
@@ -547,6 +548,7 @@ void TProjectHandler::UninstallPageServices() {
     SetPageWindowServices(nullptr);
     SetProjectMembershipHook(nullptr);
     SetPageWindowRegistry(TPageWindowRegistry());
+    UninstallInsertionServices(*this);
   }
   pageServices_.reset();
 }

@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "designer/elementinsertion.h"
 #include "elements/alertcontrols.h"
 #include "elements/condpanel.h"
 #include "elements/customcontrol.h"
@@ -378,6 +379,7 @@ TPageForm::TPageForm(QWidget* owner) : QWidget(LockMdiClientUpdates(owner)) {
     else
       RelayoutElementTree(page_);
   };
+  InstallInsertionHandlers(this);
   designer_->OnAllowPopup = [this](QPoint, bool& allow) {
     allow = false;
     if (!isMinimized()) FocusSelection();
@@ -1088,7 +1090,7 @@ void TPageForm::DesignerSizeChanged(QWidget* control) {
     auto* f = AsElementFamily(control);
     const bool updating = (f && f->IsUpdating()) || (AsElementFamily(control->parentWidget()) &&
                                                      AsElementFamily(control->parentWidget())->IsUpdating());
-    if (!updating && !inserting_) {
+    if (!updating && !inserting_ && control != InsertionContext().InsertedControl) {
       if (control == page_) {
         if (model_) model_->SetRect(page_->x(), page_->y(), page_->width(), page_->height());
       } else if (GetOwnedElementNode(this, control)) {
@@ -1150,7 +1152,7 @@ bool TPageForm::LeftButtonDown() const {
 void TPageForm::DesignerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint p) {
   if (button == Qt::LeftButton) leftDown_ = true;
   if (isMinimized()) return;
-  if (Host().IsInsertArmed()) insertRect_ = QRect(p, p);
+  if (InsertionContext().InsertArmed) insertRect_ = QRect(p, p);
   if (gServices) gServices->PostPendingEdit();
   contextPoint_ = p;
 }
@@ -1159,7 +1161,7 @@ void TPageForm::DesignerMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, Q
   if (button == Qt::LeftButton) leftDown_ = false;
   if (isMinimized() || IsBusy()) return;
   FocusSelection();
-  if (Host().IsInsertArmed()) insertRect_ = QRect(insertRect_.topLeft(), p);
+  if (InsertionContext().InsertArmed) insertRect_ = QRect(insertRect_.topLeft(), p);
 }
 
 void TPageForm::DesignerKeyDown(int key, Qt::KeyboardModifiers mods, bool& consumed) {

@@ -261,11 +261,22 @@ public:
   void SetPasting(bool on) { pasting_ = on; }
   void SetUndoing(bool on) { undoing_ = on; }
   void SetRedoing(bool on) { redoing_ = on; }
+  bool IsUndoingOrRedoing() const { return undoing_ || redoing_; }
   bool IsClosing() const { return closing_; }
   bool IsLoading() const { return loading_; }
   bool IsDestroying() const { return destroying_; }
+  // The insertion under way: the insert tool's (inserting) and a drop's.
+  void SetInserting(bool on) { inserting_ = on; }
+  bool IsInserting() const { return inserting_; }
+  void SetDropInserting(bool on) { dropInserting_ = on; }
+  bool IsDropInserting() const { return dropInserting_; }
+  // The mouse-down and mouse-up points of the insert tool; (-1, -1, -1, -1) when none.
+  QRect InsertRect() const { return insertRect_; }
+  void ResetInsertRect() { insertRect_ = QRect(QPoint(-1, -1), QPoint(-1, -1)); }
   // The element-border look new controls take.
   bool FlatElementBorders() const { return flatBorders_; }
+  // Gives every element control of the surface that look (the main window's element-borders setting).
+  void SetFlatElementBorders(bool flag);
   // What the last search looked for; empty before the first.
   const std::string& LastSearchText() const { return lastSearch_; }
   void SetLastSearchText(const std::string& text) { lastSearch_ = text; }

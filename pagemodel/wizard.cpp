@@ -113,6 +113,10 @@ const TWizardResults& LastWizardResults() {
   return Results();
 }
 
+void ClearWizardResults() {
+  Results() = TWizardResults{};
+}
+
 std::string BuildWizardQuery(const std::string& fileName, const std::string& elementName, int port) {
   std::string path = fileName;
   std::replace(path.begin(), path.end(), '\\', '/');

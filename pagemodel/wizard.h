@@ -72,6 +72,8 @@ struct TWizardResults {
   std::string Text2;
 };
 const TWizardResults& LastWizardResults();
+// Forgets them, so that only a wizard run after this call can leave any.
+void ClearWizardResults();
 
 // The query handed to the wizard pages for the element file FileName (in
 // notation) and the element name; every name and value percent-encoded.
