@@ -33,10 +33,9 @@ THrefEditor& HrefEditorSlot() {
 // The definition of a property; a merged one answers with its first member's.
 const TOMDef* DefinitionOf(TProperty* property) {
   if (!property) return nullptr;
-  if (const TOMDef* def = property->GetDefinition()) return def;
   if (auto* merged = dynamic_cast<TMultiProperty*>(property))
     if (merged->GetMemberCount() > 0 && merged->GetMember(0)) return merged->GetMember(0)->GetDefinition();
-  return nullptr;
+  return property->GetDefinition();
 }
 
 // The page whose history groups a change of the element.
@@ -190,6 +189,8 @@ bool TProjectHandler::SetDocking(int dock, bool& left, bool& top, bool& right, b
   TPageGroup group(PageOf(target), kDockGroup);
   if (Blocked(property)) return false;
   property->SetValue(DockWordOfKind(dock));
+  // The anchors always match the dock, also when it is undocked: "none" leaves left and top.
+  target->SetAnchors(left, top, right, bottom);
   int kind = 0;
   bool offered[5], anchors[4];
   GetDockAnchorState(kind, offered, anchors);
@@ -197,8 +198,6 @@ bool TProjectHandler::SetDocking(int dock, bool& left, bool& top, bool& right, b
   top = anchors[1];
   right = anchors[2];
   bottom = anchors[3];
-  // The anchors always match the dock.
-  target->SetAnchors(left, top, right, bottom);
   TBaseElement* element = target;
   if (auto* multi = dynamic_cast<TMultiElement*>(target)) element = multi->FirstElement();
   TPageForm* window = GetActivePageForm();
