@@ -48,6 +48,7 @@
 #include "studio/dialogs/tipofday.h"
 #include "studio/eventlogviewer.h"
 #include "studio/explorertree.h"
+#include "studio/formatbarcommands.h"
 #include "studio/internalbrowser.h"
 #include "studio/pagehost.h"
 #include "studio/preview.h"
@@ -1054,6 +1055,7 @@ void TMainForm::SaveToolbarLayout() {
 
 void TMainForm::ReadCustomColors() {
   CustomColorList() = qx::ReadCustomColors(mainIni());
+  if (commands_) FillColorCombos(commands_->Actions(), CustomColorList());
 }
 
 void TMainForm::WriteCustomColors() {
