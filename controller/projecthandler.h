@@ -276,6 +276,37 @@ public:
   bool GetTextFormatCapabilities(bool& richText, bool& textInput, bool& alignableText, bool& hasAlignment);
   void RefreshInspectorSelection(TProject* project, bool force);
 
+  // --- formatting commands (formatcommands.cpp) ---
+  // Each acts on the active editable page: a focused rich-text editor of a
+  // rich-text target through its style conversions, else the target's
+  // properties. The combos are the format bar's own (uikit/formatcombos.h);
+  // another sender class makes the command do nothing.
+  void SetFontFamily(QWidget* sender);
+  void ApplyRichTextStyle(QWidget* sender);
+  void SetFontSize(QWidget* sender);
+  void SetFontColor(QWidget* sender);
+  // 0 left, 1 right, 2 center, 3 tiled.
+  void SetTextAlignment(int alignment);
+  void SetBold(bool on);
+  void SetItalic(bool on);
+  void SetUnderline(bool on);
+  void SetLineThrough(bool on);
+  void SetElementBackground(QWidget* sender);
+  // A colour combo sets the border colour, any other combo the width.
+  void SetElementBorder(QWidget* sender);
+  void RefreshSelectedTables(QWidget* control);
+
+  // --- anchors, docking and hyperlinks (dockanchors.cpp) ---
+  // The dock kind, the sides the dock definition offers (left, top, right,
+  // bottom, client) and the anchors of the target; true when the anchor
+  // buttons may be used.
+  bool GetDockAnchorState(int& dock, bool offered[5], bool anchors[4]);
+  // The four anchors in and out; true when they may be changed.
+  bool SetAnchors(bool& left, bool& top, bool& right, bool& bottom);
+  // True when the target was docked; the anchors the dock gives come out.
+  bool SetDocking(int dock, bool& left, bool& top, bool& right, bool& bottom);
+  void EditElementHyperlink();
+
   // --- outside changes ---
   void SnapshotProjectFiles();
   void SnapshotSiteFiles(TProjectSite* site);
@@ -422,6 +453,7 @@ private:
   std::unique_ptr<TOMNotifyLink> observerLink_;
   NodePtr<TProject> project_;
   std::vector<std::string> elementIcons_;
+  void SetFontStyleMark(int kind, bool on);
   void InstallPageServices();
   void UninstallPageServices();
   void* projectRootNode_ = nullptr;

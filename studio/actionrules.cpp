@@ -604,6 +604,28 @@ void BorderRules(const TActionSnapshot& s, TRuleResult& r) {
   }
 }
 
+void LayoutRules(const TActionSnapshot& s, TRuleResult& r) {
+  if (s.Destroying || !s.Layout.Known) return;
+  const TLayoutSnapshot& l = s.Layout;
+  // By dock code: none, top, bottom, left, right, client.
+  static const char* const kDocks[6] = {"actDockNone", "actDockTop",   "actDockBottom",
+                                        "actDockLeft", "actDockRight", "actDockClient"};
+  // By side: left, top, right, bottom, client.
+  static const char* const kSides[5] = {"actDockLeft", "actDockTop", "actDockRight", "actDockBottom", "actDockClient"};
+  static const char* const kAnchors[4] = {"actAnchorLeft", "actAnchorTop", "actAnchorRight", "actAnchorBottom"};
+  bool any = false;
+  for (int i = 0; i < 5; ++i) {
+    r.Enable(kSides[i], l.Offered[i]);
+    any = any || l.Offered[i];
+  }
+  r.Enable("actDockNone", any);
+  for (int i = 0; i < 4; ++i) {
+    r.Enable(kAnchors[i], l.AnchorsEditable);
+    r.Check(kAnchors[i], l.Anchors[i]);
+  }
+  for (int i = 0; i < 6; ++i) r.Check(kDocks[i], l.Dock == i);
+}
+
 void IdleRules(const TActionSnapshot& s, TRuleResult& r) {
   if (s.Destroying) return;
   AeroRule(s, r);
@@ -639,6 +661,7 @@ void FullRules(const TActionSnapshot& s, TRuleResult& r) {
   BorderRules(s, r);
   RollUpRule(s, r);
   AlignSizeRules(s, r);
+  LayoutRules(s, r);
   ExpandCollapseRules(s, r);
 }
 
@@ -652,6 +675,7 @@ void RefreshRules(const TActionSnapshot& s, TRuleResult& r, bool fromPopup) {
   AlignSizeRules(s, r);
   EditRules(s, r);
   SaveRules(s, r);
+  LayoutRules(s, r);
 }
 
 bool TIdleGate::Due(std::uint32_t now) {

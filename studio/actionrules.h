@@ -155,6 +155,15 @@ struct TNodeSnapshot {
   bool PageAcceptsClipboard = false;
 };
 
+// The dock and anchor state of the target, as the controller reads it.
+struct TLayoutSnapshot {
+  bool Known = false;    // read this time; the layout rules leave the commands alone otherwise
+  int Dock = 0;          // 0 none, 1 top, 2 bottom, 3 left, 4 right, 5 client
+  bool Offered[5] = {};  // left, top, right, bottom, client
+  bool Anchors[4] = {};  // left, top, right, bottom
+  bool AnchorsEditable = false;
+};
+
 struct TActionSnapshot {
   bool Destroying = false;    // every rule group does nothing
   bool ShuttingDown = false;  // the explorer rules do nothing
@@ -183,6 +192,7 @@ struct TActionSnapshot {
   TWindowSnapshot Window;
   TTargetSnapshot Target;
   TNodeSnapshot Node;
+  TLayoutSnapshot Layout;
 };
 
 // What a rule decided about one command; unset parts stay as they are.
@@ -249,9 +259,11 @@ void FormatRules(const TActionSnapshot& s, TRuleResult& r, bool fromPopup);
 void BackgroundRules(const TActionSnapshot& s, TRuleResult& r);
 void BorderRules(const TActionSnapshot& s, TRuleResult& r);
 void RollUpRule(const TActionSnapshot& s, TRuleResult& r);
+// The dock and anchor commands (the main window's UpdateLayoutActions).
+void LayoutRules(const TActionSnapshot& s, TRuleResult& r);
 
-// The recomputations in their orders (the layout rules of dock and anchor
-// belong to the window and run after these).
+// The recomputations in their orders; the full one and the refresh end with
+// the layout rules.
 void IdleRules(const TActionSnapshot& s, TRuleResult& r);
 void FullRules(const TActionSnapshot& s, TRuleResult& r);
 void RefreshRules(const TActionSnapshot& s, TRuleResult& r, bool fromPopup);

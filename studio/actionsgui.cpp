@@ -8,13 +8,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "foundation/colorutils.h"
 #include "foundation/qtstring.h"
 #include "studio/actionrules.h"
 #include "studio/actions.h"
+#include "uikit/formatcombos.h"
 #include "uikit/shortcuts/shortcutkeys.h"
 #include "uikit/shortcuts/shortcutsform.h"
 
@@ -30,6 +31,10 @@ bool IsStrictGroup(int group) {
 QString Text(const char* text) {
   return ToQString(text);
 }
+
+// The size combo's items: the HTML sizes with their points.
+const char* const kFontSizeItems[] = {"0  (12 pt)", "1  (  8 pt)", "2  (10 pt)", "3  (12 pt)",
+                                      "4  (14 pt)", "5  (18 pt)",  "6  (24 pt)", "7  (36 pt)"};
 
 }  // namespace
 
@@ -127,23 +132,28 @@ QAction* TMainActions::PlainItem(const std::string& entry) {
 
 QWidget* TMainActions::MakeControl(const std::string& name, QWidget* parent) {
   QWidget* control = nullptr;
-  if (name == "BorderWidth") {
-    auto* spin = new QSpinBox(parent);
-    spin->setRange(0, 99);
-    control = spin;
-  } else if (name == "CurrentTemplate") {
+  if (name == "CurrentTemplate") {
     auto* field = new QLineEdit(parent);
     field->setReadOnly(true);
     field->setPlaceholderText(QStringLiteral("Current Template:"));
     control = field;
+  } else if (name == "FontName") {
+    control = new TFontNameCombo(parent);
+  } else if (name == "FontColor" || name == "BackgroundColor" || name == "BorderColor") {
+    control = new TFormatColorCombo(parent);
   } else {
     auto* combo = new QComboBox(parent);
-    combo->setEditable(name == "FontName" || name == "FontSize");
-    if (name == "FontSize")
-      for (const char* size : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "24", "28", "36"})
-        combo->addItem(QString::fromLatin1(size));
-    if (name.find("Color") != std::string::npos) combo->addItem(QStringLiteral("Automatic"));
-    combo->setMinimumContentsLength(name == "FontName" ? 12 : 6);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    if (name == "FontSize") {
+      for (const char* size : kFontSizeItems) combo->addItem(QString::fromLatin1(size));
+      combo->setEditText(QStringLiteral("3  (12 pt)"));
+      combo->setMinimumContentsLength(9);
+    } else if (name == "BorderWidth") {
+      for (int i = 0; i <= 7; ++i) combo->addItem(QString::number(i));
+      combo->setEditText(QStringLiteral("0"));
+      combo->setMinimumContentsLength(3);
+    }
     control = combo;
   }
   control->setObjectName(ToQString(name));
@@ -258,7 +268,9 @@ void TMainActions::Apply(const TRuleResult& result) {
     auto* combo = qobject_cast<QComboBox*>(Control(name));
     if (!combo || !text) return;
     const QSignalBlocker quiet(combo);
-    if (combo->isEditable()) {
+    if (auto* colour = qobject_cast<TFormatColorCombo*>(combo)) {
+      colour->SetColor(TextToColorOrNone(*text));
+    } else if (combo->isEditable()) {
       combo->setEditText(ToQString(*text));
     } else {
       const int at = text->empty() ? 0 : combo->findText(ToQString(*text), Qt::MatchFixedString);
@@ -270,9 +282,9 @@ void TMainActions::Apply(const TRuleResult& result) {
   show("FontColor", c.FontColor);
   show("BackgroundColor", c.BackgroundColor);
   show("BorderColor", c.BorderColor);
-  if (auto* spin = qobject_cast<QSpinBox*>(Control("BorderWidth")); spin && c.BorderWidth) {
-    const QSignalBlocker quiet(spin);
-    spin->setValue(*c.BorderWidth);
+  if (auto* width = qobject_cast<QComboBox*>(Control("BorderWidth")); width && c.BorderWidth) {
+    const QSignalBlocker quiet(width);
+    width->setEditText(QString::number(*c.BorderWidth));
   }
   if (c.AeroMenuVisible) Action("actDwmOff")->setVisible(*c.AeroMenuVisible);
   if (QAction* browsers = Item("Menu_PreviewInBrowser"); browsers && c.BrowsersListEnabled)

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QToolBar>
 
 #include "deploy/server/localserver.h"
@@ -16,6 +17,8 @@
 #include "pagemodel/vpage.h"
 #include "studio/actionsstate.h"
 #include "studio/eventlogviewer.h"
+#include "studio/formatbarcommands.h"
+#include "studio/layoutactions.h"
 #include "studio/mainform.h"
 #include "studio/richtextcommands.h"
 #include "studio/xmldataviewer.h"
@@ -63,6 +66,8 @@ TMainFormCommands::TMainFormCommands(TMainForm* form) : QObject(form), form_(for
   states_.RunUndo = [this] { actions_->Run("actEditUndo1"); };
   BindHandlers();
   InstallRichTextCommands(form, this);
+  InstallFormatBarCommands(form, this);
+  InstallLayoutCommands(form, this);
   // Desktop composition has no switch here: its menu item stays hidden.
   actions_->Action("actDwmOff")->setVisible(false);
   clock_.start();
@@ -164,6 +169,7 @@ TActionSnapshot TMainFormCommands::Snapshot(QWidget* window) const {
     s.DebugPort = server->DebugPort();
   }
   if (ProjectState) ProjectState(s);
+  if (LayoutState) LayoutState(s);
   // The server commands follow the port on every recomputation.
   if (s.ProjectOpen && s.ServicePort > 0)
     s.ServerListening = PortListening ? PortListening(s.ServicePort) : PortChecker().IsPortListening(s.ServicePort);
@@ -192,7 +198,18 @@ void TMainFormCommands::UpdateSaveActions(QWidget* window) {
 }
 
 void TMainFormCommands::ApplyResult(const TRuleResult& result) {
-  actions_->Apply(result);
+  {
+    // The background and border controls show values the program writes: their handlers stay out.
+    TUpdateCounters& counters = states_.Counters;
+    counters.IncBackgroundUpdate();
+    const bool border = counters.Border;
+    counters.Border = true;
+    const auto restore = qScopeGuard([&counters, border] {
+      counters.DecBackgroundUpdate();
+      counters.Border = border;
+    });
+    actions_->Apply(result);
+  }
   const TControlStates& c = result.Controls;
   if (c.ExplorerVisible && *c.ExplorerVisible != form_->ExplorerVisible())
     form_->SetExplorerVisible(*c.ExplorerVisible);

@@ -28,6 +28,8 @@ public:
   // What the project controller adds to the snapshot (the project, the
   // explorer node); the program binds it to the controller.
   std::function<void(TActionSnapshot&)> ProjectState;
+  // The dock and anchor state of the target (the layout commands fill it).
+  std::function<void(TActionSnapshot&)> LayoutState;
   // Whether a port listens on this machine; the kernel's TCP tables unless a test puts another in.
   std::function<bool(int port)> PortListening;
 

@@ -6,6 +6,7 @@
 #include "designer/formdesigner.h"
 #include "designer/pageform.h"
 #include "elements/elementfamily.h"
+#include "foundation/colorutils.h"
 #include "foundation/strutils.h"
 #include "model/element.h"
 #include "pagemodel/vpage.h"
@@ -109,7 +110,9 @@ TTargetSnapshot TargetState(TProperty* target) {
       return prop ? prop->GetValue() : std::string();
     };
     t.FontName = value("font.family");
-    t.FontSizeText = value("font.size");
+    // Shown as the size combo lists it ("2  (10 pt)").
+    if (const std::string size = Trim(value("font.size")); !size.empty())
+      t.FontSizeText = FontSizeDisplayText(ParseFontSize(size));
     t.FontColor = value("font.color");
     t.Bold = Lower(Trim(value("font.weight"))) == "bold";
     t.Italic = Lower(Trim(value("font.style"))) == "italic";

@@ -52,6 +52,7 @@
 #include "studio/dialogs/tipofday.h"
 #include "studio/eventlogviewer.h"
 #include "studio/explorertree.h"
+#include "studio/formatbarcommands.h"
 #include "studio/internalbrowser.h"
 #include "studio/pagecommands.h"
 #include "studio/pagehost.h"
@@ -1081,6 +1082,7 @@ void TMainForm::SaveToolbarLayout() {
 
 void TMainForm::ReadCustomColors() {
   CustomColorList() = qx::ReadCustomColors(mainIni());
+  if (commands_) FillColorCombos(commands_->Actions(), CustomColorList());
 }
 
 void TMainForm::WriteCustomColors() {
