@@ -696,5 +696,199 @@ TEST_F(RunnerTest, ResolveFileValue) {
   EXPECT_EQ(TPropRunner::ResolveFileValueFor(attach, upper), upper);
 }
 
+// --- theme, link group, data sources, image map, lists ---------------------------------------
+
+TEST_F(RunnerTest, ACancelledThemeChooserLeavesThePageWithItsEarlierTheme) {
+  FakeTheme* chooser = Install<TValueDialogKind::Theme, FakeTheme>();
+  page->SetSubValueByPath("theme", "earlier");
+  TProperty* theme = AddProp(Text1(), "look2", "theme");
+  chooser->browse = "browsed";
+  EXPECT_FALSE(runner.EditProperty(Text1(), theme));
+  EXPECT_EQ(chooser->page, page);
+  EXPECT_EQ(page->GetTheme(), "earlier");
+  EXPECT_EQ(page->GetState() & 0x8000, 0u);
+  EXPECT_FALSE(chooser->readOnly);
+  chooser->accept = true;
+  chooser->chosen = "chosen";
+  EXPECT_TRUE(runner.EditProperty(Text1(), theme));
+  EXPECT_EQ(theme->GetValue(), "chosen");
+}
+
+TEST_F(RunnerTest, TheLinkEditorWritesItsFieldsAsOneStepAndSkipsReadOnlyOnes) {
+  FakeLink* editor = Install<TValueDialogKind::VisualURLEditor, FakeLink>();
+  TProperty* link = AddProp(Text1(), "go", "hrefgroup");
+  link->SetSubValueByPath("value:href", "old.qxpa");
+  link->SetSubValueByPath("target:combo", "");
+  link->SetSubValueByPath("class:string", "c0");
+  link->SetSubValueByPath("accesskey:string", "k");
+  link->FindByPath("accesskey")->SetRules(prReadOnly);
+  const int before = page->History()->Count();
+  editor->change = [](FakeLink& l) {
+    l.value = "new.qxpa";
+    l.cls = "c1";
+    l.key = "x";
+  };
+  EXPECT_TRUE(runner.EditProperty(Text1(), link));
+  EXPECT_EQ(editor->value, "new.qxpa");
+  EXPECT_EQ(editor->props[0], link->FindByPath("value"));
+  EXPECT_EQ(editor->props[4], nullptr) << "no site sub-property";
+  EXPECT_EQ(editor->caption, "go - " + GetPropertyPathCaption(link));
+  EXPECT_EQ(Value(Text1(), "go.value"), "new.qxpa");
+  EXPECT_EQ(Value(Text1(), "go.class"), "c1");
+  EXPECT_EQ(Value(Text1(), "go.accesskey"), "k");
+  EXPECT_EQ(page->History()->Count(), before + 1);
+  page->Undo();
+  EXPECT_EQ(Value(Text1(), "go.value"), "old.qxpa");
+  EXPECT_EQ(Value(Text1(), "go.class"), "c0");
+  // Accepted without a change: nothing written.
+  editor->change = nullptr;
+  EXPECT_FALSE(runner.EditProperty(Text1(), Text1()->FindByPath("go")));
+}
+
+struct LookupCase {
+  const char* name;
+  bool autoSelect;
+  std::vector<std::string> candidates;
+  // expected
+  int shows;
+  const char* value;
+};
+
+void PrintTo(const LookupCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RunnerLookup : public RunnerTest, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(RunnerLookup, InAutoSelectModeOneCandidateOrNoneNeedsNoDialog) {
+  const LookupCase& c = GetParam();
+  FakePicker* picker = Install<TValueDialogKind::DatasourceSelect, FakePicker>();
+  picker->candidates = c.candidates;
+  TProperty* find = AddProp(E("Panel1/Edit1"), "find", "lookup");
+  find->SetAttr("restr", "people*as");
+  find->SetAttr("caption", "Find");
+  find->SetValue("handed");
+  SetInsertionLookupMode(c.autoSelect);
+  runner.EditProperty(E("Panel1/Edit1"), find);
+  EXPECT_EQ(picker->shows, c.shows);
+  EXPECT_EQ(picker->spec, "people*as$$$/Panel1/Edit1");
+  EXPECT_EQ(DatasourcePickerCaption(), "Find");
+  EXPECT_EQ(find->GetValue(), c.value);
+  EXPECT_EQ(picker->text, "") << "the picker is left empty";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunnerLookup,
+                         ::testing::Values(LookupCase{"OneCandidate", true, {"dsn.people"}, 0, "dsn.people"},
+                                           LookupCase{"NoCandidate", true, {}, 0, "handed"},
+                                           LookupCase{"SeveralCandidates", true, {"a", "b"}, 1, "handed"},
+                                           LookupCase{"NotAutoSelect", false, {"dsn.people"}, 1, "handed"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunnerTest, AnImageWithoutAValidSourceRaisesAfterTheGroupClosed) {
+  FakeImageMap* editor = Install<TValueDialogKind::ImageMapEditor, FakeImageMap>();
+  TBaseElement* logo = E("Panel1/Logo");
+  TProperty* map = AddProp(logo, "areas", "imgmap");
+  ASSERT_NE(map, nullptr);
+  // The fixture's picture exists: the editor opens.
+  EXPECT_FALSE(runner.EditProperty(logo, map));
+  EXPECT_EQ(editor->shows, 1);
+  logo->FindByPath("source")->SetValue("img\\missing.gif");
+  try {
+    runner.EditProperty(logo, map);
+    ADD_FAILURE() << "no error";
+  } catch (const EQXDesignerErrorMessage& e) {
+    EXPECT_STREQ(e.what(), "You must define a valid image source before editing map.");
+  }
+  EXPECT_EQ(editor->shows, 1);
+  EXPECT_EQ(page->History()->GroupDepth, 0);
+  EXPECT_EQ(runner.EditingType(), 0);
+  EXPECT_EQ(runner.Element(), nullptr);
+}
+
+class FakeBind : public TBindOptionsValueDialog {
+public:
+  std::string GenericCaption() const override { return std::string(); }
+  std::string Caption() const override { return std::string(); }
+  void SetCaption(const std::string&) override {}
+  void SetText(const std::string& t) override { text = t; }
+  std::string GetText() const override { return text; }
+  void SetShowSelectedIf(bool on) override { showSelected = on; }
+  int ShowModal() override {
+    seen = showSelected;
+    return 2;
+  }
+  std::string text;
+  bool showSelected = false, seen = false;
+};
+
+TEST_F(RunnerTest, BindOptionsOfAMultipleListBoxShowTheSelectedIfPart) {
+  FakeBind* dialog = Install<TValueDialogKind::BindOptionsTo, FakeBind>();
+  TBaseElement* list = Text1();
+  TProperty* opts = AddProp(list, "bind1", "xslselect");
+  list->SetSubValueByPath("multiple", "TRUE");
+  runner.EditProperty(list, opts);
+  EXPECT_FALSE(dialog->seen) << "not a list box";
+  list->SetElementType(23);
+  runner.EditProperty(list, opts);
+  EXPECT_TRUE(dialog->seen);
+  EXPECT_FALSE(dialog->showSelected) << "reset after the run";
+  list->SetSubValueByPath("multiple", "false");
+  runner.EditProperty(list, opts);
+  EXPECT_FALSE(dialog->seen);
+}
+
+class FakeProcess : public TProcessListValueDialog {
+public:
+  std::string GenericCaption() const override { return std::string(); }
+  std::string Caption() const override { return std::string(); }
+  void SetCaption(const std::string&) override {}
+  void SetText(const std::string& t) override { text = t; }
+  std::string GetText() const override { return text; }
+  void SetElement(TBaseElement* e, const std::string& path) override {
+    element = e;
+    propertyPath = path;
+  }
+  void SetProcessElements(const TElementSelection& list) override { elements = list; }
+  int ShowModal() override {
+    for (const auto& e : elements) seen.push_back(e.Name);
+    text = "<call/>";
+    return 1;
+  }
+  std::string text, propertyPath;
+  TBaseElement* element = nullptr;
+  TElementSelection elements;
+  std::vector<std::string> seen;
+};
+
+TEST_F(RunnerTest, TheProcessEditorGetsTheElementsItsRestrictionSelects) {
+  FakeProcess* editor = Install<TValueDialogKind::ProcessEditor, FakeProcess>();
+  TBaseElement* panel = E("Panel1");
+  TProperty* procs = AddProp(panel, "procs", "proclist");
+  procs->SetAttr("restr", ".;Pickable");
+  for (const char* e : {"Panel1/Edit1", "Panel1/Edit3"}) E(e)->SetAttr("elmtype", "Pickable");
+  EXPECT_TRUE(runner.EditProperty(panel, procs));
+  EXPECT_EQ(editor->seen, (std::vector<std::string>{"Edit1", "Edit3"}));
+  EXPECT_EQ(editor->element, panel);
+  EXPECT_EQ(editor->propertyPath, "procs");
+  EXPECT_EQ(procs->GetValue(), "<call/>");
+  EXPECT_TRUE(editor->elements.empty()) << "the candidates are let go afterwards";
+  EXPECT_EQ(editor->text, "");
+}
+
+TEST_F(RunnerTest, TheMainRunnerServesAndATemporaryOneStandsInWithoutIt) {
+  FakeText* memo = Install<TValueDialogKind::HighlightEditor, FakeText>("Code editor");
+  memo->answer = "by runner";
+  TProperty* p = AddProp(Text1(), "memo1", "memo");
+  memo->runner = &runner;
+  SetMainPropRunner(&runner);
+  EXPECT_TRUE(RunPropertyRunner(Text1(), p));
+  EXPECT_EQ(memo->seen.editingType, 27) << "the main runner ran it";
+  SetMainPropRunner(nullptr);
+  memo->answer = "by a temporary one";
+  EXPECT_TRUE(RunPropertyRunner(Text1(), p));
+  EXPECT_EQ(memo->seen.editingType, 0) << "another runner ran it";
+  EXPECT_EQ(p->GetValue(), "by a temporary one");
+}
+
 }  // namespace
 }  // namespace qx
