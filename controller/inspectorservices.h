@@ -8,6 +8,7 @@
 
 namespace qx {
 
+class TBaseElement;
 class TOMNode;
 class TProperty;
 
@@ -43,6 +44,9 @@ public:
   virtual bool IsValueDialogRunning() const { return false; }
   // A value editor runs outside the inspector (the property runner).
   virtual bool IsPropertyRunnerRunning() const { return false; }
+  // Runs the value editor of one property outside the inspector (the main
+  // window's property runner, or a temporary one); true when it wrote a value.
+  virtual bool RunPropertyRunner(TBaseElement* /*element*/, TProperty* /*property*/) { return false; }
   // "left", "top", "width" or "height" while the number row writes that
   // part of a "rect"; empty otherwise.
   virtual std::string RectPartBeingWritten() const { return std::string(); }

@@ -471,8 +471,19 @@ void TPropEdit::EditProcessList(TInspectorRow* row) {
     if (!element) return;
     TProperty* prop = node->Prop();
     const std::string caption = GetPropertyPathCaption(prop);
+    std::string restriction = prop->GetAttr("restr");
+    if (restriction.find('%') != std::string::npos) {
+      // A selection's merged property has no context of its own: the first
+      // member's property at the same path stands in.
+      TProperty* context = prop;
+      if (multi) {
+        const size_t slash = caption.rfind('/');
+        context = multi->GetElement(0)->FindByPath(slash == std::string::npos ? caption : caption.substr(slash + 1));
+      }
+      restriction = VarPool().ExpandText(restriction, context);
+    }
     std::vector<std::string> names;
-    if (auto selection = SelectElementsByPath(element, prop->GetAttr("restr"), false))
+    if (auto selection = SelectElementsByPath(element, restriction, false))
       for (const TSelectedElement& e : *selection) names.push_back(e.Name);
     std::string value = Trim(prop->GetValue());
     const bool ro = RowReadOnly(node);

@@ -169,11 +169,11 @@ std::string TPropRunner::GetFileValue(TProperty* property) {
   return GetInitialFileName(property);
 }
 
-std::string TPropRunner::ResolveFileValue(const std::string& text) const {
+std::string TPropRunner::ResolveFileValueFor(TProperty* property, const std::string& text) {
   if (PathHasDrive(text)) return text;
-  auto relative = [this](const std::string& value) -> std::string {
+  auto relative = [property](const std::string& value) -> std::string {
     try {
-      const std::string file = property_ ? property_->GetFilePath() : std::string();
+      const std::string file = property ? property->GetFilePath() : std::string();
       std::string result;
       if (PathHasDrive(file))
         result = ResolveAgainstBase(file, value);
@@ -229,6 +229,11 @@ TBaseElement* TPropRunner::SingleElement() const {
   if (auto* multi = dynamic_cast<TMultiElement*>(element_))
     return multi->GetElementCount() == 1 ? multi->GetElement(0) : nullptr;
   return element_;
+}
+
+std::string TPropRunner::CaptionText() const {
+  // A property without a caption of its own is known by its name.
+  return desc_.Caption.empty() && property_ ? property_->GetCaption() : desc_.Caption;
 }
 
 void TPropRunner::Write(const std::string& text) {
@@ -327,7 +332,7 @@ bool TPropRunner::EditText(int kind, const std::string& caption, int syntax, con
   Finally(
       [&] {
         if (ro) dialog->SetReadOnly(true);
-        if (!caption.empty()) dialog->SetCaption(pathCaption_.empty() ? caption : desc_.Caption + " - " + pathCaption_);
+        if (!caption.empty()) dialog->SetCaption(pathCaption_.empty() ? caption : CaptionText() + " - " + pathCaption_);
         if (syntax >= 0) dialog->SetSyntax(syntax);
         if (namespaces) {
           columns = dialog->ColumnCaptions();
@@ -527,7 +532,7 @@ bool TPropRunner::EditImageMap() {
       [&] {
         editor->SetReadOnly(ro);
         editor->SetCaption(pathCaption_.empty() ? std::string("Image map editor")
-                                                : desc_.Caption + " - " + pathCaption_);
+                                                : CaptionText() + " - " + pathCaption_);
         editor->SetPicture(file);
         TElementRect rect;
         PageUtils().GetElementRect(element, rect);
@@ -598,7 +603,7 @@ bool TPropRunner::EditLinkGroup() {
   auto valueOf = [](TProperty* p) { return p ? p->GetValue() : std::string(); };
   const std::string value0 = valueOf(valueProp), site0 = valueOf(siteProp), target0 = valueOf(targetProp),
                     class0 = valueOf(classProp), key0 = valueOf(keyProp);
-  editor->SetCaption(pathCaption_.empty() ? std::string("Url editor") : desc_.Caption + " - " + pathCaption_);
+  editor->SetCaption(pathCaption_.empty() ? std::string("Url editor") : CaptionText() + " - " + pathCaption_);
   editor->SetProject(CurrentProject());
   editor->SetElement(element_);
   editor->SetValue(value0);

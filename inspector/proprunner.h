@@ -48,7 +48,9 @@ public:
   // A file value without a drive as its absolute file; others as stored.
   static std::string GetFileValue(TProperty* property);
   // The absolute file a dialog starts from; the text itself when nothing better comes out.
-  std::string ResolveFileValue(const std::string& text) const;
+  std::string ResolveFileValue(const std::string& text) const { return ResolveFileValueFor(property_, text); }
+  // The same for the file that holds Property.
+  static std::string ResolveFileValueFor(TProperty* property, const std::string& text);
   static TColor ColorFromValue(const std::string& text);
   static std::string FontStyleName(int code);
   static std::string FontWeightName(int code);
@@ -78,6 +80,7 @@ private:
   TBaseElement* SingleElement() const;
   void StoreFileValue(const std::string& chosen, const std::string& oldValue);
   void Write(const std::string& text);
+  std::string CaptionText() const;
 
   TBaseElement* element_ = nullptr;
   TProperty* property_ = nullptr;

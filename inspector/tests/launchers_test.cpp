@@ -12,9 +12,12 @@
 #include "elements/elementcontrols.h"
 #include "foundation/colorutils.h"
 #include "foundation/strutils.h"
+#include "inspector/filevalues.h"
 #include "inspector/propedit.h"
 #include "inspector/tests/inspectfixture.h"
+#include "model/compilerservices.h"
 #include "model/geometry.h"
+#include "model/notify.h"
 #include "pagemodel/history.h"
 
 namespace qx {
@@ -400,6 +403,135 @@ TEST_F(InspectTest, TheProcessListOffersTheElementsItsRestrictionSelects) {
   };
   binding->EditProperty(RowOf(panel, "procs"));
   EXPECT_EQ(offered, (std::vector<std::string>{"Edit1", "Edit3"}));
+}
+
+// --- the theme re-applied, the link group, a process restriction with "%" ---------------
+
+// Watches the page's "theme" value while it is written: the page's state then,
+// and a failure on request.
+struct ThemeWatch {
+  explicit ThemeWatch(TBaseElement* page) {
+    link.OnValueChanged = [this, page](TOMNode* node, const std::string&, const std::string& text) {
+      if (node != page->SubProperties().Find("theme")) return;
+      writes.push_back(text);
+      flagged.push_back((page->GetState() & 0x8000) != 0);
+      if (failOn == text) throw std::runtime_error("theme failed");
+    };
+    RegisterNotifyLink(&link);
+  }
+  TOMNotifyLink link;
+  std::vector<std::string> writes;
+  std::vector<bool> flagged;
+  std::string failOn;
+};
+
+TEST_F(InspectTest, TheEarlierThemeIsAppliedAgainUnderTheStateBitAlsoWhenThatFails) {
+  TBaseElement* text = E("Panel1/Text1");
+  page->SetSubValueByPath("theme", "earlier");
+  TProperty* theme = AddProp(text, "look2", "theme");
+  binding->InspectNode(text);
+  binding->OnEditTheme = [&](std::string&, TBaseElement* p, bool) {
+    p->SetTheme("browsed");  // what the chooser does while the user looks
+    return false;
+  };
+  {
+    ThemeWatch watch(page);
+    binding->EditTheme(binding->FindPropertyRow(theme));
+    EXPECT_EQ(watch.writes, (std::vector<std::string>{"browsed", "earlier"}));
+    EXPECT_EQ(watch.flagged, (std::vector<bool>{false, true}));
+  }
+  EXPECT_EQ(page->GetTheme(), "earlier");
+  EXPECT_EQ(page->GetState() & 0x8000, 0u);
+  {
+    ThemeWatch watch(page);
+    watch.failOn = "earlier";
+    EXPECT_THROW(binding->EditTheme(binding->FindPropertyRow(theme)), std::runtime_error);
+    EXPECT_EQ(watch.flagged.back(), true);
+  }
+  EXPECT_EQ(page->GetState() & 0x8000, 0u) << "cleared although applying raised";
+  EXPECT_EQ(page->History()->GroupDepth, 0);
+  EXPECT_FALSE(binding->InDialog());
+}
+
+TEST_F(InspectTest, TheLinkGroupDialogGetsItsSubPropertiesAndTheRowsShowWhatItWrote) {
+  TBaseElement* text = E("Panel1/Text1");
+  TProperty* link = AddProp(text, "go", "hrefgroup");
+  ASSERT_NE(link, nullptr);
+  ASSERT_EQ(link->GetValueType() % 128, 17);
+  link->SetSubValueByPath("value:href", "old.qxpa");
+  link->SetSubValueByPath("target:combo", "");
+  link->SetSubValueByPath("class:string", "");
+  link->SetSubValueByPath("site:sitelist", "");
+  // No "accesskey": the dialog gets nil for it.
+  binding->InspectNode(text);
+  TInspectorRow* row = binding->FindPropertyRow(link);
+  ASSERT_NE(row, nullptr);
+  std::vector<TProperty*> given;
+  bool readOnly = true;
+  std::string caption;
+  binding->OnEditLinkGroup = [&](TProperty* v, TProperty* t, bool ro, const std::string& c, TProperty* cl, TProperty* k,
+                                 TProperty* s) {
+    given = {v, t, cl, k, s};
+    readOnly = ro;
+    caption = c;
+    v->SetValue("new.qxpa");
+    t->SetValue("_blank");
+    s->SetValue("{this.site}");
+    return true;
+  };
+  binding->EditProperty(row);
+  EXPECT_EQ(given, (std::vector<TProperty*>{link->FindByPath("value"), link->FindByPath("target"),
+                                            link->FindByPath("class"), nullptr, link->FindByPath("site")}));
+  EXPECT_FALSE(readOnly);
+  EXPECT_EQ(caption, GetPropertyPathCaption(link));
+  EXPECT_EQ(Text(RowOf(text, "go.value")), "new.qxpa");
+  EXPECT_EQ(Text(RowOf(text, "go.target")), "_blank");
+  TInspectorRow* site = RowOf(text, "go.site");
+  ASSERT_NE(site, nullptr);
+  EXPECT_NE(Text(site), "{this.site}") << "a site row shows its numbered entry, not the stored value";
+  EXPECT_NE(Text(site).find("{this.site}"), std::string::npos);
+  EXPECT_EQ(page->History()->GroupDepth, 0);
+}
+
+// Expands "%" templates by naming the context property.
+class ContextNamingServices : public TCompilerServices {
+public:
+  std::string ExpandTemplateText(TVarPool&, const std::string& text, TProperty* property) override {
+    contexts.push_back(property);
+    return ReplaceAllNoCase(text, "%kind%", "Pickable");
+  }
+  std::vector<TProperty*> contexts;
+};
+
+TEST_F(InspectTest, AProcessRestrictionWithATemplateIsExpandedForTheFirstSelectedElement) {
+  auto services = std::make_unique<ContextNamingServices>();
+  ContextNamingServices* naming = services.get();
+  auto previous = SetCompilerServices(std::move(services));
+  for (const char* e : {"Panel1/Edit1", "Panel1/Edit3"}) E(e)->SetAttr("elmtype", "Pickable");
+  TBaseElement* panel = E("Panel1");
+  AddProp(panel, "procs", "proclist")->SetAttr("restr", ".;%kind%");
+  std::vector<std::string> offered;
+  binding->OnEditProcessList = [&](std::string&, TBaseElement*, bool, const std::string&,
+                                   const std::vector<std::string>& names) {
+    offered = names;
+    return false;
+  };
+  // One element: its own property is the context.
+  binding->InspectNode(panel);
+  binding->EditProperty(RowOf(panel, "procs"));
+  EXPECT_EQ(offered, (std::vector<std::string>{"Edit1", "Edit3"}));
+  ASSERT_EQ(naming->contexts.size(), 1u);
+  EXPECT_EQ(naming->contexts[0], panel->FindByPath("procs"));
+  // A selection of one: the member's property at the caption's path.
+  TMultiElement* selection = page->Selection();
+  selection->SetSelection({panel});
+  binding->InspectNode(selection);
+  offered.clear();
+  binding->EditProperty(RowOf(selection, "procs"));
+  EXPECT_EQ(offered, (std::vector<std::string>{"Edit1", "Edit3"}));
+  ASSERT_EQ(naming->contexts.size(), 2u);
+  EXPECT_EQ(naming->contexts[1], panel->FindByPath("procs"));
+  SetCompilerServices(std::move(previous));
 }
 
 }  // namespace
