@@ -1,0 +1,55 @@
+#include "inspector/dialogs/dialogsupport.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "foundation/gui/ambrelbutton.h"
+#include "foundation/gui/winutils.h"
+#include "foundation/settings.h"
+#include "uikit/possaver.h"
+
+namespace qx {
+
+namespace {
+QRect ScreenRect(const QWidget* form) {
+  const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->geometry() : QRect();
+}
+}  // namespace
+
+TEPosSaver* MakeDialogPosSaver(QWidget* form, const std::string& section, bool& sectionMissing) {
+  auto* saver = new TEPosSaver(form);
+  saver->OnLoad = [section](TEPosSaver* s) {
+    s->SetIniName(GetPositionsIniPath());
+    s->SetIniSection(section);
+  };
+  saver->OnSave = saver->OnLoad;
+  saver->OnSectionNotFound = [&sectionMissing](TEPosSaver*) { sectionMissing = true; };
+  return saver;
+}
+
+void CentreOnScreen(QWidget* form) {
+  const QRect screen = ScreenRect(form);
+  if (screen.isEmpty()) return;
+  form->move(screen.left() + (screen.width() - form->width()) / 2,
+             screen.top() + (screen.height() - form->height()) / 2);
+}
+
+void KeepDialogOnScreen(QWidget* form) {
+  const QRect screen = ScreenRect(form);
+  if (screen.isEmpty()) return;
+  QPoint at = form->pos();
+  if (screen.height() < at.y() + 30) at.setY(screen.height() - 100);
+  if (screen.width() < at.x() + 50) at.setX(screen.width() - 100);
+  if (at != form->pos()) form->move(at);
+}
+
+void ApplyButtonHoverColor(std::initializer_list<TAmbrelCustomButton*> buttons) {
+  const TColor hover = GetButtonHoverColor();
+  EmptyThemeHook();
+  for (TAmbrelCustomButton* b : buttons)
+    if (b) b->SetMouseEnterColor(hover);
+}
+
+}  // namespace qx

@@ -1,0 +1,27 @@
+#pragma once
+// What the value dialogs share: their geometry in positions.ini under a
+// section of their own (centred on the screen while that section is missing),
+// the rule that keeps a window from opening off the bottom or right edge, and
+// the hover colour of their buttons.
+
+#include <initializer_list>
+#include <string>
+
+class QWidget;
+
+namespace qx {
+
+class TAmbrelCustomButton;
+class TEPosSaver;
+
+// A saver owned by Form that reads and writes Section of positions.ini; a
+// missing section sets SectionMissing.
+TEPosSaver* MakeDialogPosSaver(QWidget* form, const std::string& section, bool& sectionMissing);
+// Top-left at ((screen width - width) / 2, (screen height - height) / 2).
+void CentreOnScreen(QWidget* form);
+// A top within 30 pixels of the screen's bottom becomes screen height - 100,
+// a left within 50 pixels of its right edge screen width - 100.
+void KeepDialogOnScreen(QWidget* form);
+void ApplyButtonHoverColor(std::initializer_list<TAmbrelCustomButton*> buttons);
+
+}  // namespace qx
