@@ -140,16 +140,6 @@ TAmbrelBmpButton* MakeGlyphButton(QWidget* parent, const char* name, const QStri
   return b;
 }
 
-TAmbrelButton* MakeDialogButton(QWidget* parent, const char* name, const char* caption, int result) {
-  auto* b = new TAmbrelButton(parent);
-  b->setObjectName(name);
-  b->SetCaption(caption);
-  b->SetModalResult(result);
-  b->SetFlat(true);
-  b->setFixedSize(60, 22);
-  return b;
-}
-
 TmacColorPalette* MakePalette(QWidget* parent, const char* name, TmacCPalOrient orientation) {
   auto* palette = new TmacColorPalette(parent);
   palette->setObjectName(name);

@@ -7,6 +7,7 @@
 #include "foundation/gui/ambrelbutton.h"
 #include "foundation/gui/winutils.h"
 #include "foundation/settings.h"
+#include "uikit/ambrelbmpbutton.h"
 #include "uikit/possaver.h"
 
 namespace qx {
@@ -50,6 +51,26 @@ void ApplyButtonHoverColor(std::initializer_list<TAmbrelCustomButton*> buttons) 
   EmptyThemeHook();
   for (TAmbrelCustomButton* b : buttons)
     if (b) b->SetMouseEnterColor(hover);
+}
+
+TAmbrelButton* MakeDialogButton(QWidget* parent, const char* name, const char* caption, int modalResult) {
+  auto* b = new TAmbrelButton(parent);
+  b->setObjectName(name);
+  b->SetCaption(caption);
+  b->SetModalResult(modalResult);
+  b->SetFlat(true);
+  b->setFixedSize(60, 22);
+  return b;
+}
+
+TAmbrelBmpButton* MakeIconButton(QWidget* parent, const char* name, const QString& hint, QStyle::StandardPixmap icon) {
+  auto* b = new TAmbrelBmpButton(parent);
+  b->setObjectName(name);
+  b->setToolTip(hint);
+  b->SetFlat(true);
+  b->Bitmaps().SetBitmap(parent->style()->standardIcon(icon).pixmap(16, 16).toImage());
+  b->setFixedSize(24, 22);
+  return b;
 }
 
 }  // namespace qx

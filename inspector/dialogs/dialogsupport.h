@@ -4,6 +4,7 @@
 // the rule that keeps a window from opening off the bottom or right edge, and
 // the hover colour of their buttons.
 
+#include <QStyle>
 #include <initializer_list>
 #include <string>
 
@@ -11,6 +12,8 @@ class QWidget;
 
 namespace qx {
 
+class TAmbrelBmpButton;
+class TAmbrelButton;
 class TAmbrelCustomButton;
 class TEPosSaver;
 
@@ -23,5 +26,10 @@ void CentreOnScreen(QWidget* form);
 // a left within 50 pixels of its right edge screen width - 100.
 void KeepDialogOnScreen(QWidget* form);
 void ApplyButtonHoverColor(std::initializer_list<TAmbrelCustomButton*> buttons);
+
+// The dialogs' flat OK and Cancel buttons, 60 x 22.
+TAmbrelButton* MakeDialogButton(QWidget* parent, const char* name, const char* caption, int modalResult);
+// A flat 24 x 22 button showing a standard icon, with a hint.
+TAmbrelBmpButton* MakeIconButton(QWidget* parent, const char* name, const QString& hint, QStyle::StandardPixmap icon);
 
 }  // namespace qx
