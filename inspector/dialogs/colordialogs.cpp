@@ -22,6 +22,7 @@
 #include "foundation/resourceguard.h"
 #include "foundation/strutils.h"
 #include "foundation/uiservices.h"
+#include "inspector/dialogconventions.h"
 #include "inspector/dialogs/dialogsupport.h"
 #include "uikit/ambrelbmpbutton.h"
 #include "uikit/htmlcolordialog.h"
@@ -494,7 +495,7 @@ void TColorPaletteForm::showEvent(QShowEvent* event) {
   rgbEdit_->setFocus();
   rgbEdit_->selectAll();
   if (dropAt_) placeDropDown();
-  KeepDialogOnScreen(this);
+  KeepFormReachable(this);
 }
 
 void TColorPaletteForm::hideEvent(QHideEvent* event) {
@@ -649,10 +650,9 @@ TColorEditorForm::TColorEditorForm(QWidget* parent) : TUnscaledForm(parent) {
   okButton_->move(376, 196);
   cancelButton_->move(376, 224);
 
-  posSaver_ = MakeDialogPosSaver(this, "ColorEdit", noSavedPosition_);
-  posSaver_->Loaded();
   SetColor(0);
   Loaded();
+  conventions_ = new TDialogConventions(this, "ColorEdit");
 }
 
 TColorEditorForm::~TColorEditorForm() {
@@ -710,14 +710,8 @@ void TColorEditorForm::gradientChanged() {
 
 void TColorEditorForm::showEvent(QShowEvent* event) {
   TUnscaledForm::showEvent(event);
-  ApplyButtonHoverColor({okButton_, cancelButton_});
-  if (noSavedPosition_) {
-    CentreOnScreen(this);
-    noSavedPosition_ = false;
-  }
   okButton_->SetDefault(true);
   okButton_->setFocus();
-  KeepDialogOnScreen(this);
 }
 
 bool TColorEditorForm::eventFilter(QObject* watched, QEvent* event) {
@@ -733,7 +727,7 @@ bool TColorEditorForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TColorEditorForm::done(int result) {
-  posSaver_->SavePosition();
+  conventions_->PosSaver()->SavePosition();
   TUnscaledForm::done(result);
 }
 

@@ -23,7 +23,7 @@ namespace qx {
 
 class TAmbrelBmpButton;
 class TAmbrelButton;
-class TEPosSaver;
+class TDialogConventions;
 class TmacColorPalette;
 class TmacHSVGradient;
 class TmacHueSlider;
@@ -182,11 +182,10 @@ private:
   QSpinBox *red_, *green_, *blue_, *hue_, *saturation_, *brightness_;
   TAmbrelButton* okButton_;
   TAmbrelButton* cancelButton_;
-  TEPosSaver* posSaver_;
+  TDialogConventions* conventions_;
   bool inSetColor_ = false;
   bool fromRGBEdit_ = false;
   bool fromGradient_ = false;
-  bool noSavedPosition_ = false;
 };
 
 class TScreenCaptureForm : public TUnscaledForm {

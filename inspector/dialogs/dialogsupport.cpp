@@ -6,9 +6,8 @@
 
 #include "foundation/gui/ambrelbutton.h"
 #include "foundation/gui/winutils.h"
-#include "foundation/settings.h"
+#include "inspector/dialogconventions.h"
 #include "uikit/ambrelbmpbutton.h"
-#include "uikit/possaver.h"
 
 namespace qx {
 
@@ -19,17 +18,6 @@ QRect ScreenRect(const QWidget* form) {
 }
 }  // namespace
 
-TEPosSaver* MakeDialogPosSaver(QWidget* form, const std::string& section, bool& sectionMissing) {
-  auto* saver = new TEPosSaver(form);
-  saver->OnLoad = [section](TEPosSaver* s) {
-    s->SetIniName(GetPositionsIniPath());
-    s->SetIniSection(section);
-  };
-  saver->OnSave = saver->OnLoad;
-  saver->OnSectionNotFound = [&sectionMissing](TEPosSaver*) { sectionMissing = true; };
-  return saver;
-}
-
 void CentreOnScreen(QWidget* form) {
   const QRect screen = ScreenRect(form);
   if (screen.isEmpty()) return;
@@ -37,12 +25,10 @@ void CentreOnScreen(QWidget* form) {
              screen.top() + (screen.height() - form->height()) / 2);
 }
 
-void KeepDialogOnScreen(QWidget* form) {
+void KeepFormReachable(QWidget* form) {
   const QRect screen = ScreenRect(form);
   if (screen.isEmpty()) return;
-  QPoint at = form->pos();
-  if (screen.height() < at.y() + 30) at.setY(screen.height() - 100);
-  if (screen.width() < at.x() + 50) at.setX(screen.width() - 100);
+  const QPoint at = TDialogConventions::KeepReachable(form->pos(), screen.size());
   if (at != form->pos()) form->move(at);
 }
 

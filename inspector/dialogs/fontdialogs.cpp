@@ -18,6 +18,7 @@
 #include "foundation/resourceguard.h"
 #include "foundation/strutils.h"
 #include "foundation/uiservices.h"
+#include "inspector/dialogconventions.h"
 #include "inspector/dialogs/colordialogs.h"
 #include "inspector/dialogs/dialogsupport.h"
 #include "uikit/ambrelbmpbutton.h"
@@ -303,10 +304,9 @@ TFontEditorForm::TFontEditorForm(QWidget* parent) : TUnscaledForm(parent) {
   connect(addHistoryButton_, &QAbstractButton::clicked, this, [this] { AddToFontHistory(); });
   connect(showHistoryButton_, &QAbstractButton::clicked, this, [this] { ShowFontHistory(); });
 
-  posSaver_ = MakeDialogPosSaver(this, "FontEdit", noSavedPosition_);
-  posSaver_->Loaded();
   refresh();
   Loaded();
+  conventions_ = new TDialogConventions(this, "FontEdit");
 }
 
 TFontEditorForm::~TFontEditorForm() {
@@ -486,12 +486,6 @@ void TFontEditorForm::ChooseColor() {
 
 void TFontEditorForm::showEvent(QShowEvent* event) {
   TUnscaledForm::showEvent(event);
-  ApplyButtonHoverColor({okButton_, cancelButton_});
-  if (noSavedPosition_) {
-    CentreOnScreen(this);
-    noSavedPosition_ = false;
-  }
-  KeepDialogOnScreen(this);
 }
 
 bool TFontEditorForm::eventFilter(QObject* watched, QEvent* event) {
@@ -520,7 +514,7 @@ bool TFontEditorForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFontEditorForm::done(int result) {
-  posSaver_->SavePosition();
+  conventions_->PosSaver()->SavePosition();
   TUnscaledForm::done(result);
 }
 
@@ -629,10 +623,9 @@ TFontHistoryEditor::TFontHistoryEditor(QWidget* parent) : TUnscaledForm(parent) 
   connect(system_, &QTreeWidget::itemDoubleClicked, this, [this] { AddToSelection(); });
   connect(history_, &QTreeWidget::itemDoubleClicked, this, [this] { EditItem(); });
 
-  posSaver_ = MakeDialogPosSaver(this, "FontEditHistory", noSavedPosition_);
-  posSaver_->Loaded();
   updateButtons();
   Loaded();
+  conventions_ = new TDialogConventions(this, "FontEditHistory");
 }
 
 TFontHistoryEditor::~TFontHistoryEditor() {
@@ -726,17 +719,11 @@ void TFontHistoryEditor::updateButtons() {
 
 void TFontHistoryEditor::showEvent(QShowEvent* event) {
   TUnscaledForm::showEvent(event);
-  ApplyButtonHoverColor({okButton_, cancelButton_});
-  if (noSavedPosition_) {
-    CentreOnScreen(this);
-    noSavedPosition_ = false;
-  }
   history_->clear();
   for (int i = 0; i < FontHistory().Count(); ++i)
     new QTreeWidgetItem(history_, QStringList{ToQString(FontHistory().GetFont(i))});
   chosen_->clear();
   history_->setFocus();
-  KeepDialogOnScreen(this);
   updateButtons();
 }
 
@@ -772,7 +759,7 @@ bool TFontHistoryEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFontHistoryEditor::done(int result) {
-  posSaver_->SavePosition();
+  conventions_->PosSaver()->SavePosition();
   if (result == mrOk) {
     std::vector<std::string> rows = RowTexts(history_);
     if (rows.empty())

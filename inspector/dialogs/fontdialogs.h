@@ -19,7 +19,7 @@ namespace qx {
 
 class TAmbrelBmpButton;
 class TAmbrelButton;
-class TEPosSaver;
+class TDialogConventions;
 class TmacColorSelector;
 
 // The parts of a family text without their blanks, empty parts left out.
@@ -102,7 +102,6 @@ private:
   int updating_ = 0;
   bool sizeEditSource_ = false;  // the size edit is the source of the change
   bool writingSizeEdit_ = false;
-  bool noSavedPosition_ = false;
   QTreeWidget* lastEntered_;  // the font list entered last
 
   QTreeWidget* names_;
@@ -117,7 +116,7 @@ private:
   TAmbrelBmpButton *addButton_, *removeButton_, *upButton_, *downButton_, *addHistoryButton_, *showHistoryButton_;
   TAmbrelButton* okButton_;
   TAmbrelButton* cancelButton_;
-  TEPosSaver* posSaver_;
+  TDialogConventions* conventions_;
 };
 
 class TFontHistoryEditor : public TUnscaledForm {
@@ -164,8 +163,7 @@ private:
   TAmbrelBmpButton* buttons_[10];
   TAmbrelButton* okButton_;
   TAmbrelButton* cancelButton_;
-  TEPosSaver* posSaver_;
-  bool noSavedPosition_ = false;
+  TDialogConventions* conventions_;
 };
 
 // The program's dialogs, made on first use; destroying one clears it.

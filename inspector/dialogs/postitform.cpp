@@ -7,7 +7,7 @@
 #include "foundation/qtstring.h"
 #include "foundation/resourceguard.h"
 #include "foundation/uiservices.h"
-#include "inspector/dialogs/dialogsupport.h"
+#include "inspector/dialogconventions.h"
 #include "uikit/mac/macbutton.h"
 #include "uikit/possaver.h"
 
@@ -60,9 +60,8 @@ TPostitForm::TPostitForm(QWidget* parent) : TUnscaledForm(parent) {
   layout->addWidget(memo_, 1);
   layout->addLayout(buttons);
 
-  posSaver_ = MakeDialogPosSaver(this, "Postit", centreOnShow_);
-  posSaver_->Loaded();
   Loaded();
+  conventions_ = new TDialogConventions(this, "Postit");
 }
 
 TPostitForm::~TPostitForm() {
@@ -90,16 +89,11 @@ void TPostitForm::SetReadOnly(bool readOnly) {
 
 void TPostitForm::showEvent(QShowEvent* event) {
   TUnscaledForm::showEvent(event);
-  if (centreOnShow_) {
-    CentreOnScreen(this);
-    centreOnShow_ = false;
-  }
-  KeepDialogOnScreen(this);
   memo_->setFocus();
 }
 
 void TPostitForm::done(int result) {
-  posSaver_->SavePosition();
+  conventions_->PosSaver()->SavePosition();
   TUnscaledForm::done(result);
 }
 

@@ -9,10 +9,12 @@ class QPlainTextEdit;
 
 namespace qx {
 
-class TEPosSaver;
+class TDialogConventions;
 class TmacSpeedButton;
 
 class TPostitForm : public TUnscaledForm {
+  Q_OBJECT
+
 public:
   explicit TPostitForm(QWidget* parent = nullptr);
   ~TPostitForm() override;
@@ -27,7 +29,6 @@ public:
   QPlainTextEdit* NoteMemo() const { return memo_; }
   TmacSpeedButton* OKButton() const { return ok_; }
   TmacSpeedButton* CancelButton() const { return cancel_; }
-  TEPosSaver* PosSaver() const { return posSaver_; }
 
   void done(int result) override;
 
@@ -38,10 +39,9 @@ private:
   QPlainTextEdit* memo_;
   TmacSpeedButton* ok_;
   TmacSpeedButton* cancel_;
-  TEPosSaver* posSaver_;
+  TDialogConventions* conventions_;
   std::string given_;
   bool readOnly_ = false;
-  bool centreOnShow_ = false;
 };
 
 // The program's note dialog, made on first use; its destruction clears it.

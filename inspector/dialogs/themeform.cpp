@@ -10,13 +10,16 @@
 #include "controller/membership.h"
 #include "foundation/eventlog.h"
 #include "foundation/gui/ambrelbutton.h"
+#include "foundation/inifile.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
+#include "foundation/settings.h"
 #include "foundation/strutils.h"
 #include "foundation/sysexception.h"
 #include "foundation/uiservices.h"
+#include "inspector/dialogconventions.h"
 #include "inspector/dialogs/dialogsupport.h"
 #include "model/element.h"
 #include "model/node.h"
@@ -79,9 +82,9 @@ TThemeForm::TThemeForm(QWidget* parent) : TRollUpForm(parent) {
   layout->addSpacing(4);
   layout->addLayout(buttons);
 
-  posSaver_ = MakeDialogPosSaver(this, "ThemeEditor", noSavedPosition_);
-  posSaver_->Loaded();
   Loaded();
+  noSavedPosition_ = !TIniFile(GetPositionsIniPath()).SectionExists("ThemeEditor");
+  conventions_ = new TDialogConventions(this, "ThemeEditor");
 }
 
 TThemeForm::~TThemeForm() {
@@ -128,7 +131,6 @@ void TThemeForm::updateButtons() {
 
 void TThemeForm::showEvent(QShowEvent* event) {
   TRollUpForm::showEvent(event);
-  ApplyButtonHoverColor({previewButton_, okButton_, cancelButton_});
   // Unlike the other value dialogs this one keeps the flag: it centres on every show.
   if (noSavedPosition_) CentreOnScreen(this);
   PreviewedTheme() = kNoPreviewMarker;
@@ -137,7 +139,6 @@ void TThemeForm::showEvent(QShowEvent* event) {
   list_->setCurrentItem(row >= 0 ? list_->topLevelItem(row) : nullptr);
   updateButtons();
   list_->setFocus();
-  KeepDialogOnScreen(this);
 }
 
 void TThemeForm::applyTheme(const std::string& theme) {
@@ -207,7 +208,7 @@ void TThemeForm::done(int result) {
       LogToHandler(GetEventHandler(), e.what(), 2);
     }
   }
-  posSaver_->SavePosition();
+  conventions_->PosSaver()->SavePosition();
   originalTheme_.clear();
   pageWindow_ = nullptr;
   TRollUpForm::done(result);

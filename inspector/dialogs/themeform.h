@@ -15,7 +15,7 @@ namespace qx {
 
 class TAmbrelButton;
 class TBaseElement;
-class TEPosSaver;
+class TDialogConventions;
 
 // PreviewedTheme's value while no preview is active.
 extern const char* const kNoPreviewMarker;
@@ -70,7 +70,7 @@ private:
   TAmbrelButton* previewButton_;
   TAmbrelButton* okButton_;
   TAmbrelButton* cancelButton_;
-  TEPosSaver* posSaver_;
+  TDialogConventions* conventions_;
   TBaseElement* page_ = nullptr;
   QWidget* pageWindow_ = nullptr;
   std::string originalTheme_;
