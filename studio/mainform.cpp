@@ -58,7 +58,7 @@
 #include "studio/pagehost.h"
 #include "studio/preview.h"
 #include "studio/projectcommands.h"
-#include "studio/rollupform.h"
+#include "foundation/gui/rollupform.h"
 #include "studio/sitecommands.h"
 #include "studio/splash.h"
 #include "studio/startup.h"

@@ -8,10 +8,13 @@
 #include "deploy/buildrun.h"
 #include "deploy/buildsubsystem.h"
 #include "deploy/gui/buildprogress.h"
+#include "deploy/gui/wizardform.h"
 #include "deploy/server/localserver.h"
 #include "deploy/server/wizardfile.h"
 #include "foundation/buildstate.h"
 #include "foundation/uiservices.h"
+#include "inspector/dialogs/colordialogs.h"
+#include "inspector/dialogs/registerdialogs.h"
 #include "pagemodel/objectmodelservices.h"
 #include "studio/startup.h"
 
@@ -44,6 +47,11 @@ void InstallStudioServices() {
     InstallBuildProgressDialog();
     // In a batch the log is on standard output; no log window waits for a click.
     if (BuildMode()) BuildRunHooks().ShowLatestBuildLog = nullptr;
+  });
+  Step("value dialogs", [] {
+    RegisterChooserDialogs();
+    WizardCallbacks().EditColor = WizardEditColor;
+    WizardCallbacks().PickPaletteColor = WizardPickPaletteColor;
   });
   Step("local server", [] {
     if (!LocalServer()) SetLocalServer(std::make_unique<TWizTomcat>());

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "studio/rollupform.h"
+#include "foundation/gui/rollupform.h"
 
 class QFrame;
 class QToolButton;

@@ -104,6 +104,11 @@ TOColorSelectForm::TScreenSource TOColorSelectForm::SetScreenSource(TScreenSourc
   return old;
 }
 
+QImage TOColorSelectForm::TakeScreenPicture(QScreen* screen) {
+  const TScreenSource& source = ScreenSource();
+  return source ? source(screen) : GrabScreen(screen);
+}
+
 TOColorSelectForm::TOColorSelectForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setWindowTitle(QStringLiteral("^Get Color^"));
@@ -147,8 +152,7 @@ TOColorSelectForm::TOColorSelectForm(QWidget* parent)
 void TOColorSelectForm::showEvent(QShowEvent* e) {
   // Taken before the form covers the screen.
   QScreen* s = screen();
-  const TScreenSource& source = ScreenSource();
-  shot_ = source ? source(s) : GrabScreen(s);
+  shot_ = TakeScreenPicture(s);
   if (s) {
     const QRect g = s->geometry();
     if (!shot_.isNull() && shot_.size() != g.size()) shot_ = shot_.scaled(g.size());

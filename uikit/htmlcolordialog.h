@@ -59,6 +59,8 @@ public:
   // it replaces; an empty one restores the platform's.
   using TScreenSource = std::function<QImage(QScreen* screen)>;
   static TScreenSource SetScreenSource(TScreenSource source);
+  // The picture of a screen through the installed source, else the platform's.
+  static QImage TakeScreenPicture(QScreen* screen);
 
   QWidget* ColPalettePanel() const { return colPalettePanel_; }
   TColorSwatch* SelectedColorPanel() const { return selectedColorPanel_; }

@@ -12,7 +12,7 @@
 #include "foundation/nativepath.h"
 #include "foundation/settings.h"
 #include "foundation/testing/tempuser.h"
-#include "studio/rollupform.h"
+#include "foundation/gui/rollupform.h"
 #include "studio/toolwindow.h"
 
 namespace qx {

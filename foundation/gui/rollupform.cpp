@@ -1,4 +1,4 @@
-#include "studio/rollupform.h"
+#include "foundation/gui/rollupform.h"
 
 #include <QElapsedTimer>
 #include <QEvent>

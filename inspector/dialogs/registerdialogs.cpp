@@ -1,0 +1,78 @@
+#include "inspector/dialogs/registerdialogs.h"
+
+#include <memory>
+
+#include "foundation/qtstring.h"
+#include "inspector/dialogs/colordialogs.h"
+#include "inspector/dialogs/fontdialogs.h"
+#include "inspector/dialogs/postitform.h"
+#include "inspector/dialogs/themeform.h"
+#include "inspector/valuedialogs.h"
+
+namespace qx {
+
+namespace {
+
+// Each adapter works on the program's one form of its dialog, the one that
+// direct callers (the font editor's colour button, the wizard) use too, and
+// frees it when the registry lets the adapter go.
+
+class TColorPaletteAdapter : public TColorValueDialog {
+public:
+  ~TColorPaletteAdapter() override { delete ColorPaletteForm(); }
+  void SetReadOnly(bool readOnly) override { ColorPaletteForm()->SetReadOnly(readOnly); }
+  void SetSelectedColor(TColor color) override { ColorPaletteForm()->SetSelectedColor(color); }
+  TColor GetSelectedColor() const override { return ColorPaletteForm()->GetSelectedColor(); }
+  int ShowModalAt(int x, int y) override { return ColorPaletteForm()->ShowModalAt(x, y); }
+  int ShowModalCentered() override { return ColorPaletteForm()->ShowModalCentered(); }
+};
+
+class TFontEditorAdapter : public TFontValueDialog {
+public:
+  ~TFontEditorAdapter() override { delete FontEditorForm(); }
+  void BeginValueUpdate() override { FontEditorForm()->BeginValueUpdate(); }
+  void EndValueUpdate() override { FontEditorForm()->EndValueUpdate(); }
+  void SetFontFamily(const std::string& families) override { FontEditorForm()->SetFontFamily(families); }
+  std::string GetFontFamily() const override { return FontEditorForm()->GetFontFamily(); }
+  void SetFontSize(int points) override { FontEditorForm()->SetFontSize(points); }
+  int FontSize() const override { return FontEditorForm()->FontSize(); }
+  void SetFontColor(TColor color) override { FontEditorForm()->SetFontColor(color); }
+  TColor FontColor() const override { return FontEditorForm()->FontColor(); }
+  void SetFontStyle(int style) override { FontEditorForm()->SetFontStyle(style); }
+  int FontStyle() const override { return FontEditorForm()->FontStyle(); }
+  void SetDecoration(int decoration) override { FontEditorForm()->SetDecoration(decoration); }
+  int Decoration() const override { return FontEditorForm()->Decoration(); }
+  int ShowModal() override { return FontEditorForm()->exec(); }
+};
+
+class TThemeAdapter : public TThemeValueDialog {
+public:
+  ~TThemeAdapter() override { delete ThemeForm(); }
+  void SetReadOnly(bool readOnly) override { ThemeForm()->SetReadOnly(readOnly); }
+  void SetPage(TBaseElement* page) override { ThemeForm()->SetPage(page); }
+  int ShowModal() override { return ThemeForm()->ShowModal(); }
+  std::string ChosenTheme() const override { return ThemeForm()->ChosenTheme(); }
+};
+
+class TPostitAdapter : public TTextValueDialog {
+public:
+  ~TPostitAdapter() override { delete PostitForm(); }
+  void SetReadOnly(bool readOnly) override { PostitForm()->SetReadOnly(readOnly); }
+  std::string GenericCaption() const override { return "Note"; }
+  std::string Caption() const override { return FromQString(PostitForm()->windowTitle()); }
+  void SetCaption(const std::string& caption) override { PostitForm()->setWindowTitle(ToQString(caption)); }
+  void SetText(const std::string& text) override { PostitForm()->SetNoteText(text); }
+  std::string GetText() const override { return PostitForm()->GetNoteText(); }
+  int ShowModal() override { return PostitForm()->exec(); }
+};
+
+}  // namespace
+
+void RegisterChooserDialogs() {
+  RegisterValueDialog<TValueDialogKind::ColorPalette>([] { return std::make_unique<TColorPaletteAdapter>(); });
+  RegisterValueDialog<TValueDialogKind::FontEditor>([] { return std::make_unique<TFontEditorAdapter>(); });
+  RegisterValueDialog<TValueDialogKind::Theme>([] { return std::make_unique<TThemeAdapter>(); });
+  RegisterValueDialog<TValueDialogKind::Postit>([] { return std::make_unique<TPostitAdapter>(); });
+}
+
+}  // namespace qx
