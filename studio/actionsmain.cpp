@@ -16,6 +16,7 @@
 #include "studio/actionsstate.h"
 #include "studio/eventlogviewer.h"
 #include "studio/mainform.h"
+#include "studio/richtextactions.h"
 #include "studio/richtextcommands.h"
 #include "studio/xmldataviewer.h"
 #include "uikit/shortcuts/shortcutsform.h"
@@ -190,7 +191,10 @@ void TMainFormCommands::UpdateSaveActions(QWidget* window) {
 }
 
 void TMainFormCommands::ApplyResult(const TRuleResult& result) {
-  actions_->Apply(result);
+  // The rules may enable rich-text commands that have no operation yet.
+  TRuleResult filtered = result;
+  DisableCommandsWithoutOperation(filtered);
+  actions_->Apply(filtered);
   const TControlStates& c = result.Controls;
   if (c.ExplorerVisible && *c.ExplorerVisible != form_->ExplorerVisible())
     form_->SetExplorerVisible(*c.ExplorerVisible);

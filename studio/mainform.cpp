@@ -52,6 +52,7 @@
 #include "studio/pagehost.h"
 #include "studio/preview.h"
 #include "studio/projectcommands.h"
+#include "studio/richtextformatdialogs.h"
 #include "studio/rollupform.h"
 #include "studio/sitecommands.h"
 #include "studio/splash.h"
@@ -432,6 +433,7 @@ void TMainForm::buildMenus() {
   if (QAction* aero = actions.Action("actDwmOff")) aero->setVisible(false);
 
   bars_ = actions.AddToolbars(this);
+  InstallFormatDialogCommands(this, commands_);
   // The simplified bar is the alternative to the others, hidden by design.
   if (QToolBar* simplified = FindBar("Simplified")) simplified->hide();
   actions.FillBarManager(*barManager_);
