@@ -281,7 +281,7 @@ TRV_NewListItemForm::TRV_NewListItemForm(QWidget* parent)
     : TRVListDialog(QStringLiteral("Bullets and Numbering"), QStringLiteral("   Plain Bullets   "),
                     QStringLiteral("   Numbers   "), parent) {
   setObjectName(QStringLiteral("RV_NewListItemForm"));
-  setFixedSize(362, 336);
+  setFixedSize(362, 376);
   bulletLister_ = MakeLister(BulletPage(), pkBulletsWithNone, 4, 2);
   bulletLister_->setObjectName(QStringLiteral("BulletLister"));
   numberLister_ = MakeLister(NumberPage(), pkNumbersWithNone, 6, 3);

@@ -245,9 +245,8 @@ TEST(RichLists, MarkersSetAgainShowTheChangedStyleAndLeaveOtherListsAlone) {
   l.Build();
   l.data.Style.ListStyles[0].Levels[0].FormatString = kRichBulletSquare;
   l.data.Style.ListStyles[1].Levels[0].ListType = ltUpperRoman;  // not named: stays as shown
-  const int before = l.doc.revision();
   RichSetListMarkersAgain(l.doc, l.data.Style, {});
-  EXPECT_EQ(l.doc.revision(), before);
+  EXPECT_FALSE(l.doc.isUndoAvailable());
   RichSetListMarkersAgain(l.doc, l.data.Style, {0});
   EXPECT_EQ(l.Block("bullet").textList()->format().style(), QTextListFormat::ListSquare);
   EXPECT_EQ(l.Block("number").textList()->format().style(), QTextListFormat::ListDecimal);
