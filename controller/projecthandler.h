@@ -429,6 +429,23 @@ public:
   // Runs of link styles: underlined, and blue unless selected or under the mouse.
   void DrawLinkText(QWidget* sender, QTextCharFormat& format, bool selected, bool hovered);
 
+  // --- rich-text lists (richtextlists.cpp); each command is one undo step of the editor ---
+  // "Bullets and numbering..." (ItemOnly false) and "List item properties..." (true):
+  // true when a list was applied or removed, with the caret's list states.
+  bool BulletsAndNumbering(QWidget* editor, bool& plain, bool& numbering, bool itemOnly);
+  // "Plain bullets" and "Numbering" switched on or off; true, with the caret's list states.
+  bool SetPlainBullets(QWidget* editor, bool& plain, bool& numbering, bool on);
+  bool SetNumbering(QWidget* editor, bool& plain, bool& numbering, bool on);
+  // "Increase Indent" and "Decrease Indent".
+  void ChangeListIndent(QWidget* control, bool increase);
+  // The lists of the editor brought into the studio's shape (after a paste of elements).
+  void NormalizeListStyles(QWidget* editor);
+  int MaxListIndent() const;
+  int CurrentParaLeftIndent(QWidget* editor);
+  int LevelFromIndent(QWidget* editor);
+  // Plain: the caret's list has no numbered level; Numbering: every level is numbered.
+  void SyncListState(QWidget* editor, bool& plain, bool& numbering);
+
 private:
   bool closingMainWindow() const { return host_.IsClosing && host_.IsClosing(); }
   bool destroyingMainWindow() const { return host_.IsDestroying && host_.IsDestroying(); }

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "controller/projecthandler.h"
+#include "controller/richtextlists.h"
 #include "designer/pageform.h"
 #include "elements/richtext.h"
 #include "foundation/colorutils.h"
@@ -289,23 +290,8 @@ void TProjectHandler::SyncListActions(QWidget* sender) {
   Guarded("List marks", [&] {
     auto* e = RichOf(sender);
     if (!e || e->IsDestroying()) return;
-    const QTextCursor c = e->EditCursor();
-    const auto items = RichEditItems(c);
-    const int start = RichParagraphStart(items, RichItemNoAt(items, c));
     bool plain = false, numbered = false;
-    if (start >= 0 && items[start].Kind == rkListMarker) {
-      const auto& lists = e->Data().Style.ListStyles;
-      const int list = items[start].ListNo;
-      if (list >= 0 && list < static_cast<int>(lists.size())) {
-        bool any = false, all = !lists[list].Levels.empty();
-        for (const TRichListLevel& level : lists[list].Levels) {
-          any = any || level.Numbered();
-          all = all && level.Numbered();
-        }
-        plain = !any;
-        numbered = all;
-      }
-    }
+    SyncListState(e, plain, numbered);
     if (host().ShowListMarks) host().ShowListMarks(plain, numbered);
   });
 }
@@ -448,17 +434,7 @@ void TProjectHandler::NormalizePastedListLevel(const TRichListMarkerItem& marker
   level.MarkerAlignment = raLeft;
   level.FirstIndent = 0;
   level.LeftIndent = level.MarkerIndent + 20;
-  if (level.ListType == ltBullet) {
-    level.FontSize = 7;
-    level.FontName = "Wingdings";
-    level.Charset = 2;
-    if (level.FormatString != kRichBulletDisc && level.FormatString != kRichBulletSquare &&
-        level.FormatString != kRichBulletCircle)
-      level.FormatString = kRichBulletDisc;
-  } else if (level.Numbered()) {
-    level.FontSize = 10;
-    level.FontName = "Verdana";
-  }
+  FixMarkerFont(level);
 }
 
 std::string TProjectHandler::ReadHyperlink(const std::string& target) {

@@ -20,6 +20,7 @@
 #include "studio/formatbarcommands.h"
 #include "studio/layoutactions.h"
 #include "studio/mainform.h"
+#include "studio/richtextactions.h"
 #include "studio/richtextcommands.h"
 #include "studio/xmldataviewer.h"
 #include "uikit/shortcuts/shortcutsform.h"
@@ -208,7 +209,10 @@ void TMainFormCommands::ApplyResult(const TRuleResult& result) {
       counters.DecBackgroundUpdate();
       counters.Border = border;
     });
-    actions_->Apply(result);
+    // The rules may enable rich-text commands that have no operation yet.
+    TRuleResult filtered = result;
+    DisableCommandsWithoutOperation(filtered);
+    actions_->Apply(filtered);
   }
   const TControlStates& c = result.Controls;
   if (c.ExplorerVisible && *c.ExplorerVisible != form_->ExplorerVisible())

@@ -59,6 +59,7 @@
 #include "studio/preview.h"
 #include "studio/projectcommands.h"
 #include "foundation/gui/rollupform.h"
+#include "studio/richtextformatdialogs.h"
 #include "studio/sitecommands.h"
 #include "studio/splash.h"
 #include "studio/startup.h"
@@ -460,6 +461,7 @@ void TMainForm::buildMenus() {
   if (QAction* aero = actions.Action("actDwmOff")) aero->setVisible(false);
 
   bars_ = actions.AddToolbars(this);
+  InstallFormatDialogCommands(this, commands_);
   // The simplified bar is the alternative to the others, hidden by design.
   if (QToolBar* simplified = FindBar("Simplified")) simplified->hide();
   actions.FillBarManager(*barManager_);

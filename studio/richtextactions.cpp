@@ -10,6 +10,7 @@
 #include "foundation/colorutils.h"
 #include "foundation/richdoc/richdocqt.h"
 #include "foundation/richdoc/richedit.h"
+#include "studio/actions.h"
 
 namespace qx {
 
@@ -257,16 +258,11 @@ void RichTextActionRules(const TRichTextSnapshot& s, TRuleResult& r, bool fromPo
 }
 
 bool RichCommandHasOperation(const char* name) {
-  // The list, table, paragraph, picture, bookmark, link and line operations come with their own issues.
-  static const char* const pending[] = {"actRVParagraphProperties",  "actRVIncreaseIndent",
-                                        "actRVDecreaseIndent",       "actRVBulletsAndNumbering",
-                                        "actRVBulletItemProperties", "actRVPlainBullets",
-                                        "actRVNumberBullets",        "actRVInsertBulletList",
-                                        "actRVInsertBulletItem",     "actRVDeleteBulletItem",
-                                        "actRVInsertPicture",        "actRVInsertLine",
-                                        "actRVInsertBookmark",       "actRVClearLink",
-                                        "actRVFormatItemProperties", "actRVTableInsert",
-                                        "actRVPopupTableInsert",     "actRVFormatBackGroudPicture"};
+  // The table, paragraph, picture, bookmark, link and line operations are not built yet.
+  static const char* const pending[] = {
+      "actRVParagraphProperties",  "actRVInsertBulletList", "actRVInsertBulletItem", "actRVDeleteBulletItem",
+      "actRVInsertPicture",        "actRVInsertLine",       "actRVInsertBookmark",   "actRVClearLink",
+      "actRVFormatItemProperties", "actRVTableInsert",      "actRVPopupTableInsert", "actRVFormatBackGroudPicture"};
   const std::string n = name;
   for (const char* p : pending)
     if (n == p) return false;
@@ -275,6 +271,15 @@ bool RichCommandHasOperation(const char* name) {
       n.rfind("actRVPopup", 0) == 0)
     return false;
   return true;
+}
+
+void DisableCommandsWithoutOperation(TRuleResult& r) {
+  const auto& table = MainActionTable();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (!r.Touched()[i]) continue;
+    const TActionState& state = r.States()[i];
+    if (state.Enabled && *state.Enabled && !RichCommandHasOperation(table[i].Name)) r.Enable(table[i].Name, false);
+  }
 }
 
 const std::vector<const char*>& RichTextPopupLayout() {

@@ -43,6 +43,8 @@ void RichTextActionRules(const TRichTextSnapshot& s, TRuleResult& r, bool fromPo
 // The rich-text commands whose operation is built; the others stay disabled
 // whatever the rules say.
 bool RichCommandHasOperation(const char* name);
+// Turns off, in R, what enables a command without an operation.
+void DisableCommandsWithoutOperation(TRuleResult& r);
 
 // The entries of RVEditPopupMenu in order: action names, "-" for a separator,
 // ">Caption" opening a sub-menu and "<" closing it.

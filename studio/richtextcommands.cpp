@@ -6,8 +6,11 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <exception>
+#include <functional>
 #include <string>
 
+#include "controller/activepage.h"
 #include "controller/projecthandler.h"
 #include "controller/richtextevents.h"
 #include "elements/richtext.h"
@@ -90,14 +93,7 @@ void UpdateRichTextActions(TMainForm* form, QWidget* control, bool fromPopup) {
     const TRichTextSnapshot s = TakeRichTextSnapshot(control, form->Controller() != nullptr);
     TRuleResult r;
     RichTextActionRules(s, r, fromPopup);
-    // Commands whose operation comes with a later issue stay disabled.
-    const auto& table = MainActionTable();
-    for (std::size_t i = 0; i < table.size(); ++i) {
-      if (!r.Touched()[i]) continue;
-      const TActionState* state = r.Find(table[i].Name);
-      if (state && state->Enabled && *state->Enabled && !RichCommandHasOperation(table[i].Name))
-        r.Enable(table[i].Name, false);
-    }
+    DisableCommandsWithoutOperation(r);
     commands.Actions().Apply(r);
   } catch (const std::exception& e) {
     qWarning("Rich-text actions: %s", e.what());
@@ -109,6 +105,11 @@ void InstallRichTextCommands(TMainForm* form, TMainFormCommands* commands) {
   if (!form || !commands) return;
   TMainActions& actions = commands->Actions();
   QMenu* popup = BuildPopup(form, actions);
+  // "Unmerge" is linked into no menu and no bar.
+  auto* unmerge = new QMenu(QStringLiteral("Unmerge"), form);
+  unmerge->setObjectName(QStringLiteral("Menu_RVTableUnmerge"));
+  for (const char* name : {"actRVTableUnmergeRows", "actRVTableUnmergeColumns", "actRVTableUnmergeRowsAndColumns"})
+    if (QAction* action = actions.Action(name)) unmerge->addAction(action);
   QObject::connect(popup, &QMenu::aboutToShow, form,
                    [form] { UpdateRichTextActions(form, FocusedRichTextEditor(), true); });
 
@@ -196,6 +197,52 @@ void InstallRichTextCommands(TMainForm* form, TMainFormCommands* commands) {
       editor->setFocus();
     });
   }
+  // The list commands act on the focused rich-text editor of the active page window.
+  const auto listCommand = [form](const char* name, const std::function<void(TProjectHandler&, QWidget*)>& run) {
+    return [form, name, run] {
+      TProjectHandler* controller = form->Controller();
+      QWidget* editor = GetActiveRichTextEditor();
+      if (!controller || !editor) return;
+      try {
+        run(*controller, editor);
+      } catch (const std::exception& e) {
+        qWarning("%s: %s", name, e.what());
+      }
+    };
+  };
+  const auto showLists = [commands](bool plain, bool numbering) {
+    SetChecked(commands->Actions().Action("actRVPlainBullets"), plain);
+    SetChecked(commands->Actions().Action("actRVNumberBullets"), numbering);
+  };
+  actions.SetHandler("actRVBulletsAndNumbering",
+                     listCommand("Bullets and numbering", [showLists](TProjectHandler& c, QWidget* e) {
+                       bool plain = false, numbering = false;
+                       if (c.BulletsAndNumbering(e, plain, numbering, false)) showLists(plain, numbering);
+                     }));
+  actions.SetHandler("actRVBulletItemProperties",
+                     listCommand("List item properties", [](TProjectHandler& c, QWidget* e) {
+                       bool plain = false, numbering = false;
+                       c.BulletsAndNumbering(e, plain, numbering, true);
+                     }));
+  actions.SetHandler("actRVPlainBullets",
+                     listCommand("Plain bullets", [commands, showLists](TProjectHandler& c, QWidget* e) {
+                       bool plain = false, numbering = false;
+                       const bool on = commands->Actions().Action("actRVPlainBullets")->isChecked();
+                       if (c.SetPlainBullets(e, plain, numbering, on)) showLists(plain, numbering);
+                     }));
+  actions.SetHandler("actRVNumberBullets",
+                     listCommand("Numbering", [commands, showLists](TProjectHandler& c, QWidget* e) {
+                       bool plain = false, numbering = false;
+                       const bool on = commands->Actions().Action("actRVNumberBullets")->isChecked();
+                       if (c.SetNumbering(e, plain, numbering, on)) showLists(plain, numbering);
+                     }));
+  // Failures of the indent commands go no further.
+  actions.SetHandler("actRVIncreaseIndent", listCommand("Increase Indent", [](TProjectHandler& c, QWidget* e) {
+                       c.ChangeListIndent(e, true);
+                     }));
+  actions.SetHandler("actRVDecreaseIndent", listCommand("Decrease Indent", [](TProjectHandler& c, QWidget* e) {
+                       c.ChangeListIndent(e, false);
+                     }));
   // Background picture of the rich text: a command without effect.
   actions.SetHandler("actRVFormatBackGroudPicture", [] {});
 }

@@ -447,25 +447,8 @@ private:
     const int level = std::max(marker.Level, 0);
     levels.resize(level + 1, nullptr);
     if (marker.UseStartFrom || !levels[level]) {
-      QTextListFormat lf;
-      const TRichListLevel* l = data_.ListLevelOf(marker);
-      const TRichListLevel shape = l ? *l : TRichListLevel{};
-      lf.setStyle(ToQtListStyle(shape));
-      lf.setIndent(level + 1);
-      if (shape.Numbered()) {
-        const std::string own = "%" + std::to_string(level) + ":s";
-        const std::size_t at = shape.FormatString.find(own);
-        if (at != std::string::npos) {
-          lf.setNumberPrefix(ToQString(shape.FormatString.substr(0, at)));
-          lf.setNumberSuffix(ToQString(shape.FormatString.substr(at + own.size())));
-        }
-      }
-      lf.setProperty(pListNo, marker.ListNo);
-      lf.setProperty(pListLevel, marker.Level);
-      if (marker.UseStartFrom) {
-        lf.setProperty(pListUseStart, true);
-        lf.setProperty(pListStart, marker.StartFrom);
-      }
+      const QTextListFormat lf =
+          RichListFormat(data_.Style, marker.ListNo, marker.Level, marker.UseStartFrom, marker.StartFrom);
       levels[level] = cursor.createList(lf);
     } else {
       levels[level]->add(cursor.block());
@@ -839,6 +822,36 @@ void RichSetCheckpoint(QTextCharFormat& f, const std::optional<TRichCheckpoint>&
     f.clearProperty(pKind);
   else
     f.setProperty(pKind, kind);
+}
+
+QTextListFormat RichListFormat(const TRichStyleSheet& sheet, int listNo, int level, bool useStartFrom, int startFrom) {
+  QTextListFormat lf;
+  const TRichListLevel* l = sheet.ListLevel(listNo, level);
+  const TRichListLevel shape = l ? *l : TRichListLevel{};
+  const int shown = std::max(level, 0);
+  lf.setStyle(ToQtListStyle(shape));
+  lf.setIndent(shown + 1);
+  if (shape.Numbered()) {
+    const std::string own = "%" + std::to_string(shown) + ":s";
+    const std::size_t at = shape.FormatString.find(own);
+    if (at != std::string::npos) {
+      lf.setNumberPrefix(ToQString(shape.FormatString.substr(0, at)));
+      lf.setNumberSuffix(ToQString(shape.FormatString.substr(at + own.size())));
+    }
+  }
+  lf.setProperty(pListNo, listNo);
+  lf.setProperty(pListLevel, level);
+  if (useStartFrom) {
+    lf.setProperty(pListUseStart, true);
+    lf.setProperty(pListStart, startFrom);
+  }
+  return lf;
+}
+
+bool RichListStartOf(const QTextFormat& listFormat, int& startFrom) {
+  if (!listFormat.boolProperty(pListUseStart)) return false;
+  startFrom = listFormat.intProperty(pListStart);
+  return true;
 }
 
 bool RichListOf(const QTextFormat& listFormat, int& listNo, int& level) {

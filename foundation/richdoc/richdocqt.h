@@ -39,6 +39,7 @@ class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 class QTextFormat;
+class QTextListFormat;
 
 namespace qx {
 
@@ -78,6 +79,10 @@ std::string RichTagOf(const QTextFormat& f);
 void RichSetCheckpoint(QTextCharFormat& f, const std::optional<TRichCheckpoint>& checkpoint);
 // The list and level a list format was built for; false for a list the bridge did not build.
 bool RichListOf(const QTextFormat& listFormat, int& listNo, int& level);
+// The list format of a marker of list ListNo at Level, restarting at StartFrom when UseStartFrom.
+QTextListFormat RichListFormat(const TRichStyleSheet& sheet, int listNo, int level, bool useStartFrom, int startFrom);
+// The own start value a list format restarts its list with; false when it counts on.
+bool RichListStartOf(const QTextFormat& listFormat, int& startFrom);
 // An empty block that QTextDocument keeps beside a table and the model has no item for.
 bool RichIsFillerBlock(const QTextBlock& block);
 // The character format of text style Style with its number No.

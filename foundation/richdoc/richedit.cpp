@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <algorithm>
 #include <exception>
+#include <map>
+#include <set>
 
 #include "foundation/qtstring.h"
 #include "foundation/richdoc/richdocqt.h"
@@ -411,6 +413,218 @@ bool PrepareTypingFormat(QTextCursor& cursor, const TRichStyleSheet& sheet) {
   }
   cursor.setCharFormat(RichTextFormat(sheet.TextStyles[next], next));
   return true;
+}
+
+// --- lists -----------------------------------------------------------------
+
+namespace {
+
+// The blocks of one part (the root frame or one table cell) in order; the cells
+// of the tables in it are parts of their own, added to Others.
+void CollectPart(QTextFrame::iterator it, const QTextFrame::iterator& end, std::vector<QTextBlock>& part,
+                 std::vector<std::vector<QTextBlock>>& others) {
+  for (; it != end; ++it) {
+    if (QTextFrame* frame = it.currentFrame()) {
+      if (auto* table = qobject_cast<QTextTable*>(frame)) {
+        for (int r = 0; r < table->rows(); ++r)
+          for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) continue;
+            std::vector<QTextBlock> inCell;
+            CollectPart(cell.begin(), cell.end(), inCell, others);
+            others.push_back(std::move(inCell));
+          }
+      } else {
+        CollectPart(frame->begin(), frame->end(), part, others);
+      }
+    } else if (it.currentBlock().isValid() && !RichIsFillerBlock(it.currentBlock())) {
+      part.push_back(it.currentBlock());
+    }
+  }
+}
+
+std::vector<std::vector<QTextBlock>> DocumentParts(QTextDocument& doc) {
+  std::vector<std::vector<QTextBlock>> parts(1);
+  std::vector<std::vector<QTextBlock>> cells;
+  CollectPart(doc.rootFrame()->begin(), doc.rootFrame()->end(), parts[0], cells);
+  for (auto& cell : cells) parts.push_back(std::move(cell));
+  return parts;
+}
+
+// The table cell that holds a block directly, as (table, row, column); (nil, -1, -1) for the root.
+struct PartKey {
+  QTextTable* Table = nullptr;
+  int Row = -1, Column = -1;
+  bool operator==(const PartKey&) const = default;
+};
+
+PartKey PartOf(const QTextBlock& block) {
+  QTextCursor c(block);
+  PartKey key;
+  if (QTextTable* table = c.currentTable()) {
+    const QTextTableCell cell = table->cellAt(block.position());
+    key = {table, cell.row(), cell.column()};
+  }
+  return key;
+}
+
+// A block leaves its list and keeps the indent it had of its own.
+void Detach(const QTextBlock& block) {
+  QTextList* list = block.textList();
+  if (!list) return;
+  const int indent = block.blockFormat().indent();
+  list->remove(block);
+  QTextBlockFormat f;
+  f.setIndent(indent);
+  QTextCursor(block).mergeBlockFormat(f);
+}
+
+// What a block's marker is to become; none leaves the block as it is.
+using TMarkerWish = std::function<std::optional<TRichMarker>(const QTextBlock& block)>;
+
+// Gives every block the marker Wish asks for and groups the blocks of each part
+// into QTextLists as the model counts: a restart and a shallower marker of the same
+// list begin a new one. A list that already shows a group as asked is kept.
+void RegroupLists(QTextDocument& doc, const TRichStyleSheet& sheet, const TMarkerWish& wish) {
+  for (const std::vector<QTextBlock>& part : DocumentParts(doc)) {
+    std::map<int, std::vector<QTextList*>> open;
+    std::set<QTextList*> claimed;
+    for (const QTextBlock& block : part) {
+      const std::optional<TRichMarker> wanted = wish(block);
+      if (!wanted) continue;
+      QTextList* current = block.textList();
+      if (wanted->ListNo < 0) {
+        Detach(block);
+        continue;
+      }
+      std::vector<QTextList*>& levels = open[wanted->ListNo];
+      const int level = std::max(wanted->Level, 0);
+      levels.resize(level + 1, nullptr);  // a marker ends the counting of the deeper levels
+      if (wanted->UseStartFrom || !levels[level]) {
+        const QTextListFormat lf =
+            RichListFormat(sheet, wanted->ListNo, wanted->Level, wanted->UseStartFrom, wanted->StartFrom);
+        if (current && !claimed.count(current) && current->format() == lf && current->itemNumber(block) == 0) {
+          levels[level] = current;
+        } else {
+          QTextCursor c(block);
+          levels[level] = c.createList(lf);
+        }
+        claimed.insert(levels[level]);
+      } else if (current != levels[level]) {
+        levels[level]->add(block);
+      }
+    }
+  }
+}
+
+// The marker a block has now; none for a list the bridge did not build.
+std::optional<TRichMarker> Kept(const QTextBlock& block) {
+  if (!block.textList()) return TRichMarker{};
+  TRichMarker m;
+  if (!RichBlockMarker(block, m)) return std::nullopt;
+  return m;
+}
+
+// Runs Change over the selected blocks, one edit block named Name.
+void ChangeMarkers(QTextCursor& cursor, const TRichStyleSheet& sheet, const char* name, bool recursive,
+                   const std::function<std::optional<TRichMarker>(const QTextBlock&, bool first)>& change) {
+  QTextDocument* doc = DocOf(cursor);
+  if (!doc) return;
+  const std::vector<QTextBlock> selected = RichSelectedParagraphs(cursor, recursive);
+  if (selected.empty()) return;
+  std::map<int, int> order;  // block number -> place in the selection
+  for (std::size_t i = 0; i < selected.size(); ++i) order[selected[i].blockNumber()] = static_cast<int>(i);
+  TRichEditBlock group(cursor, name);
+  RegroupLists(*doc, sheet, [&](const QTextBlock& block) -> std::optional<TRichMarker> {
+    const auto it = order.find(block.blockNumber());
+    if (it == order.end()) return Kept(block);
+    return change(block, it->second == 0);
+  });
+}
+
+}  // namespace
+
+bool RichBlockMarker(const QTextBlock& block, TRichMarker& marker) {
+  marker = TRichMarker{};
+  QTextList* list = block.isValid() ? block.textList() : nullptr;
+  if (!list) return false;
+  const QTextListFormat lf = list->format();
+  int listNo = -1, level = 0;
+  if (!RichListOf(lf, listNo, level)) return false;
+  marker.ListNo = listNo;
+  marker.Level = level;
+  int start = 1;
+  if (list->itemNumber(block) == 0 && RichListStartOf(lf, start)) {
+    marker.UseStartFrom = true;
+    marker.StartFrom = start;
+  }
+  return true;
+}
+
+bool RichCurrentMarker(const QTextCursor& cursor, TRichMarker& marker) {
+  marker = TRichMarker{};
+  if (!DocOf(cursor)) return false;
+  return RichBlockMarker(cursor.block(), marker);
+}
+
+std::vector<QTextBlock> RichSelectedParagraphs(const QTextCursor& cursor, bool recursive) {
+  std::vector<QTextBlock> out;
+  QTextDocument* doc = DocOf(cursor);
+  if (!doc) return out;
+  std::set<int> seen;
+  for (auto [s, e] : SelectionRanges(cursor)) {
+    if (e > s && doc->findBlock(e).position() == e) --e;  // an end at a paragraph start
+    const QTextBlock first = doc->findBlock(s);
+    const QTextBlock last = doc->findBlock(e);
+    const PartKey part = PartOf(first);
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+      if (!RichIsFillerBlock(b) && (recursive || PartOf(b) == part) && seen.insert(b.blockNumber()).second)
+        out.push_back(b);
+      if (b == last) break;
+    }
+  }
+  return out;
+}
+
+void RichApplyListStyle(QTextCursor& cursor, const TRichStyleSheet& sheet, int listNo, int level, int startFrom,
+                        bool useStartFrom, bool recursive) {
+  if (!sheet.ListLevel(listNo, 0)) return;
+  ChangeMarkers(cursor, sheet, kRichUndoApplyList, recursive, [&](const QTextBlock& block, bool first) {
+    TRichMarker own;
+    const bool inList = RichBlockMarker(block, own);
+    TRichMarker m;
+    m.ListNo = listNo;
+    m.Level = level >= 0 ? level : (inList ? own.Level : 0);
+    m.UseStartFrom = useStartFrom && first;
+    m.StartFrom = startFrom;
+    return std::optional<TRichMarker>(m);
+  });
+}
+
+void RichRemoveLists(QTextCursor& cursor, const TRichStyleSheet& sheet, bool recursive) {
+  ChangeMarkers(cursor, sheet, kRichUndoRemoveLists, recursive,
+                [](const QTextBlock&, bool) { return std::optional<TRichMarker>(TRichMarker{}); });
+}
+
+void RichChangeListLevels(QTextCursor& cursor, const TRichStyleSheet& sheet, int delta) {
+  ChangeMarkers(cursor, sheet, kRichUndoListLevels, false, [&](const QTextBlock& block, bool) {
+    std::optional<TRichMarker> m = Kept(block);
+    if (!m || m->ListNo < 0 || m->ListNo >= static_cast<int>(sheet.ListStyles.size())) return m;
+    const int count = static_cast<int>(sheet.ListStyles[m->ListNo].Levels.size());
+    if (count > 0) m->Level = std::clamp(m->Level + delta, 0, count - 1);
+    return m;
+  });
+}
+
+void RichSetListMarkersAgain(QTextDocument& doc, const TRichStyleSheet& sheet, const std::set<int>& lists) {
+  if (lists.empty()) return;
+  QTextCursor cursor(&doc);
+  TRichEditBlock group(cursor, kRichUndoListMarkers);
+  RegroupLists(doc, sheet, [&](const QTextBlock& block) -> std::optional<TRichMarker> {
+    std::optional<TRichMarker> m = Kept(block);
+    if (!m || m->ListNo < 0 || !lists.count(m->ListNo)) return std::nullopt;
+    return m;
+  });
 }
 
 // --- style conversions -----------------------------------------------------

@@ -13,11 +13,14 @@
 #include <QPointF>
 #include <QTextCursor>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/richdoc/richdoc.h"
 
+class QTextBlock;
 class QTextDocument;
 class QTextTable;
 
@@ -96,6 +99,47 @@ void ApplyTextStyle(QTextCursor& cursor, TRichStyleSheet& sheet, int no);
 // text that follows (a link's plain copy), the typing format becomes that style.
 // Answers whether it changed.
 bool PrepareTypingFormat(QTextCursor& cursor, const TRichStyleSheet& sheet);
+
+// --- lists -----------------------------------------------------------------
+
+// What the list marker of a paragraph says.
+struct TRichMarker {
+  int ListNo = -1;  // -1: the paragraph is in no list
+  int Level = 0;
+  bool UseStartFrom = false;  // the paragraph restarts its list with StartFrom
+  int StartFrom = 1;
+
+  bool operator==(const TRichMarker&) const = default;
+};
+
+inline constexpr const char* kRichUndoApplyList = "Apply list style";
+inline constexpr const char* kRichUndoRemoveLists = "Remove lists";
+inline constexpr const char* kRichUndoListLevels = "Change list levels";
+inline constexpr const char* kRichUndoListMarkers = "Renew list markers";
+inline constexpr const char* kRichUndoListIndent = "Change list indent";
+
+// The marker of a paragraph; false (ListNo -1) outside a list of the bridge.
+bool RichBlockMarker(const QTextBlock& block, TRichMarker& marker);
+// The marker of the caret's paragraph.
+bool RichCurrentMarker(const QTextCursor& cursor, TRichMarker& marker);
+// The paragraphs of the selection (the caret's one without), the selection's end
+// at a paragraph start not counting that paragraph. Recursive takes in the
+// paragraphs of tables inside the selection; otherwise only those of the part
+// the selection starts in.
+std::vector<QTextBlock> RichSelectedParagraphs(const QTextCursor& cursor, bool recursive);
+
+// Each operation is one edit block. The paragraphs of the selection join list
+// ListNo at Level, or each at its own level for a negative Level (0 for those in
+// no list); with UseStartFrom the first of them restarts the list at StartFrom.
+void RichApplyListStyle(QTextCursor& cursor, const TRichStyleSheet& sheet, int listNo, int level, int startFrom,
+                        bool useStartFrom, bool recursive);
+// The paragraphs of the selection leave their lists.
+void RichRemoveLists(QTextCursor& cursor, const TRichStyleSheet& sheet, bool recursive);
+// The list paragraphs of the selection move Delta levels, within the levels of their list.
+void RichChangeListLevels(QTextCursor& cursor, const TRichStyleSheet& sheet, int delta);
+// Every paragraph of the lists Lists gets its marker again, with the same list,
+// level and start, shown anew from the style sheet.
+void RichSetListMarkersAgain(QTextDocument& doc, const TRichStyleSheet& sheet, const std::set<int>& lists);
 
 // --- style conversions -----------------------------------------------------
 
