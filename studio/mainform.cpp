@@ -45,6 +45,7 @@
 #include "studio/actionsmain.h"
 #include "studio/appevents.h"
 #include "studio/buildcommands.h"
+#include "studio/dialogs/dialogcommands.h"
 #include "studio/dialogs/tipofday.h"
 #include "studio/eventlogviewer.h"
 #include "studio/explorertree.h"
@@ -184,6 +185,7 @@ TMainForm::TMainForm(QWidget* parent, TMainFormProject project, TMainFormHooks h
   installCommands();
   InstallExplorerTree(*this);
   InstallSiteCommands(*this);
+  InstallStudioDialogCommands(*this);
   formCreate();
 }
 
