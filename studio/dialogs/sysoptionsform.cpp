@@ -159,18 +159,26 @@ public:
     if (!row) return QStyledItemDelegate::paint(painter, option, index);
     const TOptionRowKind kind = KindOf(row);
     if (kind == TOptionRowKind::Category) {
+      painter->save();
       painter->fillRect(option.rect, option.palette.button());
       QFont bold = option.font;
       bold.setBold(true);
       painter->setFont(bold);
       painter->setPen(option.palette.buttonText().color());
       painter->drawText(option.rect.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, row->text(0));
+      painter->restore();
       return;
     }
     if (index.column() == 0) return QStyledItemDelegate::paint(painter, option, index);
     const bool selected = option.state & QStyle::State_Selected;
     const QColor background = selected ? option.palette.highlight().color() : option.palette.base().color();
     const QColor foreground = selected ? option.palette.highlightedText().color() : option.palette.text().color();
+    painter->save();
+    struct Restore {
+      QPainter* p;
+      ~Restore() { p->restore(); }
+    } restore{painter};
+    painter->setFont(option.font);
     painter->fillRect(option.rect, option.palette.base());
     const std::string text = FromQString(row->text(1));
     switch (kind) {
