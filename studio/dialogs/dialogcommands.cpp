@@ -5,9 +5,11 @@
 
 #include "foundation/pathorganizer.h"
 #include "foundation/resourceguard.h"
+#include "foundation/strutils.h"
 #include "model/libmaint.h"
 #include "studio/actionsmain.h"
 #include "studio/dialogs/dialogcommon.h"
+#include "studio/dialogs/projectpropsform.h"
 #include "studio/dialogs/sysoptionsform.h"
 #include "studio/mainform.h"
 #include "studio/projectcommands.h"
@@ -23,6 +25,22 @@ T& KeptDialog(QPointer<T>& dialog, TMainForm& form) {
 }
 
 QPointer<TSystemOptionsForm> OptionsForm;
+QPointer<TProjectPropsForm> ProjectPropsForm;
+
+void ReloadLibraryWhenChanged(TMainForm& form, const std::string& libraryBefore) {
+  if (SameText(libraryBefore, PathOrganizer().GetLibraryDir()) || !form.Hooks().ReloadLibrary) return;
+  RunLogged([&form] {
+    LibMaintainer().Load();
+    form.Hooks().ReloadLibrary();
+  });
+}
+
+void RestartRunningServer(TMainForm& form) {
+  TProjectCommandHooks& project = form.ProjectCommands().Hooks();
+  if (form.Project().IsOpen && form.Project().IsOpen() && project.ServerRunning && project.ServerRunning() &&
+      project.StartServer)
+    RunLogged([&project] { project.StartServer(); });
+}
 
 }  // namespace
 
@@ -43,10 +61,7 @@ void RunOptionsCommand(TMainForm& form) {
       form.Hooks().ReloadLibrary();
     });
   RunLogged([&form] { form.ReadOtherSettings(); });
-  TProjectCommandHooks& project = form.ProjectCommands().Hooks();
-  if (form.Project().IsOpen && form.Project().IsOpen() && project.ServerRunning && project.ServerRunning() &&
-      project.StartServer)
-    RunLogged([&project] { project.StartServer(); });
+  RestartRunningServer(form);
 
   form.ApplyingOptions = true;
   form.MdiArea()->setUpdatesEnabled(false);
@@ -55,10 +70,25 @@ void RunOptionsCommand(TMainForm& form) {
   form.ApplyingOptions = false;
 }
 
+void RunProjectPropertiesCommand(TMainForm& form) {
+  TProject* project = form.ProjectCommands().GetProject();
+  if (!project || !CheckSystemResources(10)) return;
+  TProjectPropsForm& dialog = KeptDialog(ProjectPropsForm, form);
+  dialog.SetProject(project);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const std::string libraryBefore = PathOrganizer().GetLibraryDir();
+  RunLogged([] { PathOrganizer().ReloadSettings(); });
+  RunLogged([&form] { form.ProjectCommands().ApplyProjectPageDesign(); });
+  ReloadLibraryWhenChanged(form, libraryBefore);
+  RestartRunningServer(form);
+  form.Commands().UpdateSaveActions();
+}
+
 void InstallStudioDialogCommands(TMainForm& form) {
   TMainActions& a = form.Commands().Actions();
   TMainForm* f = &form;
   a.SetHandler("actToolSystemOptions1", [f] { RunOptionsCommand(*f); });
+  form.ProjectCommands().Hooks().ProjectProperties = [f] { RunProjectPropertiesCommand(*f); };
 }
 
 }  // namespace qx

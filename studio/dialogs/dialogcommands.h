@@ -13,5 +13,6 @@ void InstallStudioDialogCommands(TMainForm& form);
 
 // The commands themselves.
 void RunOptionsCommand(TMainForm& form);
+void RunProjectPropertiesCommand(TMainForm& form);
 
 }  // namespace qx
