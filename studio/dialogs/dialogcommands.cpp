@@ -3,11 +3,13 @@
 #include <QMdiArea>
 #include <QPointer>
 
+#include "controller/controllerlists.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/resourceguard.h"
 #include "foundation/strutils.h"
 #include "model/libmaint.h"
 #include "studio/actionsmain.h"
+#include "studio/dialogs/browsersform.h"
 #include "studio/dialogs/dialogcommon.h"
 #include "studio/dialogs/projectpropsform.h"
 #include "studio/dialogs/sysoptionsform.h"
@@ -26,6 +28,7 @@ T& KeptDialog(QPointer<T>& dialog, TMainForm& form) {
 
 QPointer<TSystemOptionsForm> OptionsForm;
 QPointer<TProjectPropsForm> ProjectPropsForm;
+QPointer<TBrowsersForm> BrowsersForm;
 
 void ReloadLibraryWhenChanged(TMainForm& form, const std::string& libraryBefore) {
   if (SameText(libraryBefore, PathOrganizer().GetLibraryDir()) || !form.Hooks().ReloadLibrary) return;
@@ -43,6 +46,11 @@ void RestartRunningServer(TMainForm& form) {
 }
 
 }  // namespace
+
+TStudioDialogHooks& StudioDialogHooks() {
+  static TStudioDialogHooks hooks;
+  return hooks;
+}
 
 void RunOptionsCommand(TMainForm& form) {
   if (!CheckSystemResources(10)) return;
@@ -84,10 +92,18 @@ void RunProjectPropertiesCommand(TMainForm& form) {
   form.Commands().UpdateSaveActions();
 }
 
+void RunBrowsersCommand(TMainForm& form) {
+  if (!CheckSystemResources(10)) return;
+  if (!BrowsersForm) BrowsersForm = new TBrowsersForm(BrowsersList(), &form);
+  if (BrowsersForm->exec() != QDialog::Accepted) return;
+  if (StudioDialogHooks().BrowsersChanged) RunLogged(StudioDialogHooks().BrowsersChanged);
+}
+
 void InstallStudioDialogCommands(TMainForm& form) {
   TMainActions& a = form.Commands().Actions();
   TMainForm* f = &form;
   a.SetHandler("actToolSystemOptions1", [f] { RunOptionsCommand(*f); });
+  a.SetHandler("actPreviewEditBrowsers1", [f] { RunBrowsersCommand(*f); });
   form.ProjectCommands().Hooks().ProjectProperties = [f] { RunProjectPropertiesCommand(*f); };
 }
 

@@ -4,9 +4,20 @@
 // custom colours dialogs and apply what they give back. Each dialog is made
 // on first use with the main window as owner and kept.
 
+#include <functional>
+
 namespace qx {
 
 class TMainForm;
+
+// What follows the lists these dialogs change: the menus that list the
+// browsers and the shell commands (and the library explorer's shell menu)
+// are rebuilt by those who own them.
+struct TStudioDialogHooks {
+  std::function<void()> BrowsersChanged;
+  std::function<void()> ShellCommandsChanged;
+};
+TStudioDialogHooks& StudioDialogHooks();
 
 // Puts the handlers of those commands into the window's command table.
 void InstallStudioDialogCommands(TMainForm& form);
@@ -14,5 +25,6 @@ void InstallStudioDialogCommands(TMainForm& form);
 // The commands themselves.
 void RunOptionsCommand(TMainForm& form);
 void RunProjectPropertiesCommand(TMainForm& form);
+void RunBrowsersCommand(TMainForm& form);
 
 }  // namespace qx

@@ -1,6 +1,8 @@
 #include "studio/dialogs/dialogcommon.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -12,9 +14,13 @@
 #include "foundation/colorutils.h"
 #include "foundation/eventlog.h"
 #include "foundation/gui/ambrelbutton.h"
+#include "foundation/gui/filedialogs.h"
 #include "foundation/gui/winutils.h"
+#include "foundation/nativepath.h"
+#include "foundation/pathfuncs.h"
 #include "foundation/qtstring.h"
 #include "foundation/settings.h"
+#include "foundation/strutils.h"
 #include "foundation/sysexception.h"
 #include "uikit/htmlcolordialog.h"
 #include "uikit/possaver.h"
@@ -69,7 +75,10 @@ void SetHoverColor(std::initializer_list<TAmbrelButton*> buttons) {
 TListDialogKeys::TListDialogKeys(QTreeWidget* list) : QObject(list) {
   list->installEventFilter(this);
   connect(list, &QTreeWidget::itemDoubleClicked, this, [this] {
-    if (Edit) Edit();
+    if (DoubleClick)
+      DoubleClick();
+    else if (Edit)
+      Edit();
   });
 }
 
@@ -122,6 +131,33 @@ void DrawEllipsisButton(QPainter* painter, const QRect& cell) {
   option.text = "...";
   option.state = QStyle::State_Enabled | QStyle::State_Raised;
   QApplication::style()->drawControl(QStyle::CE_PushButton, &option, painter);
+}
+
+// --- programs ------------------------------------------------------------------------------------
+
+bool ChooseExecutableFile(QWidget* owner, const std::string& initialDir, std::string& file) {
+  static const std::string kFilter = "Executable files (*)|*";
+  const std::string key = RecentLocationKey("Open", kFilter);
+  const std::string start = GetRecentLocation(key, initialDir);
+  QFileDialog dialog(owner ? owner : QApplication::activeWindow());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setWindowTitle("Open");
+  dialog.setNameFilter("Executable files (*)");
+  dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+  if (!start.empty()) dialog.setDirectory(ToQString(ToNativePath(start)));
+  FitFileDialogColumns(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  file = FromNativePath(FromQString(dialog.selectedFiles().front()));
+  SaveRecentLocation(key, ExtractFilePath(file));
+  return true;
+}
+
+std::string ProgramOfCommandLine(const std::string& application) {
+  std::string text = Trim(application);
+  if (!text.empty() && text[0] == '"') text = TrimLeft(text.substr(1));
+  return text.substr(0, text.find('"'));
 }
 
 // --- the palette ---------------------------------------------------------------------------------

@@ -54,6 +54,8 @@ public:
   TListDialogKeys(QTreeWidget* list);
 
   std::function<void()> Add, Edit, Remove, MoveTop, MoveEnd, MoveUp, MoveDown;
+  // What a double click does when it is not Edit.
+  std::function<void()> DoubleClick;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,6 +68,14 @@ void DrawColorSwatchCell(QPainter* painter, const QRect& cell, TColor color, con
 // The "..." button face at the right end of a cell, as wide as the cell is high.
 QRect EllipsisButtonRect(const QRect& cell);
 void DrawEllipsisButton(QPainter* painter, const QRect& cell);
+
+// "Open" for a program: it lists the executable files, under "Executable
+// files" (programs here carry no extension of their own), and remembers its
+// folder like the other file dialogs. File is in studio notation.
+bool ChooseExecutableFile(QWidget* owner, const std::string& initialDir, std::string& file);
+// The program of an application text: without surrounding blanks, one leading
+// double quote (and the blanks after it) dropped, up to the next double quote.
+std::string ProgramOfCommandLine(const std::string& application);
 
 // The shared colour palette as these dialogs open it: seeded with Color,
 // at a screen point (its top-left corner there) or centred, with the custom
