@@ -49,6 +49,7 @@
 #include "studio/actionsstate.h"
 #include "studio/appevents.h"
 #include "studio/buildcommands.h"
+#include "studio/dialogs/dialogcommands.h"
 #include "studio/dialogs/tipofday.h"
 #include "studio/eventlogviewer.h"
 #include "studio/explorertree.h"
@@ -192,6 +193,7 @@ TMainForm::TMainForm(QWidget* parent, TMainFormProject project, TMainFormHooks h
   InstallExplorerTree(*this);
   siteCommands_ = InstallSiteCommands(*this);
   pageCommands_ = InstallPageCommands(*this, siteCommands_);
+  InstallStudioDialogCommands(*this);
   // The active-page queries look at the page windows of this area.
   SetPageWindowArea(mdiArea_);
   formCreate();

@@ -1,0 +1,435 @@
+#include "studio/dialogs/browsersform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "controller/controllerlists.h"
+#include "foundation/gui/ambrelbutton.h"
+#include "foundation/nativepath.h"
+#include "foundation/pathfuncs.h"
+#include "foundation/qtstring.h"
+#include "foundation/resourceguard.h"
+#include "foundation/strutils.h"
+#include "foundation/uiservices.h"
+#include "studio/dialogs/dialogcommon.h"
+#include "uikit/possaver.h"
+
+namespace qx {
+
+namespace {
+
+constexpr int kFixedRows = 2;
+constexpr int kMarkRole = Qt::UserRole;
+
+// State image 1 (the default) and 0.
+QIcon MarkIcon(bool on) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  QStyleOptionButton option;
+  option.rect = QRect(1, 1, 14, 14);
+  option.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
+  QApplication::style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &option, &painter);
+  return QIcon(pixmap);
+}
+
+QToolButton* SpeedButton(QWidget* parent, const char* hint, QStyle::StandardPixmap icon) {
+  auto* b = new QToolButton(parent);
+  b->setToolTip(hint);
+  b->setAutoRaise(true);
+  b->setIcon(parent->style()->standardIcon(icon));
+  b->setFixedSize(24, 24);
+  return b;
+}
+
+TAmbrelButton* DialogButton(QWidget* parent, const char* name, const char* caption, int result) {
+  auto* b = new TAmbrelButton(parent);
+  b->setObjectName(name);
+  b->SetCaption(caption);
+  b->SetModalResult(result);
+  b->setFixedSize(75, 25);
+  return b;
+}
+
+}  // namespace
+
+// --- one browser ---------------------------------------------------------------------------------
+
+TBrowserEditForm::TBrowserEditForm(QWidget* parent) : TUnscaledForm(parent) {
+  setObjectName("BrowserEditForm");
+  SetHelpContextMarker(this);
+  setWindowTitle("Edit Browser");
+  setMinimumWidth(360);
+  setFixedHeight(138);
+  resize(400, 138);
+
+  caption_ = new QLineEdit(this);
+  caption_->setObjectName("CaptionEdit");
+  application_ = new QLineEdit(this);
+  application_->setObjectName("ApplicationEdit");
+  auto* browse = new QToolButton(this);
+  browse->setText("...");
+  default_ = new QCheckBox("Default browser", this);
+  default_->setObjectName("DefaultCheckBox");
+  ok_ = DialogButton(this, "OKButton", "OK", mrOk);
+  ok_->SetDefault(true);
+  cancel_ = DialogButton(this, "CancelButton", "Cancel", mrCancel);
+  cancel_->SetCancel(true);
+  connect(browse, &QToolButton::clicked, this, [this] { ApplicationEditButtonClick(); });
+
+  auto* grid = new QGridLayout;
+  auto* captionLabel = new QLabel("Caption:", this);
+  captionLabel->setBuddy(caption_);
+  auto* applicationLabel = new QLabel("Application:", this);
+  applicationLabel->setBuddy(application_);
+  grid->addWidget(captionLabel, 0, 0);
+  grid->addWidget(caption_, 0, 1, 1, 2);
+  grid->addWidget(applicationLabel, 1, 0);
+  grid->addWidget(application_, 1, 1);
+  grid->addWidget(browse, 1, 2);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(default_);
+  bottom->addStretch(1);
+  bottom->addWidget(ok_);
+  bottom->addWidget(cancel_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addLayout(bottom);
+
+  ChooseProgram = [this](const std::string& initialDir, std::string& file) {
+    return ChooseExecutableFile(this, initialDir, file);
+  };
+  posSaver_ = AttachPositionSaver(this, "EditPreviewBrowser", &centreOnShow_);
+  Loaded();
+}
+
+std::string TBrowserEditForm::Caption() const {
+  return FromQString(caption_->text());
+}
+
+void TBrowserEditForm::SetCaption(const std::string& caption) {
+  caption_->setText(ToQString(caption));
+}
+
+std::string TBrowserEditForm::Application() const {
+  return FromQString(application_->text());
+}
+
+void TBrowserEditForm::SetApplication(const std::string& application) {
+  application_->setText(ToQString(application));
+}
+
+bool TBrowserEditForm::IsDefault() const {
+  return default_->isChecked();
+}
+
+void TBrowserEditForm::SetDefault(bool on) {
+  default_->setChecked(on);
+}
+
+void TBrowserEditForm::ApplicationEditButtonClick() {
+  const std::string program = FromDisplayPath(ProgramOfCommandLine(Application()));
+  const std::string folder = program.empty() ? std::string() : ExtractFilePath(program);
+  std::string chosen;
+  if (!ChooseProgram || !ChooseProgram(PathFolderExists(folder) ? folder : std::string(), chosen)) return;
+  // The command line the preview runs: the program quoted, then the document.
+  SetApplication("\"" + ToDisplayPath(chosen) + "\" %1");
+}
+
+void TBrowserEditForm::showEvent(QShowEvent* event) {
+  TUnscaledForm::showEvent(event);
+  SetHoverColor({ok_, cancel_});
+  PlaceDialogOnShow(this, &centreOnShow_);
+  caption_->setFocus();
+  caption_->selectAll();
+}
+
+void TBrowserEditForm::done(int result) {
+  posSaver_->SavePosition();
+  TUnscaledForm::done(result);
+}
+
+// --- the list ------------------------------------------------------------------------------------
+
+TBrowsersForm::TBrowsersForm(TQXBrowsersList& list, QWidget* parent) : TUnscaledForm(parent), list_(list) {
+  setObjectName("BrowsersForm");
+  SetHelpContextMarker(this);
+  setWindowTitle("Browsers");
+  setMinimumWidth(328);
+  resize(460, 260);
+
+  tree_ = new QTreeWidget(this);
+  tree_->setObjectName("BrowsersTreeList");
+  tree_->setColumnCount(2);
+  tree_->setHeaderLabels({"Caption", "Application"});
+  tree_->setRootIsDecorated(false);
+  tree_->setUniformRowHeights(true);
+  tree_->header()->resizeSection(0, 170);
+  tree_->viewport()->installEventFilter(this);
+
+  addButton_ = SpeedButton(this, "Add new browser", QStyle::SP_FileDialogNewFolder);
+  editButton_ = SpeedButton(this, "Edit selection", QStyle::SP_FileDialogDetailedView);
+  removeButton_ = SpeedButton(this, "Remove selected browser", QStyle::SP_TrashIcon);
+  upButton_ = SpeedButton(this, "Move selected browser up", QStyle::SP_ArrowUp);
+  downButton_ = SpeedButton(this, "Move selected browser down", QStyle::SP_ArrowDown);
+  ok_ = DialogButton(this, "OKButton", "OK", mrOk);
+  cancel_ = DialogButton(this, "CancelButton", "Cancel", mrCancel);
+  cancel_->SetCancel(true);
+  connect(addButton_, &QToolButton::clicked, this, [this] { Add(); });
+  connect(editButton_, &QToolButton::clicked, this, [this] { Edit(); });
+  connect(removeButton_, &QToolButton::clicked, this, [this] { Remove(); });
+  connect(upButton_, &QToolButton::clicked, this, [this] { MoveUp(); });
+  connect(downButton_, &QToolButton::clicked, this, [this] { MoveDown(); });
+  connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
+
+  auto* keys = new TListDialogKeys(tree_);
+  keys->Add = [this] { Add(); };
+  // Space makes the row the default here; a double click edits.
+  keys->Edit = [this] { SetDefaultRow(FocusedRow()); };
+  keys->DoubleClick = [this] { Edit(); };
+  keys->Remove = [this] { Remove(); };
+  keys->MoveTop = [this] { MoveTop(); };
+  keys->MoveEnd = [this] { MoveEnd(); };
+  keys->MoveUp = [this] { MoveUp(); };
+  keys->MoveDown = [this] { MoveDown(); };
+
+  auto* side = new QHBoxLayout;
+  for (QToolButton* b : {addButton_, editButton_, removeButton_, upButton_, downButton_}) side->addWidget(b);
+  side->addStretch(1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  bottom->addWidget(ok_);
+  bottom->addWidget(cancel_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(side);
+  layout->addWidget(tree_, 1);
+  layout->addLayout(bottom);
+
+  posSaver_ = AttachPositionSaver(this, "PreviewBrowsers", &centreOnShow_);
+  Loaded();
+}
+
+TBrowserEditForm& TBrowsersForm::EditForm() {
+  if (!editForm_) editForm_ = new TBrowserEditForm(this);
+  return *editForm_;
+}
+
+int TBrowsersForm::RowCount() const {
+  return tree_->topLevelItemCount();
+}
+
+bool TBrowsersForm::IsMarked(int row) const {
+  const QTreeWidgetItem* item = tree_->topLevelItem(row);
+  return item && item->data(0, kMarkRole).toBool();
+}
+
+int TBrowsersForm::DefaultRow() const {
+  for (int i = 0; i < RowCount(); ++i)
+    if (IsMarked(i)) return i;
+  return -1;
+}
+
+void TBrowsersForm::setMark(QTreeWidgetItem* row, bool on) {
+  row->setData(0, kMarkRole, on);
+  row->setIcon(0, MarkIcon(on));
+}
+
+void TBrowsersForm::SetDefaultRow(int row) {
+  if (row < 0 || row >= RowCount()) return;
+  for (int i = 0; i < RowCount(); ++i) setMark(tree_->topLevelItem(i), i == row);
+}
+
+std::string TBrowsersForm::RowCaption(int row) const {
+  const QTreeWidgetItem* item = tree_->topLevelItem(row);
+  return item ? FromQString(item->text(0)) : std::string();
+}
+
+std::string TBrowsersForm::RowApplication(int row) const {
+  const QTreeWidgetItem* item = tree_->topLevelItem(row);
+  return item ? FromQString(item->text(1)) : std::string();
+}
+
+int TBrowsersForm::FocusedRow() const {
+  return tree_->currentItem() ? tree_->indexOfTopLevelItem(tree_->currentItem()) : -1;
+}
+
+void TBrowsersForm::SetFocusedRow(int row) {
+  if (QTreeWidgetItem* item = tree_->topLevelItem(row)) tree_->setCurrentItem(item);
+}
+
+QTreeWidgetItem* TBrowsersForm::addRow(const std::string& caption, const std::string& application, int at) {
+  auto* item = new QTreeWidgetItem(QStringList{ToQString(caption), ToQString(application)});
+  if (at < 0)
+    tree_->addTopLevelItem(item);
+  else
+    tree_->insertTopLevelItem(at, item);
+  setMark(item, false);
+  return item;
+}
+
+void TBrowsersForm::FillRows() {
+  tree_->clear();
+  const int def = list_.DefaultIndex();
+  addRow("Internal Web Browser", "{IBrowser}");
+  addRow("Default System Web Browser", "{DSBrowser}");
+  for (int i = 0; i < list_.Count(); ++i) {
+    const std::string entry = Trim(list_.GetEntry(i));
+    const std::size_t close = entry.find('>');
+    if (entry.empty() || entry[0] != '<' || close == std::string::npos) continue;
+    const std::string caption = entry.substr(1, close - 1);
+    const std::string application =
+        close + 2 < entry.size() ? entry.substr(close + 2, entry.size() - close - 3) : std::string();
+    QTreeWidgetItem* row = addRow(caption, application);
+    if (def == i + kFixedRows) setMark(row, true);
+  }
+  if (def == 0 || def == 1) setMark(tree_->topLevelItem(def), true);
+}
+
+void TBrowsersForm::WriteBack() {
+  const int marked = DefaultRow();
+  list_.Clear();
+  int defaultIndex = marked == 1 ? 1 : 0;
+  for (int i = kFixedRows; i < RowCount(); ++i) {
+    const int at = list_.Add("<" + RowCaption(i) + "><" + RowApplication(i) + ">");
+    // Equal rows become one entry: the default follows the entry, not the row.
+    if (i == marked && at >= 0) defaultIndex = at + kFixedRows;
+  }
+  list_.SetDefaultIndex(defaultIndex);
+}
+
+void TBrowsersForm::UpdateButtons() {
+  const int row = FocusedRow();
+  const bool entry = row >= kFixedRows;
+  editButton_->setEnabled(entry);
+  removeButton_->setEnabled(entry);
+  upButton_->setEnabled(row >= kFixedRows + 1);
+  downButton_->setEnabled(entry && row < RowCount() - 1);
+}
+
+void TBrowsersForm::moveRow(int from, int to) {
+  if (from == to) return;
+  QTreeWidgetItem* item = tree_->takeTopLevelItem(from);
+  tree_->insertTopLevelItem(to, item);
+  tree_->setCurrentItem(item);
+  UpdateButtons();
+}
+
+void TBrowsersForm::MoveUp() {
+  const int row = FocusedRow();
+  if (row >= kFixedRows + 1) moveRow(row, row - 1);
+}
+
+void TBrowsersForm::MoveDown() {
+  const int row = FocusedRow();
+  if (row >= kFixedRows && row < RowCount() - 1) moveRow(row, row + 1);
+}
+
+void TBrowsersForm::MoveTop() {
+  const int row = FocusedRow();
+  if (row >= kFixedRows) moveRow(row, kFixedRows);
+}
+
+void TBrowsersForm::MoveEnd() {
+  const int row = FocusedRow();
+  if (row >= kFixedRows) moveRow(row, RowCount() - 1);
+}
+
+void TBrowsersForm::Add() {
+  if (!CheckSystemResources(10)) return;
+  TBrowserEditForm& edit = EditForm();
+  edit.SetCaption("");
+  edit.SetApplication("");
+  edit.SetDefault(false);
+  if (edit.exec() == QDialog::Accepted) {
+    QTreeWidgetItem* row = addRow(edit.Caption(), edit.Application());
+    tree_->setCurrentItem(row);
+    if (edit.IsDefault()) SetDefaultRow(RowCount() - 1);
+  }
+  UpdateButtons();
+}
+
+void TBrowsersForm::Edit() {
+  const int row = FocusedRow();
+  if (row < kFixedRows || !CheckSystemResources(10)) return;
+  TBrowserEditForm& edit = EditForm();
+  edit.SetCaption(RowCaption(row));
+  edit.SetApplication(RowApplication(row));
+  edit.SetDefault(IsMarked(row));
+  if (edit.exec() == QDialog::Accepted) {
+    QTreeWidgetItem* item = tree_->topLevelItem(row);
+    item->setText(0, ToQString(edit.Caption()));
+    item->setText(1, ToQString(edit.Application()));
+    // Clearing the box of the default row does not move the default.
+    if (edit.IsDefault()) SetDefaultRow(row);
+  }
+  UpdateButtons();
+}
+
+void TBrowsersForm::Remove() {
+  const int row = FocusedRow();
+  if (row < kFixedRows) return;
+  const bool wasDefault = IsMarked(row);
+  delete tree_->takeTopLevelItem(row);
+  // The default goes back to the internal browser.
+  if (wasDefault) SetDefaultRow(0);
+  UpdateButtons();
+}
+
+int TBrowsersForm::markAt(const QPoint& pos) const {
+  QTreeWidgetItem* item = tree_->itemAt(pos);
+  if (!item) return -1;
+  const QRect cell = tree_->visualItemRect(item);
+  const int iconRight = cell.left() + tree_->iconSize().width() + 8;
+  return pos.x() <= std::max(iconRight, cell.left() + 24) ? tree_->indexOfTopLevelItem(item) : -1;
+}
+
+bool TBrowsersForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tree_->viewport()) {
+    if (event->type() == QEvent::MouseButtonPress)
+      pressedMark_ = markAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (event->type() == QEvent::MouseButtonRelease) {
+      const int row = markAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+      if (row >= 0 && row == pressedMark_) SetDefaultRow(row);
+      pressedMark_ = -1;
+    }
+  }
+  return TUnscaledForm::eventFilter(watched, event);
+}
+
+void TBrowsersForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) pressedMark_ = -1;
+  TUnscaledForm::changeEvent(event);
+}
+
+void TBrowsersForm::showEvent(QShowEvent* event) {
+  TUnscaledForm::showEvent(event);
+  SetHoverColor({ok_, cancel_});
+  FillRows();
+  PlaceDialogOnShow(this, &centreOnShow_);
+  ok_->SetDefault(true);
+  tree_->setFocus();
+  if (!tree_->currentItem()) SetFocusedRow(0);
+  pressedMark_ = -1;
+  UpdateButtons();
+}
+
+void TBrowsersForm::done(int result) {
+  pressedMark_ = -1;
+  if (result == mrOk) WriteBack();
+  posSaver_->SavePosition();
+  TUnscaledForm::done(result);
+}
+
+}  // namespace qx
