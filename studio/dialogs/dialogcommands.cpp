@@ -6,12 +6,14 @@
 #include "controller/controllerlists.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/resourceguard.h"
+#include "foundation/settings.h"
 #include "foundation/strutils.h"
 #include "model/libmaint.h"
 #include "studio/actionsmain.h"
 #include "studio/dialogs/browsersform.h"
 #include "studio/dialogs/dialogcommon.h"
 #include "studio/dialogs/projectpropsform.h"
+#include "studio/dialogs/shellcommandsform.h"
 #include "studio/dialogs/sysoptionsform.h"
 #include "studio/mainform.h"
 #include "studio/projectcommands.h"
@@ -29,6 +31,7 @@ T& KeptDialog(QPointer<T>& dialog, TMainForm& form) {
 QPointer<TSystemOptionsForm> OptionsForm;
 QPointer<TProjectPropsForm> ProjectPropsForm;
 QPointer<TBrowsersForm> BrowsersForm;
+QPointer<TShellCommandsForm> ShellCommandsForm;
 
 void ReloadLibraryWhenChanged(TMainForm& form, const std::string& libraryBefore) {
   if (SameText(libraryBefore, PathOrganizer().GetLibraryDir()) || !form.Hooks().ReloadLibrary) return;
@@ -99,11 +102,20 @@ void RunBrowsersCommand(TMainForm& form) {
   if (StudioDialogHooks().BrowsersChanged) RunLogged(StudioDialogHooks().BrowsersChanged);
 }
 
+void RunShellCommandsCommand(TMainForm& form) {
+  if (!CheckSystemResources(10)) return;
+  if (!ShellCommandsForm) ShellCommandsForm = new TShellCommandsForm(ShellCommandList(), &form);
+  if (ShellCommandsForm->exec() != QDialog::Accepted) return;
+  ShellCommandList().SaveToIni(GetMainIniPath());
+  if (StudioDialogHooks().ShellCommandsChanged) RunLogged(StudioDialogHooks().ShellCommandsChanged);
+}
+
 void InstallStudioDialogCommands(TMainForm& form) {
   TMainActions& a = form.Commands().Actions();
   TMainForm* f = &form;
   a.SetHandler("actToolSystemOptions1", [f] { RunOptionsCommand(*f); });
   a.SetHandler("actPreviewEditBrowsers1", [f] { RunBrowsersCommand(*f); });
+  a.SetHandler("actToolShellCommands", [f] { RunShellCommandsCommand(*f); });
   form.ProjectCommands().Hooks().ProjectProperties = [f] { RunProjectPropertiesCommand(*f); };
 }
 

@@ -26,5 +26,6 @@ void InstallStudioDialogCommands(TMainForm& form);
 void RunOptionsCommand(TMainForm& form);
 void RunProjectPropertiesCommand(TMainForm& form);
 void RunBrowsersCommand(TMainForm& form);
+void RunShellCommandsCommand(TMainForm& form);
 
 }  // namespace qx
