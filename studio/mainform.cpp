@@ -1056,6 +1056,7 @@ void TMainForm::SaveToolbarLayout() {
 
 void TMainForm::ReadCustomColors() {
   CustomColorList() = qx::ReadCustomColors(mainIni());
+  FillColorCombos(*this);
 }
 
 void TMainForm::WriteCustomColors() {

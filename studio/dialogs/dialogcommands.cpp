@@ -1,21 +1,25 @@
 #include "studio/dialogs/dialogcommands.h"
 
+#include <QComboBox>
 #include <QMdiArea>
 #include <QPointer>
 
 #include "controller/controllerlists.h"
 #include "foundation/pathorganizer.h"
+#include "foundation/qtstring.h"
 #include "foundation/resourceguard.h"
 #include "foundation/settings.h"
 #include "foundation/strutils.h"
 #include "model/libmaint.h"
 #include "studio/actionsmain.h"
 #include "studio/dialogs/browsersform.h"
+#include "studio/dialogs/customcolorform.h"
 #include "studio/dialogs/dialogcommon.h"
 #include "studio/dialogs/projectpropsform.h"
 #include "studio/dialogs/shellcommandsform.h"
 #include "studio/dialogs/sysoptionsform.h"
 #include "studio/mainform.h"
+#include "studio/mainsettings.h"
 #include "studio/projectcommands.h"
 
 namespace qx {
@@ -32,6 +36,7 @@ QPointer<TSystemOptionsForm> OptionsForm;
 QPointer<TProjectPropsForm> ProjectPropsForm;
 QPointer<TBrowsersForm> BrowsersForm;
 QPointer<TShellCommandsForm> ShellCommandsForm;
+QPointer<TCustomColorForm> CustomColorForm;
 
 void ReloadLibraryWhenChanged(TMainForm& form, const std::string& libraryBefore) {
   if (SameText(libraryBefore, PathOrganizer().GetLibraryDir()) || !form.Hooks().ReloadLibrary) return;
@@ -110,12 +115,38 @@ void RunShellCommandsCommand(TMainForm& form) {
   if (StudioDialogHooks().ShellCommandsChanged) RunLogged(StudioDialogHooks().ShellCommandsChanged);
 }
 
+void FillColorCombos(TMainForm& form) {
+  std::vector<std::string> colors;
+  for (const std::string& c : CustomColorList())
+    if (!Trim(c).empty()) colors.push_back(Trim(c));
+  for (const char* name : {"Menu_FontColorCombo", "Menu_BkColor", "Menu_BorderColor"}) {
+    auto* combo = form.findChild<QComboBox*>(name);
+    if (!combo) continue;
+    std::vector<std::string> items;
+    for (int i = 0; i < combo->count(); ++i) items.push_back(FromQString(combo->itemText(i)));
+    const QSignalBlocker quiet(combo);
+    while (combo->count() > 17) combo->removeItem(combo->count() - 1);
+    const std::vector<std::string> entries = ColorComboEntries(items, colors);
+    for (std::size_t i = static_cast<std::size_t>(combo->count()); i < entries.size(); ++i)
+      combo->addItem(ToQString(entries[i]));
+  }
+}
+
+void RunCustomColorsCommand(TMainForm& form) {
+  if (!CheckSystemResources(10)) return;
+  if (!CustomColorForm) CustomColorForm = new TCustomColorForm(CustomColorList(), &form);
+  if (CustomColorForm->exec() != QDialog::Accepted) return;
+  RunLogged([&form] { form.WriteCustomColors(); });
+  FillColorCombos(form);
+}
+
 void InstallStudioDialogCommands(TMainForm& form) {
   TMainActions& a = form.Commands().Actions();
   TMainForm* f = &form;
   a.SetHandler("actToolSystemOptions1", [f] { RunOptionsCommand(*f); });
   a.SetHandler("actPreviewEditBrowsers1", [f] { RunBrowsersCommand(*f); });
   a.SetHandler("actToolShellCommands", [f] { RunShellCommandsCommand(*f); });
+  a.SetHandler("actToolCustomColors", [f] { RunCustomColorsCommand(*f); });
   form.ProjectCommands().Hooks().ProjectProperties = [f] { RunProjectPropertiesCommand(*f); };
 }
 

@@ -27,5 +27,10 @@ void RunOptionsCommand(TMainForm& form);
 void RunProjectPropertiesCommand(TMainForm& form);
 void RunBrowsersCommand(TMainForm& form);
 void RunShellCommandsCommand(TMainForm& form);
+void RunCustomColorsCommand(TMainForm& form);
+// The format toolbar's three colour drop-downs ("Menu_FontColorCombo",
+// "Menu_BkColor", "Menu_BorderColor") keep their first 17 items and get the
+// custom colours after them.
+void FillColorCombos(TMainForm& form);
 
 }  // namespace qx
