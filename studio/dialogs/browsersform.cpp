@@ -158,7 +158,7 @@ TBrowsersForm::TBrowsersForm(TQXBrowsersList& list, QWidget* parent) : TUnscaled
   tree_->setHeaderLabels({"Caption", "Application"});
   tree_->setRootIsDecorated(false);
   tree_->setUniformRowHeights(true);
-  tree_->header()->resizeSection(0, 170);
+  tree_->header()->resizeSection(0, 215);
   tree_->viewport()->installEventFilter(this);
 
   addButton_ = MakeSpeedButton(this, "Add new browser", QStyle::SP_FileDialogNewFolder);
