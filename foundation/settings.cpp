@@ -285,11 +285,16 @@ bool FindInSearchPath(const std::string& programName) {
   if (QFileInfo(ToQString(name)).suffix().isEmpty())
     for (const QString& e : qEnvironmentVariable("PATHEXT").split(';', Qt::SkipEmptyParts))
       if (!e.trimmed().isEmpty()) exts << e.trimmed();
+  // Only a file that may be run is a program found through PATH.
+  const auto program = [](const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+  };
   for (const QString& dir : qEnvironmentVariable("PATH").split(':', Qt::SkipEmptyParts)) {
     QString base = QDir(dir.trimmed()).filePath(ToQString(name));
-    if (QFileInfo(base).isFile()) return true;
+    if (program(base)) return true;
     for (const QString& e : exts)
-      if (QFileInfo(base + e).isFile()) return true;
+      if (program(base + e)) return true;
   }
   return false;
 }

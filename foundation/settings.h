@@ -77,9 +77,9 @@ bool RunProcess(const std::string& programFile, const std::vector<std::string>& 
 // its MIME type, ArgumentPrefix (each item one argument) in front of the file;
 // false when the file is missing, no application is registered or it did not start.
 bool OpenWithAssociatedProgram(const std::string& fileName, const std::vector<std::string>& argumentPrefix = {});
-// True when the program exists under the name given or, for a bare name, in a
-// folder of PATH (also with each extension of PATHEXT when that is set and the
-// name has no extension).
+// True when the program exists under the name given or, for a bare name, as an
+// executable file in a folder of PATH (also with each extension of PATHEXT when
+// that is set and the name has no extension).
 bool FindInSearchPath(const std::string& programName);
 
 }  // namespace qx

@@ -153,9 +153,10 @@ protected:
 };
 
 TEST_F(RunningPrograms, FindInSearchPath) {
-  WriteText(user.Native("bin/tool"), "x");
-  WriteText(user.Native("more/other.sh"), "x");
-  WriteText(user.Native("more/named.cmd"), "x");
+  WriteText(user.Native("bin/tool"), "x", true);
+  WriteText(user.Native("more/other.sh"), "x", true);
+  WriteText(user.Native("more/named.cmd"), "x", true);
+  WriteText(user.Native("more/notes"), "x");
   qputenv("PATHEXT", ".EXE;.sh");
   struct Case {
     std::string name;
@@ -168,6 +169,7 @@ TEST_F(RunningPrograms, FindInSearchPath) {
       {"other.sh", true},    // as named
       {"named.exe", false},  // a name with an extension is tried only with it
       {"missing", false},
+      {"notes", false},  // in PATH, but no program
       {"", false},
       {"sub/tool", false},  // a name with a folder is not searched
       {user.Studio("bin/tool"), true},

@@ -45,24 +45,6 @@ QIcon MarkIcon(bool on) {
   return QIcon(pixmap);
 }
 
-QToolButton* SpeedButton(QWidget* parent, const char* hint, QStyle::StandardPixmap icon) {
-  auto* b = new QToolButton(parent);
-  b->setToolTip(hint);
-  b->setAutoRaise(true);
-  b->setIcon(parent->style()->standardIcon(icon));
-  b->setFixedSize(24, 24);
-  return b;
-}
-
-TAmbrelButton* DialogButton(QWidget* parent, const char* name, const char* caption, int result) {
-  auto* b = new TAmbrelButton(parent);
-  b->setObjectName(name);
-  b->SetCaption(caption);
-  b->SetModalResult(result);
-  b->setFixedSize(75, 25);
-  return b;
-}
-
 }  // namespace
 
 // --- one browser ---------------------------------------------------------------------------------
@@ -83,9 +65,9 @@ TBrowserEditForm::TBrowserEditForm(QWidget* parent) : TUnscaledForm(parent) {
   browse->setText("...");
   default_ = new QCheckBox("Default browser", this);
   default_->setObjectName("DefaultCheckBox");
-  ok_ = DialogButton(this, "OKButton", "OK", mrOk);
+  ok_ = MakeDialogButton(this, "OKButton", "OK", mrOk);
   ok_->SetDefault(true);
-  cancel_ = DialogButton(this, "CancelButton", "Cancel", mrCancel);
+  cancel_ = MakeDialogButton(this, "CancelButton", "Cancel", mrCancel);
   cancel_->SetCancel(true);
   connect(browse, &QToolButton::clicked, this, [this] { ApplicationEditButtonClick(); });
 
@@ -176,16 +158,16 @@ TBrowsersForm::TBrowsersForm(TQXBrowsersList& list, QWidget* parent) : TUnscaled
   tree_->setHeaderLabels({"Caption", "Application"});
   tree_->setRootIsDecorated(false);
   tree_->setUniformRowHeights(true);
-  tree_->header()->resizeSection(0, 170);
+  tree_->header()->resizeSection(0, 215);
   tree_->viewport()->installEventFilter(this);
 
-  addButton_ = SpeedButton(this, "Add new browser", QStyle::SP_FileDialogNewFolder);
-  editButton_ = SpeedButton(this, "Edit selection", QStyle::SP_FileDialogDetailedView);
-  removeButton_ = SpeedButton(this, "Remove selected browser", QStyle::SP_TrashIcon);
-  upButton_ = SpeedButton(this, "Move selected browser up", QStyle::SP_ArrowUp);
-  downButton_ = SpeedButton(this, "Move selected browser down", QStyle::SP_ArrowDown);
-  ok_ = DialogButton(this, "OKButton", "OK", mrOk);
-  cancel_ = DialogButton(this, "CancelButton", "Cancel", mrCancel);
+  addButton_ = MakeSpeedButton(this, "Add new browser", QStyle::SP_FileDialogNewFolder);
+  editButton_ = MakeSpeedButton(this, "Edit selection", QStyle::SP_FileDialogDetailedView);
+  removeButton_ = MakeSpeedButton(this, "Remove selected browser", QStyle::SP_TrashIcon);
+  upButton_ = MakeSpeedButton(this, "Move selected browser up", QStyle::SP_ArrowUp);
+  downButton_ = MakeSpeedButton(this, "Move selected browser down", QStyle::SP_ArrowDown);
+  ok_ = MakeDialogButton(this, "OKButton", "OK", mrOk);
+  cancel_ = MakeDialogButton(this, "CancelButton", "Cancel", mrCancel);
   cancel_->SetCancel(true);
   connect(addButton_, &QToolButton::clicked, this, [this] { Add(); });
   connect(editButton_, &QToolButton::clicked, this, [this] { Edit(); });

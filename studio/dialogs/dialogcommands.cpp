@@ -1,19 +1,26 @@
 #include "studio/dialogs/dialogcommands.h"
 
+#include <QComboBox>
 #include <QMdiArea>
 #include <QPointer>
 
 #include "controller/controllerlists.h"
 #include "foundation/pathorganizer.h"
+#include "foundation/qtstring.h"
 #include "foundation/resourceguard.h"
+#include "foundation/settings.h"
 #include "foundation/strutils.h"
 #include "model/libmaint.h"
 #include "studio/actionsmain.h"
 #include "studio/dialogs/browsersform.h"
+#include "studio/dialogs/customcolorform.h"
 #include "studio/dialogs/dialogcommon.h"
 #include "studio/dialogs/projectpropsform.h"
+#include "studio/dialogs/shellcommandsform.h"
 #include "studio/dialogs/sysoptionsform.h"
+#include "studio/formatbarcommands.h"
 #include "studio/mainform.h"
+#include "studio/mainsettings.h"
 #include "studio/projectcommands.h"
 
 namespace qx {
@@ -29,6 +36,8 @@ T& KeptDialog(QPointer<T>& dialog, TMainForm& form) {
 QPointer<TSystemOptionsForm> OptionsForm;
 QPointer<TProjectPropsForm> ProjectPropsForm;
 QPointer<TBrowsersForm> BrowsersForm;
+QPointer<TShellCommandsForm> ShellCommandsForm;
+QPointer<TCustomColorForm> CustomColorForm;
 
 void ReloadLibraryWhenChanged(TMainForm& form, const std::string& libraryBefore) {
   if (SameText(libraryBefore, PathOrganizer().GetLibraryDir()) || !form.Hooks().ReloadLibrary) return;
@@ -99,11 +108,29 @@ void RunBrowsersCommand(TMainForm& form) {
   if (StudioDialogHooks().BrowsersChanged) RunLogged(StudioDialogHooks().BrowsersChanged);
 }
 
+void RunShellCommandsCommand(TMainForm& form) {
+  if (!CheckSystemResources(10)) return;
+  if (!ShellCommandsForm) ShellCommandsForm = new TShellCommandsForm(ShellCommandList(), &form);
+  if (ShellCommandsForm->exec() != QDialog::Accepted) return;
+  ShellCommandList().SaveToIni(GetMainIniPath());
+  if (StudioDialogHooks().ShellCommandsChanged) RunLogged(StudioDialogHooks().ShellCommandsChanged);
+}
+
+void RunCustomColorsCommand(TMainForm& form) {
+  if (!CheckSystemResources(10)) return;
+  if (!CustomColorForm) CustomColorForm = new TCustomColorForm(CustomColorList(), &form);
+  if (CustomColorForm->exec() != QDialog::Accepted) return;
+  RunLogged([&form] { form.WriteCustomColors(); });
+  FillColorCombos(form.Commands().Actions(), CustomColorList());
+}
+
 void InstallStudioDialogCommands(TMainForm& form) {
   TMainActions& a = form.Commands().Actions();
   TMainForm* f = &form;
   a.SetHandler("actToolSystemOptions1", [f] { RunOptionsCommand(*f); });
   a.SetHandler("actPreviewEditBrowsers1", [f] { RunBrowsersCommand(*f); });
+  a.SetHandler("actToolShellCommands", [f] { RunShellCommandsCommand(*f); });
+  a.SetHandler("actToolCustomColors", [f] { RunCustomColorsCommand(*f); });
   form.ProjectCommands().Hooks().ProjectProperties = [f] { RunProjectPropertiesCommand(*f); };
 }
 

@@ -26,5 +26,7 @@ void InstallStudioDialogCommands(TMainForm& form);
 void RunOptionsCommand(TMainForm& form);
 void RunProjectPropertiesCommand(TMainForm& form);
 void RunBrowsersCommand(TMainForm& form);
+void RunShellCommandsCommand(TMainForm& form);
+void RunCustomColorsCommand(TMainForm& form);
 
 }  // namespace qx

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "foundation/colorutils.h"
@@ -63,6 +64,24 @@ void PlaceDialogOnShow(QWidget* dialog, bool* centre) {
   if (area.height() < at.y() + 30) at.setY(area.height() - 100);
   if (area.width() < at.x() + 50) at.setX(area.width() - 100);
   if (at != dialog->pos()) dialog->move(at);
+}
+
+TAmbrelButton* MakeDialogButton(QWidget* parent, const char* name, const char* caption, int modalResult) {
+  auto* b = new TAmbrelButton(parent);
+  b->setObjectName(name);
+  b->SetCaption(caption);
+  b->SetModalResult(modalResult);
+  b->setFixedSize(75, 25);
+  return b;
+}
+
+QToolButton* MakeSpeedButton(QWidget* parent, const char* hint, int standardIcon) {
+  auto* b = new QToolButton(parent);
+  b->setToolTip(hint);
+  b->setAutoRaise(true);
+  b->setIcon(parent->style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardIcon)));
+  b->setFixedSize(24, 24);
+  return b;
 }
 
 void SetHoverColor(std::initializer_list<TAmbrelButton*> buttons) {

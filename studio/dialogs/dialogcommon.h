@@ -16,6 +16,7 @@
 class QPainter;
 class QRect;
 class QColor;
+class QToolButton;
 class QTreeWidget;
 class QWidget;
 
@@ -42,6 +43,11 @@ TEPosSaver* AttachPositionSaver(QWidget* dialog, const std::string& section, boo
 // height - 100, and when it is less wide than the left + 50, the left becomes
 // the screen width - 100.
 void PlaceDialogOnShow(QWidget* dialog, bool* centre);
+
+// A dialog's OK or Cancel button (75 x 25) with its modal result, and a flat
+// speed button of a list dialog with its hint.
+TAmbrelButton* MakeDialogButton(QWidget* parent, const char* name, const char* caption, int modalResult);
+QToolButton* MakeSpeedButton(QWidget* parent, const char* hint, int standardIcon);
 
 // Buttons of a dialog take the application's hover colour.
 void SetHoverColor(std::initializer_list<TAmbrelButton*> buttons);
