@@ -100,7 +100,9 @@ TEST_P(ControllerMessages, ShowsAndAnswers) {
   EXPECT_EQ(call.caption, c.caption);
   EXPECT_EQ(call.type, c.kind);
   EXPECT_EQ(call.buttons, c.buttons);
-  if (c.text) EXPECT_EQ(call.message, c.text);
+  if (c.text) {
+    EXPECT_EQ(call.message, c.text);
+  }
   Recorder().Answers.clear();
 }
 

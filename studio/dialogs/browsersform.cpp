@@ -65,9 +65,9 @@ TBrowserEditForm::TBrowserEditForm(QWidget* parent) : TUnscaledForm(parent) {
   browse->setText("...");
   default_ = new QCheckBox("Default browser", this);
   default_->setObjectName("DefaultCheckBox");
-  ok_ = MakeDialogButton(this, "OKButton", "OK", mrOk);
+  ok_ = MakeSettingsButton(this, "OKButton", "OK", mrOk);
   ok_->SetDefault(true);
-  cancel_ = MakeDialogButton(this, "CancelButton", "Cancel", mrCancel);
+  cancel_ = MakeSettingsButton(this, "CancelButton", "Cancel", mrCancel);
   cancel_->SetCancel(true);
   connect(browse, &QToolButton::clicked, this, [this] { ApplicationEditButtonClick(); });
 
@@ -166,8 +166,8 @@ TBrowsersForm::TBrowsersForm(TQXBrowsersList& list, QWidget* parent) : TUnscaled
   removeButton_ = MakeSpeedButton(this, "Remove selected browser", QStyle::SP_TrashIcon);
   upButton_ = MakeSpeedButton(this, "Move selected browser up", QStyle::SP_ArrowUp);
   downButton_ = MakeSpeedButton(this, "Move selected browser down", QStyle::SP_ArrowDown);
-  ok_ = MakeDialogButton(this, "OKButton", "OK", mrOk);
-  cancel_ = MakeDialogButton(this, "CancelButton", "Cancel", mrCancel);
+  ok_ = MakeSettingsButton(this, "OKButton", "OK", mrOk);
+  cancel_ = MakeSettingsButton(this, "CancelButton", "Cancel", mrCancel);
   cancel_->SetCancel(true);
   connect(addButton_, &QToolButton::clicked, this, [this] { Add(); });
   connect(editButton_, &QToolButton::clicked, this, [this] { Edit(); });

@@ -73,9 +73,9 @@ TCustomColorForm::TCustomColorForm(std::vector<std::string>& list, QWidget* pare
   deleteButton_ = MakeSpeedButton(this, "Delete", QStyle::SP_TrashIcon);
   upButton_ = MakeSpeedButton(this, "Move up", QStyle::SP_ArrowUp);
   downButton_ = MakeSpeedButton(this, "Move down", QStyle::SP_ArrowDown);
-  ok_ = MakeDialogButton(this, "OKButton", "OK", mrOk);
+  ok_ = MakeSettingsButton(this, "OKButton", "OK", mrOk);
   ok_->SetDefault(true);
-  cancel_ = MakeDialogButton(this, "CancelButton", "Cancel", mrCancel);
+  cancel_ = MakeSettingsButton(this, "CancelButton", "Cancel", mrCancel);
   cancel_->SetCancel(true);
   connect(addButton_, &QToolButton::clicked, this, [this] { Add(); });
   connect(editButton_, &QToolButton::clicked, this, [this] { Edit(); });

@@ -23,6 +23,8 @@
 #include "foundation/settings.h"
 #include "foundation/strutils.h"
 #include "foundation/sysexception.h"
+#include "inspector/dialogs/colordialogs.h"
+#include "inspector/dialogs/dialogsupport.h"
 #include "uikit/htmlcolordialog.h"
 #include "uikit/possaver.h"
 
@@ -66,11 +68,10 @@ void PlaceDialogOnShow(QWidget* dialog, bool* centre) {
   if (at != dialog->pos()) dialog->move(at);
 }
 
-TAmbrelButton* MakeDialogButton(QWidget* parent, const char* name, const char* caption, int modalResult) {
-  auto* b = new TAmbrelButton(parent);
-  b->setObjectName(name);
-  b->SetCaption(caption);
-  b->SetModalResult(modalResult);
+TAmbrelButton* MakeSettingsButton(QWidget* parent, const char* name, const char* caption, int modalResult) {
+  // The value dialogs' button, raised and a size larger.
+  TAmbrelButton* b = MakeDialogButton(parent, name, caption, modalResult);
+  b->SetFlat(false);
   b->setFixedSize(75, 25);
   return b;
 }
@@ -183,20 +184,18 @@ std::string ProgramOfCommandLine(const std::string& application) {
 
 namespace {
 
-// Until the value dialogs' palette is registered, the HTML colour dialog of
-// the UI kit stands in for it; it has no custom list to hide.
-bool RunStandInPalette(TColor& color, const TPaletteRequest& request) {
-  TAmbrelHTMLColorDialog dialog(request.Caller);
-  dialog.SetColor(ColorToRGB(color));
-  if (!dialog.Execute()) return false;
-  color = dialog.Color();
-  return true;
+// The value dialogs' palette, with its custom list shown or hidden as asked.
+bool RunProgramPalette(TColor& color, const TPaletteRequest& request) {
+  ColorPaletteForm()->SetCustomColorsVisible(request.CustomColorsVisible);
+  const bool ok = ExecuteColorPalette(color, false, false, request.At.value_or(QPoint()), request.Caller);
+  ColorPaletteForm()->SetCustomColorsVisible(true);
+  return ok;
 }
 
 }  // namespace
 
 TColorPaletteRunner& ColorPaletteRunner() {
-  static TColorPaletteRunner runner = RunStandInPalette;
+  static TColorPaletteRunner runner = RunProgramPalette;
   return runner;
 }
 

@@ -46,7 +46,7 @@ void PlaceDialogOnShow(QWidget* dialog, bool* centre);
 
 // A dialog's OK or Cancel button (75 x 25) with its modal result, and a flat
 // speed button of a list dialog with its hint.
-TAmbrelButton* MakeDialogButton(QWidget* parent, const char* name, const char* caption, int modalResult);
+TAmbrelButton* MakeSettingsButton(QWidget* parent, const char* name, const char* caption, int modalResult);
 QToolButton* MakeSpeedButton(QWidget* parent, const char* hint, int standardIcon);
 
 // Buttons of a dialog take the application's hover colour.

@@ -62,9 +62,9 @@ TCommandEditForm::TCommandEditForm(QWidget* parent) : TUnscaledForm(parent) {
   browseApplication->setText("...");
   auto* browseFolder = new QToolButton(this);
   browseFolder->setText("...");
-  ok_ = MakeDialogButton(this, "OKButton", "OK", mrOk);
+  ok_ = MakeSettingsButton(this, "OKButton", "OK", mrOk);
   ok_->SetDefault(true);
-  cancel_ = MakeDialogButton(this, "CancelButton", "Cancel", mrCancel);
+  cancel_ = MakeSettingsButton(this, "CancelButton", "Cancel", mrCancel);
   cancel_->SetCancel(true);
   connect(browseApplication, &QToolButton::clicked, this, [this] { ApplicationEditButtonClick(); });
   connect(browseFolder, &QToolButton::clicked, this, [this] { WorkingDirEditButtonClick(); });
@@ -210,8 +210,8 @@ TShellCommandsForm::TShellCommandsForm(TCommandList& list, QWidget* parent) : TU
   removeButton_ = MakeSpeedButton(this, "Remove selected command", QStyle::SP_TrashIcon);
   upButton_ = MakeSpeedButton(this, "Move selected command up", QStyle::SP_ArrowUp);
   downButton_ = MakeSpeedButton(this, "Move selected command down", QStyle::SP_ArrowDown);
-  ok_ = MakeDialogButton(this, "OKButton", "OK", mrOk);
-  cancel_ = MakeDialogButton(this, "CancelButton", "Cancel", mrCancel);
+  ok_ = MakeSettingsButton(this, "OKButton", "OK", mrOk);
+  cancel_ = MakeSettingsButton(this, "CancelButton", "Cancel", mrCancel);
   cancel_->SetCancel(true);
   connect(addButton_, &QToolButton::clicked, this, [this] { Add(); });
   connect(editButton_, &QToolButton::clicked, this, [this] { Edit(); });

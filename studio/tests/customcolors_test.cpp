@@ -14,6 +14,8 @@
 #include "foundation/colorutils.h"
 #include "foundation/gui/ambrelbutton.h"
 #include "foundation/inifile.h"
+#include "studio/actionsgui.h"
+#include "studio/actionsmain.h"
 #include "studio/dialogs/dialogcommands.h"
 #include "studio/dialogs/dialogcommon.h"
 #include "studio/mainform.h"
