@@ -155,7 +155,8 @@ void TOpenDialogForm::build(const char* name, const std::string& section, QSize 
   toolBarLayout_ = new QHBoxLayout(toolBar);
   toolBarLayout_->setContentsMargins(0, 0, 0, 0);
   toolBarLayout_->setSpacing(1);
-  gotoRootButton_ = MakeIconButton(toolBar, "GotoRootButton", QStringLiteral("Goto Root folder"), QStyle::SP_DirHomeIcon);
+  gotoRootButton_ =
+      MakeIconButton(toolBar, "GotoRootButton", QStringLiteral("Goto Root folder"), QStyle::SP_DirHomeIcon);
   upButton_ = MakeIconButton(toolBar, "UpButton", QStringLiteral("Up One Level"), QStyle::SP_FileDialogToParent);
   newFolderButton_ =
       MakeIconButton(toolBar, "NewFolderButton", QStringLiteral("Create New Folder"), QStyle::SP_FileDialogNewFolder);
@@ -518,6 +519,11 @@ void TOpenDialogForm::OpenButtonClick() {
   OpenButtonSteps();
 }
 
+void TOpenDialogForm::TryCloseWithOK() {
+  // A name that leads nowhere hears why the dialog stays.
+  if (!fileName_.empty()) done(mrOk);
+}
+
 void TOpenDialogForm::OpenButtonSteps() {
   if (IsExistingFile(fileName_) && !IsFloppyRoot(fileName_)) {
     done(mrOk);
@@ -528,7 +534,11 @@ void TOpenDialogForm::OpenButtonSteps() {
     return;
   }
   const std::vector<std::string> selected = list_->SelectedPaths();
-  if (!fileName_.empty() || selected.size() != 1) return;
+  if (!fileName_.empty()) {
+    TryCloseWithOK();
+    return;
+  }
+  if (selected.size() != 1) return;
   const std::string& item = selected.front();
   if (IsExistingFile(item)) {
     SetFileName(item);
@@ -598,7 +608,8 @@ bool TOpenDialogForm::Execute() {
   list_->DetailsView()->setSelectionMode(QAbstractItemView::SingleSelection);
   readColumnWidths();
   fileNameEdit_->setFocus();
-  QMetaObject::invokeMethod(fileNameEdit_, [this] { fileNameEdit_->setFocus(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      fileNameEdit_, [this] { fileNameEdit_->setFocus(); }, Qt::QueuedConnection);
   return exec() == mrOk;
 }
 
@@ -678,12 +689,10 @@ QMenu* TOpenDialogForm::MakeListMenu() {
   if (selected.size() == 1) {
     const std::string item = selected.front();
     if (!menu->isEmpty()) menu->addSeparator();
-    connect(menu->addAction(QStringLiteral("Open")), &QAction::triggered, this, [item] {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(ToNativePath(item))));
-    });
-    connect(menu->addAction(QStringLiteral("Open containing folder")), &QAction::triggered, this, [item] {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(ToNativePath(ExtractFilePath(item)))));
-    });
+    connect(menu->addAction(QStringLiteral("Open")), &QAction::triggered, this,
+            [item] { QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(ToNativePath(item)))); });
+    connect(menu->addAction(QStringLiteral("Open containing folder")), &QAction::triggered, this,
+            [item] { QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(ToNativePath(ExtractFilePath(item))))); });
   }
   return menu;
 }
@@ -741,7 +750,8 @@ bool TOpenDialogForm::copyFiles(const std::vector<std::string>& files, const std
         const int answer = QXMessageDlg(
             kBringingFiles,
             Format("This folder already holds a file named \"%s\".\rDo you want to replace it?", ExtractFileName(file)),
-            TMsgDlgType::mtConfirmation, MsgButton(mbYes) | MsgButton(mbYesToAll) | MsgButton(mbNo) | MsgButton(mbCancel));
+            TMsgDlgType::mtConfirmation,
+            MsgButton(mbYes) | MsgButton(mbYesToAll) | MsgButton(mbNo) | MsgButton(mbCancel));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (answer == mrCancel) break;
         if (answer == mrNo) continue;
@@ -872,7 +882,10 @@ void TOpenPictureDialogForm::OpenButtonSteps() {
     return;
   }
   const std::vector<std::string> selected = FileList()->SelectedPaths();
-  if (selected.size() != 1) return;
+  if (selected.size() != 1) {
+    TryCloseWithOK();
+    return;
+  }
   const std::string item = selected.front();
   if (IsExistingFile(item)) {
     SetFileName(item);

@@ -148,6 +148,8 @@ protected:
   virtual void ItemSelected(const std::string& path);
   virtual void FolderShown() {}
   virtual void OpenButtonSteps();
+  // The Open button's close: checked, and with a message for a missing file.
+  void TryCloseWithOK();
   virtual void DoubleClicked(const std::string& path);
   virtual bool MayCloseWithOK();
   bool ValidateFile(const std::string& fileName);

@@ -2,14 +2,16 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -32,6 +34,23 @@ bool OnNativeDrive(const std::string& path) {
 QString NativeOf(const std::string& path) {
   return ToQString(ToNativePath(path));
 }
+
+// Knows the rename editor from its making to its end.
+class TRenameDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QPointer<QWidget> Editor;
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    const_cast<TRenameDelegate*>(this)->Editor = editor;
+    return editor;
+  }
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+    if (Editor == editor) const_cast<TRenameDelegate*>(this)->Editor = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+  }
+};
 
 }  // namespace
 
@@ -75,6 +94,10 @@ TRootedFileList::TRootedFileList(QWidget* parent) : QWidget(parent) {
     view->setEditTriggers(QAbstractItemView::EditKeyPressed);
     view->setDragDropMode(QAbstractItemView::NoDragDrop);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* delegate = new TRenameDelegate(view);
+    view->setItemDelegate(delegate);
+    // The user ended the rename (Enter, Escape, leaving it).
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { pendingRename_.clear(); });
     view->installEventFilter(this);
     connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
       if (OnItemDoubleClicked && index.isValid()) OnItemDoubleClicked(pathOf(index));
@@ -92,7 +115,22 @@ TRootedFileList::TRootedFileList(QWidget* parent) : QWidget(parent) {
     if (OnSelectionChanged) OnSelectionChanged();
   });
   connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
-    if (QDir::cleanPath(path) == QDir::cleanPath(NativeOf(folder_)) && OnFilled) OnFilled();
+    if (QDir::cleanPath(path) != QDir::cleanPath(NativeOf(folder_))) return;
+    loaded_ = true;
+    if (!pendingRename_.empty() && !IsRenaming()) startRename(pendingRename_);
+    if (OnFilled) OnFilled();
+  });
+  // The model may drop a new row for a moment while it reads the folder
+  // again, which takes the editor with it: the rename starts again when the
+  // row is back.
+  connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent) {
+    if (pendingRename_.empty() || !loaded_ || parent != icons_->rootIndex()) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!pendingRename_.empty() && !IsRenaming()) startRename(pendingRename_);
+        },
+        Qt::QueuedConnection);
   });
   applyStyle();
 }
@@ -119,7 +157,11 @@ bool TRootedFileList::OpenFolder(const std::string& folder) {
   if (confined_ && !IsInsideRoot(f)) return false;
   if (f == folder_) return true;
   folder_ = f;
+  pendingRename_.clear();
   const QString native = NativeOf(f);
+  // A folder the model read before is not read again.
+  const QModelIndex known = model_->index(native);
+  loaded_ = known.isValid() && !model_->canFetchMore(known);
   model_->setRootPath(native);
   const QModelIndex index = model_->index(native);
   icons_->setRootIndex(index);
@@ -232,7 +274,8 @@ int TRootedFileList::ItemCount() const {
 std::vector<std::string> TRootedFileList::ItemNames() const {
   std::vector<std::string> out;
   const QModelIndex root = icons_->rootIndex();
-  for (int r = 0; r < model_->rowCount(root); ++r) out.push_back(FromQString(model_->fileName(model_->index(r, 0, root))));
+  for (int r = 0; r < model_->rowCount(root); ++r)
+    out.push_back(FromQString(model_->fileName(model_->index(r, 0, root))));
   return out;
 }
 
@@ -242,29 +285,40 @@ std::string TRootedFileList::CreateFolder(const std::string& name) {
   if (unique.empty()) return std::string();
   const QModelIndex index = model_->mkdir(model_->index(NativeOf(folder_)), ToQString(unique));
   if (!index.isValid()) return std::string();
+  const std::string path = PathAppendBackslash(folder_) + unique;
+  // While the model still reads the folder, its answer would close an
+  // editor opened now: the rename starts once the folder is read.
+  pendingRename_ = path;
+  if (loaded_) startRename(path);
+  return path;
+}
+
+void TRootedFileList::startRename(const std::string& path) {
+  const QModelIndex index = model_->index(NativeOf(path));
+  if (!index.isValid()) return;
   QAbstractItemView* view = ActiveView();
   icons_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   view->scrollTo(index);
   view->setFocus();
   view->edit(index);
-  return PathAppendBackslash(folder_) + unique;
+}
+
+QLineEdit* TRootedFileList::RenameEditor() const {
+  auto* delegate = static_cast<TRenameDelegate*>(ActiveView()->itemDelegate());
+  return qobject_cast<QLineEdit*>(delegate->Editor.data());
 }
 
 bool TRootedFileList::IsRenaming() const {
-  // The view's editor lives on its viewport while it is open.
-  for (const QLineEdit* editor : ActiveView()->viewport()->findChildren<QLineEdit*>())
-    if (!editor->isHidden()) return true;
-  return false;
+  return RenameEditor() != nullptr;
 }
 
 void TRootedFileList::FinishRename() {
-  if (!IsRenaming()) return;
-  for (QLineEdit* editor : ActiveView()->viewport()->findChildren<QLineEdit*>()) {
-    if (editor->isHidden()) continue;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(editor, &press);
-    return;
-  }
+  QLineEdit* editor = RenameEditor();
+  if (!editor) return;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(editor, &press);
+  // The delegate commits and closes through a queued call.
+  QCoreApplication::sendPostedEvents(ActiveView()->itemDelegate(), QEvent::MetaCall);
 }
 
 std::vector<int> TRootedFileList::ColumnWidths() const {

@@ -13,6 +13,7 @@
 
 class QAbstractItemView;
 class QFileSystemModel;
+class QLineEdit;
 class QListView;
 class QModelIndex;
 class QStackedWidget;
@@ -68,9 +69,12 @@ public:
   std::vector<std::string> ItemNames() const;
 
   // A folder of the name made unique in the current folder ("New Folder
-  // (2)", ...), opened for renaming; its path, or empty on failure.
+  // (2)", ...), opened for renaming (once the folder is read); its path, or
+  // empty on failure.
   std::string CreateFolder(const std::string& name);
   bool IsRenaming() const;
+  // The open rename editor, or none.
+  QLineEdit* RenameEditor() const;
   // Ends an active rename, keeping the typed name.
   void FinishRename();
 
@@ -95,6 +99,7 @@ protected:
 private:
   std::string pathOf(const QModelIndex& index) const;
   void applyStyle();
+  void startRename(const std::string& path);
 
   QFileSystemModel* model_;
   QStackedWidget* stack_;
@@ -105,6 +110,8 @@ private:
   QString mask_;
   TFileListStyle style_ = TFileListStyle::List;
   bool confined_ = true;
+  bool loaded_ = false;        // the model has read the folder
+  std::string pendingRename_;  // a new folder waiting for that
 };
 
 }  // namespace qx
