@@ -815,6 +815,8 @@ TOpenPictureDialogForm::TOpenPictureDialogForm(QWidget* parent)
   layout->addWidget(pictureCaption_);
   previewImage_ = new TPreviewPaintBox(picturePanel_, &bitmap_);
   previewImage_->setObjectName(QStringLiteral("PreviewImage"));
+  previewImage_->setAutoFillBackground(true);
+  previewImage_->setPalette(palette);
   previewImage_->installEventFilter(this);
   layout->addWidget(previewImage_, 1);
   ListSplitter()->addWidget(picturePanel_);
@@ -855,8 +857,11 @@ bool TOpenPictureDialogForm::TakesDefaultExt(const std::string& path) const {
 }
 
 std::string TOpenPictureDialogForm::LookinOf(const std::string& folder) const {
-  const std::string notation = ToNotationPath(folder, false);
-  return notation != folder ? notation : ToDisplayPath(folder);
+  const std::string withSlash = PathAppendBackslash(folder);
+  std::string notation = ToNotationPath(withSlash, false);
+  if (notation == withSlash) return ToDisplayPath(folder);
+  if (notation.size() > 2) notation = PathStripBackslash(notation);
+  return notation;
 }
 
 bool TOpenPictureDialogForm::MayClimbOrCreate() const {
@@ -898,10 +903,12 @@ void TOpenPictureDialogForm::OpenButtonSteps() {
 }
 
 void TOpenPictureDialogForm::DoubleClicked(const std::string& path) {
-  if (IsExistingFile(path))
+  if (IsExistingFile(path)) {
+    SetFileName(path);
     done(mrOk);
-  else if (IsExistingFolder(path))
+  } else if (IsExistingFolder(path)) {
     NavigateTo(path);
+  }
 }
 
 bool TOpenPictureDialogForm::MayCloseWithOK() {
@@ -1033,9 +1040,12 @@ void TPicturePreviewForm::LoadPicture(const std::string& fileName) {
   picture_ = ReadPictureFile(fileName);
   loadedFile_ = picture_.isNull() ? std::string() : fileName;
   previewImage_->setPixmap(picture_.isNull() ? QPixmap() : QPixmap::fromImage(picture_));
-  const QSize image = picture_.isNull() ? QSize(100, 100) : picture_.size().expandedTo(QSize(2, 2));
+  if (picture_.isNull()) {
+    resize(100, 100);
+    return;
+  }
   // The image area is the picture's size: the panel's border around it.
-  resize(image + QSize(8, 8));
+  resize(picture_.size().expandedTo(QSize(2, 2)) + QSize(8, 8));
 }
 
 void TPicturePreviewForm::showEvent(QShowEvent* event) {

@@ -2,6 +2,7 @@
 // keeps the list inside them, names and the default extension, the check
 // before OK, bringing files, new folders, and the list's columns and views.
 #include "inspector/dialogs/opendialogs.h"
+#include "inspector/tests/opendialogfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -39,80 +40,7 @@
 
 namespace qx::test {
 
-template <class F>
-bool Pump(F done, int limitMs = 5000) {
-  QDeadlineTimer deadline(limitMs);
-  while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
-// A tree P/site1 (images, sub, a.txt, logo.js), P/site10 (a.txt), a library
-// with cpn, tpl and sys, a projects folder, and files elsewhere in src.
-class OpenDialogTest : public ::testing::Test {
-public:
-  void SetUp() override {
-    for (const char* f : {"P/site1/images", "P/site1/sub", "P/site10", "lib/cpn/buttons", "lib/tpl", "lib/sys", "prjs",
-                          "src", "home/Documents"})
-      ASSERT_TRUE(QDir().mkpath(user.Native(f)));
-    Write("P/site1/a.txt", "a");
-    Write("P/site1/logo.js", "js");
-    Write("P/site10/a.txt", "ten");
-    Write("src/x.txt", "new x");
-    Write("src/y.txt", "new y");
-    ASSERT_TRUE(WriteIniString("Paths", "Library", S("lib")));
-    ASSERT_TRUE(WriteIniString("Paths", "Projects", S("prjs")));
-    SetPathOrganizer(nullptr);
-    PathOrganizer().SetProjectDir(S("P") + "\\");
-    Recorder().Calls.clear();
-    Recorder().Answers.clear();
-    TOpenDialogForm::SetChooseFilesHook({});
-  }
-  void TearDown() override {
-    dialog.reset();
-    TOpenDialogForm::SetChooseFilesHook({});
-    SetPathOrganizer(nullptr);
-  }
-
-  std::string S(const char* rel) const { return user.Studio(rel); }
-  void Write(const char* rel, const QByteArray& data) {
-    QFile f(user.Native(rel));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-  }
-  QByteArray Read(const char* rel) const {
-    QFile f(user.Native(rel));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-  }
-  bool Exists(const char* rel) const { return QFileInfo::exists(user.Native(rel)); }
-
-  // The dialog on the "Site and Library" places with site1, as the runner opens it.
-  TOpenDialogForm* Dialog() {
-    if (!dialog) {
-      dialog = std::make_unique<TOpenDialogForm>();
-      dialog->SetSiteFolder("site1");
-      dialog->SelectGroupByKind(8);
-    }
-    return dialog.get();
-  }
-  // Shows the dialog modally; Inside runs in it, and the dialog is cancelled
-  // afterwards unless it closed.
-  bool Run(std::function<void(TOpenDialogForm*)> inside) {
-    TOpenDialogForm* d = Dialog();
-    WhenModal([d, inside](QWidget*) {
-      inside(d);
-      if (d->isVisible()) d->reject();
-    });
-    return d->Execute();
-  }
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> out;
-    for (const auto& c : Recorder().Calls) out.push_back(c.caption + ": " + c.message);
-    return out;
-  }
-
-  TempUser user;
-  std::unique_ptr<TOpenDialogForm> dialog;
-};
+using OpenDialogTest = DialogTreeTest<TOpenDialogForm>;
 
 TEST(PlaceGroups, KindsChooseTheirGroups) {
   const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {6, 6}, {7, 7}, {8, 8}, {9, 0}, {10, 9}, {11, 0}, {-1, 0}};
