@@ -58,6 +58,14 @@ TPlacesSideBar::TPlacesSideBar(QWidget* parent) : QListWidget(parent) {
   setGridSize(QSize(86, 62));
   setSpacing(2);
   setUniformItemSizes(true);
+  // The chosen place shows also while the list has no focus.
+  QPalette colours = palette();
+  const QColor chosen = colours.color(QPalette::Active, QPalette::Highlight).lighter(170);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    colours.setColor(group, QPalette::Highlight, chosen);
+    colours.setColor(group, QPalette::HighlightedText, colours.color(group, QPalette::Text));
+  }
+  setPalette(colours);
   connect(this, &QListWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
 }
 
@@ -82,7 +90,10 @@ void TPlacesSideBar::SelectGroup(int index) {
                                           : place.Word == "lib"  ? QStyle::SP_DriveHDIcon
                                           : place.Word == "prjs" ? QStyle::SP_DirHomeIcon
                                                                  : QStyle::SP_DirIcon;
-      item->setIcon(style()->standardIcon(icon));
+      // Every place as large as the others, also where the style's picture is small.
+      QPixmap picture = style()->standardIcon(icon).pixmap(QSize(32, 32));
+      if (picture.width() < 32) picture = picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      item->setIcon(QIcon(picture));
       item->setTextAlignment(Qt::AlignHCenter);
     }
     setCurrentRow(0);
