@@ -135,6 +135,7 @@ TAmbrelBmpButton* MakeGlyphButton(QWidget* parent, const char* name, const QStri
   b->setObjectName(name);
   b->setToolTip(hint);
   b->SetFlat(true);
+  b->SetUseBitmaps(true);
   b->Bitmaps().SetBitmap(glyph);
   b->setFixedSize(24, 22);
   b->setFocusPolicy(Qt::TabFocus);
@@ -617,18 +618,18 @@ TColorEditorForm::TColorEditorForm(QWidget* parent) : TUnscaledForm(parent) {
   selectedPanel_->SetColor(clNone);
 
   auto* hash = new QLabel("#", this);
-  hash->setGeometry(290, 58, 40, 20);
+  hash->setGeometry(290, 58, 44, 20);
   rgbEdit_ = MakeHexEdit(this, "RGBEdit");
-  rgbEdit_->setGeometry(336, 58, 64, 20);
+  rgbEdit_->setGeometry(334, 58, 64, 20);
   connect(rgbEdit_, &QLineEdit::textEdited, this, [this] { rgbEdited(rgbEdit_->text()); });
 
   auto spin = [this](const char* name, const char* caption, int max, int x, int y) {
     auto* label = new QLabel(caption, this);
-    label->setGeometry(x, y, 46, 20);
+    label->setGeometry(x, y, 44, 20);
     auto* box = new QSpinBox(this);
     box->setObjectName(name);
     box->setRange(0, max);
-    box->setGeometry(x + 46, y, 56, 20);
+    box->setGeometry(x + 44, y, 48, 20);
     label->setBuddy(box);
     box->installEventFilter(this);
     return box;
@@ -647,8 +648,8 @@ TColorEditorForm::TColorEditorForm(QWidget* parent) : TUnscaledForm(parent) {
   okButton_ = MakeDialogButton(this, "OKButton", "OK", mrOk);
   cancelButton_ = MakeDialogButton(this, "CancelButton", "Cancel", mrCancel);
   cancelButton_->SetCancel(true);
-  okButton_->move(376, 196);
-  cancelButton_->move(376, 224);
+  okButton_->move(384, 198);
+  cancelButton_->move(384, 224);
 
   SetColor(0);
   Loaded();

@@ -54,7 +54,10 @@ TAmbrelBmpButton* MakeIconButton(QWidget* parent, const char* name, const QStrin
   b->setObjectName(name);
   b->setToolTip(hint);
   b->SetFlat(true);
-  b->Bitmaps().SetBitmap(parent->style()->standardIcon(icon).pixmap(16, 16).toImage());
+  b->SetUseBitmaps(true);
+  const QIcon picture = parent->style()->standardIcon(icon);
+  b->Bitmaps().SetBitmap(picture.pixmap(16, 16).toImage());
+  b->Bitmaps().SetDisabledBmp(picture.pixmap(QSize(16, 16), QIcon::Disabled).toImage());
   b->setFixedSize(24, 22);
   return b;
 }

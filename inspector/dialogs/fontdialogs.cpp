@@ -76,7 +76,7 @@ int CurrentIndex(const QTreeWidget* list) {
 
 void Focus(QTreeWidget* list, int index) {
   list->setCurrentItem(index >= 0 && index < list->topLevelItemCount() ? list->topLevelItem(index) : nullptr, 0,
-                       QItemSelectionModel::NoUpdate);
+                       QItemSelectionModel::ClearAndSelect);
 }
 
 // The rows an action works on: the selected rows, or the focused one when none is.
@@ -184,7 +184,7 @@ TFontEditorForm::TFontEditorForm(QWidget* parent) : TUnscaledForm(parent) {
                  Qt::WindowCloseButtonHint);
   SetScaled(false);
   setMinimumSize(560, 410);
-  resize(600, 430);
+  resize(620, 540);
 
   names_ = MakeList(this, "FontNamesTreeList", true);
   for (const std::string& name : InstalledFontNames()) new QTreeWidgetItem(names_, QStringList{ToQString(name)});
@@ -200,7 +200,6 @@ TFontEditorForm::TFontEditorForm(QWidget* parent) : TUnscaledForm(parent) {
   sizeEdit_->setObjectName("FontSizeEdit");
   colorButton_ = new TmacColorSelector(this);
   colorButton_->setObjectName("FontColorButton");
-  colorButton_->SetShowCaption(true);
   colorButton_->SetSelectedColor(fontColor_);
   colorButton_->setFixedHeight(22);
 
@@ -239,30 +238,41 @@ TFontEditorForm::TFontEditorForm(QWidget* parent) : TUnscaledForm(parent) {
   middle->addWidget(showHistoryButton_);
   middle->addStretch(1);
 
-  auto* grid = new QGridLayout;
-  grid->addWidget(Caption(this, "Font &names:", names_), 0, 0);
-  grid->addWidget(names_, 1, 0, 7, 1);
-  grid->addLayout(middle, 1, 1, 7, 1);
-  grid->addWidget(Caption(this, "Font fa&mily:", family_), 0, 2);
-  grid->addWidget(family_, 1, 2, 7, 1);
-  grid->addWidget(Caption(this, "&Style:", styles_), 0, 3);
-  grid->addWidget(styles_, 1, 3);
-  grid->addWidget(Caption(this, "Si&ze:", sizeEdit_), 2, 3);
-  grid->addWidget(sizeEdit_, 3, 3);
-  grid->addWidget(sizes_, 4, 3);
-  grid->addWidget(Caption(this, "&Decoration:", effects_), 5, 3);
-  grid->addWidget(effects_, 6, 3);
+  auto column = [this](const char* caption, QTreeWidget* list) {
+    auto* box = new QVBoxLayout;
+    box->addWidget(Caption(this, caption, list));
+    box->addWidget(list, 1);
+    return box;
+  };
+  // The short lists show all their rows.
+  auto fit = [](QTreeWidget* list) {
+    list->setFixedHeight(list->topLevelItemCount() * list->sizeHintForRow(0) + 2 * list->frameWidth() + 2);
+  };
+  fit(styles_);
+  fit(sizes_);
+  fit(effects_);
+  auto* right = new QVBoxLayout;
+  right->addWidget(Caption(this, "&Style:", styles_));
+  right->addWidget(styles_);
+  right->addSpacing(4);
+  right->addWidget(Caption(this, "Si&ze:", sizeEdit_));
+  right->addWidget(sizeEdit_);
+  right->addWidget(sizes_);
+  right->addSpacing(4);
+  right->addWidget(Caption(this, "&Decoration:", effects_));
+  right->addWidget(effects_);
+  right->addSpacing(4);
   auto* colorRow = new QHBoxLayout;
   colorRow->addWidget(Caption(this, "C&olor:", colorButton_));
   colorRow->addWidget(colorButton_, 1);
-  grid->addLayout(colorRow, 7, 3);
-  grid->setColumnStretch(0, 3);
-  grid->setColumnStretch(2, 3);
-  grid->setColumnStretch(3, 2);
-  const int rowHeight = 18;
-  styles_->setFixedHeight(4 * rowHeight + 6);
-  sizes_->setFixedHeight(8 * rowHeight + 6);
-  effects_->setFixedHeight(3 * rowHeight + 6);
+  right->addLayout(colorRow);
+  right->addStretch(1);
+  auto* grid = new QHBoxLayout;
+  grid->addLayout(column("Font &names:", names_), 3);
+  grid->addLayout(middle);
+  grid->addLayout(column("Font fa&mily:", family_), 3);
+  grid->addSpacing(6);
+  grid->addLayout(right, 2);
 
   auto* bottom = new QHBoxLayout;
   bottom->addStretch(1);

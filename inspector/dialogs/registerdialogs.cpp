@@ -1,10 +1,12 @@
 #include "inspector/dialogs/registerdialogs.h"
 
 #include <memory>
+#include <type_traits>
 
 #include "foundation/qtstring.h"
 #include "inspector/dialogs/colordialogs.h"
 #include "inspector/dialogs/fontdialogs.h"
+#include "inspector/dialogs/opendialogs.h"
 #include "inspector/dialogs/postitform.h"
 #include "inspector/dialogs/themeform.h"
 #include "inspector/valuedialogs.h"
@@ -66,6 +68,26 @@ public:
   int ShowModal() override { return PostitForm()->exec(); }
 };
 
+// The open dialog and the picture chooser alike.
+template <class Form, Form* (*TheForm)()>
+class TFileDialogAdapter : public TFileValueDialog {
+public:
+  ~TFileDialogAdapter() override { delete TheForm(); }
+  void SetReadOnly(bool readOnly) override { TheForm()->SetReadOnly(readOnly); }
+  void SetSiteFolder(const std::string& siteFolder) override { TheForm()->SetSiteFolder(siteFolder); }
+  void SelectGroupByKind(int kind) override { TheForm()->SelectGroupByKind(kind); }
+  void SetFilter(const std::string& filter) override { TheForm()->SetFilter(filter); }
+  void SelectSideBarItem(int index) override { TheForm()->SelectSideBarItem(index); }
+  void SetDefaultExt(const std::string& ext) override { TheForm()->SetDefaultExt(ext); }
+  void SetCaption(const std::string& caption) override { TheForm()->SetCaption(caption); }
+  void SetFileName(const std::string& fileName) override { TheForm()->SetFileName(fileName); }
+  void OpenFolder(const std::string& folder) override {
+    if constexpr (std::is_same_v<Form, TOpenPictureDialogForm>) TheForm()->NavigateTo(folder);
+  }
+  bool Execute() override { return TheForm()->Execute(); }
+  std::string FileName() const override { return TheForm()->FileName(); }
+};
+
 }  // namespace
 
 void RegisterChooserDialogs() {
@@ -73,6 +95,10 @@ void RegisterChooserDialogs() {
   RegisterValueDialog<TValueDialogKind::FontEditor>([] { return std::make_unique<TFontEditorAdapter>(); });
   RegisterValueDialog<TValueDialogKind::Theme>([] { return std::make_unique<TThemeAdapter>(); });
   RegisterValueDialog<TValueDialogKind::Postit>([] { return std::make_unique<TPostitAdapter>(); });
+  RegisterValueDialog<TValueDialogKind::OpenDialog>(
+      [] { return std::make_unique<TFileDialogAdapter<TOpenDialogForm, OpenDialogForm>>(); });
+  RegisterValueDialog<TValueDialogKind::OpenPictureDialog>(
+      [] { return std::make_unique<TFileDialogAdapter<TOpenPictureDialogForm, OpenPictureDialogForm>>(); });
 }
 
 }  // namespace qx

@@ -14,6 +14,7 @@
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
+#include "foundation/projectutils.h"
 #include "foundation/qtstring.h"
 #include "foundation/settings.h"
 #include "foundation/strutils.h"
@@ -108,7 +109,7 @@ void TThemeForm::fillList() {
   previewButton_->setEnabled(false);
   list_->clear();
   new QTreeWidgetItem(list_, QStringList{kNone});
-  const std::string folder = PathStripBackslash(PathOrganizer().GetLibraryDir()) + "\\thm\\";
+  const std::string folder = PathAppendBackslash(GetThemesFolder());
   const QStringList themes =
       QDir(ToQString(ToNativePath(folder))).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
   for (const QString& theme : themes) new QTreeWidgetItem(list_, QStringList{theme});

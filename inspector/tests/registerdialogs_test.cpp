@@ -11,6 +11,7 @@
 #include "foundation/gui/tests/guitestutil.h"
 #include "inspector/dialogs/colordialogs.h"
 #include "inspector/dialogs/fontdialogs.h"
+#include "inspector/dialogs/opendialogs.h"
 #include "inspector/dialogs/postitform.h"
 #include "inspector/dialogs/registerdialogs.h"
 #include "inspector/proprunner.h"
@@ -30,16 +31,18 @@ protected:
     RegisterChooserDialogs();
   }
   void TearDown() override {
-    for (TValueDialogKind k : {TValueDialogKind::ColorPalette, TValueDialogKind::FontEditor, TValueDialogKind::Theme,
-                               TValueDialogKind::Postit})
+    for (TValueDialogKind k :
+         {TValueDialogKind::ColorPalette, TValueDialogKind::FontEditor, TValueDialogKind::Theme,
+          TValueDialogKind::Postit, TValueDialogKind::OpenDialog, TValueDialogKind::OpenPictureDialog})
       detail::RegisterValueDialogMaker(k, nullptr);
     InspectTest::TearDown();
   }
 };
 
 TEST_F(RegisteredDialogsTest, TheKindsAreRegistered) {
-  for (TValueDialogKind k : {TValueDialogKind::ColorPalette, TValueDialogKind::FontEditor, TValueDialogKind::Theme,
-                             TValueDialogKind::Postit})
+  for (TValueDialogKind k :
+       {TValueDialogKind::ColorPalette, TValueDialogKind::FontEditor, TValueDialogKind::Theme, TValueDialogKind::Postit,
+        TValueDialogKind::OpenDialog, TValueDialogKind::OpenPictureDialog})
     EXPECT_TRUE(IsValueDialogRegistered(k)) << static_cast<int>(k);
   // The registry's palette is the program's one palette.
   TColorValueDialog* palette = ValueDialog<TValueDialogKind::ColorPalette>();
@@ -99,6 +102,49 @@ TEST_F(RegisteredDialogsTest, TheRunnerTakesTheSizeChosenInTheFontEditor) {
   TPropRunner runner;
   EXPECT_TRUE(runner.EditProperty(text, font));
   EXPECT_EQ(text->FindByPath("font.size") ? text->FindByPath("font.size")->GetValue() : "<none>", "5");
+}
+
+// Runs the picture chooser on Text1's picture; Choose picks a file in it.
+bool ChoosePicture(InspectTest& t, const std::string& folder, const std::string& file) {
+  TBaseElement* text = t.E("Panel1/Text1");
+  TProperty* picture = text->FindByPath("picture");
+  EXPECT_NE(picture, nullptr);
+  WhenModal([&](QWidget* w) {
+    auto* chooser = dynamic_cast<TOpenPictureDialogForm*>(w);
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->ActiveKind(), 8);
+    std::vector<std::string> places;
+    for (int i = 0; i < chooser->SideBar()->count(); ++i)
+      places.push_back(FromQString(chooser->SideBar()->item(i)->text()));
+    EXPECT_EQ(places, (std::vector<std::string>{"Site", "Library"}));
+    EXPECT_EQ(chooser->RootFolder(), t.Work("inspect/Site") + "\\");
+    chooser->NavigateTo(folder);
+    EXPECT_TRUE(chooser->FileList()->SelectPath(file));
+    QTest::mouseClick(chooser->OpenButton(), Qt::LeftButton);
+    if (chooser->isVisible()) chooser->reject();
+  });
+  TPropRunner runner;
+  return runner.EditProperty(text, picture);
+}
+
+TEST_F(RegisteredDialogsTest, APictureBelowTheProjectIsStoredRelativeToThePage) {
+  const std::string before = E("Panel1/Text1")->FindByPath("picture")->GetValue();
+  EXPECT_TRUE(ChoosePicture(*this, Work("inspect/Site/img"), Work("inspect/Site/img/logo.gif")));
+  EXPECT_NE(before, "img\\logo.gif");
+  EXPECT_EQ(E("Panel1/Text1")->FindByPath("picture")->GetValue(), "img\\logo.gif");
+  EXPECT_TRUE(Recorder().Calls.empty());
+}
+
+TEST_F(RegisteredDialogsTest, APictureOutsideProjectAndLibraryIsRefused) {
+  ASSERT_TRUE(QDir().mkpath(user.Native("elsewhere")));
+  ASSERT_TRUE(QFile::copy(ToQString(ToNativePath(Work("inspect/Site/img/logo.gif"))), user.Native("elsewhere/a.gif")));
+  const std::string before = E("Panel1/Text1")->FindByPath("picture")->GetValue();
+  const std::string outside = user.Studio("elsewhere/a.gif");
+  ChoosePicture(*this, user.Studio("elsewhere"), outside);
+  EXPECT_EQ(E("Panel1/Text1")->FindByPath("picture")->GetValue(), before);
+  ASSERT_EQ(Recorder().Calls.size(), 1u);
+  EXPECT_EQ(Recorder().Calls[0].message,
+            "Invalid file '" + ToDisplayPath(outside) + "'.\rIt is outside of the project or library paths.");
 }
 
 }  // namespace
