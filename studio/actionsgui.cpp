@@ -143,7 +143,8 @@ QWidget* TMainActions::MakeControl(const std::string& name, QWidget* parent) {
       for (const char* size : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "24", "28", "36"})
         combo->addItem(QString::fromLatin1(size));
     if (name.find("Color") != std::string::npos) combo->addItem(QStringLiteral("Automatic"));
-    combo->setMinimumContentsLength(name == "FontName" ? 12 : 6);
+    // Room for the longest size shown, "1  (  8 pt)".
+    combo->setMinimumContentsLength(name == "FontName" ? 12 : name == "FontSize" ? 11 : 6);
     control = combo;
   }
   control->setObjectName(ToQString(name));
