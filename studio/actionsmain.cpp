@@ -190,7 +190,13 @@ void TMainFormCommands::RefreshCommandStates(bool fromPopup) {
 void TMainFormCommands::FollowRichTextEditor() {
   // A rich-text element being edited shows its own state, not its properties'.
   auto* editor = qobject_cast<TECustomRichViewEdit*>(FocusedRichTextEditor());
-  if (editor && !editor->IsDesigning() && !actions_->Destroying) UpdateRichTextActions(form_, editor, false);
+  if (!editor || editor->IsDesigning() || actions_->Destroying) return;
+  UpdateRichTextActions(form_, editor, false);
+  // The font, the marks, the alignment and the list state at the caret.
+  if (TProjectHandler* controller = form_->Controller()) {
+    controller->SyncParaFormat(editor);
+    controller->SyncTextFormat(editor);
+  }
 }
 
 void TMainFormCommands::UpdateExplorerActions() {

@@ -166,6 +166,8 @@ TEST_F(RichRoundTrip, TypedBoldAndBulletedTextComesBackAfterReopening) {
     EXPECT_TRUE(Actions().Control("FontName")->isEnabled()) << full;
     EXPECT_EQ(qobject_cast<QComboBox*>(Actions().Control("FontName"))->currentText(), "Verdana") << full;
     EXPECT_TRUE(Actions().Action("actRVPlainBullets")->isEnabled()) << full;
+    EXPECT_FALSE(Actions().Action("actRVPlainBullets")->isChecked()) << full;
+    EXPECT_TRUE(Actions().Action("actFormatAlgnLeft1")->isChecked()) << full;
   }
   // The context menu, as the right mouse button opens it.
   const QPoint inside = e->cursorRect().center();
