@@ -268,6 +268,8 @@ public:
 
   // --- target element and inspector refresh (targetelement.cpp) ---
   TBaseElement* GetTargetElement();
+  // The same for the given page window, active or not.
+  TBaseElement* GetTargetElementOf(TPageForm* window);
   // What the target takes; true when it takes either.
   bool GetBackgroundCapabilities(bool& colour, bool& image);
   // True when the target (form, panel, condition, text, rich text) has a "border".

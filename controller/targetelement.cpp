@@ -64,8 +64,11 @@ bool Macro(const std::string& text) {
 // --- the target -----------------------------------------------------------------------------------
 
 TBaseElement* TProjectHandler::GetTargetElement() {
+  return project_ ? GetTargetElementOf(GetActivePageForm()) : nullptr;
+}
+
+TBaseElement* TProjectHandler::GetTargetElementOf(TPageForm* window) {
   if (!project_) return nullptr;
-  TPageForm* window = GetActivePageForm();
   if (!window || IsWindowMinimized(window)) return nullptr;
   TVPage* page = window->PageModel();
   TBaseElement* result = nullptr;

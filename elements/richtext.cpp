@@ -223,6 +223,12 @@ void TECustomRichViewEdit::paintEvent(QPaintEvent* e) {
     }
 }
 
+void TECustomRichViewEdit::mousePressEvent(QMouseEvent* e) {
+  QTextEdit::mousePressEvent(e);
+  // A right click while editing stays here: the surface below would take the focus.
+  if (e->button() == Qt::RightButton && !IsDesigning()) e->accept();
+}
+
 void TECustomRichViewEdit::mouseReleaseEvent(QMouseEvent* e) {
   QTextEdit::mouseReleaseEvent(e);
   const QPoint at = e->position().toPoint();
@@ -647,16 +653,17 @@ void TECustomRichViewEdit::leaveEvent(QEvent* e) {
   if (f_.ShowFocus) RedrawFrame();
 }
 
+// A menu that opens over the editor and closes again neither leaves nor enters it.
 void TECustomRichViewEdit::focusInEvent(QFocusEvent* e) {
   QTextEdit::focusInEvent(e);
   RedrawFrame();
-  if (OnEnter) OnEnter(this);
+  if (OnEnter && e->reason() != Qt::PopupFocusReason) OnEnter(this);
 }
 
 void TECustomRichViewEdit::focusOutEvent(QFocusEvent* e) {
   QTextEdit::focusOutEvent(e);
   RedrawFrame();
-  if (OnExit) OnExit(this);
+  if (OnExit && e->reason() != Qt::PopupFocusReason) OnExit(this);
 }
 
 // --- the element --------------------------------------------------------------------------

@@ -148,7 +148,8 @@ QWidget* TMainActions::MakeControl(const std::string& name, QWidget* parent) {
     if (name == "FontSize") {
       for (const char* size : kFontSizeItems) combo->addItem(QString::fromLatin1(size));
       combo->setEditText(QStringLiteral("3  (12 pt)"));
-      combo->setMinimumContentsLength(9);
+      // Room for the longest size shown, "1  (  8 pt)".
+      combo->setMinimumContentsLength(11);
     } else if (name == "BorderWidth") {
       for (int i = 0; i <= 7; ++i) combo->addItem(QString::number(i));
       combo->setEditText(QStringLiteral("0"));

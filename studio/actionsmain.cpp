@@ -7,9 +7,11 @@
 #include <QScopeGuard>
 #include <QToolBar>
 
+#include "controller/projecthandler.h"
 #include "deploy/server/localserver.h"
 #include "designer/formdesigner.h"
 #include "designer/pageform.h"
+#include "elements/richtext.h"
 #include "foundation/exceptions.h"
 #include "foundation/sysutils.h"
 #include "model/element.h"
@@ -44,8 +46,10 @@ QMdiSubWindow* SubWindowOf(QMdiArea* area, QWidget* window) {
 }
 
 // The element the format commands act on: the first selected one, else the page.
-TProperty* TargetOf(TPageForm* form) {
+TProperty* TargetOf(TPageForm* form, TProjectHandler* controller) {
   if (!form || !form->PageModel()) return nullptr;
+  // The controller's target: in the live state the focused control's element.
+  if (controller) return controller->GetTargetElementOf(form);
   if (form->IsDesignMode()) {
     const QList<QWidget*> selected = form->GetSelectedControls();
     if (!selected.isEmpty())
@@ -149,7 +153,7 @@ TActionSnapshot TMainFormCommands::Snapshot(QWidget* window) const {
   s.WindowGiven = window != nullptr;
   if (TPageForm* page = PageFormOf(sub)) {
     s.Window = PageWindowState(page, sub->isMinimized());
-    s.Target = TargetState(TargetOf(page));
+    s.Target = TargetState(TargetOf(page, f->Controller()));
   } else if (window) {
     s.Window.IsPageWindow = false;
   }
@@ -183,10 +187,24 @@ void TMainFormCommands::UpdateCommandStates() {
 
 void TMainFormCommands::UpdateActionStates(QWidget* window) {
   states_.UpdateActionStates(Snapshot(window));
+  FollowRichTextEditor();
 }
 
 void TMainFormCommands::RefreshCommandStates(bool fromPopup) {
   states_.RefreshCommandStates(Snapshot(), fromPopup);
+  FollowRichTextEditor();
+}
+
+void TMainFormCommands::FollowRichTextEditor() {
+  // A rich-text element being edited shows its own state, not its properties'.
+  auto* editor = qobject_cast<TECustomRichViewEdit*>(FocusedRichTextEditor());
+  if (!editor || editor->IsDesigning() || actions_->Destroying) return;
+  UpdateRichTextActions(form_, editor, false);
+  // The font, the marks, the alignment and the list state at the caret.
+  if (TProjectHandler* controller = form_->Controller()) {
+    controller->SyncParaFormat(editor);
+    controller->SyncTextFormat(editor);
+  }
 }
 
 void TMainFormCommands::UpdateExplorerActions() {

@@ -48,6 +48,8 @@ public:
 private:
   void BindHandlers();
   void ApplyResult(const TRuleResult& result);
+  // After a recomputation: the focused rich-text editor's own state on top.
+  void FollowRichTextEditor();
 
   TMainForm* form_;
   TMainActions* actions_;  // a child of the window

@@ -773,6 +773,16 @@ void RichToTextDocument(const TRichData& data, QTextDocument& doc, const TRichQt
   QTextCursor cursor(&doc);
   cursor.beginEditBlock();
   Builder(data, doc, images).Build(data.Document, cursor);
+  if (data.Document.Count() == 0) {
+    // What is typed into an empty document is in the first styles.
+    if (!data.Style.ParaStyles.empty())
+      cursor.setBlockFormat(RichRestyledBlockFormat(QTextBlockFormat(), data.Style.ParaStyles[0], 0));
+    if (!data.Style.TextStyles.empty()) {
+      const QTextCharFormat first = RichTextFormat(data.Style.TextStyles[0], 0);
+      cursor.setBlockCharFormat(first);
+      cursor.setCharFormat(first);
+    }
+  }
   cursor.endEditBlock();
   doc.clearUndoRedoStacks();
 }

@@ -126,6 +126,38 @@ TEST(RichQt, TheModelShowsInQTextDocument) {
   EXPECT_EQ(indents, (std::vector<int>{1, 2, 1}));
 }
 
+// Text typed into an empty document is in the first text and paragraph styles, looks like them and
+// reads back as them.
+TEST(RichQt, TextTypedIntoAnEmptyDocumentTakesTheFirstStyles) {
+  TRichData d = test::RichSample();
+  d.Document.Clear();
+  d.Style.TextStyles[0].Size = 17;
+  d.Style.TextStyles[0].Italic = true;
+  d.Style.ParaStyles[0].Alignment = raCenter;
+  QTextDocument doc;
+  RichToTextDocument(d, doc, {});
+  QTextCursor c(&doc);
+  c.insertText("typed");
+  QTextCursor at(&doc);
+  at.setPosition(2);
+  EXPECT_EQ(RichTextStyleNoOf(at.charFormat()), 0);
+  EXPECT_EQ(RichParaStyleNoOf(at.blockFormat()), 0);
+  EXPECT_EQ(at.charFormat().font().pointSize(), 17);
+  EXPECT_TRUE(at.charFormat().fontItalic());
+  EXPECT_EQ(at.blockFormat().alignment(), Qt::AlignHCenter);
+  RichFromTextDocument(doc, d);
+  ASSERT_EQ(d.Document.Count(), 1);
+  EXPECT_EQ(d.Document.Item(0).ParaNo, 0);
+  EXPECT_EQ(d.Style.TextStyles.size(), test::RichSample().Style.TextStyles.size());
+  // Nothing typed: still empty.
+  TRichData back = d;
+  back.Document.Clear();
+  QTextDocument untouched;
+  RichToTextDocument(back, untouched, {});
+  RichFromTextDocument(untouched, back);
+  EXPECT_EQ(back.Document.Count(), 0);
+}
+
 // Formats the editor changed become styles of the style sheet: equal ones are reused, others appended.
 TEST(RichQt, EditedFormatsFindOrAddStyles) {
   TRichData data;

@@ -132,6 +132,22 @@ TEST(MainActions, MenusAndToolbars) {
   EXPECT_EQ(edit->actions().first(), w.actions.Action("actEditUndo1"));
 }
 
+// The size combo shows the texts the format bar puts in it whole.
+TEST(MainActions, SizeComboShowsItsTextsWhole) {
+  TWindow w;
+  w.window.resize(1600, 600);
+  QApplication::processEvents();
+  for (const char* text : {"1  (  8 pt)", "2  (10 pt)", "7  (36 pt)", "13pt"}) {
+    auto* combo = qobject_cast<QComboBox*>(w.actions.Control("FontSize"));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(combo->lineEdit(), nullptr);
+    combo->setEditText(QString::fromLatin1(text));
+    EXPECT_TRUE(combo->isVisible());
+    QLineEdit* edit = combo->lineEdit();
+    EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()) + 2) << text;
+  }
+}
+
 TEST(MainActions, BarManagerListsTheCommandsByCategory) {
   QMainWindow window;
   TMainActions actions(&window);
