@@ -433,6 +433,7 @@ void TMainForm::buildMenus() {
   if (QAction* aero = actions.Action("actDwmOff")) aero->setVisible(false);
 
   bars_ = actions.AddToolbars(this);
+  ConnectFormatBarControls(this, commands_);
   // The simplified bar is the alternative to the others, hidden by design.
   if (QToolBar* simplified = FindBar("Simplified")) simplified->hide();
   actions.FillBarManager(*barManager_);
