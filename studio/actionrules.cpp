@@ -277,6 +277,8 @@ void AlignSizeRules(const TActionSnapshot& s, TRuleResult& r) {
   EnableAll(r, {"actAlignCenterVertical", "actAlignCenterHorizontal"}, ok && n > 0);
   for (const char* name : kAlignSizeMulti) r.Enable(name, ok && n > 1);
   r.Enable("actSizeShrinkContainer1", ok && s.Window.SelectedPanels > 0);
+  // Numbering needs more than one selected control, as the command itself does.
+  r.Enable("actSetTabIndexes", ok && n > 1);
 }
 
 void RollUpRule(const TActionSnapshot& s, TRuleResult& r) {

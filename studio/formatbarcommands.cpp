@@ -77,7 +77,12 @@ void InstallFormatBarCommands(TMainForm* form, TMainFormCommands* commands) {
     if (FocusedRichTextEditor()) return;
     if (TProjectHandler* controller = form->Controller()) controller->EditElementHyperlink();
   });
+}
 
+void ConnectFormatBarControls(TMainForm* form, TMainFormCommands* commands) {
+  if (!form || !commands) return;
+  TMainActions& actions = commands->Actions();
+  TUpdateCounters& counters = commands->States().Counters;
   auto* names = qobject_cast<TFontNameCombo*>(actions.Control("FontName"));
   OnComboChange(names, form, [form, &counters, names] {
     if (counters.Format() > 0) return;

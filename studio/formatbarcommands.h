@@ -18,6 +18,8 @@ class TMainActions;
 class TMainFormCommands;
 
 void InstallFormatBarCommands(TMainForm* form, TMainFormCommands* commands);
+// The combos of the format bar, once the window made its toolbars.
+void ConnectFormatBarControls(TMainForm* form, TMainFormCommands* commands);
 // The colour combos keep their 17 standard entries and get the user's custom colours.
 void FillColorCombos(TMainActions& actions, const std::vector<std::string>& customColors);
 // The designer context menu's "Format" sub-menu: Bold, Italic, Underline and

@@ -39,9 +39,14 @@ TPageForm* DesignWindowWithSelection() {
 }
 
 bool BelongsToPage(const TBaseElement* element, const TVPage* page) {
-  for (const TProperty* e = element; e; e = e->GetOwnerElement())
-    if (e == page) return true;
-  return false;
+  return element && page && element->GetPage() == page;
+}
+
+// The nearest element above the element.
+TBaseElement* ParentElement(const TBaseElement* element) {
+  for (TOMNode* n = element->GetOwner(); n; n = n->GetOwner())
+    if (IsElementKind(n->GetKind())) return dynamic_cast<TBaseElement*>(n);
+  return nullptr;
 }
 
 TBaseElement* SelectedElement(QWidget* control) {
@@ -221,7 +226,7 @@ TLayoutCommands* LayoutCommandsOf(TMainForm* form) {
 // The element an explorer node stands for in the stacking commands.
 TBaseElement* StackedElement(TOMNode* node) {
   auto* element = dynamic_cast<TBaseElement*>(node);
-  if (element && element->GetElementType() == 8) element = dynamic_cast<TBaseElement*>(element->GetOwnerElement());
+  if (element && element->GetElementType() == 8) element = ParentElement(element);
   return element;
 }
 
@@ -233,7 +238,7 @@ TPageForm* PageWindowOf(QWidget* control) {
 
 bool StackNode(TOMNode* node, bool front) {
   TBaseElement* element = StackedElement(node);
-  if (!element) return false;
+  if (!element || element->IsPage()) return false;
   QWidget* control = ElementControlWidget(element);
   if (!control || !PageWindowOf(control)) return false;
   if (front) {

@@ -464,6 +464,7 @@ void TMainForm::buildMenus() {
 
   bars_ = actions.AddToolbars(this);
   InstallFormatDialogCommands(this, commands_);
+  ConnectFormatBarControls(this, commands_);
   // The simplified bar is the alternative to the others, hidden by design.
   if (QToolBar* simplified = FindBar("Simplified")) simplified->hide();
   actions.FillBarManager(*barManager_);

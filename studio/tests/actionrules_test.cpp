@@ -212,6 +212,7 @@ TEST(AlignSizeRules, BySelectionAndWindowState) {
     TRuleResult r;
     AlignSizeRules(s, r);
     for (const char* name : kTwoElementCommands) EXPECT_EQ(Enabled(r, name), c.two) << c.what << " " << name;
+    EXPECT_EQ(Enabled(r, "actSetTabIndexes"), c.two) << c.what;
     EXPECT_EQ(Enabled(r, "actAlignCenterVertical"), c.inParent) << c.what;
     EXPECT_EQ(Enabled(r, "actAlignCenterHorizontal"), c.inParent) << c.what;
   }
@@ -588,6 +589,74 @@ TEST(RuleGroups, DoNothingWhileTheWindowIsDestroyed) {
   IdleRules(s, r);
   RefreshRules(s, r, true);
   for (bool touched : r.Touched()) EXPECT_FALSE(touched);
+}
+
+TEST(LayoutRules, DockCommandsBySidesOffered) {
+  const char* const docks[] = {"actDockNone",  "actDockLeft",   "actDockTop",
+                               "actDockRight", "actDockBottom", "actDockClient"};
+  const struct {
+    const char* what;
+    bool offered[5];  // left, top, right, bottom, client
+    bool enabled[6];  // in the order of docks
+  } cases[] = {
+      {"left and right", {true, false, true, false, false}, {true, true, false, true, false, false}},
+      {"nothing offered", {false, false, false, false, false}, {false, false, false, false, false, false}},
+      {"client alone", {false, false, false, false, true}, {true, false, false, false, false, true}},
+      {"every side", {true, true, true, true, true}, {true, true, true, true, true, true}},
+  };
+  for (const auto& c : cases) {
+    TActionSnapshot s = OpenProject();
+    s.Layout.Known = true;
+    for (int i = 0; i < 5; ++i) s.Layout.Offered[i] = c.offered[i];
+    TRuleResult r;
+    LayoutRules(s, r);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Enabled(r, docks[i]), c.enabled[i]) << c.what << " " << docks[i];
+  }
+}
+
+TEST(LayoutRules, AnchorsAndTheCurrentDockShowTheTarget) {
+  TActionSnapshot s = OpenProject();
+  s.Layout.Known = true;
+  s.Layout.Dock = 1;  // top
+  s.Layout.Anchors[0] = s.Layout.Anchors[1] = s.Layout.Anchors[2] = true;
+  s.Layout.AnchorsEditable = false;
+  TRuleResult r;
+  LayoutRules(s, r);
+  const char* const anchors[] = {"actAnchorLeft", "actAnchorTop", "actAnchorRight", "actAnchorBottom"};
+  const bool shown[] = {true, true, true, false};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(Enabled(r, anchors[i]), false) << anchors[i];
+    EXPECT_EQ(Checked(r, anchors[i]), shown[i]) << anchors[i];
+  }
+  // Exactly the dock of the code is checked: 0 none, 1 top, 2 bottom, 3 left, 4 right, 5 client.
+  const char* const byCode[] = {"actDockNone", "actDockTop",   "actDockBottom",
+                                "actDockLeft", "actDockRight", "actDockClient"};
+  for (int code = 0; code < 6; ++code) {
+    s.Layout.Dock = code;
+    s.Layout.AnchorsEditable = true;
+    TRuleResult each;
+    LayoutRules(s, each);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Checked(each, byCode[i]), i == code) << code << " " << byCode[i];
+    for (const char* anchor : anchors) EXPECT_EQ(Enabled(each, anchor), true) << anchor;
+  }
+}
+
+TEST(LayoutRules, UnreadStateLeavesTheCommandsAlone) {
+  TActionSnapshot s = OpenProject();
+  s.Layout.Offered[0] = true;
+  TRuleResult r;
+  FullRules(s, r);
+  RefreshRules(s, r, false);
+  for (const char* name : {"actDockNone", "actDockLeft", "actAnchorLeft", "actAnchorBottom"})
+    EXPECT_EQ(r.Find(name), nullptr) << name;
+  // Read once, both the full and the refresh run carry it.
+  s.Layout.Known = true;
+  TRuleResult full, refresh;
+  FullRules(s, full);
+  RefreshRules(s, refresh, false);
+  EXPECT_EQ(Enabled(full, "actDockLeft"), true);
+  EXPECT_EQ(Enabled(refresh, "actDockLeft"), true);
+  EXPECT_EQ(Enabled(refresh, "actDockTop"), false);
 }
 
 TEST(IdleGate, OncePerSecondAcrossAWrap) {
