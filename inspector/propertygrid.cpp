@@ -727,6 +727,7 @@ void TInspectorGrid::currentChanged(const QModelIndex& current, const QModelInde
 
 void TInspectorGrid::EditorOpened(TInspectorEdit* editor) {
   editor_ = editor;
+  if (OnEditing && editor) OnEditing(editor->Row());
 }
 
 bool TInspectorGrid::EditorModified() const {
