@@ -43,6 +43,7 @@
 #include "studio/aboutform.h"
 #include "studio/actionsgui.h"
 #include "studio/actionsmain.h"
+#include "studio/actionsstate.h"
 #include "studio/appevents.h"
 #include "studio/buildcommands.h"
 #include "studio/dialogs/tipofday.h"
@@ -1327,6 +1328,7 @@ void TMainForm::installCommands() {
     s.OpeningProject = c->Opening;
     s.ProjectModified = c->IsProjectModified();
     s.HostBuilt = bc->IsHostBuilt();
+    s.Node = ExplorerNodeState(explorerTree_ ? explorerTree_->currentItem() : nullptr, c);
     if (TDepConfig* config = c->Project() ? c->Project()->GetActiveDepConfig() : nullptr) {
       s.SubApplication = !config->GetSubApplication().empty();
       s.JavaDebug = config->GetSetting("enable-java-debug") == "true";
