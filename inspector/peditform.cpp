@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -447,8 +448,26 @@ void TPEditForm::SetDocked(bool dock) {
           if (h < height()) resize(width(), h);
         }
       }
+      const int h = height();
       if (parentWidget() != panel) Reparent(panel);
-      if (site == 1) panel->resize(panel->width(), height());
+      if (site == 1) {
+        // The panel under the explorer takes the window's height.
+        if (auto* splitter = qobject_cast<QSplitter*>(panel->parentWidget())) {
+          QList<int> sizes = splitter->sizes();
+          const int index = splitter->indexOf(panel);
+          int total = 0;
+          for (int v : sizes) total += v;
+          // Before the first layout the sizes count as proportions.
+          if (total <= h && host_.ExplorerPanelHeight) total = std::max(host_.ExplorerPanelHeight(), 2 * h);
+          if (index >= 0 && sizes.size() == 2 && total > h) {
+            sizes[index] = h;
+            sizes[1 - index] = total - h;
+            splitter->setSizes(sizes);
+          }
+        } else {
+          panel->resize(panel->width(), h);
+        }
+      }
       dockedBounds_.setSize(size());
     }
   }
@@ -535,6 +554,14 @@ void TPEditForm::FormShow() {
   dockRight_->setChecked(false);
   PlaceDivider();
   shownOnce_ = true;
+}
+
+void TPEditForm::setVisible(bool visible) {
+  // A docked window shows with its panel and the dock that holds the panel.
+  if (visible && IsDocked() && !reparenting_)
+    for (QWidget* w = parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+      if (w->isHidden()) w->show();
+  TUnscaledForm::setVisible(visible);
 }
 
 void TPEditForm::showEvent(QShowEvent* event) {

@@ -156,6 +156,8 @@ public:
   // A drop of a data node on a row: the text written, empty when refused.
   std::string DropOnRow(TInspectorRow* row, const std::string& nodeText);
 
+  void setVisible(bool visible) override;
+
 protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;

@@ -13,6 +13,7 @@
 #include "foundation/buildstate.h"
 #include "foundation/uiservices.h"
 #include "pagemodel/objectmodelservices.h"
+#include "studio/propertyeditor.h"
 #include "studio/startup.h"
 
 namespace qx {
@@ -45,6 +46,7 @@ void InstallStudioServices() {
     // In a batch the log is on standard output; no log window waits for a click.
     if (BuildMode()) BuildRunHooks().ShowLatestBuildLog = nullptr;
   });
+  Step("property editor", [] { InstallPropertyEditorWindow(); });
   Step("local server", [] {
     if (!LocalServer()) SetLocalServer(std::make_unique<TWizTomcat>());
   });
