@@ -432,7 +432,8 @@ void TPEditForm::SetDocked(bool dock) {
       raise();
     }
   } else {
-    const int site = GetDockSite() == 2 ? 2 : 1;
+    // A dock button of a docked window moves it to the button's site.
+    const int site = (IsDocked() ? dockSite_ : GetDockSite()) == 2 ? 2 : 1;
     QWidget* panel = host_.DockPanel ? host_.DockPanel(site) : nullptr;
     if (panel) {
       if (!IsDocked()) {
@@ -455,9 +456,9 @@ void TPEditForm::SetDocked(bool dock) {
         if (auto* splitter = qobject_cast<QSplitter*>(panel->parentWidget())) {
           QList<int> sizes = splitter->sizes();
           const int index = splitter->indexOf(panel);
-          int total = 0;
-          for (int v : sizes) total += v;
-          // Before the first layout the sizes count as proportions.
+          // Both parts share the splitter's height less its handle; before
+          // the first layout the sizes count as proportions.
+          int total = splitter->height() - splitter->handleWidth();
           if (total <= h && host_.ExplorerPanelHeight) total = std::max(host_.ExplorerPanelHeight(), 2 * h);
           if (index >= 0 && sizes.size() == 2 && total > h) {
             sizes[index] = h;
@@ -469,6 +470,8 @@ void TPEditForm::SetDocked(bool dock) {
         }
       }
       dockedBounds_.setSize(size());
+      dockSite_ = site;
+      dockedTo_ = site;
     }
   }
   QCoreApplication::processEvents();

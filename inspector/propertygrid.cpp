@@ -689,6 +689,11 @@ TInspectorRow* TInspectorGrid::FocusedRow() const {
 }
 
 void TInspectorGrid::SetFocusedNode(TInspectorNode* node) {
+  // While the rows are rebuilt the focus is taken when the rebuild ends.
+  if (resetting_) {
+    focusedBefore_ = node;
+    return;
+  }
   if (!node) {
     setCurrentIndex(QModelIndex());
     return;

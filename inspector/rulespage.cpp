@@ -26,10 +26,12 @@
 #include "inspector/propedit.h"
 #include "inspector/propertygrid.h"
 #include "model/element.h"
+#include "model/libcash.h"
 #include "model/objectmodel.h"
 #include "model/page.h"
 #include "pagemodel/descriptors.h"
 #include "pagemodel/multielement.h"
+#include "pagemodel/pageutils.h"
 #include "pagemodel/velement.h"
 #include "pagemodel/vpage.h"
 #include "pagemodel/vproperty.h"
@@ -88,11 +90,18 @@ TProperty* PropertyOfRow(QTreeWidgetItem* row) {
   return row ? static_cast<TProperty*>(row->data(0, kPropertyRole).value<void*>()) : nullptr;
 }
 
+// The definition bound to the property, else the one its element kind gives
+// for its path.
 TOMDef* DefinitionOf(TProperty* p) {
   if (!p) return nullptr;
   if (TOMDef* d = p->GetDefinition()) return d;
-  if (auto* vp = dynamic_cast<TVProperty*>(p); vp && vp->GetSource()) return vp->GetSource()->GetDefinition();
-  return nullptr;
+  if (auto* vp = dynamic_cast<TVProperty*>(p); vp && vp->GetSource())
+    if (TOMDef* d = vp->GetSource()->GetDefinition()) return d;
+  auto* element = AsElement(p->GetOwnerElement());
+  if (!element || element == p) return nullptr;
+  std::string subPath;
+  for (const std::string& name : PageUtils().GetPropertyPath(p)) subPath += "." + name;
+  return subPath.empty() ? nullptr : GetSubDefinition(element->GetElementType(), subPath);
 }
 
 bool ListHasItem(const std::string& list, const char* item) {

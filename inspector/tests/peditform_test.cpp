@@ -1,0 +1,468 @@
+// The Property Editor window over the fixture page: its settings with a
+// throw-away user, docking into a stand-in main window, the category tabs and
+// the remembered rows, the divider, drops, the row buttons over the dialog
+// registry and the usage-restrictions page.
+#include "inspector/peditform.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QMimeData>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "foundation/inifile.h"
+#include "foundation/settings.h"
+#include "inspector/filevalues.h"
+#include "inspector/tests/inspectfixture.h"
+#include "inspector/valuedialogs.h"
+#include "model/objectmodel.h"
+#include "pagemodel/history.h"
+#include "uikit/controlsizer.h"
+#include "uikit/mac/mactabset.h"
+
+namespace qx {
+namespace {
+
+using test::InspectTest;
+using test::Recorder;
+
+// A stand-in for the main window: an explorer above the bottom dock panel in
+// a splitter, and a right panel.
+struct HostWindow {
+  HostWindow() {
+    window.resize(900, 700);
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    explorerPanel = new QWidget(&window);
+    auto* left = new QVBoxLayout(explorerPanel);
+    left->setContentsMargins(0, 0, 0, 0);
+    splitter = new QSplitter(Qt::Vertical, explorerPanel);
+    explorer = new QWidget(splitter);
+    bottom = new QWidget(splitter);
+    bottom->hide();
+    left->addWidget(splitter);
+    layout->addWidget(explorerPanel, 1);
+    layout->addStretch(3);
+    right = new QWidget(&window);
+    right->hide();
+    layout->addWidget(right, 1);
+    window.show();
+    QApplication::processEvents();
+  }
+  TPEditHost Host() {
+    TPEditHost host;
+    host.MainWindowAlive = [] { return true; };
+    host.DockPanel = [this](int site) { return site == 2 ? right : bottom; };
+    host.ExplorerPanelHeight = [this] { return explorerPanel->height(); };
+    host.FirstStart = [this] { return firstStart; };
+    host.RefreshInspectorSelection = [this] { ++refreshes; };
+    return host;
+  }
+  QWidget window;
+  QWidget* explorerPanel = nullptr;
+  QSplitter* splitter = nullptr;
+  QWidget* explorer = nullptr;
+  QWidget* bottom = nullptr;
+  QWidget* right = nullptr;
+  bool firstStart = false;
+  int refreshes = 0;
+};
+
+class PEditTest : public InspectTest {
+protected:
+  void SetUp() override {
+    InspectTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The window brings its own binding.
+    binding.reset();
+    window.reset();
+    grid = nullptr;
+  }
+  void TearDown() override {
+    form.reset();
+    for (int k = 0; k < static_cast<int>(TValueDialogKind::Count); ++k)
+      detail::RegisterValueDialogMaker(static_cast<TValueDialogKind>(k), nullptr);
+    InspectTest::TearDown();
+  }
+
+  // Makes the window as the studio does: created, docked, shown.
+  TPEditForm* Make(bool dock = true) {
+    form.reset();
+    form = std::make_unique<TPEditForm>(&host.window, host.Host());
+    grid = form->Inspector();
+    if (dock) form->SetDocked(true);
+    form->show();
+    QApplication::processEvents();
+    return form.get();
+  }
+  TPropEdit* B() const { return form->Binding(); }
+  TInspectorRow* RowOfProp(TBaseElement* element, const std::string& dotted) const {
+    TProperty* p = element ? element->FindByPath(dotted) : nullptr;
+    return B()->FindPropertyRow(p);
+  }
+  TBaseElement* Text1() const { return E("Panel1/Text1"); }
+  static std::string Positions(const std::string& key) {
+    return TIniFile(GetPositionsIniPath()).ReadString("ObjInspector", key, "<none>");
+  }
+  static void WritePositions(const std::string& key, const std::string& value) {
+    TIniFile(GetPositionsIniPath()).WriteString("ObjInspector", key, value);
+  }
+
+  HostWindow host;
+  std::unique_ptr<TPEditForm> form;
+};
+
+// --- settings ------------------------------------------------------------------------------------
+
+TEST_F(PEditTest, WithoutPositionsTheWindowStartsDockedAtTheLeftAndVisible) {
+  ASSERT_FALSE(QFileInfo::exists(ToQString(ToNativePath(GetPositionsIniPath()))));
+  Make(false);
+  EXPECT_TRUE(form->StartDocked);
+  EXPECT_TRUE(form->StartVisible);
+  form->SetDocked(form->StartDocked);
+  EXPECT_TRUE(form->IsDocked());
+  EXPECT_EQ(form->parentWidget(), host.bottom);
+  EXPECT_EQ(form->GetDockSite(), 1);
+  EXPECT_TRUE(host.bottom->isVisible());
+}
+
+struct StartCase {
+  const char* name;
+  const char* visible;
+  const char* docked;
+  bool startVisible;
+  bool startDocked;
+};
+
+class PEditStart : public PEditTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(PEditStart, VisibleFollowsTheSettingsButADockedWindowAlwaysShows) {
+  const StartCase& c = GetParam();
+  WritePositions("Visible", c.visible);
+  WritePositions("Docked", c.docked);
+  Make(false);
+  EXPECT_EQ(form->StartVisible, c.startVisible);
+  EXPECT_EQ(form->StartDocked, c.startDocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, PEditStart,
+                         ::testing::Values(StartCase{"HiddenButDocked", "0", "1", true, true},
+                                           StartCase{"HiddenAndFloating", "0", "0", false, false},
+                                           StartCase{"VisibleAndFloating", "1", "0", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PEditTest, AStoredCategoryOutsideTheTabsSelectsAll) {
+  for (const auto& [stored, expected] : std::vector<std::pair<int, int>>{{9, 0}, {-1, 0}, {3, 3}, {1, 1}}) {
+    form.reset();
+    WritePositions("Category", std::to_string(stored));
+    Make(false);
+    EXPECT_EQ(form->CategoryIndex(), expected) << stored;
+    EXPECT_EQ(form->CategoryTabset()->Selected(), expected) << stored;
+  }
+}
+
+TEST_F(PEditTest, SizesDividerCategoryAndExpandedRowsSurviveANewStart) {
+  Make();
+  form->DockRight()->click();
+  ASSERT_EQ(form->parentWidget(), host.right);
+  host.right->resize(260, 500);
+  QApplication::processEvents();
+  B()->InspectNode(Text1());
+  TInspectorRow* rect = Row("Rectangle");
+  ASSERT_NE(rect, nullptr);
+  grid->SetExpanded(rect->Node(), true);
+  form->SetCategory(1);
+  B()->InspectNode(nullptr);
+  grid->SetDividerPosition(77);
+  const QRect bounds = form->DockedBounds();
+  ASSERT_EQ(form->DockedTo(), 2);
+  form.reset();
+
+  EXPECT_EQ(Positions("DockedTo"), "2");
+  EXPECT_EQ(Positions("DivPos"), "77");
+  EXPECT_EQ(Positions("Category"), "1");
+  EXPECT_EQ(TIniFile(GetMainIniPath()).ReadString("ObjInspector", "Node_1", ""), "Rectangle");
+
+  form = std::make_unique<TPEditForm>(&host.window, host.Host());
+  EXPECT_EQ(form->DockedTo(), 2);
+  EXPECT_EQ(form->DockedBounds().size(), bounds.size());
+  EXPECT_EQ(form->Inspector()->DividerPosition(), 77);
+  EXPECT_EQ(form->CategoryIndex(), 1);
+  EXPECT_EQ(form->ExpandedRows().count("rectangle"), 1u);
+  // Docked again, the window shows the remembered expansion.
+  form->SetDocked(true);
+  form->show();
+  form->SetCategory(0);
+  grid = form->Inspector();
+  B()->InspectNode(Text1());
+  ASSERT_NE(Row("Rectangle"), nullptr);
+  EXPECT_TRUE(Row("Rectangle")->Node()->Expanded());
+  ASSERT_NE(Row("Look"), nullptr);
+  EXPECT_FALSE(Row("Look")->Node()->Expanded());
+}
+
+TEST_F(PEditTest, AFloatingWindowRestoredOffTheScreenShowsAtItsEdge) {
+  WritePositions("Left", "120");
+  WritePositions("Top", "-40");
+  WritePositions("Width", "250");
+  WritePositions("Height", "380");
+  Make();
+  ASSERT_TRUE(form->IsDocked());
+  form->SetDocked(false);
+  EXPECT_FALSE(form->IsDocked());
+  EXPECT_TRUE(form->isWindow());
+  EXPECT_EQ(form->geometry().left(), 120);
+  EXPECT_EQ(form->frameGeometry().top(), 0);
+  EXPECT_TRUE(form->StatusBar1()->isVisible());
+}
+
+// --- window behaviour ----------------------------------------------------------------------------
+
+TEST_F(PEditTest, CtrlEscClosesOnlyTheFloatingWindow) {
+  Make();
+  QTest::keyClick(form.get(), Qt::Key_Escape, Qt::ControlModifier);
+  EXPECT_TRUE(form->isVisible()) << "docked";
+  EXPECT_FALSE(form->StatusBar1()->isVisible());
+  form->SetDocked(false);
+  form->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(form->isVisible());
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  EXPECT_TRUE(form->isVisible()) << "Esc alone";
+  QTest::keyClick(form.get(), Qt::Key_Escape, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(form->isVisible()) << "Ctrl+Shift+Esc";
+  QTest::keyClick(form.get(), Qt::Key_Escape, Qt::ControlModifier);
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(PEditTest, DockingAtTheLeftHalvesATallWindowToHalfTheExplorerPanel) {
+  Make(false);
+  const int e = host.explorerPanel->height();
+  ASSERT_GT(e, 300);
+  for (const auto& [height, expected] :
+       std::vector<std::pair<int, int>>{{e / 3 * 2, e / 2}, {e, e / 2}, {e / 3 * 2 - 1, e / 3 * 2 - 1}}) {
+    if (form->IsDocked()) form->SetDocked(false);
+    form->resize(240, height);
+    form->SetDocked(true);
+    QApplication::processEvents();
+    EXPECT_EQ(form->height(), expected) << height;
+    EXPECT_EQ(form->DockedBounds().height(), expected) << height;
+  }
+}
+
+TEST_F(PEditTest, TheFirstStartHalvesEvenASmallWindow) {
+  host.firstStart = true;
+  Make(false);
+  const int e = host.explorerPanel->height();
+  form->resize(240, e / 2 + 40);
+  form->SetDocked(true);
+  EXPECT_EQ(form->height(), e / 2);
+}
+
+TEST_F(PEditTest, TheDockButtonsDockAndTheCaptionDoubleClickDocksAFloatingWindow) {
+  Make();
+  form->DockRight()->click();
+  EXPECT_EQ(form->parentWidget(), host.right);
+  EXPECT_FALSE(host.bottom->isVisible()) << "the left panel is empty now";
+  form->DockButtonClick();
+  EXPECT_FALSE(form->IsDocked());
+  form->DockIfFloating();
+  EXPECT_EQ(form->parentWidget(), host.right) << "back where it was docked last";
+  form->DockLeft()->click();
+  EXPECT_EQ(form->parentWidget(), host.bottom);
+  EXPECT_FALSE(host.right->isVisible());
+  EXPECT_FALSE(form->DockLeft()->isChecked());
+}
+
+struct CategoryCase {
+  int tab;
+  bool remembers;
+};
+
+class PEditCategory : public PEditTest, public ::testing::WithParamInterface<CategoryCase> {};
+
+TEST_P(PEditCategory, SomeTabsExpandEveryRowAndStopRemembering) {
+  const CategoryCase& c = GetParam();
+  Make();
+  B()->InspectNode(Text1());
+  ASSERT_NE(Row("Rectangle"), nullptr);
+  grid->SetExpanded(Row("Rectangle")->Node(), true);
+  B()->InspectNode(nullptr);  // remembered
+  B()->InspectNode(Text1());
+  form->CategoryTabset()->SetSelected(c.tab);
+  EXPECT_EQ(form->CategoryIndex(), c.tab);
+  EXPECT_EQ(form->RememberExpansion(), c.remembers);
+  if (!c.remembers) {
+    for (int i = 0; i < grid->RowCount(); ++i) {
+      TInspectorNode* n = grid->Row(i)->Node();
+      if (n && n->Count() > 0) EXPECT_TRUE(n->Expanded()) << FromQString(grid->Row(i)->Caption());
+    }
+  }
+  form->CategoryTabset()->SetSelected(0);
+  EXPECT_TRUE(form->RememberExpansion());
+  ASSERT_NE(Row("Rectangle"), nullptr);
+  EXPECT_TRUE(Row("Rectangle")->Node()->Expanded());
+  ASSERT_NE(Row("Look"), nullptr);
+  EXPECT_FALSE(Row("Look")->Node()->Expanded()) << "remembered rows come back, not the expanded ones";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, PEditCategory,
+                         ::testing::Values(CategoryCase{1, true}, CategoryCase{2, false}, CategoryCase{3, false},
+                                           CategoryCase{4, true}, CategoryCase{5, false}));
+
+TEST_F(PEditTest, TheVisualTabKeepsOnlyVisualRowsAndTheirUncategorisedSubRows) {
+  Make();
+  B()->InspectNode(Text1());
+  ASSERT_NE(Row("Counter"), nullptr);
+  form->CategoryTabset()->SetSelected(1);
+  EXPECT_EQ(B()->Category(), 'v');
+  EXPECT_EQ(Row("Counter"), nullptr);
+  ASSERT_NE(Row("Look"), nullptr);
+  EXPECT_NE(Row("Plain"), nullptr);
+}
+
+TEST_F(PEditTest, TheRowLastEditedIsFocusedAgainAfterAReinspect) {
+  Make();
+  B()->InspectNode(Text1());
+  TInspectorRow* rect = Row("Rectangle");
+  ASSERT_NE(rect, nullptr);
+  grid->SetExpanded(rect->Node(), true);
+  TInspectorRow* top = RowOfProp(Text1(), "rect.top");
+  ASSERT_NE(top, nullptr);
+  grid->SetFocusedNode(top->Node());
+  grid->ShowEditor();
+  grid->HideEditor();
+  EXPECT_EQ(form->EditPath(), "Rectangle.Top.");
+  B()->Reinspect();
+  ASSERT_NE(grid->FocusedRow(), nullptr);
+  EXPECT_EQ(grid->FocusedRow(), RowOfProp(Text1(), "rect.top"));
+  // Another element with the same caption path gets the same row focused.
+  B()->InspectNode(E("Panel1/Edit1"));
+  ASSERT_NE(grid->FocusedRow(), nullptr);
+  EXPECT_EQ(grid->FocusedRow(), RowOfProp(E("Panel1/Edit1"), "rect.top"));
+}
+
+TEST(PEditDivider, FollowsTheWindowWidth) {
+  for (const auto& [width, pos] :
+       std::vector<std::pair<int, int>>{{40, 22}, {210, 104}, {1200, 300}, {2200, 495}, {600, 240}})
+    EXPECT_EQ(TPEditForm::DividerPosFor(width), pos) << width;
+}
+
+// --- drops ---------------------------------------------------------------------------------------
+
+TEST_F(PEditTest, ADroppedNodeIsWrappedUnlessTheRowTakesADataSource) {
+  Make();
+  TBaseElement* text = Text1();
+  // Two rows whose definitions take a data source or an XSL test.
+  TOMDef feedDef(nullptr, "feed"), testDef(nullptr, "test");
+  feedDef.AddAttribute("type", "datasource");
+  testDef.AddAttribute("type", "xsltest");
+  text->SetSubValueByPath("feed:string", "");
+  text->SetSubValueByPath("test:string", "");
+  text->FindByPath("feed")->SetDefinitionRaw(&feedDef);
+  text->FindByPath("test")->SetDefinitionRaw(&testDef);
+  B()->InspectNode(text);
+  struct Case {
+    const char* prop;
+    const char* stored;
+  };
+  for (const Case& c :
+       {Case{"shown", "$vof(orders/order)"}, Case{"feed", "orders/order"}, Case{"test", "orders/order"}}) {
+    TInspectorRow* row = RowOfProp(text, c.prop);
+    ASSERT_NE(row, nullptr) << c.prop;
+    // A drag the test makes: our MIME type with the node text and the column flag.
+    auto* data = new QMimeData;
+    data->setData(kXmlNodeMimeType, "orders/order\t0");
+    const QPoint at = grid->visualRect(grid->IndexOf(row->Node(), 1)).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted()) << c.prop;
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &drop);
+    EXPECT_EQ(Value(text, c.prop), c.stored);
+    EXPECT_EQ(Text(RowOfProp(text, c.prop)), c.stored);
+    delete data;
+  }
+  B()->InspectNode(nullptr);
+  text->FindByPath("feed")->SetDefinitionRaw(nullptr);
+  text->FindByPath("test")->SetDefinitionRaw(nullptr);
+}
+
+TEST_F(PEditTest, AnotherDragIsNotAccepted) {
+  Make();
+  B()->InspectNode(Text1());
+  QMimeData data;
+  data.setText("orders/order");
+  const QPoint at = grid->visualRect(grid->IndexOf(RowOfProp(Text1(), "shown")->Node(), 1)).center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  enter.setAccepted(false);
+  QApplication::sendEvent(grid->viewport(), &enter);
+  EXPECT_FALSE(enter.isAccepted());
+}
+
+// --- row buttons -----------------------------------------------------------------------------
+
+class FakeCode : public TTextValueDialog {
+public:
+  std::string GenericCaption() const override { return "Code editor"; }
+  std::string Caption() const override { return caption_; }
+  void SetCaption(const std::string& c) override { caption_ = c; }
+  void SetText(const std::string& t) override { text_ = t; }
+  std::string GetText() const override { return text_; }
+  int ShowModal() override {
+    ++shows;
+    seenCaption = caption_;
+    seenText = text_;
+    text_ = "edited";
+    return 1;
+  }
+  int shows = 0;
+  std::string seenCaption, seenText;
+
+private:
+  std::string caption_ = "Code editor", text_;
+};
+
+TEST_F(PEditTest, TheButtonOfAMemoRowOpensTheRegisteredCodeEditor) {
+  FakeCode* fake = nullptr;
+  RegisterValueDialog<TValueDialogKind::HighlightEditor>([&fake]() -> std::unique_ptr<TTextValueDialog> {
+    auto made = std::make_unique<FakeCode>();
+    fake = made.get();
+    return made;
+  });
+  Make();
+  TBaseElement* text = Text1();
+  B()->InspectNode(text);
+  TInspectorRow* row = RowOfProp(text, "notes");
+  ASSERT_NE(row, nullptr);
+  B()->EditProperty(row);
+  ASSERT_NE(fake, nullptr);
+  EXPECT_EQ(fake->shows, 1);
+  EXPECT_EQ(fake->seenCaption, "Code editor - " + GetPropertyPathCaption(text->FindByPath("notes")));
+  EXPECT_EQ(fake->seenText.substr(0, 4), "nnnn");
+  EXPECT_EQ(Value(text, "notes"), "edited");
+  EXPECT_EQ(fake->Caption(), "Code editor") << "the generic caption comes back";
+  EXPECT_EQ(page->History()->GroupDepth, 0);
+}
+
+TEST_F(PEditTest, WithoutARegisteredDialogTheButtonDoesNothing) {
+  Make();
+  TBaseElement* text = Text1();
+  B()->InspectNode(text);
+  const std::string before = Value(text, "notes");
+  TInspectorRow* row = RowOfProp(text, "notes");
+  ASSERT_NE(row, nullptr);
+  B()->EditProperty(row);
+  EXPECT_EQ(Value(text, "notes"), before);
+  EXPECT_EQ(page->History()->GroupDepth, 0);
+  EXPECT_FALSE(page->GetModified());
+}
+
+}  // namespace
+}  // namespace qx
