@@ -13,11 +13,14 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "foundation/inifile.h"
+#include "foundation/projectutils.h"
 #include "foundation/settings.h"
+#include "foundation/vocabulary.h"
 #include "inspector/filevalues.h"
 #include "inspector/tests/inspectfixture.h"
 #include "inspector/valuedialogs.h"
@@ -462,6 +465,231 @@ TEST_F(PEditTest, WithoutARegisteredDialogTheButtonDoesNothing) {
   EXPECT_EQ(Value(text, "notes"), before);
   EXPECT_EQ(page->History()->GroupDepth, 0);
   EXPECT_FALSE(page->GetModified());
+}
+
+// --- the usage-restrictions page -----------------------------------------------------------------
+
+class RulesTest : public PEditTest {
+protected:
+  void SetUp() override {
+    PEditTest::SetUp();
+    if (HasFatalFailure()) return;
+    Make();
+  }
+  void ShowRules(TOMNode* node) {
+    B()->InspectNode(node);
+    form->RulesButton()->setChecked(true);
+    form->RulesButtonClick();
+    ASSERT_EQ(form->PropNotebook()->currentIndex(), 1);
+  }
+  void LeaveRules() {
+    form->RulesButton()->setChecked(false);
+    form->RulesButtonClick();
+  }
+  // The row of that caption, at any depth.
+  QTreeWidgetItem* RuleRow(const std::string& caption) const {
+    const auto found = form->PropsTreeList()->findItems(ToQString(caption), Qt::MatchExactly | Qt::MatchRecursive, 0);
+    return found.isEmpty() ? nullptr : found.front();
+  }
+  // A property of the text that its library definition describes, with new rules.
+  TProperty* WithRules(const std::string& path, const std::string& rules) {
+    TProperty* p = Text1()->FindByPath(path);
+    EXPECT_NE(p, nullptr) << path;
+    if (!p) return nullptr;
+    p->SetAttr("rules", rules);
+    p->ReparseRules();
+    return p;
+  }
+  std::string Rules(TProperty* p) const {
+    TAttribute* a = p->Attributes().Find("rules");
+    return a ? a->GetValue() : "<none>";
+  }
+  std::vector<bool> Checked() const {
+    std::vector<bool> out;
+    for (int i = 0; i < 6; ++i) out.push_back(form->RulesMenuItem(i)->isChecked());
+    return out;
+  }
+};
+
+TEST_F(RulesTest, ThePageListsThePropertiesWithTheirReadOnlyAndHiddenCells) {
+  WithRules("value", "-ro,-hid");
+  WithRules("title", "ro");
+  WithRules("note", "hid");
+  ShowRules(Text1());
+  EXPECT_EQ(form->RulesTarget(), Text1());
+  struct Case {
+    const char* caption;
+    const char* r;
+    const char* h;
+  };
+  for (const Case& c :
+       {Case{"Value", "0", "0"}, Case{"Title", "1", ""}, Case{"Note", "", "1"}, Case{"Bookmark", "", ""}}) {
+    QTreeWidgetItem* row = RuleRow(c.caption);
+    ASSERT_NE(row, nullptr) << c.caption;
+    EXPECT_EQ(row->text(1), c.r) << c.caption;
+    EXPECT_EQ(row->text(2), c.h) << c.caption;
+  }
+  ASSERT_NE(RuleRow("Rectangle"), nullptr);
+  EXPECT_EQ(RuleRow("Rectangle")->childCount(), 4) << "sub-properties are rows below their property";
+  EXPECT_EQ(RuleRow("Shown"), nullptr) << "user properties carry no rules here";
+  LeaveRules();
+  EXPECT_EQ(form->RulesTarget(), nullptr);
+  EXPECT_EQ(form->PropsTreeList()->topLevelItemCount(), 0);
+}
+
+TEST_F(RulesTest, ADefinitionThatHidesAPropertyFromTheInspectorKeepsItOffThePage) {
+  struct Case {
+    const char* attr;
+    const char* value;
+    bool listed;
+  };
+  const std::vector<Case> cases = {{"hin", "w,a", false},
+                                   {"hin", "e,w", true},
+                                   {"editable", "False", false},
+                                   {"editable", "ineditor", false},
+                                   {"rules", " hid ", false},
+                                   {"attrs", "caption", false},
+                                   {"attrs", "caption,rules", true},
+                                   {"usrdefprops", "true", false}};
+  // As many listed properties of the text, each given a definition of its own for the test.
+  std::vector<std::pair<TProperty*, TOMDef*>> props;
+  TOMPropList& subs = Text1()->SubProperties();
+  for (int i = 0; i < subs.Count() && props.size() < cases.size(); ++i) {
+    auto* p = dynamic_cast<TProperty*>(subs.GetItem(i));
+    if (p && p->GetDefinition() && !TPEditForm::HiddenFromRules(p)) props.push_back({p, p->GetDefinition()});
+  }
+  ASSERT_EQ(props.size(), cases.size());
+  std::vector<std::unique_ptr<TOMDef>> defs;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    defs.push_back(std::make_unique<TOMDef>(nullptr, props[i].first->GetName()));
+    defs.back()->AddAttribute(cases[i].attr, cases[i].value);
+    props[i].first->SetDefinitionRaw(defs.back().get());
+    EXPECT_EQ(TPEditForm::HiddenFromRules(props[i].first), !cases[i].listed) << cases[i].attr << "=" << cases[i].value;
+  }
+  ShowRules(Text1());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    bool found = false;
+    for (int k = 0; k < form->PropsTreeList()->topLevelItemCount(); ++k)
+      found = found || form->PropsTreeList()->topLevelItem(k)->text(0) ==
+                           ToQString(CapitalizeFirst(LowerCase(props[i].first->GetCaption())));
+    EXPECT_EQ(found, cases[i].listed) << cases[i].attr << "=" << cases[i].value;
+  }
+  LeaveRules();
+  for (auto& [p, def] : props) p->SetDefinitionRaw(def);
+}
+
+struct MenuCase {
+  const char* name;
+  const char* rules;
+  std::vector<bool> shown;  // the six items when the menu opens
+  int alsoDown;             // an item put down before the chosen one, or -1
+  int chosen;
+  const char* written;
+  bool changed;
+};
+
+class RulesMenu : public RulesTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(RulesMenu, WritesTheChosenStatesInTheirExclusiveForm) {
+  const MenuCase& c = GetParam();
+  TProperty* p = WithRules("title", c.rules);
+  ASSERT_NE(p, nullptr);
+  ShowRules(Text1());
+  QTreeWidgetItem* row = RuleRow("Title");
+  ASSERT_NE(row, nullptr);
+  form->PopupRulesMenu(row, QPoint(10, 10), false);
+  EXPECT_EQ(form->PopupNode(), row);
+  EXPECT_EQ(Checked(), c.shown);
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(form->RulesMenuItem(i)->isEnabled()) << i;
+  if (c.alsoDown >= 0) form->RulesMenuItem(c.alsoDown)->setChecked(true);
+  form->RulesMenuItem(c.chosen)->trigger();
+  EXPECT_EQ(Rules(Text1()->FindByPath("title")), c.written);
+  EXPECT_EQ(form->RulesChanged(), c.changed);
+  EXPECT_EQ(form->PopupNode(), nullptr);
+  const std::uint16_t f = ParsePropertyFlags(c.written);
+  EXPECT_EQ(row->text(1), (f & 0x40) ? "0" : (f & 0x20) ? "1" : "");
+  EXPECT_EQ(row->text(2), (f & 0x04) ? "0" : (f & 0x02) ? "1" : "");
+  EXPECT_EQ(IsNodeFlagHidden(Text1()->FindByPath("title")), (f & 0x02) != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, RulesMenu,
+    ::testing::Values(
+        MenuCase{"BothInherited", "hid,ro,req,mul", {true, false, false, true, false, false}, 5, 2, "req,mul", true},
+        MenuCase{"AlreadySet", "ro", {true, false, false, false, false, true}, -1, 0, "ro", false},
+        MenuCase{"Hide", "", {false, false, true, false, false, true}, -1, 3, "hid", true},
+        MenuCase{"NotHidden", "hid", {false, false, true, true, false, false}, -1, 4, "-hid", true},
+        MenuCase{"NotReadOnly", "ro,req", {true, false, false, false, false, true}, -1, 1, "-ro,req", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RulesTest, ARulesWordOutsideTheFlagWordsCannotBeChangedFromTheMenu) {
+  TProperty* p = WithRules("title", "hid,bogus");
+  ShowRules(Text1());
+  QTreeWidgetItem* row = RuleRow("Title");
+  ASSERT_NE(row, nullptr);
+  form->PopupRulesMenu(row, QPoint(10, 10), false);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FALSE(form->RulesMenuItem(i)->isEnabled()) << i;
+    EXPECT_FALSE(form->RulesMenuItem(i)->isChecked()) << i;
+  }
+  EXPECT_EQ(Rules(p), "hid,bogus");
+}
+
+TEST_F(RulesTest, APropertyMadeHiddenLeavesTheInspectorWhenThePageIsLeft) {
+  B()->InspectNode(Text1());
+  ASSERT_NE(Row("Title"), nullptr);
+  ShowRules(Text1());
+  QTreeWidgetItem* row = RuleRow("Title");
+  ASSERT_NE(row, nullptr);
+  form->PopupRulesMenu(row, QPoint(10, 10), false);
+  form->RulesMenuItem(3)->trigger();
+  ASSERT_EQ(Rules(Text1()->FindByPath("title")), "hid");
+  LeaveRules();
+  EXPECT_EQ(form->PropNotebook()->currentIndex(), 0);
+  EXPECT_EQ(Row("Title"), nullptr);
+  EXPECT_NE(Row("Bookmark"), nullptr);
+}
+
+TEST_F(RulesTest, ARightPressOnARowOpensTheMenuForItsProperty) {
+  ShowRules(Text1());
+  QTreeWidget* tree = form->PropsTreeList();
+  // A row near the top, so that the menu fits below it on the screen.
+  QTreeWidgetItem* row = tree->topLevelItem(1);
+  ASSERT_NE(row, nullptr);
+  const QPoint at = tree->visualItemRect(row).center();
+  QTreeWidgetItem* seen = nullptr;
+  QPoint shownAt;
+  QTimer::singleShot(0, [&] {
+    seen = form->PopupNode();
+    shownAt = form->RulesPopupMenu()->pos();
+    form->RulesPopupMenu()->close();
+  });
+  QTest::mousePress(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+  EXPECT_EQ(seen, row);
+  const QPoint expected = tree->viewport()->mapToGlobal(QPoint(at.x() + 1, tree->visualItemRect(row).top()));
+  EXPECT_EQ(shownAt, expected);
+}
+
+TEST_F(RulesTest, APageShowsItsFourRestrictionsAndWritesFalseForInherited) {
+  TProperty* restr = page->SubProperties().Find("restr");
+  ASSERT_NE(restr, nullptr);
+  for (const char* name : {"ns", "nd", "ro", "nc"}) ASSERT_NE(restr->SubProperties().Find(name), nullptr) << name;
+  restr->SubProperties().Find("nc")->SetValue("");
+  restr->SubProperties().Find("nd")->SetValue("TRUE");
+  restr->SubProperties().Find("ns")->SetValue("whatever");
+  ShowRules(page);
+  EXPECT_EQ(form->RulesTarget(), page);
+  EXPECT_EQ(form->NoAddChildPickEdit()->currentText(), "true");
+  EXPECT_EQ(form->NoDeletePickEdit()->currentText(), "true");
+  EXPECT_EQ(form->NoSelectPickEdit()->currentText(), "false");
+  EXPECT_EQ(form->ReadonlyPickEdit()->currentText(), "false");
+  for (QComboBox* edit :
+       {form->NoAddChildPickEdit(), form->NoDeletePickEdit(), form->NoSelectPickEdit(), form->ReadonlyPickEdit()})
+    EXPECT_TRUE(edit->isEnabled());
+  form->NoDeletePickEdit()->setCurrentText("inherited");
+  EXPECT_EQ(restr->SubProperties().Find("nd")->GetValue(), "false");
+  form->ReadonlyPickEdit()->setCurrentText("true");
+  EXPECT_EQ(restr->SubProperties().Find("ro")->GetValue(), "true");
 }
 
 }  // namespace
