@@ -45,6 +45,7 @@
 #include "model/page.h"
 #include "pagemodel/descriptors.h"
 #include "pagemodel/multielement.h"
+#include "pagemodel/project.h"
 #include "pagemodel/velement.h"
 #include "pagemodel/vpage.h"
 #include "pagemodel/vproperty.h"
@@ -109,10 +110,21 @@ TBaseElement* OnlyElement(TOMNode* node) {
   return AsElement(node);
 }
 
+// A site template, also as the base of the site's pages, which is a page of
+// its own file rather than the template of the site.
+bool IsTemplatePage(TBaseElement* page, TBaseElement* ownPage) {
+  if (!page) return false;
+  if (page->IsSiteTemplate()) return true;
+  auto* site = dynamic_cast<TProjectSite*>(page->GetSite());
+  if (!site && ownPage) site = dynamic_cast<TProjectSite*>(ownPage->GetSite());
+  TBaseElement* templ = site ? site->GetSiteTemplate() : nullptr;
+  return templ && !page->GetFileName().empty() && SameFileName(templ->GetFileName(), page->GetFileName());
+}
+
 std::string PlaceText(TBaseElement* page, TBaseElement* ownPage) {
   if (!page) return std::string();
   if (page == ownPage) return "This Page";
-  if (page->IsSiteTemplate()) return "Site Template";
+  if (IsTemplatePage(page, ownPage)) return "Site Template";
   const std::string file = page->GetFileName();
   return PathHasDrive(file) ? ToDisplayPath(file) : file;
 }
@@ -907,7 +919,7 @@ void TPEditForm::OnPropertyFocused(TProperty* property) {
       TBaseElement* page = model ? (model->IsPage() ? ModelPageOf(model) : PageOfElement(model)) : nullptr;
       if (page && page == ownPage)
         text = "This Page";
-      else if (page && page->IsSiteTemplate())
+      else if (IsTemplatePage(page, ownPage))
         text = "Site Template";
       else if (model && !model->IsDefinition() && !model->IsStandardDefinition()) {
         const std::string file = p->GetFilePath();
