@@ -248,6 +248,10 @@ void TPEditForm::BuildControls() {
   categoryTabset_->SetTabPosition(mtpTop);
   categoryTabset_->SetStyle(mtsWindows);
   categoryTabset_->SetButtonVisible(false);
+  // Tabs as wide as their texts, with scroll arrows when the window is too narrow for all six.
+  categoryTabset_->SetAutoSizeTabs(true);
+  categoryTabset_->SetScrollButtons(true);
+  categoryTabset_->SetAutoShowScrollers(true);
   categoryTabset_->setFixedHeight(22);
   const std::pair<const char*, int> tabs[] = {{"All", 30},    {"Visual", 44}, {"Functional", 66},
                                               {"Events", 46}, {"Other", 40},  {"Dirty", 38}};
@@ -293,6 +297,8 @@ void TPEditForm::BuildControls() {
   inspector_ = new TInspectorGrid(propPage);
   inspector_->setObjectName("dxInspector1");
   inspector_->setToolTip("Property editor");
+  // The value column stretches to the edge: nothing to scroll sideways.
+  inspector_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   inspector_->setAcceptDrops(true);
   inspector_->viewport()->setAcceptDrops(true);
   inspector_->viewport()->installEventFilter(this);
@@ -315,6 +321,7 @@ void TPEditForm::BuildControls() {
   outer->addLayout(grip);
   backPanel_->installEventFilter(this);
   topPanel_->installEventFilter(this);
+  captionPanel_->installEventFilter(this);
   UpdateSizeGrip();
 }
 
@@ -644,6 +651,14 @@ bool TPEditForm::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == backPanel_ || watched == topPanel_ || watched == statusBar1_) &&
       event->type() == QEvent::MouseButtonPress)
     FocusInspector();
+  // A double click on the caption floats a docked window and docks a floating one.
+  if (watched == captionPanel_ && event->type() == QEvent::MouseButtonDblClick) {
+    if (IsDocked())
+      DockButtonClick();
+    else
+      DockIfFloating();
+    return true;
+  }
   if (propsTreeList_ && watched == propsTreeList_->viewport() && event->type() == QEvent::MouseButtonPress) {
     auto* press = static_cast<QMouseEvent*>(event);
     if (press->button() == Qt::RightButton) {

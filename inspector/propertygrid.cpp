@@ -497,6 +497,8 @@ TInspectorGrid::TInspectorGrid(QWidget* parent)
   setAllColumnsShowFocus(true);
   header()->setSectionsMovable(false);
   header()->setStretchLastSection(true);
+  // Narrow windows: the value column may become as narrow as the caption column.
+  header()->setMinimumSectionSize(20);
   header()->setSectionResizeMode(0, QHeaderView::Interactive);
   header()->resizeSection(0, 140);
   header()->hide();

@@ -26,6 +26,7 @@
 #include "inspector/valuedialogs.h"
 #include "model/objectmodel.h"
 #include "pagemodel/history.h"
+#include "uikit/captionbar.h"
 #include "uikit/controlsizer.h"
 #include "uikit/mac/mactabset.h"
 
@@ -281,6 +282,19 @@ TEST_F(PEditTest, TheDockButtonsDockAndTheCaptionDoubleClickDocksAFloatingWindow
   EXPECT_EQ(form->parentWidget(), host.bottom);
   EXPECT_FALSE(host.right->isVisible());
   EXPECT_FALSE(form->DockLeft()->isChecked());
+}
+
+TEST_F(PEditTest, ADoubleClickOnTheCaptionFloatsADockedWindowAndDocksItAgain) {
+  Make();
+  ASSERT_EQ(form->parentWidget(), host.bottom);
+  QWidget* caption = form->CaptionPanel();
+  QTest::mouseDClick(caption, Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
+  EXPECT_FALSE(form->IsDocked());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->StatusBar1()->isVisible()) << "the size grip shows while it floats";
+  QTest::mouseDClick(caption, Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
+  EXPECT_EQ(form->parentWidget(), host.bottom);
+  EXPECT_FALSE(form->StatusBar1()->isVisible());
 }
 
 struct CategoryCase {
@@ -648,6 +662,13 @@ TEST_F(RulesTest, APropertyMadeHiddenLeavesTheInspectorWhenThePageIsLeft) {
   EXPECT_EQ(form->PropNotebook()->currentIndex(), 0);
   EXPECT_EQ(Row("Title"), nullptr);
   EXPECT_NE(Row("Bookmark"), nullptr);
+  // The rebuilt rows keep their sub-rows, shown as such.
+  TInspectorRow* rect = Row("Rectangle");
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->Node()->Count(), 4);
+  EXPECT_EQ(grid->model()->rowCount(grid->IndexOf(rect->Node())), 4);
+  EXPECT_TRUE(grid->rootIsDecorated());
+  EXPECT_GT(grid->visualRect(grid->IndexOf(rect->Node())).left(), 0);
 }
 
 TEST_F(RulesTest, ARightPressOnARowOpensTheMenuForItsProperty) {
