@@ -468,6 +468,188 @@ TEST_F(PEditTest, TheButtonOfAMemoRowOpensTheRegisteredCodeEditor) {
   EXPECT_EQ(page->History()->GroupDepth, 0);
 }
 
+// A text dialog of a kind with its generic caption and optional param columns.
+class FakeTextKind : public FakeCode {
+public:
+  explicit FakeTextKind(std::string generic) : generic_(std::move(generic)) { FakeCode::SetCaption(generic_); }
+  std::string GenericCaption() const override { return generic_; }
+  std::pair<std::string, std::string> ColumnCaptions() const override { return columns; }
+  void SetColumnCaptions(const std::string& a, const std::string& b) override { columns = {a, b}; }
+  void SetReadOnly(bool ro) override { readOnly = ro; }
+  int ShowModal() override {
+    seenColumns = columns;
+    seenReadOnly = readOnly;
+    return FakeCode::ShowModal();
+  }
+  std::pair<std::string, std::string> columns{"Name", "Value"}, seenColumns;
+  bool readOnly = false, seenReadOnly = false;
+
+private:
+  std::string generic_;
+};
+
+template <TValueDialogKind K>
+FakeTextKind* InstallText(const std::string& generic) {
+  auto made = std::make_shared<std::unique_ptr<FakeTextKind>>(std::make_unique<FakeTextKind>(generic));
+  FakeTextKind* fake = made->get();
+  RegisterValueDialog<K>([made]() -> std::unique_ptr<TTextValueDialog> { return std::move(*made); });
+  return fake;
+}
+
+struct SlotCase {
+  const char* name;
+  TTextDialogSlot TPropEdit::*slot;
+  const char* caption;
+  bool readOnly;
+  const char* shownCaption;
+  std::pair<std::string, std::string> shownColumns;
+  bool result;
+};
+
+class PEditTextSlots : public PEditTest, public ::testing::WithParamInterface<SlotCase> {};
+
+TEST_P(PEditTextSlots, OpenTheirDialogWithTheGenericCaptionAndPutItBack) {
+  const SlotCase& c = GetParam();
+  FakeTextKind* params = InstallText<TValueDialogKind::ParamsEditor>("Params");
+  FakeTextKind* queue = InstallText<TValueDialogKind::EventQueueEditor>("Event queue");
+  FakeTextKind* js = InstallText<TValueDialogKind::JsEditor>("JScript editor");
+  Make();
+  std::string value = "old";
+  const bool result = (B()->*(c.slot))(value, c.caption, c.readOnly);
+  FakeTextKind* fake = c.slot == &TPropEdit::OnEditParams       ? params
+                       : c.slot == &TPropEdit::OnEditEventQueue ? queue
+                                                                : js;
+  EXPECT_EQ(fake->shows, 1);
+  EXPECT_EQ(fake->seenCaption, c.shownCaption);
+  EXPECT_EQ(fake->seenColumns, c.shownColumns);
+  EXPECT_EQ(fake->seenReadOnly, c.readOnly);
+  EXPECT_EQ(result, c.result);
+  EXPECT_EQ(value, c.result ? "edited" : "old");
+  EXPECT_EQ(fake->Caption(), fake->GenericCaption()) << "the caption it had comes back";
+  EXPECT_EQ(fake->columns, (std::pair<std::string, std::string>{"Name", "Value"}));
+  EXPECT_FALSE(fake->readOnly);
+}
+
+const std::pair<std::string, std::string> kPlain{"Name", "Value"};
+INSTANTIATE_TEST_SUITE_P(Slots, PEditTextSlots,
+                         ::testing::Values(SlotCase{"Params", &TPropEdit::OnEditParams, "Text1.params", false,
+                                                    "Parameter editor - Text1.params", kPlain, true},
+                                           SlotCase{"NameSpaces",
+                                                    &TPropEdit::OnEditParams,
+                                                    "page.stylesheet.namespaces",
+                                                    false,
+                                                    "XML Name Spaces",
+                                                    {"Name-Space Prefix", "Name-Space URL"},
+                                                    true},
+                                           SlotCase{"ReadOnly", &TPropEdit::OnEditParams, "", true, "Parameter editor",
+                                                    kPlain, false},
+                                           SlotCase{"EventQueue", &TPropEdit::OnEditEventQueue, "Send.queue", false,
+                                                    "Event queue - Send.queue", kPlain, true},
+                                           SlotCase{"Event", &TPropEdit::OnEditEvent, "Send.onclick", false,
+                                                    "Event editor - Send.onclick", kPlain, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class FakeLink : public TLinkValueDialog {
+public:
+  void SetCaption(const std::string& c) override { caption = c; }
+  void SetProject(TProject*) override {}
+  void SetElement(TOMNode* e) override { element = e; }
+  void SetValue(const std::string& t) override { value = t; }
+  void SetSite(const std::string& t) override { site = t; }
+  void SetTarget(const std::string& t) override { target = t; }
+  void SetAccessKey(const std::string& t) override { key = t; }
+  void SetCssClass(const std::string& t) override { cls = t; }
+  void SetRestrictions(TProperty* v, TProperty*, TProperty*, TProperty*, TProperty*) override { valueShown = v; }
+  bool Execute() override {
+    value = "page2";
+    target = "_blank";
+    return true;
+  }
+  std::string GetValue() const override { return value; }
+  std::string GetSite() const override { return site; }
+  std::string GetTarget() const override { return target; }
+  std::string GetCssClass() const override { return cls; }
+  std::string GetAccessKey() const override { return key; }
+  std::string caption, value, site, target, key, cls;
+  TOMNode* element = nullptr;
+  TProperty* valueShown = nullptr;
+};
+
+TEST_F(PEditTest, TheLinkGroupSlotWritesTheFieldsItsRulesLeaveWritable) {
+  FakeLink* link = nullptr;
+  RegisterValueDialog<TValueDialogKind::VisualURLEditor>([&link]() -> std::unique_ptr<TLinkValueDialog> {
+    auto made = std::make_unique<FakeLink>();
+    link = made.get();
+    return made;
+  });
+  Make();
+  TBaseElement* text = Text1();
+  text->SetSubValueByPath("lnk:string", "");
+  text->SetSubValueByPath("lnk.value:string", "page1");
+  text->SetSubValueByPath("lnk.target:string", "_self");
+  TProperty* value = text->FindByPath("lnk.value");
+  TProperty* target = text->FindByPath("lnk.target");
+  target->SetAttr("rules", "ro");
+  target->ReparseRules();
+  B()->InspectNode(text);
+  ASSERT_TRUE(B()->OnEditLinkGroup(value, target, false, "Text1.lnk", nullptr, nullptr, nullptr));
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->caption, "Url editor - Text1.lnk");
+  EXPECT_EQ(link->element, text);
+  EXPECT_EQ(link->valueShown, value);
+  EXPECT_EQ(value->GetValue(), "page2");
+  EXPECT_EQ(target->GetValue(), "_self") << "read-only by its rules";
+  // A hidden value field is not offered.
+  value->SetAttr("rules", "hid");
+  value->ReparseRules();
+  ASSERT_TRUE(B()->OnEditLinkGroup(value, target, false, "", nullptr, nullptr, nullptr));
+  EXPECT_EQ(link->caption, "Url editor");
+  EXPECT_EQ(link->valueShown, nullptr);
+  B()->InspectNode(nullptr);
+}
+
+class FakeColors : public TColorValueDialog {
+public:
+  void SetSelectedColor(TColor c) override { color = c; }
+  TColor GetSelectedColor() const override { return color; }
+  int ShowModalAt(int x, int y) override {
+    at = QPoint(x, y);
+    color = 0xFF;
+    return 1;
+  }
+  int ShowModalCentered() override {
+    centred = true;
+    return 1;
+  }
+  TColor color = 0;
+  QPoint at{-1, -1};
+  bool centred = false;
+};
+
+TEST_F(PEditTest, ThePaletteOpensAtTheBottomLeftCornerOfTheFocusedRow) {
+  FakeColors* palette = nullptr;
+  RegisterValueDialog<TValueDialogKind::ColorPalette>([&palette]() -> std::unique_ptr<TColorValueDialog> {
+    auto made = std::make_unique<FakeColors>();
+    palette = made.get();
+    return made;
+  });
+  Make();
+  TColor color = 0x123456;
+  ASSERT_TRUE(B()->OnEditColor(color, false)) << "no row focused";
+  EXPECT_TRUE(palette->centred);
+  B()->InspectNode(Text1());
+  TInspectorRow* tint = RowOfProp(Text1(), "tint");
+  ASSERT_NE(tint, nullptr);
+  grid->SetFocusedNode(tint->Node());
+  const QRect r = grid->visualRect(grid->IndexOf(tint->Node()));
+  ASSERT_TRUE(B()->OnEditColor(color, false));
+  EXPECT_EQ(palette->at, grid->viewport()->mapToGlobal(QPoint(r.left(), r.bottom() + 1)));
+  EXPECT_EQ(color, 0xFFu);
+  color = 0x123456;
+  EXPECT_FALSE(B()->OnEditColor(color, true)) << "read-only";
+  EXPECT_EQ(color, 0x123456u);
+}
+
 TEST_F(PEditTest, WithoutARegisteredDialogTheButtonDoesNothing) {
   Make();
   TBaseElement* text = Text1();
