@@ -497,6 +497,8 @@ TInspectorGrid::TInspectorGrid(QWidget* parent)
   setAllColumnsShowFocus(true);
   header()->setSectionsMovable(false);
   header()->setStretchLastSection(true);
+  // Narrow windows: the value column may become as narrow as the caption column.
+  header()->setMinimumSectionSize(20);
   header()->setSectionResizeMode(0, QHeaderView::Interactive);
   header()->resizeSection(0, 140);
   header()->hide();
@@ -689,6 +691,11 @@ TInspectorRow* TInspectorGrid::FocusedRow() const {
 }
 
 void TInspectorGrid::SetFocusedNode(TInspectorNode* node) {
+  // While the rows are rebuilt the focus is taken when the rebuild ends.
+  if (resetting_) {
+    focusedBefore_ = node;
+    return;
+  }
   if (!node) {
     setCurrentIndex(QModelIndex());
     return;
@@ -727,6 +734,7 @@ void TInspectorGrid::currentChanged(const QModelIndex& current, const QModelInde
 
 void TInspectorGrid::EditorOpened(TInspectorEdit* editor) {
   editor_ = editor;
+  if (OnEditing && editor) OnEditing(editor->Row());
 }
 
 bool TInspectorGrid::EditorModified() const {

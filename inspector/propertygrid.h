@@ -338,6 +338,8 @@ public:
   std::function<void(TInspectorRow*, QColor&)> OnGetEditColor;
   std::function<void(TInspectorRow*, TInspectorDrawInfo&)> OnDrawValue;
   std::function<void(TInspectorNode* oldNode, TInspectorNode* newNode)> OnChangeNode;
+  // An in-place editor opens on the row.
+  std::function<void(TInspectorRow*)> OnEditing;
 
   // For the model and the delegate.
   TInspectorNode* NodeOf(const QModelIndex& index) const;

@@ -135,6 +135,10 @@ bool RunFontEditor(TFontValueDialog& dialog, TCSSFontRec& font) {
   return true;
 }
 
+std::string PictureFileFilter() {
+  return kPictureFilter;
+}
+
 TPropRunner* MainPropRunner() {
   return MainRunnerSlot();
 }

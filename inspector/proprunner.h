@@ -102,6 +102,9 @@ bool RunFontEditor(TFontValueDialog& dialog, TCSSFontRec& font);
 // The two layout templates of an empty layout value: 62 html-layout, 63 xsl-layout.
 const std::string& LayoutTemplate(int code);
 
+// The filter of the picture dialogs.
+std::string PictureFileFilter();
+
 // The studio's one runner while the main window lives; nil otherwise.
 TPropRunner* MainPropRunner();
 void SetMainPropRunner(TPropRunner* runner);

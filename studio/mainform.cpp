@@ -599,6 +599,10 @@ void TMainForm::applyFirstRunLayout() {
       if (!maker.Create) return;
       QWidget* w = madeToolWindows_[section];
       if (!w) madeToolWindows_[section] = w = maker.Create(this);
+      if (maker.Restore) {
+        maker.Restore(w, true);
+        return;
+      }
       if (maker.SetDocked) maker.SetDocked(w, true);
       w->show();
     });
@@ -655,6 +659,10 @@ void TMainForm::restoreMadeToolWindows() {
       const bool visible = TDockToolForm::ReadVisibleSetting(section);
       QWidget* w = madeToolWindows_[section];
       if (!w) madeToolWindows_[section] = w = maker.Create(this);
+      if (maker.Restore) {
+        maker.Restore(w, false);
+        return;
+      }
       if (!visible) {
         w->hide();
         return;
@@ -795,11 +803,15 @@ void TMainForm::formClose() {
 
 void TMainForm::SaveToolWindowStates() {
   TIniFile ini(GetPositionsIniPath());
-  auto save = [&ini](const std::string& section, const QWidget* w, bool docked, bool withSite) {
+  auto save = [&ini](const std::string& section, QWidget* w, bool docked, bool withSite,
+                    const std::function<int(QWidget*)>& site = nullptr) {
     ini.WriteBool(section, "Visible", w && w->isVisible());
     if (!w) return;
     ini.WriteBool(section, "Docked", docked);
-    if (withSite) ini.WriteString(section, "DockedSite", docked ? "PEditPanel_Right" : "");
+    if (site)
+      ini.WriteInteger(section, "DockedSite", site(w));
+    else if (withSite)
+      ini.WriteString(section, "DockedSite", docked ? "PEditPanel_Right" : "");
   };
   Guarded([&] { save("Logger", ErrorLoggerForm, ErrorLoggerForm && ErrorLoggerForm->IsDocked(), false); });
   Guarded([&] { save("Console", Console(), Console() && Console()->IsDocked(), false); });
@@ -809,7 +821,7 @@ void TMainForm::SaveToolWindowStates() {
       QWidget* w = madeToolWindows_.count(section) ? madeToolWindows_[section].data() : nullptr;
       const auto it = Makers().find(section);
       const bool docked = w && it != Makers().end() && it->second.IsDocked && it->second.IsDocked(w);
-      save(section, w, docked, true);
+      save(section, w, docked, true, it != Makers().end() ? it->second.DockSite : nullptr);
     });
   }
 }

@@ -113,6 +113,11 @@ struct TToolWindowMaker {
   std::function<QWidget*(QWidget* owner)> Create;
   std::function<void(QWidget* window, bool docked)> SetDocked;
   std::function<bool(QWidget* window)> IsDocked;
+  // Optional: restores the window at start-up in its own way (FirstStart:
+  // the main window found no main.ini) instead of by Visible and Docked.
+  std::function<void(QWidget* window, bool firstStart)> Restore;
+  // Optional: the dock site written as the integer "DockedSite".
+  std::function<int(QWidget* window)> DockSite;
 };
 void RegisterToolWindowMaker(const std::string& section, TToolWindowMaker maker);
 const std::map<std::string, TToolWindowMaker>& ToolWindowMakers();

@@ -16,6 +16,7 @@
 #include "inspector/dialogs/colordialogs.h"
 #include "inspector/dialogs/registerdialogs.h"
 #include "pagemodel/objectmodelservices.h"
+#include "studio/propertyeditor.h"
 #include "studio/startup.h"
 
 namespace qx {
@@ -53,6 +54,7 @@ void InstallStudioServices() {
     WizardCallbacks().EditColor = WizardEditColor;
     WizardCallbacks().PickPaletteColor = WizardPickPaletteColor;
   });
+  Step("property editor", [] { InstallPropertyEditorWindow(); });
   Step("local server", [] {
     if (!LocalServer()) SetLocalServer(std::make_unique<TWizTomcat>());
   });
