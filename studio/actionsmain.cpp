@@ -195,6 +195,7 @@ void TMainFormCommands::ApplyResult(const TRuleResult& result) {
   if (c.ExplorerVisible && *c.ExplorerVisible != form_->ExplorerVisible())
     form_->SetExplorerVisible(*c.ExplorerVisible);
   if (c.ReleaseInsertTool && form_->Hooks().ReleaseInsertTool) form_->Hooks().ReleaseInsertTool();
+  if (AfterApply) AfterApply();
 }
 
 }  // namespace qx

@@ -28,6 +28,8 @@ public:
   // What the project controller adds to the snapshot (the project, the
   // explorer node); the program binds it to the controller.
   std::function<void(TActionSnapshot&)> ProjectState;
+  // After every application of the rule results (commands whose operation is missing stay disabled).
+  std::function<void()> AfterApply;
   // Whether a port listens on this machine; the kernel's TCP tables unless a test puts another in.
   std::function<bool(int port)> PortListening;
 
