@@ -1,9 +1,12 @@
 #include "studio/actionsmain.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QToolBar>
 
 #include "deploy/server/localserver.h"
@@ -12,6 +15,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/sysutils.h"
 #include "model/element.h"
+#include "pagemodel/clipboard.h"
 #include "pagemodel/vpage.h"
 #include "studio/actionsstate.h"
 #include "studio/eventlogviewer.h"
@@ -146,6 +150,10 @@ TActionSnapshot TMainFormCommands::Snapshot(QWidget* window) const {
   } else if (window) {
     s.Window.IsPageWindow = false;
   }
+  // The element clipboard and the system clipboard's text, for the paste commands.
+  s.ClipboardHasData = OMClipboardHasData();
+  const QMimeData* systemData = QGuiApplication::clipboard()->mimeData();
+  s.SystemClipboardHasText = systemData && systemData->hasText();
   s.ErrorsUnseen = f->ErrorsUnseen();
   s.EventLogCount = const_cast<TMainForm*>(f)->SystemEventLog().Count();
   s.EventLogShowing = ErrorLoggerForm && ErrorLoggerForm->isVisible();

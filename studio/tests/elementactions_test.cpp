@@ -144,11 +144,17 @@ TEST_F(ElementActionsTest, CutAndDeleteWithNothingSelectedRecordNoUndoStep) {
 TEST_F(ElementActionsTest, CopyAndPasteThroughTheEditMenu) {
   TPageForm* w = Open("contact");
   w->PageDesigner()->Select(ElementControlWidget(Element(w, "Send")));
+  actions->DesignerMenuAboutToShow(w->Page()->mapToGlobal(QPoint(600, 300)));
+  EXPECT_FALSE(form->Action("actEditRighclickPaste")->isEnabled());
   form->Commands().Actions().Run("actEditCopy1");
   ASSERT_TRUE(OMClipboardHasData());
   TBaseElement* message = Element(w, "Message");
   const int before = message->Children().Count();
   w->PageDesigner()->Select(ElementControlWidget(message));
+  // The menu's states follow the clipboard and the selected container.
+  actions->DesignerMenuAboutToShow(w->Page()->mapToGlobal(QPoint(600, 300)));
+  EXPECT_TRUE(form->Action("actEditRighclickPaste")->isEnabled());
+  EXPECT_TRUE(form->Action("actEditPaste1")->isEnabled());
   form->Commands().Actions().Run("actEditPaste1");
   EXPECT_EQ(message->Children().Count(), before + 1);
   EXPECT_EQ(w->PageDesigner()->SelectedCount(), 1);
