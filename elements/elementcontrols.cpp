@@ -7,6 +7,7 @@
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "elements/customcontrol.h"
 #include "elements/custominput.h"
@@ -676,6 +677,50 @@ void VisitNonMultiInputTree(QWidget* control, const std::function<void(QWidget*)
     if (visit) visit(child);
     VisitNonMultiInputTree(child, visit);
   }
+}
+
+std::vector<QWidget*> GetSortedChildWinControls(const QWidget* parent) {
+  std::vector<QWidget*> children;
+  if (!parent) return children;
+  for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!child->isWindow()) children.push_back(child);
+  std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
+    return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+  });
+  return children;
+}
+
+namespace {
+
+QWidget* findEditable(QWidget* control, bool editOnly, bool fromStart, bool descend, bool forward) {
+  if (!control) return nullptr;
+  QWidget* base = fromStart ? control : control->parentWidget();
+  if (!fromStart && qobject_cast<const TCustomDesignHolder*>(control)) base = nullptr;
+  if (!base) return nullptr;
+  std::vector<QWidget*> list = GetSortedChildWinControls(base);
+  if (!forward) std::reverse(list.begin(), list.end());
+  auto it = list.begin();
+  if (!fromStart) {
+    it = std::find(list.begin(), list.end(), control);
+    if (it != list.end()) ++it;
+  }
+  for (; it != list.end(); ++it) {
+    if (!editOnly || IsTextEditControl(*it)) return *it;
+    if (descend)
+      if (QWidget* below = findEditable(*it, editOnly, true, descend, forward)) return below;
+  }
+  if (!fromStart && descend) return findEditable(base, editOnly, false, true, forward);
+  return nullptr;
+}
+
+}  // namespace
+
+QWidget* FindNextEditableControl(QWidget* control, bool editOnly, bool fromStart, bool descend) {
+  return findEditable(control, editOnly, fromStart, descend, true);
+}
+
+QWidget* FindPrevEditableControl(QWidget* control, bool editOnly, bool fromStart, bool descend) {
+  return findEditable(control, editOnly, fromStart, descend, false);
 }
 
 void SetPageWindowLockHook(TPageWindowLockHook hook) {

@@ -68,6 +68,20 @@ void RelayoutElementTree(QWidget* control);
 // Control is a multi-line input; changes nothing itself.
 void VisitNonMultiInputTree(QWidget* control, const std::function<void(QWidget*)>& visit = {});
 
+// The parent's child controls (not windows of their own) sorted by top, then left.
+std::vector<QWidget*> GetSortedChildWinControls(const QWidget* parent);
+// The control after Control in that order: from the first child of Control when FromStart, else
+// behind Control among its siblings. With EditOnly the first edit-type control (single-line,
+// multi-line or rich-text input), descending into the other children when Descend is set, and
+// with Descend and not FromStart going on behind the parent when the siblings hold none. A design
+// holder has no siblings. FindPrevEditableControl walks the same way backwards.
+QWidget* FindNextEditableControl(QWidget* control, bool editOnly, bool fromStart, bool descend);
+QWidget* FindPrevEditableControl(QWidget* control, bool editOnly, bool fromStart, bool descend);
+// The first edit-type control below Control in tab order (top, then left), at any depth.
+inline QWidget* FindFirstEditableControl(QWidget* control) {
+  return FindNextEditableControl(control, true, true, true);
+}
+
 // --- the element model -----------------------------------------------------------------------
 
 // The live page window of a loaded page: whether it is locked; none when the
