@@ -7,6 +7,9 @@
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <algorithm>
 
 #include "elements/customcontrol.h"
@@ -721,6 +724,37 @@ QWidget* FindNextEditableControl(QWidget* control, bool editOnly, bool fromStart
 
 QWidget* FindPrevEditableControl(QWidget* control, bool editOnly, bool fromStart, bool descend) {
   return findEditable(control, editOnly, fromStart, descend, false);
+}
+
+void ScrollElementIntoView(QScrollArea* scrollBox, QWidget* control, int margin) {
+  if (!scrollBox || !control || !scrollBox->isAncestorOf(control)) return;
+  if (const TElementFamily* f = AsElementFamily(control); f && f->IsLoading()) return;
+  QWidget* client = scrollBox->viewport();
+  QRect r = client->rect();
+  if (r.isEmpty()) return;
+  const int m = std::max(margin, 0) + 1;
+  const QRect inner = r.adjusted(m, m, -m, -m);
+  if (!inner.isEmpty()) r = inner;
+  QRect c(control->mapTo(client, QPoint(0, 0)), control->size());
+  if (auto* rich = qobject_cast<QTextEdit*>(control); rich && control->inherits("qx::TECustomRichViewEdit")) {
+    QRect caret = rich->cursorRect();
+    if (caret.top() > rich->viewport()->height()) {
+      rich->ensureCursorVisible();
+      caret = rich->cursorRect();
+    }
+    if (rich->viewport()->rect().contains(caret.topLeft()))
+      c.setTop(rich->viewport()->mapTo(client, caret.topLeft()).y());
+  }
+  if (r.contains(c)) return;
+  const QRect before = c;
+  if (c.right() > r.right()) c.moveRight(r.right());
+  if (c.left() < r.left()) c.moveLeft(r.left());
+  if (c.bottom() > r.bottom()) c.moveBottom(r.bottom());
+  if (c.top() < r.top()) c.moveTop(r.top());
+  QScrollBar* h = scrollBox->horizontalScrollBar();
+  QScrollBar* v = scrollBox->verticalScrollBar();
+  h->setValue(h->value() + before.left() - c.left());
+  v->setValue(v->value() + before.top() - c.top());
 }
 
 void SetPageWindowLockHook(TPageWindowLockHook hook) {

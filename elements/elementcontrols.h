@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class QScrollArea;
+
 namespace qx {
 
 class TBaseElement;
@@ -77,6 +79,10 @@ std::vector<QWidget*> GetSortedChildWinControls(const QWidget* parent);
 // holder has no siblings. FindPrevEditableControl walks the same way backwards.
 QWidget* FindNextEditableControl(QWidget* control, bool editOnly, bool fromStart, bool descend);
 QWidget* FindPrevEditableControl(QWidget* control, bool editOnly, bool fromStart, bool descend);
+// Scrolls the scroll box so that the control (for a rich-text edit: from its caret down) lies
+// inside the client area less Margin + 1 on every side; nothing when it does already, or when
+// the control is not inside the scroll box or is being loaded.
+void ScrollElementIntoView(QScrollArea* scrollBox, QWidget* control, int margin);
 // The first edit-type control below Control in tab order (top, then left), at any depth.
 inline QWidget* FindFirstEditableControl(QWidget* control) {
   return FindNextEditableControl(control, true, true, true);
