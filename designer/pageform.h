@@ -280,6 +280,25 @@ public:
   // What the last search looked for; empty before the first.
   const std::string& LastSearchText() const { return lastSearch_; }
   void SetLastSearchText(const std::string& text) { lastSearch_ = text; }
+  // The other search options of the window, kept between searches; empty for every new window.
+  struct TSearchOptions {
+    std::string Replacement;
+    bool MatchCase = false;
+    bool WholeWords = false;
+    bool SearchUp = false;
+    bool Prompt = false;
+    bool ReplaceAll = false;
+    bool StepToNext = false;
+  };
+  TSearchOptions& SearchOptions() { return searchOptions_; }
+  // Finds (or replaces) the stored search text in the focused text element of the window in
+  // live editing, asking through the find or replace dialog unless Again is set and a text is
+  // stored; steps on to the next text element when told to. Adds to the counts. True when a hit
+  // was found or the search was cancelled or could not start; false when nothing was found.
+  bool FindReplaceText(const std::string& searchText, const std::string& spareText, int& replaced, int& found,
+                       bool stepToNext, bool again, bool wholeWords, bool matchCase, bool replaceMode);
+  // The last FindReplaceText ended at a Cancel of the replacement question.
+  bool SearchAborted() const { return searchAborted_; }
 
   // --- keys and mouse ---
   void ShowHandles();
@@ -392,6 +411,8 @@ private:
   std::string lastHelpFile_, lastHelpTopic_;
   std::string lastLoadVariant_;
   std::string lastSearch_;
+  TSearchOptions searchOptions_;
+  bool searchAborted_ = false;
 
   // Busy flags.
   bool undoing_ = false, redoing_ = false, pasting_ = false, inserting_ = false, dropInserting_ = false;

@@ -7,6 +7,10 @@
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <algorithm>
 
 #include "elements/customcontrol.h"
 #include "elements/custominput.h"
@@ -676,6 +680,81 @@ void VisitNonMultiInputTree(QWidget* control, const std::function<void(QWidget*)
     if (visit) visit(child);
     VisitNonMultiInputTree(child, visit);
   }
+}
+
+std::vector<QWidget*> GetSortedChildWinControls(const QWidget* parent) {
+  std::vector<QWidget*> children;
+  if (!parent) return children;
+  for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!child->isWindow()) children.push_back(child);
+  std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
+    return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+  });
+  return children;
+}
+
+namespace {
+
+QWidget* findEditable(QWidget* control, bool editOnly, bool fromStart, bool descend, bool forward) {
+  if (!control) return nullptr;
+  QWidget* base = fromStart ? control : control->parentWidget();
+  if (!fromStart && qobject_cast<const TCustomDesignHolder*>(control)) base = nullptr;
+  if (!base) return nullptr;
+  std::vector<QWidget*> list = GetSortedChildWinControls(base);
+  if (!forward) std::reverse(list.begin(), list.end());
+  auto it = list.begin();
+  if (!fromStart) {
+    it = std::find(list.begin(), list.end(), control);
+    if (it != list.end()) ++it;
+  }
+  for (; it != list.end(); ++it) {
+    if (!editOnly || IsTextEditControl(*it)) return *it;
+    if (descend)
+      if (QWidget* below = findEditable(*it, editOnly, true, descend, forward)) return below;
+  }
+  if (!fromStart && descend) return findEditable(base, editOnly, false, true, forward);
+  return nullptr;
+}
+
+}  // namespace
+
+QWidget* FindNextEditableControl(QWidget* control, bool editOnly, bool fromStart, bool descend) {
+  return findEditable(control, editOnly, fromStart, descend, true);
+}
+
+QWidget* FindPrevEditableControl(QWidget* control, bool editOnly, bool fromStart, bool descend) {
+  return findEditable(control, editOnly, fromStart, descend, false);
+}
+
+void ScrollElementIntoView(QScrollArea* scrollBox, QWidget* control, int margin) {
+  if (!scrollBox || !control || !scrollBox->isAncestorOf(control)) return;
+  if (const TElementFamily* f = AsElementFamily(control); f && f->IsLoading()) return;
+  QWidget* client = scrollBox->viewport();
+  QRect r = client->rect();
+  if (r.isEmpty()) return;
+  const int m = std::max(margin, 0) + 1;
+  const QRect inner = r.adjusted(m, m, -m, -m);
+  if (!inner.isEmpty()) r = inner;
+  QRect c(control->mapTo(client, QPoint(0, 0)), control->size());
+  if (auto* rich = qobject_cast<QTextEdit*>(control); rich && control->inherits("qx::TECustomRichViewEdit")) {
+    QRect caret = rich->cursorRect();
+    if (caret.top() > rich->viewport()->height()) {
+      rich->ensureCursorVisible();
+      caret = rich->cursorRect();
+    }
+    if (rich->viewport()->rect().contains(caret.topLeft()))
+      c.setTop(rich->viewport()->mapTo(client, caret.topLeft()).y());
+  }
+  if (r.contains(c)) return;
+  const QRect before = c;
+  if (c.right() > r.right()) c.moveRight(r.right());
+  if (c.left() < r.left()) c.moveLeft(r.left());
+  if (c.bottom() > r.bottom()) c.moveBottom(r.bottom());
+  if (c.top() < r.top()) c.moveTop(r.top());
+  QScrollBar* h = scrollBox->horizontalScrollBar();
+  QScrollBar* v = scrollBox->verticalScrollBar();
+  h->setValue(h->value() + before.left() - c.left());
+  v->setValue(v->value() + before.top() - c.top());
 }
 
 void SetPageWindowLockHook(TPageWindowLockHook hook) {

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class QScrollArea;
+
 namespace qx {
 
 class TBaseElement;
@@ -67,6 +69,24 @@ void RelayoutElementTree(QWidget* control);
 // Walks the controls below Control (Visit, when given, sees each), unless
 // Control is a multi-line input; changes nothing itself.
 void VisitNonMultiInputTree(QWidget* control, const std::function<void(QWidget*)>& visit = {});
+
+// The parent's child controls (not windows of their own) sorted by top, then left.
+std::vector<QWidget*> GetSortedChildWinControls(const QWidget* parent);
+// The control after Control in that order: from the first child of Control when FromStart, else
+// behind Control among its siblings. With EditOnly the first edit-type control (single-line,
+// multi-line or rich-text input), descending into the other children when Descend is set, and
+// with Descend and not FromStart going on behind the parent when the siblings hold none. A design
+// holder has no siblings. FindPrevEditableControl walks the same way backwards.
+QWidget* FindNextEditableControl(QWidget* control, bool editOnly, bool fromStart, bool descend);
+QWidget* FindPrevEditableControl(QWidget* control, bool editOnly, bool fromStart, bool descend);
+// Scrolls the scroll box so that the control (for a rich-text edit: from its caret down) lies
+// inside the client area less Margin + 1 on every side; nothing when it does already, or when
+// the control is not inside the scroll box or is being loaded.
+void ScrollElementIntoView(QScrollArea* scrollBox, QWidget* control, int margin);
+// The first edit-type control below Control in tab order (top, then left), at any depth.
+inline QWidget* FindFirstEditableControl(QWidget* control) {
+  return FindNextEditableControl(control, true, true, true);
+}
 
 // --- the element model -----------------------------------------------------------------------
 

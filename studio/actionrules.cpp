@@ -252,6 +252,9 @@ void ElementRules(const TActionSnapshot& s, TRuleResult& r, bool fromPopup) {
   const bool nothingSelected = t.design && n == 0 && !t.locked && !t.minimised;
   const bool some = n > 0 && !t.minimised;
   EnableAll(r, {"actDesignerElementProperties", "actElementHelp"}, some || nothingSelected);
+  // Locate works on the first selected element or on the page; no rule group names it, so it
+  // follows the properties command instead of staying disabled for good.
+  r.Enable("actDesignerLocateInTree1", some || nothingSelected);
   EnableAll(r, {"actPopupAlignToGrid", "actPopupBringToFront", "actPopupSendToBack"}, some);
   const bool one = n == 1;
   const bool imageOrAction = one && (w.SingleKind == ekImage || w.SingleKind == ekAction);

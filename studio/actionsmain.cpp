@@ -1,10 +1,13 @@
 #include "studio/actionsmain.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QMimeData>
 #include <QToolBar>
 
 #include "controller/projecthandler.h"
@@ -157,7 +160,10 @@ TActionSnapshot TMainFormCommands::Snapshot(QWidget* window) const {
   } else if (window) {
     s.Window.IsPageWindow = false;
   }
+  // The element clipboard and the system clipboard's text, for the paste commands.
   s.ClipboardHasData = OMClipboardHasData();
+  const QMimeData* systemData = QGuiApplication::clipboard()->mimeData();
+  s.SystemClipboardHasText = systemData && systemData->hasText();
   s.ErrorsUnseen = f->ErrorsUnseen();
   s.EventLogCount = const_cast<TMainForm*>(f)->SystemEventLog().Count();
   s.EventLogShowing = ErrorLoggerForm && ErrorLoggerForm->isVisible();
@@ -236,6 +242,7 @@ void TMainFormCommands::ApplyResult(const TRuleResult& result) {
   if (c.ExplorerVisible && *c.ExplorerVisible != form_->ExplorerVisible())
     form_->SetExplorerVisible(*c.ExplorerVisible);
   if (c.ReleaseInsertTool && form_->Hooks().ReleaseInsertTool) form_->Hooks().ReleaseInsertTool();
+  if (AfterApply) AfterApply();
 }
 
 }  // namespace qx

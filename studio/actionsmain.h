@@ -30,6 +30,8 @@ public:
   std::function<void(TActionSnapshot&)> ProjectState;
   // The dock and anchor state of the target (the layout commands fill it).
   std::function<void(TActionSnapshot&)> LayoutState;
+  // After every application of the rule results (commands whose operation is missing stay disabled).
+  std::function<void()> AfterApply;
   // Whether a port listens on this machine; the kernel's TCP tables unless a test puts another in.
   std::function<bool(int port)> PortListening;
 

@@ -9,6 +9,7 @@
 #include "foundation/colorutils.h"
 #include "foundation/strutils.h"
 #include "model/element.h"
+#include "pagemodel/clipboard.h"
 #include "pagemodel/vpage.h"
 
 namespace qx {
@@ -63,7 +64,7 @@ TWindowSnapshot PageWindowState(TPageForm* form, bool minimised) {
         w.FirstDeletable = first && !first->IsReadOnly();
         w.FirstIsContainer = first && (first->GetElementType() == ekPanel || first->GetElementType() == ekCondPanel ||
                                        first->GetElementType() == ekForm);
-        w.FirstAcceptsClipboard = w.FirstIsContainer;
+        w.FirstAcceptsClipboard = w.FirstIsContainer && CanPasteIntoElement(first);
         if (selected.size() == 1 && first) {
           w.SingleKind = first->GetElementType();
           w.SingleHasLibraryName = !first->GetDefinitionFile().empty();

@@ -22,9 +22,12 @@
 
 #include "controller/activepage.h"
 #include "controller/controllerlists.h"
+#include "controller/elementcommands.h"
 #include "controller/projecthandler.h"
 #include "deploy/gui/consoleform.h"
 #include "deploy/server/localserver.h"
+#include "designer/elementinsertion.h"
+#include "designer/formdesigner.h"
 #include "designer/pageform.h"
 #include "foundation/buildstate.h"
 #include "foundation/gui/startup.h"
@@ -51,6 +54,7 @@
 #include "studio/buildcommands.h"
 #include "studio/dialogs/dialogcommands.h"
 #include "studio/dialogs/tipofday.h"
+#include "studio/elementactions.h"
 #include "studio/eventlogviewer.h"
 #include "studio/explorertree.h"
 #include "studio/formatbarcommands.h"
@@ -196,10 +200,18 @@ TMainForm::TMainForm(QWidget* parent, TMainFormProject project, TMainFormHooks h
   InstallStudioDialogCommands(*this);
   // The active-page queries look at the page windows of this area.
   SetPageWindowArea(mdiArea_);
+  InstallElementActions(*this);
   formCreate();
 }
 
 TMainForm::~TMainForm() {
+  // The page windows go with the window; their messages must not reach it meanwhile.
+  if (mdiArea_)
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+      if (auto* page = qobject_cast<TPageForm*>(sub->widget())) {
+        disconnect(page, nullptr, this, nullptr);
+        disconnect(page->PageDesigner(), nullptr, this, nullptr);
+      }
   // FormDestroy: the model tells nobody while the controller goes.
   if (controller_) {
     LockOMNotifications();
@@ -409,6 +421,11 @@ void TMainForm::AttachPageWindow(TPageForm* window) {
   connect(
       window, &TPageForm::PageWindowActivationChanged, this, [this](TPageForm*) { SendUpdateSaveState(); },
       Qt::DirectConnection);
+  // The form designer's palette notifications: 2029 and 2031.
+  connect(window->PageDesigner(), &TFormDesigner::InsertToolArmed, this,
+          [this](const QString&) { DesignerPaletteChoice(); });
+  connect(window->PageDesigner(), &TFormDesigner::ComponentInserted, this,
+          [this](QWidget*) { DesignerComponentInserted(); });
 }
 
 QToolBar* TMainForm::FindBar(const QString& name) const {
@@ -1309,16 +1326,21 @@ void TMainForm::SyncOpenedPagesLists() {
     tick(others[i], pages_.Other()[static_cast<std::size_t>(i)], !inRecent);
 }
 
+bool TMainForm::InsertArmed() const {
+  return InsertionContext().InsertArmed;
+}
+
 void TMainForm::DesignerPaletteChoice() {
-  insertArmed_ = true;
+  InsertionContext().InsertArmed = true;
   if (QAction* release = FindAction("actPaletteInsertArrowButton1")) release->setChecked(false);
+  ArmPaletteCursor();
   QApplication::setOverrideCursor(ScreenCursor(crInsertPaletteElement));
 }
 
 void TMainForm::DesignerComponentInserted() {
-  if (!insertArmed_) return;
-  insertArmed_ = false;
-  if (hooks_.ReleaseInsertTool) hooks_.ReleaseInsertTool();
+  // The page window has cleared the armed flag already: the palette is released with its class.
+  InsertionContext().InsertArmed = false;
+  ReleaseInsertTool(true);
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 

@@ -178,7 +178,7 @@ public:
   bool FirstRun() const { return firstRun_; }
   bool PositionsMissing() const { return positionsMissing_; }
   bool ErrorsUnseen() const { return errorsUnseen_; }
-  bool InsertArmed() const { return insertArmed_; }
+  bool InsertArmed() const;
   bool FullScreen() const { return fullScreen_; }
   const std::string& LastFolder() const { return lastFolder_; }
   TPageDesign& PageDefaults() { return pageDefaults_; }
@@ -364,7 +364,6 @@ private:
   bool firstRun_ = false;
   bool positionsMissing_ = false;
   bool errorsUnseen_ = false;
-  bool insertArmed_ = false;
   bool fullScreen_ = false;
   bool shownOnce_ = false;
   bool closing_ = false;

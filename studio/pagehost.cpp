@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 
 #include "foundation/qtstring.h"
+#include "studio/elementactions.h"
 #include "studio/mainform.h"
 
 namespace qx {
@@ -78,6 +79,10 @@ void TMainPageWindowHost::StopGauge() {
 
 void TMainPageWindowHost::ShowHint(const std::string& text) {
   main_.SystemEventsHint(ToQString(text));
+}
+
+void TMainPageWindowHost::ShowDesignerPopup(QPoint globalPoint) {
+  if (TElementActions* actions = ElementActionsOf(main_)) actions->ShowDesignerPopup(globalPoint);
 }
 
 void TMainPageWindowHost::Copy() {

@@ -197,6 +197,38 @@ TEST(ControlTree, TheWalkStopsAtAMultiLineInput) {
   VisitNonMultiInputTree(nullptr);
 }
 
+TEST(EditableControls, FollowTopThenLeftAndDescendIntoContainers) {
+  TDesignHolder page;
+  page.resize(600, 400);
+  auto* panel = new TERepeatPanel(&page);
+  panel->setGeometry(10, 10, 200, 100);
+  auto* inPanelLow = new TECustomInput(panel);
+  inPanelLow->setGeometry(5, 40, 80, 20);
+  auto* inPanelHigh = new TECustomMultiInput(panel);
+  inPanelHigh->setGeometry(5, 5, 80, 20);
+  auto* right = new TECustomInput(&page);  // the panel's top, further right
+  right->setGeometry(300, 10, 80, 20);
+  auto* low = new TECustomInput(&page);
+  low->setGeometry(10, 200, 80, 20);
+
+  EXPECT_EQ(FindFirstEditableControl(&page), inPanelHigh);
+  EXPECT_EQ(FindNextEditableControl(inPanelHigh, true, false, true), inPanelLow);
+  // Behind the panel's last edit the search goes on in the page.
+  EXPECT_EQ(FindNextEditableControl(inPanelLow, true, false, true), right);
+  EXPECT_EQ(FindNextEditableControl(inPanelLow, true, false, false), nullptr);
+  EXPECT_EQ(FindNextEditableControl(low, true, false, true), nullptr);
+  EXPECT_EQ(FindNextEditableControl(panel, false, false, false), right);
+  // Backwards.
+  EXPECT_EQ(FindPrevEditableControl(&page, true, true, true), low);
+  EXPECT_EQ(FindPrevEditableControl(right, true, false, true), inPanelLow);
+  EXPECT_EQ(FindPrevEditableControl(inPanelHigh, true, false, true), nullptr);
+  // No edit-type control at all.
+  TDesignHolder empty;
+  new TERepeatPanel(&empty);
+  EXPECT_EQ(FindFirstEditableControl(&empty), nullptr);
+  EXPECT_EQ(FindFirstEditableControl(nullptr), nullptr);
+}
+
 TEST(LockedPages, FollowThePageWindow) {
   NodePtr<TEPage> page = MakeNode<TEPage>();
   TBaseElement* panel = page->Children().AddElement("Panel1", 6);

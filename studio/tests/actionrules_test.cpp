@@ -258,6 +258,7 @@ TEST(ElementRules, BySelection) {
     TRuleResult r;
     ElementRules(s, r, true);
     EXPECT_EQ(Enabled(r, "actDesignerElementProperties"), c.props) << c.what;
+    EXPECT_EQ(Enabled(r, "actDesignerLocateInTree1"), c.props) << c.what;
     EXPECT_EQ(Enabled(r, "actPopupBringToFront"), c.front) << c.what;
     EXPECT_EQ(Enabled(r, "actPopupSetOriginalSize1"), c.originalSize) << c.what;
     EXPECT_EQ(r.Find("actPopupSetOriginalSize1")->Visible, c.originalSize) << c.what;
