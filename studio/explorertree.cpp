@@ -536,6 +536,21 @@ TEPage* SelectedPage(const QTreeWidget* tree, bool includeTemplates) {
   return dynamic_cast<TEPage*>(SelectedObject(tree));
 }
 
+std::string NodeFileName(const QTreeWidgetItem* node, TProjectHandler* controller) {
+  if (!node || !controller) return {};
+  const int kind = GetNodeKind(node);
+  std::string file;
+  if (kind == nkProject) {
+    file = controller->GetProjectFileName();
+  } else if (kind == nkSite) {
+    // The site's own file; the node's file name only names the site's folder.
+    if (auto* site = dynamic_cast<TProjectSite*>(NodeObject(node))) file = GetPageFileName(site);
+  } else {
+    return GetPageNodeFileName(node, controller->GetProjectFileName());
+  }
+  return file.empty() || PathHasDrive(file) ? file : ResolveProjectPath(file, false);
+}
+
 void FillNodeSnapshot(const QTreeWidgetItem* node, TProjectHandler* controller, TNodeSnapshot& s) {
   s = TNodeSnapshot{};
   if (!node) return;
@@ -557,13 +572,7 @@ void FillNodeSnapshot(const QTreeWidgetItem* node, TProjectHandler* controller, 
   if (projectNode || kind == nkPage || kind == nkVariantPage || kind == nkSiteTemplate || kind == nkDataSourcePage ||
       kind == nkSite) {
     try {
-      std::string file;
-      if (projectNode) {
-        file = controller->GetProjectFileName();
-        if (!file.empty() && !PathHasDrive(file)) file = ResolveProjectPath(file, false);
-      } else {
-        file = GetPageNodeFileName(node, controller->GetProjectFileName());
-      }
+      const std::string file = NodeFileName(node, controller);
       s.ProjectFileHeld = projectNode && controller->ProjectFileHandle() > 0;
       s.FileExists = !file.empty() && QFileInfo(ToQString(ToNativePath(file))).isFile();
       if (s.FileExists) {

@@ -666,13 +666,7 @@ void TPageCommands::ToggleReadOnly() {
       kind != nkDataSourcePage)
     return;
   Swallowed([&] {
-    std::string file;
-    if (projectNode) {
-      file = c->GetProjectFileName();
-      if (!file.empty() && !PathHasDrive(file)) file = ResolveProjectPath(file, false);
-    } else {
-      file = GetPageNodeFileName(node, c->GetProjectFileName());
-    }
+    const std::string file = NodeFileName(node, c);
     if (!IsFileAt(file)) return;
     const bool heldProject = projectNode && c->ProjectFileHandle() > 0;
     bool readOnly = IsReadOnlyFile(file, !heldProject);
