@@ -25,6 +25,7 @@
 #include "elements/textsim.h"
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
+#include "foundation/gui/winutils.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/projectutils.h"
@@ -261,7 +262,7 @@ void RunHistoryStep(TProjectHandler& handler, bool redo) {
   else
     window->SetUndoing(true);
   if (handler.Host().StartProgressGauge) handler.Host().StartProgressGauge();
-  const bool updates = window->updatesEnabled();
+  const bool updates = OwnUpdatesEnabled(window);
   window->setUpdatesEnabled(false);
   TFinally done{[&] {
     window->setUpdatesEnabled(updates);

@@ -20,6 +20,7 @@
 #include "elements/richtext.h"
 #include "elements/textsim.h"
 #include "foundation/eventlog.h"
+#include "foundation/gui/winutils.h"
 #include "foundation/strutils.h"
 #include "foundation/sysexception.h"
 #include "model/geometry.h"
@@ -213,7 +214,7 @@ TVPage* TProjectHandler::BindPageWindow(QWidget* surface, TVPage* page) {
   TPageForm* window = PageWindowOf(surface);
   QWidget* locked = window ? static_cast<QWidget*>(window) : surface;
   const bool wasBinding = Binding;
-  const bool updates = locked->updatesEnabled();
+  const bool updates = OwnUpdatesEnabled(locked);
   Binding = true;
   locked->setUpdatesEnabled(false);
   // What binding adjusts is no change of the user's, and no undo step either.

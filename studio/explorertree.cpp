@@ -609,6 +609,14 @@ void InstallExplorerTree(TMainForm& form) {
   h.RemoveSelectedFile = [f] { f->ExecuteCommand("actFileRemoveFile1"); };
   h.DeleteNodeElement = [f] { f->ExecuteCommand("actTreeDeleteNodeElement"); };
   h.UpdateExplorerActions = [f] { f->Commands().UpdateExplorerActions(); };
+  // The open window of a page renamed in place takes the name and keeps it as a change.
+  h.PageRenamed = [](TOMNode* node, const std::string& name) {
+    auto* page = dynamic_cast<TEPage*>(node);
+    auto* window = qobject_cast<TPageForm*>(FindPageFormOfNode(page));
+    if (!window) return;
+    window->SetPageName(page->IsAlternatePage() ? name + " - [Variant]" : name);
+    window->SetPageModified(true);
+  };
   h.UpdateSaveActions = [f] { f->Commands().UpdateSaveActions(); };
   h.MenuEntry = [f](const std::string& name) -> QAction* {
     if (QAction* a = f->Action(name.c_str())) return a;

@@ -21,6 +21,7 @@
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
+#include "foundation/gui/winutils.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/projectutils.h"
@@ -163,14 +164,15 @@ TPageForm* TPageCommands::NewPage(const std::string& name, TEPage* parent, bool 
     QPointer<TPageForm>& window;
     QMdiArea* area;
     bool was;
+    bool updates;
     ~TCleanUp() {
-      area->setUpdatesEnabled(true);
+      area->setUpdatesEnabled(updates);
       if (window) window->setFocus();
       p.CreatingPage = was;
       p.form_->Commands().RefreshCommandStates(false);
       p.refreshExplorer();
     }
-  } cleanUp{*this, window, area, wasCreating};
+  } cleanUp{*this, window, area, wasCreating, OwnUpdatesEnabled(area)};
 
   if (!IsProjectNode(c->Project(), parent)) parent = SelectedPage(tree, false);
   if (parent && parent->IsAlternatePage()) return nullptr;
@@ -254,12 +256,13 @@ TPageForm* TPageCommands::OpenPageWindow(TEPage* model) {
     TPageCommands& p;
     QPointer<TPageForm>& window;
     QMdiArea* area;
+    bool updates;
     ~TCleanUp() {
-      area->setUpdatesEnabled(true);
+      area->setUpdatesEnabled(updates);
       if (window) window->setFocus();
       p.refreshExplorer();
     }
-  } cleanUp{*this, window, area};
+  } cleanUp{*this, window, area, OwnUpdatesEnabled(area)};
   area->setUpdatesEnabled(false);
   if (auto* open = qobject_cast<TPageForm*>(FindPageFormOfNode(page))) return window = showExisting(open);
 

@@ -132,6 +132,9 @@ TEST_P(OpenGestures, OpenThePageOnceInAWindowOfTheArea) {
   EXPECT_EQ(w->PageModel(), page);
   EXPECT_TRUE(w->IsPageLoaded());
   EXPECT_TRUE(IsPageWindow(w));
+  // Painted: no lock of the opening is left on the window or the area.
+  EXPECT_TRUE(w->updatesEnabled());
+  EXPECT_TRUE(form->MdiArea()->updatesEnabled());
   // Once more: the open window comes up, no second one.
   Select(c.node);
   Do(c.gesture, node);
@@ -159,6 +162,54 @@ TEST_F(PageCommandsTest, EnterAfterARenameOpensOnlyTheNextTime) {
   tree->setFocus();
   Key(Qt::Key_Return);
   EXPECT_EQ(Windows(), std::vector<std::string>{"contact"});
+}
+
+TEST_F(PageCommandsTest, ARenameInTheTreeReachesTheOpenWindow) {
+  const std::pair<const char*, const char*> cases[] = {{"Web Shop/contact", "faq"}, {"Web Shop/home/de", "at"}};
+  for (const auto& [node, typed] : cases) {
+    SCOPED_TRACE(node);
+    OpenAndShow();
+    Select(node);
+    Key(Qt::Key_Return);
+    TPageForm* w = GetActivePageForm();
+    ASSERT_NE(w, nullptr);
+    TEPage* page = w->PageModel();
+    page->SetModified(false);
+    Select(node);
+    ASSERT_TRUE(tree->StartRename());
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    const bool variant = page->IsAlternatePage();
+    EXPECT_EQ(ex->NodeOf(page)->text(0), typed);
+    EXPECT_TRUE(
+        w->windowTitle().contains(ToQString(variant ? std::string("_.") + typed : std::string(typed)) + ".qxpa"))
+        << FromQString(w->windowTitle());
+    EXPECT_TRUE(page->GetModified());
+    if (variant) EXPECT_EQ(w->GetPageTitle(), std::string(typed) + " - [Variant]");
+    pages->CloseAllPages();
+    form->Controller()->ReleaseProject();
+  }
+}
+
+TEST_F(PageCommandsTest, AModelRenameRenamesTheRowAndTheWindow) {
+  OpenAndShow();
+  Select("Web Shop/contact");
+  Key(Qt::Key_Return);
+  TPageForm* w = GetActivePageForm();
+  ASSERT_NE(w, nullptr);
+  TEPage* page = w->PageModel();
+  page->SetName("news");
+  QApplication::processEvents();
+  EXPECT_EQ(ex->NodeOf(page)->text(0), "news");
+  EXPECT_EQ(Find("Web Shop/contact"), nullptr);
+  EXPECT_EQ(w->GetPageTitle(), "news");
+  // A site's node keeps its caption.
+  Site("Shop")->SetName("Store");
+  EXPECT_EQ(ex->NodeOf(Site("Store"))->text(0), "Web Shop");
 }
 
 TEST_F(PageCommandsTest, AMissingFileIsRemovedOrWrittenAnew) {
@@ -424,7 +475,9 @@ TEST_F(PageCommandsTest, AVariantGetsTheNameAndLanguageOfTheDialog) {
     d.SetName("fr");
     return true;
   };
-  pages->AddPageVariant();
+  // The command is there for every node; it checks the selection itself.
+  form->UpdateActionStates(nullptr);
+  ASSERT_TRUE(form->ExecuteCommand("actPageAddAltLanguage"));
   EXPECT_EQ(deAccepted, (std::vector<bool>{false, false}));
   EXPECT_NE(Find("Web Shop/home/fr"), nullptr);
   EXPECT_TRUE(QFileInfo(ToQString(Native("shop/Shop/home/_.fr.qxpa"))).isFile());
