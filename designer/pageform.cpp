@@ -1,4 +1,5 @@
 #include "designer/pageform.h"
+#include "designer/quickedit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -1201,7 +1202,17 @@ void TPageForm::DesignerKeyDown(int key, Qt::KeyboardModifiers mods, bool& consu
   }
   if ((m == Qt::AltModifier && key == Qt::Key_S) || key == Qt::Key_F3) {
     TOMNode* node = GetElementControlNode(underMouse_);
-    if (node && IsPageBound() && gServices->PageContainsNode(model_, node)) gServices->OpenElementEditor(node);
+    if (node && IsPageBound() && gServices->PageContainsNode(model_, node)) {
+      // The editor closes again when the key goes up, unless the user takes it over.
+      SetQuickEditKeyActive(true);
+      try {
+        gServices->OpenElementEditor(node);
+      } catch (...) {
+        SetQuickEditKeyActive(false);
+        throw;
+      }
+      SetQuickEditKeyActive(false);
+    }
   }
   if (key == Qt::Key_Delete) consumed = true;
   if (m == Qt::ControlModifier && (key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_Z))

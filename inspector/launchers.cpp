@@ -29,11 +29,22 @@ std::string& DatasourcePickerCaption() {
   return caption;
 }
 
+void ReapplyPageTheme(TBaseElement* page, const std::string& theme) {
+  if (!page) return;
+  constexpr TOMNodeState kReapplyingTheme = 0x8000;
+  page->IncludeState(kReapplyingTheme, false, true);
+  try {
+    page->SetTheme(theme);
+  } catch (...) {
+    page->ExcludeState(kReapplyingTheme, false, true);
+    throw;
+  }
+  page->ExcludeState(kReapplyingTheme, false, true);
+}
+
 namespace {
 
 constexpr int kListBoxKind = 23;
-constexpr TOMNodeState kReapplyingTheme = 0x8000;
-
 // What a text launcher does with the row and the editor.
 enum : unsigned {
   kSeedEditor = 1,  // start from the open in-place editor's text
@@ -429,14 +440,7 @@ void TPropEdit::EditTheme(TInspectorRow* row) {
       page->SetTheme(value);
     } else {
       // The chooser may have tried other themes on the page while the user browsed.
-      page->IncludeState(kReapplyingTheme, false, true);
-      try {
-        page->SetTheme(remembered);
-      } catch (...) {
-        page->ExcludeState(kReapplyingTheme, false, true);
-        throw;
-      }
-      page->ExcludeState(kReapplyingTheme, false, true);
+      ReapplyPageTheme(page, remembered);
     }
     TPropNode* fresh = GetRowNode(row);
     if (fresh) SetupRow(row, fresh);

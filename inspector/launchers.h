@@ -7,7 +7,13 @@
 
 namespace qx {
 
+class TBaseElement;
+
 // The window caption of the data-source picker, set before it opens.
 std::string& DatasourcePickerCaption();
+
+// Applies the page's theme again after a theme dialog that did not keep its
+// choice, with the page's state bit $8000 set meanwhile (also on an error).
+void ReapplyPageTheme(TBaseElement* page, const std::string& theme);
 
 }  // namespace qx

@@ -12,6 +12,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/sysutils.h"
 #include "model/element.h"
+#include "pagemodel/clipboard.h"
 #include "pagemodel/vpage.h"
 #include "studio/actionsstate.h"
 #include "studio/eventlogviewer.h"
@@ -146,6 +147,7 @@ TActionSnapshot TMainFormCommands::Snapshot(QWidget* window) const {
   } else if (window) {
     s.Window.IsPageWindow = false;
   }
+  s.ClipboardHasData = OMClipboardHasData();
   s.ErrorsUnseen = f->ErrorsUnseen();
   s.EventLogCount = const_cast<TMainForm*>(f)->SystemEventLog().Count();
   s.EventLogShowing = ErrorLoggerForm && ErrorLoggerForm->isVisible();

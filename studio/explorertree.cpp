@@ -28,7 +28,6 @@
 #include "foundation/uiservices.h"
 #include "model/page.h"
 #include "pagemodel/project.h"
-#include "studio/actionrules.h"
 #include "studio/actionsgui.h"
 #include "studio/actionsmain.h"
 #include "studio/explorermenus.h"
@@ -549,50 +548,6 @@ std::string NodeFileName(const QTreeWidgetItem* node, TProjectHandler* controlle
     return GetPageNodeFileName(node, controller->GetProjectFileName());
   }
   return file.empty() || PathHasDrive(file) ? file : ResolveProjectPath(file, false);
-}
-
-void FillNodeSnapshot(const QTreeWidgetItem* node, TProjectHandler* controller, TNodeSnapshot& s) {
-  s = TNodeSnapshot{};
-  if (!node) return;
-  const int kind = GetNodeKind(node);
-  s.Kind = static_cast<TExplorerKind>(kind);
-  s.VariantOfTemplate = kind == nkVariantPage && IsSiteTemplateNode(node->parent());
-  s.HasChildren = node->childCount() > 0;
-  s.Expanded = node->isExpanded();
-  s.Status = node->text(2).toInt();
-  TOMNode* object = NodeObject(node);
-  if (auto* site = dynamic_cast<TProjectSite*>(object); site && kind == nkSite) {
-    s.SiteName = site->GetName();
-    s.SiteCaption = site->GetCaption();
-  }
-  auto* page = dynamic_cast<TEPage*>(object);
-  if (page && (kind == nkPage || kind == nkVariantPage)) s.Excluded = !page->GetGenerate();
-  if (!controller) return;
-  const bool projectNode = kind == nkProject;
-  if (projectNode || kind == nkPage || kind == nkVariantPage || kind == nkSiteTemplate || kind == nkDataSourcePage ||
-      kind == nkSite) {
-    try {
-      const std::string file = NodeFileName(node, controller);
-      s.ProjectFileHeld = projectNode && controller->ProjectFileHandle() > 0;
-      s.FileExists = !file.empty() && QFileInfo(ToQString(ToNativePath(file))).isFile();
-      if (s.FileExists) {
-        s.FileReadOnly = IsReadOnlyFile(file, !s.ProjectFileHeld);
-        s.FileWritable = !s.ProjectFileHeld && IsFileWritable(file);
-      }
-    } catch (const std::exception& e) {
-      s.FileCheckFailed = true;
-      GetEventHandler()->AddEvent(e.what(), 1);
-    }
-  }
-  if (page && controller->Project() && IsProjectNode(controller->Project(), page)) {
-    s.PageInProject = true;
-    if (auto* w = qobject_cast<TPageForm*>(FindPageFormOfNode(page))) {
-      s.HasWindow = true;
-      s.PageLoaded = w->IsPageLoaded();
-      s.WindowBusy = w->IsBusy();
-      s.WindowLocked = w->IsLocked();
-    }
-  }
 }
 
 // --- the main window's part -----------------------------------------------------------------------

@@ -46,6 +46,7 @@
 #include "studio/actionrules.h"
 #include "studio/actionsgui.h"
 #include "studio/actionsmain.h"
+#include "studio/actionsstate.h"
 #include "studio/appevents.h"
 #include "studio/buildcommands.h"
 #include "studio/dialogs/tipofday.h"
@@ -1371,7 +1372,7 @@ void TMainForm::installCommands() {
     s.OpeningProject = c->Opening;
     s.ProjectModified = c->IsProjectModified();
     s.HostBuilt = bc->IsHostBuilt();
-    FillNodeSnapshot(explorerTree_->currentItem(), c, s.Node);
+    s.Node = ExplorerNodeState(explorerTree_ ? explorerTree_->currentItem() : nullptr, c);
     if (pageCommands_) s.TemplateName = pageCommands_->SelectedTemplate();
     if (TDepConfig* config = c->Project() ? c->Project()->GetActiveDepConfig() : nullptr) {
       s.SubApplication = !config->GetSubApplication().empty();

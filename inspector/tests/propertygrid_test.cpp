@@ -54,7 +54,9 @@ TEST_F(GridTest, RowsKeepTheirOrderNodesAndChildren) {
 
 TEST_F(GridTest, UpdateBracketShowsRowsAtItsOutermostEnd) {
   int resets = 0;
-  QObject::connect(grid.model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+  // The grid outlives the test body; the guard ends the connection with it.
+  QObject guard;
+  QObject::connect(grid.model(), &QAbstractItemModel::modelReset, &guard, [&] { ++resets; });
   grid.BeginUpdate();
   grid.BeginUpdate();
   grid.Add<TInspectorTextRow>()->SetCaption("One");

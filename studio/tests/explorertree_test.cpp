@@ -526,5 +526,60 @@ TEST_F(ExplorerTreeTest, SampleOpenedByTheStudioWithThePageMenuOpen) {
   menu->hide();
 }
 
+// The focused node decides the explorer's commands in the real window.
+TEST_F(ExplorerTreeTest, FocusedNodeDrivesTheExplorerCommands) {
+  Show();
+  ASSERT_TRUE(form->ProjectCommands().OpenProject(shopFile));
+  ex = ProjectExplorerOf(form->Controller());
+  ASSERT_NE(ex, nullptr);
+  tree->expandAll();
+  struct Case {
+    const char* node;
+    bool rename, restorePages, insertFile, removeFile, removeFolder, exclude;
+  };
+  const Case cases[] = {
+      {"Web Shop", true, true, true, false, false, false},
+      {"Web Shop/home", true, true, true, false, false, true},
+      {"Web Shop/home/de", true, false, false, false, false, true},
+      {"Web Shop/css", false, false, true, false, true, false},
+      {"Web Shop/robots.txt", false, false, false, true, false, false},
+      {"Web Shop/Site Template", false, false, false, false, false, false},
+  };
+  const auto enabled = [&](const char* name) { return form->Action(name)->isEnabled(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node);
+    QTreeWidgetItem* node = Find(c.node);
+    ASSERT_NE(node, nullptr);
+    tree->setCurrentItem(node);
+    form->Commands().UpdateExplorerActions();
+    EXPECT_EQ(enabled("actFileRename1"), c.rename);
+    EXPECT_EQ(enabled("actFileInsertPage1"), c.restorePages);
+    EXPECT_EQ(enabled("actFileInsertFile1"), c.insertFile);
+    EXPECT_EQ(enabled("actFileRemoveFile1"), c.removeFile);
+    EXPECT_EQ(enabled("actFileRemoveFolder1"), c.removeFolder);
+    EXPECT_EQ(enabled("actPageCanGenerate"), c.exclude);
+  }
+
+  // The site name display and the excluded page's caption.
+  tree->setCurrentItem(Find("Web Shop"));
+  form->Commands().UpdateExplorerActions();
+  EXPECT_TRUE(form->Action("actProjectSiteName1")->isVisible());
+  EXPECT_TRUE(form->Action("actProjectSiteName1")->text().endsWith(" : Web Shop"));
+  tree->setCurrentItem(Find("Administration/users"));
+  form->Commands().UpdateExplorerActions();
+  EXPECT_EQ(form->Action("actPageCanGenerate")->text(), "Include in Build");
+
+  // A read-only page file: the page cannot be renamed and "Readonly" is checked.
+  const QString homeFile = ToQString(Native("shop/Shop/home.qxpa"));
+  ASSERT_TRUE(QFile::exists(homeFile));
+  ASSERT_TRUE(QFile::setPermissions(homeFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  tree->setCurrentItem(Find("Web Shop/home"));
+  form->Commands().UpdateExplorerActions();
+  EXPECT_FALSE(enabled("actFileRename1"));
+  EXPECT_TRUE(enabled("actFileResetReadonly"));
+  EXPECT_TRUE(form->Action("actFileResetReadonly")->isChecked());
+  QFile::setPermissions(homeFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
 }  // namespace
 }  // namespace qx::test

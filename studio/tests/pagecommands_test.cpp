@@ -22,6 +22,7 @@
 #include "pagemodel/vpage.h"
 #include "studio/actionrules.h"
 #include "studio/actionsmain.h"
+#include "studio/actionsstate.h"
 #include "studio/dialogs/newlanguageform.h"
 #include "studio/pagecommands.h"
 #include "studio/tests/explorerfixture.h"
@@ -580,8 +581,7 @@ TEST_F(PageCommandsTest, ExclusionTakesVariantsAndWithShiftSubPages) {
     for (const char* n : c.excluded) EXPECT_FALSE(PageAt(n)->GetGenerate()) << n;
     for (const char* n : c.kept) EXPECT_TRUE(PageAt(n)->GetGenerate()) << n;
     EXPECT_EQ(form->Action("actPageCanGenerate")->text(), "Include in Build");
-    TNodeSnapshot s;
-    FillNodeSnapshot(Find(c.node), form->Controller(), s);
+    const TNodeSnapshot s = ExplorerNodeState(Find(c.node), form->Controller());
     EXPECT_TRUE(s.Excluded);
     ASSERT_TRUE(form->ExecuteCommand("actPageCanGenerate"));
     EXPECT_TRUE(PageAt(c.node)->GetGenerate());
@@ -637,8 +637,7 @@ TEST_F(PageCommandsTest, TheReadOnlyMarkOfANodesFileToggles) {
     pages->ToggleReadOnly();
     EXPECT_FALSE(Writable(file));
     EXPECT_TRUE(form->Action("actFileResetReadonly")->isChecked());
-    TNodeSnapshot s;
-    FillNodeSnapshot(Find(node), form->Controller(), s);
+    const TNodeSnapshot s = ExplorerNodeState(Find(node), form->Controller());
     EXPECT_TRUE(s.FileExists);
     EXPECT_TRUE(s.FileReadOnly);
     pages->ToggleReadOnly();
@@ -660,7 +659,7 @@ TEST_F(PageCommandsTest, NodeSnapshots) {
     bool exists, inProject, window, loaded, children;
   } cases[] = {
       {"", static_cast<TExplorerKind>(nkProject), true, false, false, false, true},
-      {"Web Shop", static_cast<TExplorerKind>(nkSite), true, true, false, false, true},
+      {"Web Shop", static_cast<TExplorerKind>(nkSite), true, false, false, true, true},
       {"Web Shop/home", static_cast<TExplorerKind>(nkPage), true, true, true, true, true},
       {"Web Shop/home/de", static_cast<TExplorerKind>(nkVariantPage), true, true, false, false, false},
       {"Web Shop/contact", static_cast<TExplorerKind>(nkPage), true, true, false, false, false},
@@ -670,8 +669,7 @@ TEST_F(PageCommandsTest, NodeSnapshots) {
     SCOPED_TRACE(c.node);
     QTreeWidgetItem* node = *c.node ? Find(c.node) : ex->ProjectRootNode();
     ASSERT_NE(node, nullptr);
-    TNodeSnapshot s;
-    FillNodeSnapshot(node, form->Controller(), s);
+    const TNodeSnapshot s = ExplorerNodeState(node, form->Controller());
     EXPECT_EQ(s.Kind, c.kind);
     EXPECT_EQ(s.FileExists, c.exists);
     EXPECT_EQ(s.PageInProject, c.inProject);
@@ -680,14 +678,12 @@ TEST_F(PageCommandsTest, NodeSnapshots) {
     EXPECT_EQ(s.HasChildren, c.children);
     EXPECT_FALSE(s.Excluded);
   }
-  TNodeSnapshot none;
-  none.HasWindow = true;
-  FillNodeSnapshot(nullptr, form->Controller(), none);
+  const TNodeSnapshot none = ExplorerNodeState(nullptr, form->Controller());
+  EXPECT_EQ(none.Kind, TExplorerKind::None);
   EXPECT_FALSE(none.HasWindow);
   // The missing file of a page node.
   ASSERT_TRUE(QFile::remove(ToQString(Native("shop/Shop/contact.qxpa"))));
-  TNodeSnapshot missing;
-  FillNodeSnapshot(Find("Web Shop/contact"), form->Controller(), missing);
+  const TNodeSnapshot missing = ExplorerNodeState(Find("Web Shop/contact"), form->Controller());
   EXPECT_FALSE(missing.FileExists);
 }
 

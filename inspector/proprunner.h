@@ -1,0 +1,108 @@
+#pragma once
+// The property runner: opens the value editor of one property of one
+// element without an inspector row (the element list of the main window,
+// the controller's "open the element's editor" and "edit this property",
+// the lookups of a newly inserted element). It seeds the shared dialog of the
+// property's type from the descriptor and writes the answer back through a
+// descriptor node, so that the model, the undo history and the element's
+// control follow; one edit is one undo step "execute-prop".
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/vocabulary.h"
+#include "pagemodel/descriptors.h"
+
+namespace qx {
+
+class TBaseElement;
+class TFontValueDialog;
+class TProperty;
+class TPropNode;
+struct TCSSFontRec;
+
+class TPropRunner {
+public:
+  TPropRunner();
+  ~TPropRunner();
+  TPropRunner(const TPropRunner&) = delete;
+  TPropRunner& operator=(const TPropRunner&) = delete;
+
+  // Runs the editor of the property's type; true when a value was written.
+  bool EditProperty(TBaseElement* element, TProperty* property);
+  // The type code of the editor that runs; 0 otherwise.
+  std::uint8_t EditingType() const { return editingType_; }
+
+  // --- what the editors use (all empty while no edit runs) ---
+  TBaseElement* Element() const { return element_; }
+  TProperty* Property() const { return property_; }
+  TPropNode* PropNode() const { return propNode_.get(); }
+  const TPropDesc& Desc() const { return desc_; }
+  const std::string& PathCaption() const { return pathCaption_; }
+  const std::string& ValueText() const { return valueText_; }
+
+  bool IsReadOnly() const;
+  // The value, else the "sample" attribute with "\n" as line breaks.
+  std::string GetValueText() const;
+  // A file value without a drive as its absolute file; others as stored.
+  static std::string GetFileValue(TProperty* property);
+  // The absolute file a dialog starts from; the text itself when nothing better comes out.
+  std::string ResolveFileValue(const std::string& text) const;
+  static TColor ColorFromValue(const std::string& text);
+  static std::string FontStyleName(int code);
+  static std::string FontWeightName(int code);
+  static std::string TextDecorationName(int code);
+  // Writes unless the property's rule flags make it read-only.
+  static void SetValueUnlessReadOnly(TProperty* property, const std::string& text);
+
+  // Binds the condition editor window to a condition panel and shows it; no type code leads here.
+  bool EditConditions();
+
+private:
+  bool RunEditor(std::uint8_t code);
+  bool EditColor();
+  bool EditFont();
+  bool EditFolder();
+  bool EditExternalFile();
+  bool EditFileOrPicture(bool picture);
+  bool EditImageMap();
+  bool EditTheme();
+  bool EditLinkGroup();
+  bool EditDatasource(bool lookup);
+  bool EditXslSelect();
+  bool EditProcessList();
+  // The common frame of the text dialogs.
+  bool EditText(int kind, const std::string& caption, int syntax, const std::string& old, bool namespaces);
+  // The only element of the edit: the element, or the only member of a selection.
+  TBaseElement* SingleElement() const;
+  void StoreFileValue(const std::string& chosen, const std::string& oldValue);
+  void Write(const std::string& text);
+
+  TBaseElement* element_ = nullptr;
+  TProperty* property_ = nullptr;
+  std::unique_ptr<TPropNode> propNode_;
+  TPropDesc desc_;
+  std::string pathCaption_;
+  std::uint8_t editingType_ = 0;
+  std::string valueText_;
+};
+
+// --- shared with the Property Editor window -------------------------------------------
+
+// The font editor run over a font record: seeded from it, and on OK the
+// fields whose controls the user changed are taken back into it (a field the
+// dialog cannot show, an "em" size or overline, survives an unchanged OK).
+// True when the dialog closed with OK.
+bool RunFontEditor(TFontValueDialog& dialog, TCSSFontRec& font);
+
+// The two layout templates of an empty layout value: 62 html-layout, 63 xsl-layout.
+const std::string& LayoutTemplate(int code);
+
+// The studio's one runner while the main window lives; nil otherwise.
+TPropRunner* MainPropRunner();
+void SetMainPropRunner(TPropRunner* runner);
+// Runs the main runner, or a temporary one when there is none.
+bool RunPropertyRunner(TBaseElement* element, TProperty* property);
+
+}  // namespace qx
