@@ -255,6 +255,25 @@ TVPage* TProjectHandler::BindPageWindow(QWidget* surface, TVPage* page) {
   }
 }
 
+void TProjectHandler::AttachElementToControl(TBaseElement* element, QWidget* control) {
+  if (TElementFamily* f = AsElementFamily(control)) f->SetElement(element);
+  if (qobject_cast<TECustomRichViewEdit*>(control))
+    WireRichTextElement(control);
+  else if (qobject_cast<TECustomMultiInput*>(control))
+    WireMultiInputControl(control);
+  else if (qobject_cast<TECustomInput*>(control))
+    WireInputControl(control);
+  else if (qobject_cast<TECustomControl*>(control))
+    WireContainerControl(control);
+  if (auto* image = qobject_cast<TEImageSim*>(control)) {
+    image->SetLoading(false);
+    if (element->GetElementType() == kImageKind) {
+      TProperty* map = element->SubProperties().Find("map");
+      image->SetHasMap(map && !Trim(map->GetValue()).empty());
+    }
+  }
+}
+
 void TProjectHandler::BuildElementControl(TBaseElement* parent, TBaseElement* element) {
   if (!project_ || !parent || !element || parent == InsertionParentElement()) return;
   if (!explorer_->HasNode(parent)) return;
@@ -320,23 +339,7 @@ void TProjectHandler::BuildElementControl(TBaseElement* parent, TBaseElement* el
 
     ApplyDockAndAnchors(element);
 
-    if (family) family->SetElement(element);
-    if (qobject_cast<TECustomRichViewEdit*>(control))
-      WireRichTextElement(control);
-    else if (qobject_cast<TECustomMultiInput*>(control))
-      WireMultiInputControl(control);
-    else if (qobject_cast<TECustomInput*>(control))
-      WireInputControl(control);
-    else if (qobject_cast<TECustomControl*>(control))
-      WireContainerControl(control);
-
-    if (image) {
-      image->SetLoading(false);
-      if (kind == kImageKind) {
-        TProperty* map = element->SubProperties().Find("map");
-        image->SetHasMap(map && !Trim(map->GetValue()).empty());
-      }
-    }
+    AttachElementToControl(element, control);
 
     if (element->HasState(nsPasting)) {
       const QRect before = ControlBounds(control);

@@ -563,6 +563,9 @@ void InstallExplorerTree(TMainForm& form) {
   h.RemoveSelectedPage = [f] { f->ExecuteCommand("actFileRemovePage1"); };
   h.RemoveSelectedFile = [f] { f->ExecuteCommand("actFileRemoveFile1"); };
   h.DeleteNodeElement = [f] { f->ExecuteCommand("actTreeDeleteNodeElement"); };
+  h.SelectElementOnPage = [f](TOMNode* object, bool showWindow) {
+    if (TProjectHandler* c = f->Controller()) c->SelectElementOnPage(object, showWindow);
+  };
   h.UpdateExplorerActions = [f] { f->Commands().UpdateExplorerActions(); };
   // The open window of a page renamed in place takes the name and keeps it as a change.
   h.PageRenamed = [](TOMNode* node, const std::string& name) {

@@ -13,7 +13,10 @@
 
 #include "controller/activepage.h"
 #include "controller/explorernodes.h"
+#include "controller/pagebinding.h"
+#include "designer/formdesigner.h"
 #include "designer/pageform.h"
+#include "elements/condpanel.h"
 #include "foundation/locales.h"
 #include "foundation/settings.h"
 #include "foundation/strutils.h"
@@ -190,7 +193,9 @@ TEST_F(PageCommandsTest, ARenameInTheTreeReachesTheOpenWindow) {
         w->windowTitle().contains(ToQString(variant ? std::string("_.") + typed : std::string(typed)) + ".qxpa"))
         << FromQString(w->windowTitle());
     EXPECT_TRUE(page->GetModified());
-    if (variant) EXPECT_EQ(w->GetPageTitle(), std::string(typed) + " - [Variant]");
+    if (variant) {
+      EXPECT_EQ(w->GetPageTitle(), std::string(typed) + " - [Variant]");
+    }
     pages->CloseAllPages();
     form->Controller()->ReleaseProject();
   }
@@ -266,6 +271,53 @@ TEST_F(PageCommandsTest, TheOpenListsTickTheActiveWindow) {
     if (a->isVisible() && a->isChecked()) ticked.push_back(FromQString(a->text()));
   ASSERT_EQ(ticked.size(), 1u);
   EXPECT_NE(ticked[0].find("contact"), std::string::npos) << ticked[0];
+}
+
+// --- selecting from the explorer ----------------------------------------------------------------
+
+QTreeWidgetItem* FindBelow(QTreeWidgetItem* from, const QString& caption) {
+  for (int i = 0; from && i < from->childCount(); ++i) {
+    if (from->child(i)->text(0) == caption) return from->child(i);
+    if (QTreeWidgetItem* found = FindBelow(from->child(i), caption)) return found;
+  }
+  return nullptr;
+}
+
+TEST_F(PageCommandsTest, SelectingAnElementNodeShowsItOnItsPage) {
+  OpenAndShow();
+  Select("Web Shop/catalog");
+  Key(Qt::Key_Return);
+  TPageForm* catalog = GetActivePageForm();
+  ASSERT_NE(catalog, nullptr);
+  Select("Web Shop/home");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(Windows(), (std::vector<std::string>{"catalog", "home"}));
+  ASSERT_NE(GetActivePageForm(), catalog);
+  const auto selectNode = [&](const char* caption, int key) {
+    QTreeWidgetItem* node = FindBelow(Find("Web Shop/catalog"), caption);
+    EXPECT_NE(node, nullptr) << caption;
+    if (!node) return static_cast<TBaseElement*>(nullptr);
+    tree->setCurrentItem(node);
+    tree->setFocus();
+    Key(key);
+    return dynamic_cast<TBaseElement*>(NodeObject(node));
+  };
+  // S: the element alone selected on its window, which comes up; the focus stays in the tree.
+  TBaseElement* price = selectNode("ItemPrice", Qt::Key_S);
+  ASSERT_NE(price, nullptr);
+  EXPECT_EQ(GetActivePageForm(), catalog);
+  EXPECT_EQ(catalog->PageDesigner()->Selection(), QList<QWidget*>{ElementControlWidget(price)});
+  EXPECT_EQ(QApplication::focusWidget(), tree);
+  // A condition becomes its panel's active one; the panel is selected. Q leaves the focus on the page.
+  TBaseElement* soldOut = selectNode("SoldOut", Qt::Key_Q);
+  ASSERT_NE(soldOut, nullptr);
+  auto* panel = qobject_cast<TEConditionPanel*>(ElementControlWidget(soldOut)->parentWidget());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->TabIndex(), 1);
+  EXPECT_EQ(catalog->PageDesigner()->Selection(), QList<QWidget*>{panel});
+  EXPECT_NE(QApplication::focusWidget(), tree);
+  selectNode("InStock", Qt::Key_S);
+  EXPECT_EQ(panel->TabIndex(), 0);
 }
 
 // --- new pages ------------------------------------------------------------------------------------
