@@ -9,6 +9,7 @@
 
 #include "controller/controllermessages.h"
 #include "controller/membership.h"
+#include "designer/pageform.h"
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
@@ -490,8 +491,10 @@ void TProjectExplorer::SetPageNodeText(TEPage* page, const std::string& newFileN
     node->setText(kCaptionColumn, ToQString(ExtractFileTitle(newFileName)));
     Unsorted(node->parent());
   }
-  if (QWidget* window = FindPageFormOfNode(page))
+  if (QWidget* window = FindPageFormOfNode(page)) {
+    if (auto* form = qobject_cast<TPageForm*>(window)) form->SetPageName(ExtractFileTitle(newFileName));
     if (hooks_.PageRenamed) hooks_.PageRenamed(window, ExtractFileTitle(newFileName));
+  }
 }
 
 // --- removal -----------------------------------------------------------------------------------

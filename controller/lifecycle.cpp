@@ -25,6 +25,7 @@
 #include "elements/textsim.h"
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
+#include "foundation/gui/winutils.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/projectutils.h"
@@ -44,7 +45,6 @@ namespace {
 
 constexpr int kFormKind = 5;
 constexpr int kConditionKind = 8;
-constexpr int kImageKind = 22;
 constexpr const char* kCloneError = "An error occurred while cloning page.";
 constexpr const char* kSaveAsError = "An error occurred while saving page.";
 
@@ -157,23 +157,7 @@ TBaseElement* TProjectHandler::CreateElementForControl(TBaseElement* parent, int
     SetElementControlLink(element, control);
 
     ApplyElementProperties(element);
-    if (TElementFamily* f = AsElementFamily(control)) f->SetElement(element);
-    if (qobject_cast<TECustomRichViewEdit*>(control))
-      WireRichTextElement(control);
-    else if (qobject_cast<TECustomMultiInput*>(control))
-      WireMultiInputControl(control);
-    else if (qobject_cast<TECustomInput*>(control))
-      WireInputControl(control);
-    else if (qobject_cast<TECustomControl*>(control))
-      WireContainerControl(control);
-
-    if (image) {
-      image->SetLoading(false);
-      if (kind == kImageKind) {
-        TProperty* map = element->SubProperties().Find("map");
-        image->SetHasMap(map && !Trim(map->GetValue()).empty());
-      }
-    }
+    AttachElementToControl(element, control);
     open = false;
     EndElementControlUpdate(control);
     SetElementControlState(control, OptionsToDesignFlags(GetElementRules(element)));
@@ -261,7 +245,7 @@ void RunHistoryStep(TProjectHandler& handler, bool redo) {
   else
     window->SetUndoing(true);
   if (handler.Host().StartProgressGauge) handler.Host().StartProgressGauge();
-  const bool updates = window->updatesEnabled();
+  const bool updates = OwnUpdatesEnabled(window);
   window->setUpdatesEnabled(false);
   TFinally done{[&] {
     window->setUpdatesEnabled(updates);

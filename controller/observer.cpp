@@ -13,6 +13,7 @@
 #include "elements/designholder.h"
 #include "elements/elementfamily.h"
 #include "foundation/eventlog.h"
+#include "foundation/gui/winutils.h"
 #include "foundation/strutils.h"
 #include "foundation/sysexception.h"
 #include "model/notify.h"
@@ -233,8 +234,12 @@ void TProjectHandler::ObserverRenamed(TOMNode* node, const std::string& newName)
       inspector.ConditionRenamed(element, newName);
     return;
   }
-  // A page's row follows its file name, which the explorer's rename sets.
-  if (IsDesignerPage(node)) return;
+  // The tree's own rename unlinks the row first, so it is not renamed twice.
+  if (IsDesignerPage(node)) {
+    // A site's node shows its caption, not its name.
+    if (!IsSite(node)) explorer_->SetPageNodeText(static_cast<TEPage*>(node), newName);
+    return;
+  }
   if (SameText(newName, "caption") && dynamic_cast<TAttribute*>(node) && !dynamic_cast<TProperty*>(node)) {
     ObserverCaptionChanged(node->GetOwner(), static_cast<TAttribute*>(node)->GetValue());
     return;
@@ -318,7 +323,7 @@ void TProjectHandler::ObserverRefreshElement(TOMNode* node) {
   TPageForm* window = GetActivePageForm();
   if (!window) return;
   const bool outer = gRefreshLocks++ == 0;
-  const bool updates = window->updatesEnabled();
+  const bool updates = OwnUpdatesEnabled(window);
   if (outer) window->setUpdatesEnabled(false);
   TFinally unlock{[&] {
     if (--gRefreshLocks == 0 && outer) window->setUpdatesEnabled(updates);

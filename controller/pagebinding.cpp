@@ -22,6 +22,7 @@
 #include "elements/richtext.h"
 #include "elements/textsim.h"
 #include "foundation/eventlog.h"
+#include "foundation/gui/winutils.h"
 #include "foundation/strutils.h"
 #include "foundation/sysexception.h"
 #include "model/geometry.h"
@@ -213,7 +214,7 @@ TVPage* TProjectHandler::BindPageWindow(QWidget* surface, TVPage* page) {
   TPageForm* window = PageWindowOf(surface);
   QWidget* locked = window ? static_cast<QWidget*>(window) : surface;
   const bool wasBinding = Binding;
-  const bool updates = locked->updatesEnabled();
+  const bool updates = OwnUpdatesEnabled(locked);
   Binding = true;
   locked->setUpdatesEnabled(false);
   // What binding adjusts is no change of the user's, and no undo step either.
@@ -251,6 +252,25 @@ TVPage* TProjectHandler::BindPageWindow(QWidget* surface, TVPage* page) {
     throw;
   } catch (const std::exception& e) {
     throw CreateSysException(e.what());
+  }
+}
+
+void TProjectHandler::AttachElementToControl(TBaseElement* element, QWidget* control) {
+  if (TElementFamily* f = AsElementFamily(control)) f->SetElement(element);
+  if (qobject_cast<TECustomRichViewEdit*>(control))
+    WireRichTextElement(control);
+  else if (qobject_cast<TECustomMultiInput*>(control))
+    WireMultiInputControl(control);
+  else if (qobject_cast<TECustomInput*>(control))
+    WireInputControl(control);
+  else if (qobject_cast<TECustomControl*>(control))
+    WireContainerControl(control);
+  if (auto* image = qobject_cast<TEImageSim*>(control)) {
+    image->SetLoading(false);
+    if (element->GetElementType() == kImageKind) {
+      TProperty* map = element->SubProperties().Find("map");
+      image->SetHasMap(map && !Trim(map->GetValue()).empty());
+    }
   }
 }
 
@@ -319,23 +339,7 @@ void TProjectHandler::BuildElementControl(TBaseElement* parent, TBaseElement* el
 
     ApplyDockAndAnchors(element);
 
-    if (family) family->SetElement(element);
-    if (qobject_cast<TECustomRichViewEdit*>(control))
-      WireRichTextElement(control);
-    else if (qobject_cast<TECustomMultiInput*>(control))
-      WireMultiInputControl(control);
-    else if (qobject_cast<TECustomInput*>(control))
-      WireInputControl(control);
-    else if (qobject_cast<TECustomControl*>(control))
-      WireContainerControl(control);
-
-    if (image) {
-      image->SetLoading(false);
-      if (kind == kImageKind) {
-        TProperty* map = element->SubProperties().Find("map");
-        image->SetHasMap(map && !Trim(map->GetValue()).empty());
-      }
-    }
+    AttachElementToControl(element, control);
 
     if (element->HasState(nsPasting)) {
       const QRect before = ControlBounds(control);

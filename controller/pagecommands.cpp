@@ -130,6 +130,8 @@ TEPage* TProjectHandler::NewPage(TEPage* parent, const std::string& requested, b
     if (!page) return nullptr;
     if (auto* v = dynamic_cast<TVPage*>(page)) v->SetNew(written && keptBase.empty());
     page->SetIdNumber(0);
+    // A list's new item does not broadcast: the node comes here.
+    explorer_->AddPageNode(parent, page);
     return page;
   });
 }
@@ -206,6 +208,7 @@ TEPage* TProjectHandler::NewVariant(TEPage* page, const std::string& requested, 
       if (alternate) {
         if (siteTemplate) alternate->SetFileName(stored);
         alternate->SetIdNumber(designer->GetIdNumber());
+        explorer_->AddPageNode(designer, alternate);
       }
       variant = alternate;
     } else {

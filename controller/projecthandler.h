@@ -223,6 +223,9 @@ public:
   void WireInputControl(QWidget* control);
   void WireMultiInputControl(QWidget* control);
   void WireContainerControl(QWidget* control);
+  // The control shows the element from now on: the family's element, the
+  // wiring of its class, and an image's loading end and map mark.
+  void AttachElementToControl(TBaseElement* element, QWidget* control);
   void ElementEntered(QWidget* control);
   static void DetachControlsFromElements(QWidget* control);
   static void DetachElementsFromControls(TBaseElement* element);
@@ -262,6 +265,14 @@ public:
   // The new page, or none; with Raise a failure raises the designer's message.
   TVPage* ClonePage(TVPage* page, bool raise);
   TVPage* SavePageAs(TVPage* page, bool raise);
+  // --- selecting from the explorer (nodeselect.cpp) ---
+  // A condition's control is a tab of its condition panel: that condition
+  // becomes the panel's active one. False for any other element.
+  static bool ActivateConditionOfElement(TBaseElement* element);
+  // The element (or page) of the project in its open page window: the window
+  // comes up when asked; in design mode the control alone is selected, shown
+  // in the inspector and scrolled into view.
+  void SelectElementOnPage(TOMNode* node, bool showWindow);
   void ReopenProjectFileHandle();
   void ReleaseProjectFileHandle();
   int ProjectFileHandle() const { return projectFileHandle_; }

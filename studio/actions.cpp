@@ -98,8 +98,8 @@ const std::vector<TActionDef> kTable = {
     {"actFileRemovePage1", "File", "Remove Page", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
     {"actFileDeletePage1", "File", "Delete Page", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
     {"actFileInsertPage1", "File", "Restore Page(s)...", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
-    {"actFileInsertAlternatePage1", "File", "Restore Page Variant(s)...", "", "", "", -1, afDisabled, 0,
-     TShortcutScope::Window},
+    // Like "Add Page Variant": enabled, the command checks its selection.
+    {"actFileInsertAlternatePage1", "File", "Restore Page Variant(s)...", "", "", "", -1, 0, 0, TShortcutScope::Window},
     {"actFileCloseAllPages1", "File", "Close All Pages", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
     {"actFileExit1", "File", "Exit", "", "", "", -1, afHidden, 0, TShortcutScope::Window},
     {"actFileMenuExit1", "File", "E&xit", "", "", "", -1, 0, 0, TShortcutScope::Window},
@@ -283,7 +283,8 @@ const std::vector<TActionDef> kTable = {
     {"actPageEditAltLangs", "Page", "Edit language variants", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
     {"actPageAltLanguagesList", "Page", "Language Variants List", "", "", "", -1, afDisabled, 0,
      TShortcutScope::Window},
-    {"actPageAddAltLanguage", "Page", "Add Page Variant", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
+    // No state rule names the two variant commands: they stay enabled and check the selection themselves.
+    {"actPageAddAltLanguage", "Page", "Add Page Variant", "", "", "", -1, 0, 0, TShortcutScope::Window},
     {"actPageSelectAsTemplate", "Page", "Select as Template", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
     {"actPageUseParentTemplate", "Page", "Use Parent Page as Template", "", "", "", -1, afCheckable | afDisabled, 0,
      TShortcutScope::Window},

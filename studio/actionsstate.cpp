@@ -11,6 +11,7 @@
 #include "model/element.h"
 #include "pagemodel/clipboard.h"
 #include "pagemodel/vpage.h"
+#include "studio/explorertree.h"
 
 namespace qx {
 
@@ -130,6 +131,80 @@ TTargetSnapshot TargetState(TProperty* target) {
     t.Editable = false;
   }
   return t;
+}
+
+TNodeSnapshot ExplorerNodeState(const QTreeWidgetItem* node, TProjectHandler* controller) {
+  TNodeSnapshot n;
+  if (!node) return n;
+  switch (GetNodeKind(node)) {
+    case nkProject: n.Kind = TExplorerKind::Project; break;
+    case nkFolder: n.Kind = TExplorerKind::Folder; break;
+    case nkSite: n.Kind = TExplorerKind::Site; break;
+    case nkSiteTemplate: n.Kind = TExplorerKind::SiteTemplate; break;
+    case nkDataSourcePage: n.Kind = TExplorerKind::DataSourcePage; break;
+    case nkFileItem: n.Kind = TExplorerKind::FileItem; break;
+    case nkPage: n.Kind = TExplorerKind::Page; break;
+    case nkVariantPage: n.Kind = TExplorerKind::VariantPage; break;
+    case nkElement: n.Kind = TExplorerKind::Element; break;
+    default: n.Kind = TExplorerKind::Other; break;
+  }
+  n.VariantOfTemplate = n.Kind == TExplorerKind::VariantPage && IsSiteTemplateNode(node->parent());
+  n.HasChildren = node->childCount() > 0;
+  n.Expanded = node->isExpanded();
+  try {
+    TOMNode* object = NodeObject(node);
+    // The file whose read-only state the "Readonly" command shows.
+    // A site node stands for the site's own file.
+    const std::string file = NodeFileName(node, controller);
+    if (n.Kind == TExplorerKind::Project) n.ProjectFileHeld = controller && controller->ProjectFileHandle() > 0;
+    if (!file.empty()) {
+      try {
+        n.FileExists = QFileInfo(ToQString(ToNativePath(file))).isFile();
+        if (n.FileExists) {
+          n.FileReadOnly = IsReadOnlyFile(file, false);
+          // The project file the controller holds open would fail the write test.
+          n.FileWritable = n.Kind == TExplorerKind::Project && n.ProjectFileHeld ? false : IsFileWritable(file);
+        }
+      } catch (const std::exception&) {
+        n.FileCheckFailed = true;
+      }
+    }
+    if (auto* site = dynamic_cast<TProjectSite*>(object)) {
+      n.SiteName = site->GetName();
+      n.SiteCaption = site->GetCaption();
+    }
+    // The page of the node: the page itself, or the page an element lies on.
+    TEPage* page = dynamic_cast<TEPage*>(object);
+    auto* element = n.Kind == TExplorerKind::Element ? dynamic_cast<TBaseElement*>(object) : nullptr;
+    if (element) page = dynamic_cast<TEPage*>(element->GetPage());
+    if (page && n.Kind != TExplorerKind::Element) {
+      n.Excluded = !page->GetGenerate();
+      n.Status = page->GetPageState();
+    }
+    if (page) {
+      TProject* project = controller ? controller->Project() : nullptr;
+      n.PageInProject = project && ProjectContainsNode(project, page);
+      n.PageLoaded = page->IsLoaded();
+      if (auto* form = dynamic_cast<TPageForm*>(FindPageFormOfNode(page))) {
+        n.HasWindow = true;
+        n.WindowBusy = form->IsBusy();
+        n.WindowLocked = form->IsLocked();
+      }
+      n.PageAcceptsClipboard = CanPasteIntoElement(page);
+    }
+    if (element) {
+      const int kind = element->GetElementType();
+      n.ElemIsCondPanel = kind == ekCondPanel;
+      n.ElemIsContainer = kind == ekPanel || kind == ekCondPanel || kind == ekForm;
+      n.ElemAcceptsClipboard = CanPasteIntoElement(element);
+      n.ElemIsCondition = kind == ekCondition;
+      const TProperty* owner = element->GetOwnerElement();
+      n.OwnerIsCondPanel = owner && owner->GetElementType() == ekCondPanel;
+    }
+  } catch (const std::exception&) {
+    // What could not be read counts as false.
+  }
+  return n;
 }
 
 }  // namespace qx

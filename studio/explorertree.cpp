@@ -29,7 +29,6 @@
 #include "model/page.h"
 #include "pagemodel/clipboard.h"
 #include "pagemodel/project.h"
-#include "studio/actionrules.h"
 #include "studio/actionsgui.h"
 #include "studio/actionsmain.h"
 #include "studio/explorermenus.h"
@@ -537,71 +536,19 @@ TEPage* SelectedPage(const QTreeWidget* tree, bool includeTemplates) {
   return dynamic_cast<TEPage*>(SelectedObject(tree));
 }
 
-void FillNodeSnapshot(const QTreeWidgetItem* node, TProjectHandler* controller, TNodeSnapshot& s) {
-  s = TNodeSnapshot{};
-  if (!node) return;
+std::string NodeFileName(const QTreeWidgetItem* node, TProjectHandler* controller) {
+  if (!node || !controller) return {};
   const int kind = GetNodeKind(node);
-  s.Kind = static_cast<TExplorerKind>(kind);
-  s.VariantOfTemplate = kind == nkVariantPage && IsSiteTemplateNode(node->parent());
-  s.HasChildren = node->childCount() > 0;
-  s.Expanded = node->isExpanded();
-  s.Status = node->text(2).toInt();
-  TOMNode* object = NodeObject(node);
-  if (auto* site = dynamic_cast<TProjectSite*>(object); site && kind == nkSite) {
-    s.SiteName = site->GetName();
-    s.SiteCaption = site->GetCaption();
+  std::string file;
+  if (kind == nkProject) {
+    file = controller->GetProjectFileName();
+  } else if (kind == nkSite) {
+    // The site's own file; the node's file name only names the site's folder.
+    if (auto* site = dynamic_cast<TProjectSite*>(NodeObject(node))) file = GetPageFileName(site);
+  } else {
+    return GetPageNodeFileName(node, controller->GetProjectFileName());
   }
-  auto* page = dynamic_cast<TEPage*>(object);
-  if (page && (kind == nkPage || kind == nkVariantPage)) s.Excluded = !page->GetGenerate();
-  if (!controller) return;
-  const bool projectNode = kind == nkProject;
-  if (projectNode || kind == nkPage || kind == nkVariantPage || kind == nkSiteTemplate || kind == nkDataSourcePage ||
-      kind == nkSite) {
-    try {
-      std::string file;
-      if (projectNode) {
-        file = controller->GetProjectFileName();
-        if (!file.empty() && !PathHasDrive(file)) file = ResolveProjectPath(file, false);
-      } else {
-        file = GetPageNodeFileName(node, controller->GetProjectFileName());
-      }
-      s.ProjectFileHeld = projectNode && controller->ProjectFileHandle() > 0;
-      s.FileExists = !file.empty() && QFileInfo(ToQString(ToNativePath(file))).isFile();
-      if (s.FileExists) {
-        s.FileReadOnly = IsReadOnlyFile(file, !s.ProjectFileHeld);
-        s.FileWritable = !s.ProjectFileHeld && IsFileWritable(file);
-      }
-    } catch (const std::exception& e) {
-      s.FileCheckFailed = true;
-      GetEventHandler()->AddEvent(e.what(), 1);
-    }
-  }
-  // An element node answers for the page it lies on.
-  auto* element = kind == nkElement ? dynamic_cast<TBaseElement*>(object) : nullptr;
-  if (element) page = dynamic_cast<TEPage*>(element->GetPage());
-  if (page && controller->Project() && IsProjectNode(controller->Project(), page)) {
-    s.PageInProject = true;
-    if (auto* w = qobject_cast<TPageForm*>(FindPageFormOfNode(page))) {
-      s.HasWindow = true;
-      s.PageLoaded = w->IsPageLoaded();
-      s.WindowBusy = w->IsBusy();
-      s.WindowLocked = w->IsLocked();
-    }
-    try {
-      s.PageAcceptsClipboard = CanPasteIntoElement(page);
-      if (element) {
-        const int type = element->GetElementType();
-        s.ElemIsCondPanel = type == ekCondPanel;
-        s.ElemIsContainer = type == ekPanel || type == ekCondPanel || type == ekForm;
-        s.ElemAcceptsClipboard = CanPasteIntoElement(element);
-        s.ElemIsCondition = type == ekCondition;
-        const TProperty* owner = element->GetOwnerElement();
-        s.OwnerIsCondPanel = owner && owner->GetElementType() == ekCondPanel;
-      }
-    } catch (const std::exception& e) {
-      GetEventHandler()->AddEvent(e.what(), 1);
-    }
-  }
+  return file.empty() || PathHasDrive(file) ? file : ResolveProjectPath(file, false);
 }
 
 // --- the main window's part -----------------------------------------------------------------------
@@ -617,7 +564,18 @@ void InstallExplorerTree(TMainForm& form) {
   h.RemoveSelectedPage = [f] { f->ExecuteCommand("actFileRemovePage1"); };
   h.RemoveSelectedFile = [f] { f->ExecuteCommand("actFileRemoveFile1"); };
   h.DeleteNodeElement = [f] { f->ExecuteCommand("actTreeDeleteNodeElement"); };
+  h.SelectElementOnPage = [f](TOMNode* object, bool showWindow) {
+    if (TProjectHandler* c = f->Controller()) c->SelectElementOnPage(object, showWindow);
+  };
   h.UpdateExplorerActions = [f] { f->Commands().UpdateExplorerActions(); };
+  // The open window of a page renamed in place takes the name and keeps it as a change.
+  h.PageRenamed = [](TOMNode* node, const std::string& name) {
+    auto* page = dynamic_cast<TEPage*>(node);
+    auto* window = qobject_cast<TPageForm*>(FindPageFormOfNode(page));
+    if (!window) return;
+    window->SetPageName(page->IsAlternatePage() ? name + " - [Variant]" : name);
+    window->SetPageModified(true);
+  };
   h.UpdateSaveActions = [f] { f->Commands().UpdateSaveActions(); };
   h.MenuEntry = [f](const std::string& name) -> QAction* {
     if (QAction* a = f->Action(name.c_str())) return a;

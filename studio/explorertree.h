@@ -25,7 +25,6 @@ class TProjectExplorer;
 class TProjectHandler;
 class TProjectSite;
 class TQXDragObject;
-struct TNodeSnapshot;
 
 // What the tree asks of the main window; empty hooks do nothing.
 struct TExplorerTreeHooks {
@@ -149,9 +148,10 @@ TOMNode* SelectedObject(const QTreeWidget* tree);
 TProjectSite* SelectedSite(const QTreeWidget* tree);
 // A page or variant node's page; with IncludeTemplates also the site template's.
 TEPage* SelectedPage(const QTreeWidget* tree, bool includeTemplates);
-// What the command rules read of the focused node: its kind, its file's
-// read-only state, build exclusion, work status, site and page window.
-void FillNodeSnapshot(const QTreeWidgetItem* node, TProjectHandler* controller, TNodeSnapshot& snapshot);
+// The absolute file of a project, site, page, variant, site-template or
+// data-source page node: the project file, the site file, the page file;
+// empty for other nodes.
+std::string NodeFileName(const QTreeWidgetItem* node, TProjectHandler* controller);
 
 // Puts the tree's hooks, the Rename command and the controller's explorer
 // hooks onto the main window's parts.

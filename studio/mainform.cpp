@@ -636,37 +636,35 @@ void TMainForm::runFirstAid() {
   WriteIniInteger("OnlyOnce", "FirstAid", n + 1);
 }
 
+namespace {
+
+// A tool window as its settings left it: docked or floating, shown or hidden, and its command's check.
+template <class Form>
+void RestoreToolWindow(Form* form, QAction* action) {
+  const bool visible = Form::ReadVisibleSetting();
+  form->SetDocked(Form::ReadDockedSetting());
+  if (visible) {
+    form->show();
+    form->LoadDockSizes();
+  } else {
+    form->hide();
+  }
+  if (action) {
+    action->setCheckable(true);
+    action->setChecked(visible);
+  }
+}
+
+}  // namespace
+
 void TMainForm::restoreConsole() {
   if (!Console()) Console() = new TConsoleForm(this);
-  TConsoleForm* console = Console();
-  const bool visible = TConsoleForm::ReadVisibleSetting();
-  console->SetDocked(TConsoleForm::ReadDockedSetting());
-  if (visible) {
-    console->show();
-    console->LoadDockSizes();
-  } else {
-    console->hide();
-  }
-  if (QAction* a = FindAction("actShowConsole")) {
-    a->setCheckable(true);
-    a->setChecked(visible);
-  }
+  RestoreToolWindow(Console().data(), FindAction("actShowConsole"));
 }
 
 void TMainForm::restoreXmlDataViewer() {
   if (!XmlDataViewerForm) new TXmlDataViewerForm(this);
-  const bool visible = TXmlDataViewerForm::ReadVisibleSetting();
-  XmlDataViewerForm->SetDocked(TXmlDataViewerForm::ReadDockedSetting());
-  if (visible) {
-    XmlDataViewerForm->show();
-    XmlDataViewerForm->LoadDockSizes();
-  } else {
-    XmlDataViewerForm->hide();
-  }
-  if (QAction* a = FindAction("actShowXmlDataViewer")) {
-    a->setCheckable(true);
-    a->setChecked(visible);
-  }
+  RestoreToolWindow(XmlDataViewerForm, FindAction("actShowXmlDataViewer"));
 }
 
 void TMainForm::restoreMadeToolWindows() {
@@ -1413,7 +1411,7 @@ void TMainForm::installCommands() {
     s.OpeningProject = c->Opening;
     s.ProjectModified = c->IsProjectModified();
     s.HostBuilt = bc->IsHostBuilt();
-    FillNodeSnapshot(explorerTree_->currentItem(), c, s.Node);
+    s.Node = ExplorerNodeState(explorerTree_ ? explorerTree_->currentItem() : nullptr, c);
     if (pageCommands_) s.TemplateName = pageCommands_->SelectedTemplate();
     if (TDepConfig* config = c->Project() ? c->Project()->GetActiveDepConfig() : nullptr) {
       s.SubApplication = !config->GetSubApplication().empty();

@@ -246,6 +246,7 @@ public:
   void SystemEventsDeactivate();
   // The window menu's entry of the active page window is the ticked one.
   void SyncOpenedPagesLists();
+  const std::vector<QAction*>& RecentPageActions() const { return recentActions_; }
   // The status panel "Check event log".
   bool CheckEventLogShown() const;
   // The preview of the active page; OutputFile is empty when none was made.

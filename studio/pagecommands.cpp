@@ -21,6 +21,7 @@
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
+#include "foundation/gui/winutils.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/projectutils.h"
@@ -163,14 +164,15 @@ TPageForm* TPageCommands::NewPage(const std::string& name, TEPage* parent, bool 
     QPointer<TPageForm>& window;
     QMdiArea* area;
     bool was;
+    bool updates;
     ~TCleanUp() {
-      area->setUpdatesEnabled(true);
+      area->setUpdatesEnabled(updates);
       if (window) window->setFocus();
       p.CreatingPage = was;
       p.form_->Commands().RefreshCommandStates(false);
       p.refreshExplorer();
     }
-  } cleanUp{*this, window, area, wasCreating};
+  } cleanUp{*this, window, area, wasCreating, OwnUpdatesEnabled(area)};
 
   if (!IsProjectNode(c->Project(), parent)) parent = SelectedPage(tree, false);
   if (parent && parent->IsAlternatePage()) return nullptr;
@@ -254,12 +256,13 @@ TPageForm* TPageCommands::OpenPageWindow(TEPage* model) {
     TPageCommands& p;
     QPointer<TPageForm>& window;
     QMdiArea* area;
+    bool updates;
     ~TCleanUp() {
-      area->setUpdatesEnabled(true);
+      area->setUpdatesEnabled(updates);
       if (window) window->setFocus();
       p.refreshExplorer();
     }
-  } cleanUp{*this, window, area};
+  } cleanUp{*this, window, area, OwnUpdatesEnabled(area)};
   area->setUpdatesEnabled(false);
   if (auto* open = qobject_cast<TPageForm*>(FindPageFormOfNode(page))) return window = showExisting(open);
 
@@ -666,13 +669,7 @@ void TPageCommands::ToggleReadOnly() {
       kind != nkDataSourcePage)
     return;
   Swallowed([&] {
-    std::string file;
-    if (projectNode) {
-      file = c->GetProjectFileName();
-      if (!file.empty() && !PathHasDrive(file)) file = ResolveProjectPath(file, false);
-    } else {
-      file = GetPageNodeFileName(node, c->GetProjectFileName());
-    }
+    const std::string file = NodeFileName(node, c);
     if (!IsFileAt(file)) return;
     const bool heldProject = projectNode && c->ProjectFileHandle() > 0;
     bool readOnly = IsReadOnlyFile(file, !heldProject);

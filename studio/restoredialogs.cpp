@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "foundation/dirwatch.h"
@@ -45,6 +46,32 @@ TEPosSaver* PosSaver(QWidget* owner, const char* section, bool& missing) {
   saver->OnSectionNotFound = [&missing](TEPosSaver*) { missing = true; };
   saver->Loaded();
   return saver;
+}
+
+// Shown: centred the first time when no position was saved, watching, and kept on the screen.
+void PrepareShow(QDialog* dialog, bool& centreOnShow, const std::function<void()>& startWatching) {
+  if (centreOnShow) {
+    CentreOnScreen(dialog);
+    centreOnShow = false;
+  }
+  startWatching();
+  KeepDialogOnScreen(dialog);
+}
+
+// The entries of one folder, not below it.
+TEFileFinder* NewFolderFinder(QObject* owner) {
+  auto* finder = new TEFileFinder(owner);
+  finder->SetMasks("*.*");
+  finder->SetTypes({eftReadOnly, eftSystem, eftDirectory, eftArchive, eftNormal});
+  finder->SetRecursive(false);
+  return finder;
+}
+
+void StopWatch(std::unique_ptr<TQXDirectoryWatch>& watch) {
+  if (!watch) return;
+  watch->OnChange = nullptr;
+  watch->Stop();
+  watch.reset();
 }
 
 std::unique_ptr<TQXDirectoryWatch> NewWatch(const std::string& folder, TChangeKind kind,
@@ -95,10 +122,7 @@ TDovaruVivaForm::TDovaruVivaForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(row);
   posSaver_ = PosSaver(this, "Dovaruviva", centreOnShow_);
 
-  finder_ = new TEFileFinder(this);
-  finder_->SetMasks("*.*");
-  finder_->SetTypes({eftReadOnly, eftSystem, eftDirectory, eftArchive, eftNormal});
-  finder_->SetRecursive(false);
+  finder_ = NewFolderFinder(this);
   finder_->OnSearchStarting = [this](TEFileFinder*) { searchStarting(); };
   finder_->OnSearchFinished = [this](TEFileFinder*) { searchFinished(); };
   finder_->OnFileFound = [this](TEFileFinder*, const std::string& file, bool, bool, bool, bool, bool isVolumeID,
@@ -171,12 +195,7 @@ void TDovaruVivaForm::StartWatching() {
 }
 
 void TDovaruVivaForm::showEvent(QShowEvent* event) {
-  if (centreOnShow_) {
-    CentreOnScreen(this);
-    centreOnShow_ = false;
-  }
-  StartWatching();
-  KeepDialogOnScreen(this);
+  PrepareShow(this, centreOnShow_, [this] { StartWatching(); });
   QDialog::showEvent(event);
 }
 
@@ -252,10 +271,7 @@ void TDovaruVivaForm::startWatcher() {
 }
 
 void TDovaruVivaForm::stopWatcher() {
-  if (!watch_) return;
-  watch_->OnChange = nullptr;
-  watch_->Stop();
-  watch_.reset();
+  StopWatch(watch_);
 }
 
 // --- Restore Folder --------------------------------------------------------------------------------
@@ -285,10 +301,7 @@ TRestoreFoldersForm::TRestoreFoldersForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(row);
   posSaver_ = PosSaver(this, "RestoreFolder", centreOnShow_);
 
-  finder_ = new TEFileFinder(this);
-  finder_->SetMasks("*.*");
-  finder_->SetTypes({eftReadOnly, eftSystem, eftDirectory, eftArchive, eftNormal});
-  finder_->SetRecursive(false);
+  finder_ = NewFolderFinder(this);
   finder_->OnFileFound = [this](TEFileFinder*, const std::string& file, bool, bool, bool, bool, bool, bool isDirectory,
                                 bool, std::int32_t, TDateTime) {
     if (!isDirectory) return;
@@ -361,12 +374,7 @@ void TRestoreFoldersForm::StartWatching() {
 }
 
 void TRestoreFoldersForm::showEvent(QShowEvent* event) {
-  if (centreOnShow_) {
-    CentreOnScreen(this);
-    centreOnShow_ = false;
-  }
-  StartWatching();
-  KeepDialogOnScreen(this);
+  PrepareShow(this, centreOnShow_, [this] { StartWatching(); });
   QDialog::showEvent(event);
 }
 
@@ -418,10 +426,7 @@ void TRestoreFoldersForm::startWatcher() {
 }
 
 void TRestoreFoldersForm::stopWatcher() {
-  if (!watch_) return;
-  watch_->OnChange = nullptr;
-  watch_->Stop();
-  watch_.reset();
+  StopWatch(watch_);
 }
 
 }  // namespace qx

@@ -192,6 +192,10 @@ void RefreshControlTree(QWidget* control) {
   for (QWidget* child : control->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) RefreshControlTree(child);
 }
 
+bool OwnUpdatesEnabled(const QWidget* control) {
+  return control && !control->testAttribute(Qt::WA_ForceUpdatesDisabled);
+}
+
 void ScaleChildFonts(QWidget* control) {
   if (!control) return;
   const int dpi = control->logicalDpiY();

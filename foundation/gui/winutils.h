@@ -60,6 +60,10 @@ bool IsChildOf(const QWidget* parent, const QWidget* control);
 // Below the parent at any depth; the parent itself does not count.
 bool ContainsControlDeep(const QWidget* parent, const QWidget* control);
 void RefreshControlTree(QWidget* control);
+// Whether the widget itself lets updates through; a parent's lock does not
+// count. What a lock must give back: restoring updatesEnabled() would make a
+// parent's passing lock the widget's own for good.
+bool OwnUpdatesEnabled(const QWidget* control);
 // Fonts of children that do not take their parent's font and are given in
 // pixels are scaled from 96 dots per inch to the screen's; point sizes are
 // already independent of the screen.
