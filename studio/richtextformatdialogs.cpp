@@ -1,4 +1,6 @@
 #include "studio/richtextformatdialogs.h"
+#include "inspector/dialogs/colordialogs.h"
+#include "inspector/valuedialogs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -12,21 +14,21 @@
 #include "controller/projecthandler.h"
 #include "controller/targetelement.h"
 #include "designer/pageform.h"
-#include "foundation/gui/filedialogs.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
 #include "foundation/resourceguard.h"
 #include "foundation/strutils.h"
+#include "inspector/dialogs/colordialogs.h"
 #include "inspector/filevalues.h"
+#include "inspector/valuedialogs.h"
 #include "model/element.h"
 #include "pagemodel/multielement.h"
 #include "pagemodel/pageutils.h"
 #include "studio/actionsgui.h"
 #include "studio/actionsmain.h"
 #include "studio/mainform.h"
-#include "uikit/htmlcolordialog.h"
 
 namespace qx {
 
@@ -46,40 +48,25 @@ std::string ButtonName(const std::string& combo) {
   return combo + "CustomColor";
 }
 
-// The palette of the stand-in: the studio's colour dialog, placed as asked.
-bool StandInPalette(TColor& color, std::optional<QPoint> topRight, QWidget* /*caller*/) {
-  TAmbrelHTMLColorDialog dialog;
-  dialog.SetCaption(QStringLiteral("Color Palette"));
-  dialog.SetColor(color == clNone ? 0 : ColorToRGB(color));
-  QObject::connect(&dialog, &TAmbrelHTMLColorDialog::OnExecute, &dialog, [&dialog, topRight] {
-    QWidget* window = dialog.Window();
-    if (!window) return;
-    window->adjustSize();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    QPoint at = topRight ? QPoint(topRight->x() - window->width() + 1, topRight->y())
-                         : area.center() - QPoint(window->width() / 2, window->height() / 2);
-    // Held on the screen.
-    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - window->width())));
-    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - window->height())));
-    window->move(at);
-  });
-  if (!dialog.Execute()) return false;
-  color = dialog.Color();
-  return true;
+// The value dialogs' palette, its top-right corner at the point asked for.
+bool ProgramPalette(TColor& color, std::optional<QPoint> topRight, QWidget* caller) {
+  QPoint at;
+  if (topRight) at = QPoint(topRight->x() - ColorPaletteForm()->width() + 1, topRight->y());
+  return ExecuteColorPalette(color, false, true, at, caller);
 }
 
-bool StandInPictureChooser(const TPictureChooserRequest& request, std::string& chosen) {
-  std::string folder;
-  if (!request.FileName.empty())
-    folder = ExtractFilePath(request.FileName);
-  else if (request.SideBarItem == 1)
-    folder = PathOrganizer().GetLibraryDir();
-  else
-    folder = PathOrganizer().ProjectDir();
-  std::string file = request.FileName;
-  if (!OpenFileDialogNoMemory(request.Filter, folder, request.Caption, nullptr, file)) return false;
-  chosen = file;
+// The value dialogs' picture chooser.
+bool ProgramPictureChooser(const TPictureChooserRequest& request, std::string& chosen) {
+  TFileValueDialog* chooser = ValueDialog<TValueDialogKind::OpenPictureDialog>();
+  if (!chooser) return false;
+  chooser->SetSiteFolder(request.SiteFolder);
+  chooser->SelectGroupByKind(request.GroupKind);
+  chooser->SetFilter(request.Filter);
+  chooser->SelectSideBarItem(request.SideBarItem);
+  chooser->SetCaption(request.Caption);
+  chooser->SetFileName(request.FileName);
+  if (!chooser->Execute()) return false;
+  chosen = chooser->FileName();
   return true;
 }
 
@@ -157,8 +144,8 @@ TBaseElement* SiteHolder(TBaseElement* target) {
 
 TFormatDialogs StandardFormatDialogs() {
   TFormatDialogs d;
-  d.ColorPalette = StandInPalette;
-  d.ChoosePicture = StandInPictureChooser;
+  d.ColorPalette = ProgramPalette;
+  d.ChoosePicture = ProgramPictureChooser;
   return d;
 }
 
