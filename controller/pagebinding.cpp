@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <algorithm>
 
+#include "compiler/emit/support.h"
 #include "controller/activepage.h"
 #include "controller/controllermessages.h"
 #include "controller/inspectorservices.h"
@@ -544,6 +545,11 @@ void TProjectHandler::InstallPageServices() {
   registry.IsOnOpenPageSurface = [](QWidget* control) { return IsControlOnOpenPage(control); };
   registry.FindPageForm = [](TEPage* page) -> QWidget* { return WindowShowingPage(page); };
   SetPageWindowRegistry(std::move(registry));
+  // What the compiler and the expression language read of the controller.
+  TControllerHooks compiler;
+  compiler.GetActivePageModel = []() -> TBaseElement* { return ActivePageModel(); };
+  compiler.ListSitePages = [](TOMNode* node, std::vector<TBaseElement*>& pages) { ListSitePageModels(node, pages); };
+  SetControllerHooks(std::move(compiler));
 }
 
 void TProjectHandler::UninstallPageServices() {
@@ -551,6 +557,7 @@ void TProjectHandler::UninstallPageServices() {
     SetPageWindowServices(nullptr);
     SetProjectMembershipHook(nullptr);
     SetPageWindowRegistry(TPageWindowRegistry());
+    SetControllerHooks(TControllerHooks());
   }
   pageServices_.reset();
 }
