@@ -1,6 +1,7 @@
 #include "controller/membership.h"
 
 #include <cstring>
+#include <functional>
 
 #include "foundation/eventlog.h"
 #include "foundation/format.h"
@@ -53,14 +54,23 @@ std::string WithoutPageExt(const TOMNode* node) {
   return ExtractNameWithoutExt(node->GetName(), ext);
 }
 
-void CollectSitePages(TEPageList& pages, const std::string& parentPath, std::vector<std::string>& list) {
+// The generated pages below, depth first, each with its path ("\\Page1\\Sub1"); the sub-pages
+// of a page that is not generated are visited all the same.
+void VisitSitePages(TEPageList& pages, const std::string& parentPath,
+                    const std::function<void(TEPage*, const std::string&)>& visit) {
   for (int i = 0; i < pages.Count(); ++i) {
     auto* page = dynamic_cast<TEPage*>(pages.GetItem(i));
     if (!page) continue;
     const std::string path = parentPath + "\\" + page->GetName();
-    if (page->GetGenerate()) list.push_back(path);
-    CollectSitePages(page->SubPages(), path, list);
+    if (page->GetGenerate()) visit(page, path);
+    VisitSitePages(page->SubPages(), path, visit);
   }
+}
+
+TEPage* SiteHolding(const TOMNode* node) {
+  const TOMNode* site = node;
+  while (site && site->GetKind() != okSite) site = site->GetOwner();
+  return dynamic_cast<TEPage*>(const_cast<TOMNode*>(site));
 }
 
 }  // namespace
@@ -264,12 +274,15 @@ std::string GetPropertyFileValue(TProperty* property) {
 // --- lists --------------------------------------------------------------------------------------
 
 void ListSitePages(const TOMNode* node, std::vector<std::string>& list) {
-  const TOMNode* site = node;
-  while (site && site->GetKind() != okSite) site = site->GetOwner();
   list.clear();
-  auto* page = dynamic_cast<const TEPage*>(site);
-  if (!page) return;
-  CollectSitePages(page->SubPages(), "", list);
+  if (TEPage* site = SiteHolding(node))
+    VisitSitePages(site->SubPages(), "", [&list](TEPage*, const std::string& path) { list.push_back(path); });
+}
+
+void ListSitePageModels(const TOMNode* node, std::vector<TBaseElement*>& pages) {
+  pages.clear();
+  if (TEPage* site = SiteHolding(node))
+    VisitSitePages(site->SubPages(), "", [&pages](TEPage* page, const std::string&) { pages.push_back(page); });
 }
 
 void ListServerItemTypeCaptions(std::vector<std::string>& list) {

@@ -68,6 +68,8 @@ bool IsInsideProjectFolder(const std::string& path, const std::string& what);
 
 // The site's pages that generate, depth first: "\Page1", "\Page1\Sub1".
 void ListSitePages(const TOMNode* node, std::vector<std::string>& list);
+// The same pages themselves, in the same order.
+void ListSitePageModels(const TOMNode* node, std::vector<TBaseElement*>& pages);
 void ListServerItemTypeCaptions(std::vector<std::string>& list);
 void ListServerItemTypeNames(std::vector<std::string>& list);
 

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <algorithm>
 
+#include "compiler/emit/support.h"
 #include "controller/activepage.h"
 #include "controller/controllermessages.h"
 #include "controller/elementcommands.h"
@@ -545,6 +546,11 @@ void TProjectHandler::InstallPageServices() {
   registry.FindPageForm = [](TEPage* page) -> QWidget* { return WindowShowingPage(page); };
   SetPageWindowRegistry(std::move(registry));
   InstallInsertionServices(*this);
+  // What the compiler and the expression language read of the controller.
+  TControllerHooks compiler;
+  compiler.GetActivePageModel = []() -> TBaseElement* { return ActivePageModel(); };
+  compiler.ListSitePages = [](TOMNode* node, std::vector<TBaseElement*>& pages) { ListSitePageModels(node, pages); };
+  SetControllerHooks(std::move(compiler));
 }
 
 void TProjectHandler::UninstallPageServices() {
@@ -553,6 +559,7 @@ void TProjectHandler::UninstallPageServices() {
     SetProjectMembershipHook(nullptr);
     SetPageWindowRegistry(TPageWindowRegistry());
     UninstallInsertionServices(*this);
+    SetControllerHooks(TControllerHooks());
   }
   pageServices_.reset();
 }

@@ -102,6 +102,18 @@ TEST_F(Membership, SitePagesListTheGeneratingOnes) {
   EXPECT_TRUE(list.empty());
 }
 
+TEST_F(Membership, SitePageModelsComeInTheOrderOfTheirPaths) {
+  page1->SetGenerate(false);
+  std::vector<TBaseElement*> pages{page1};
+  ListSitePageModels(sub1, pages);
+  EXPECT_EQ(pages, (std::vector<TBaseElement*>{sub1, page2}));
+  page1->SetGenerate(true);
+  ListSitePageModels(main, pages);
+  EXPECT_EQ(pages, (std::vector<TBaseElement*>{page1, sub1, page2}));
+  ListSitePageModels(stray.get(), pages);
+  EXPECT_TRUE(pages.empty());
+}
+
 TEST_F(Membership, ServerItemTypesNeedAProject) {
   std::vector<std::string> names, captions;
   ListServerItemTypeNames(names);

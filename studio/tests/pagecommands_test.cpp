@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QTreeWidget>
 
+#include "compiler/emit/support.h"
 #include "controller/activepage.h"
 #include "controller/explorernodes.h"
 #include "controller/pagebinding.h"
@@ -152,6 +153,19 @@ INSTANTIATE_TEST_SUITE_P(All, OpenGestures,
                                            OpenCase{"double_click", "Web Shop/contact", Gesture::DoubleClick},
                                            OpenCase{"enter_sub_page", "Web Shop/catalog/detail", Gesture::Enter}),
                          [](const ::testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
+
+TEST_F(PageCommandsTest, TheCompilerSeesTheActivePageAndTheSitePages) {
+  OpenAndShow();
+  EXPECT_EQ(GetActivePageModel(), nullptr);
+  Select("Web Shop/contact");
+  Key(Qt::Key_Return);
+  TEPage* contact = PageAt("Web Shop/contact");
+  EXPECT_EQ(GetActivePageModel(), contact);
+  std::vector<TBaseElement*> pages;
+  ListSitePages(contact, pages);
+  EXPECT_NE(std::find(pages.begin(), pages.end(), PageAt("Web Shop/catalog/detail")), pages.end());
+  EXPECT_NE(std::find(pages.begin(), pages.end(), contact), pages.end());
+}
 
 TEST_F(PageCommandsTest, EnterAfterARenameOpensOnlyTheNextTime) {
   OpenAndShow();
@@ -318,6 +332,24 @@ TEST_F(PageCommandsTest, SelectingAnElementNodeShowsItOnItsPage) {
   EXPECT_NE(QApplication::focusWidget(), tree);
   selectNode("InStock", Qt::Key_S);
   EXPECT_EQ(panel->TabIndex(), 0);
+}
+
+TEST_F(PageCommandsTest, ClearingAnElementListTakesItsRowsOut) {
+  OpenAndShow();
+  Select("Web Shop/catalog");
+  Key(Qt::Key_Return);
+  QTreeWidgetItem* items = FindBelow(Find("Web Shop/catalog"), "Items");
+  ASSERT_NE(items, nullptr);
+  ASSERT_NE(FindBelow(items, "ItemPrice"), nullptr);
+  auto* panel = dynamic_cast<TBaseElement*>(NodeObject(items));
+  ASSERT_NE(panel, nullptr);
+  panel->Children().Clear();
+  QApplication::processEvents();
+  ASSERT_EQ(FindBelow(Find("Web Shop/catalog"), "Items"), items);
+  EXPECT_EQ(items->childCount(), 0);
+  EXPECT_EQ(FindBelow(Find("Web Shop/catalog"), "Gone"), nullptr);
+  // The page's other rows stay.
+  EXPECT_NE(FindBelow(Find("Web Shop/catalog"), "Heading"), nullptr);
 }
 
 // --- new pages ------------------------------------------------------------------------------------
