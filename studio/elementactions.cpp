@@ -5,12 +5,17 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <array>
 
 #include "controller/activepage.h"
+#include "controller/controllermessages.h"
 #include "controller/elementcommands.h"
 #include "controller/explorer.h"
 #include "controller/explorernodes.h"
@@ -18,11 +23,13 @@
 #include "controller/membership.h"
 #include "controller/pagebinding.h"
 #include "controller/projecthandler.h"
+#include "controller/richtextevents.h"
 #include "controller/targetelement.h"
 #include "designer/elementinsertion.h"
 #include "designer/formdesigner.h"
 #include "designer/pageform.h"
 #include "elements/condpanel.h"
+#include "elements/designholder.h"
 #include "elements/elementcontrols.h"
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
@@ -32,6 +39,7 @@
 #include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
+#include "foundation/resourceguard.h"
 #include "foundation/sysexception.h"
 #include "model/node.h"
 #include "pagemodel/clipboard.h"
@@ -76,9 +84,8 @@ constexpr std::array<TInsertCommand, 23> kInsertCommands{{
     {"actPaletteInsertXSL1", "actPopupInsertXsl1", 18},
 }};
 
-constexpr std::array<const char*, 9> kAwaiting{
-    "actEditSearch1",          "actEditFindText1",       "actEditFindNext1",
-    "actEditReplace1",         "actElementAddToLibrary", "actElementAddToProjectLibrary",
+constexpr std::array<const char*, 6> kAwaiting{
+    "actEditSearch1",          "actElementAddToLibrary", "actElementAddToProjectLibrary",
     "actElementSaveToLibrary", "actElementSaveAsTheme",  "actEditSysinfoFile",
 };
 
@@ -332,6 +339,9 @@ void TElementActions::bind() {
           true);
     });
   });
+  a.SetHandler("actEditFindNext1", [this] { FindNextText(); });
+  a.SetHandler("actEditFindText1", [this] { FindOrReplaceText(false); });
+  a.SetHandler("actEditReplace1", [this] { FindOrReplaceText(true); });
   a.SetHandler("actRunChangeDesignState", [this] { focusRule("actRunChangeDesignState", [] { ToggleDesignMode(); }); });
   a.SetHandler("actRunChangeSnapToGrid",
                [this, f] { ApplySnapToGrid(f->Action("actRunChangeSnapToGrid")->isChecked()); });
@@ -458,6 +468,82 @@ void TElementActions::DesignerMenuAboutToShow(QPoint globalPoint) {
 void TElementActions::ShowDesignerPopup(QPoint globalPoint) {
   DesignerMenuAboutToShow(globalPoint);
   designerMenu_->popup(globalPoint);
+}
+
+// --- text search ------------------------------------------------------------------------------------
+
+void TElementActions::FindNextText() {
+  if (!CheckSystemResources(10)) return;
+  TProjectHandler* c = form_.Controller();
+  TPageForm* window = nullptr;
+  bool design = false;
+  std::string last;
+  if (!c || !c->GetFindContext(window, design, last) || design || !window) return;
+  int replaced = 0, found = 0;
+  const bool result =
+      window->FindReplaceText(last, "", replaced, found, window->SearchOptions().StepToNext, true, false, false, false);
+  if (!result && found == 0 && !window->SearchAborted()) ShowSearchNotFound(window->LastSearchText());
+}
+
+void TElementActions::FindOrReplaceText(bool replace) {
+  if (!CheckSystemResources(10)) return;
+  TProjectHandler* c = form_.Controller();
+  TPageForm* window = nullptr;
+  bool design = false;
+  std::string last;
+  if (!c || !c->GetFindContext(window, design, last) || !window) return;
+  QScrollBar* h = window->PageScrlBox()->horizontalScrollBar();
+  QScrollBar* v = window->PageScrlBox()->verticalScrollBar();
+  const int scrollX = h->value(), scrollY = v->value();
+  QList<QWidget*> selection;
+  if (design) {
+    // From design mode: live editing at the first edit-type control, or nothing at all.
+    QWidget* first = FindFirstEditableControl(window->Page());
+    if (!first || !FocusInActivePage()) return;
+    selection = window->PageDesigner()->Selection();
+    ToggleDesignMode();
+    if (window->IsDesignMode()) return;
+    if (auto* line = qobject_cast<QLineEdit*>(first)) {
+      line->setCursorPosition(0);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(first)) {
+      plain->moveCursor(QTextCursor::Start);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(GetOuterRichTextEditor(first))) {
+      rich->moveCursor(QTextCursor::Start);
+      first = rich;
+    }
+    first->setFocus();
+  }
+  int replaced = 0, found = 0;
+  bool result = false;
+  TPageForm::TSearchOptions& o = window->SearchOptions();
+  if (!replace) {
+    result = window->FindReplaceText(last, "", replaced, found, o.StepToNext, false, false, false, false);
+  } else {
+    const bool kept = o.StepToNext;
+    result = window->FindReplaceText(last, "", replaced, found, true, false, false, false, true);
+    window->SearchOptions().StepToNext = kept;
+  }
+  // Cancel at the replacement question ends everything, silently.
+  if (window->SearchAborted()) return;
+  if (!replace && result) return;
+  if (replace && (found < 0 || replaced < 0 || (found == 0 && result))) return;
+  if (design) {
+    window->SetDesignerActive(true);
+    if (window->IsDesignMode()) {
+      if (!selection.isEmpty()) {
+        window->PageDesigner()->ClearSelection();
+        for (QWidget* control : selection)
+          if (control) window->PageDesigner()->AddToSelection(control);
+        window->RefreshSelectionHandles();
+      }
+      h->setValue(scrollX);
+      v->setValue(scrollY);
+    }
+  }
+  if (!replace)
+    ShowSearchNotFound(window->LastSearchText());
+  else
+    ShowReplaceSummary(window->LastSearchText(), found, replaced);
 }
 
 // --- the explorer's element menu --------------------------------------------------------------------

@@ -64,6 +64,13 @@ public:
   void ExplorerDelete();
   void ExplorerClone();
 
+  // --- text search in the active page window ---
+  // Find next with the window's remembered text and options (live editing only).
+  void FindNextText();
+  // Find text (Replace...): also from design mode, through the page's first edit-type control;
+  // back to design mode with the selection and scroll positions when nothing was found.
+  void FindOrReplaceText(bool replace);
+
   // Runs Op in the busy frame (the Cut, Copy, Delete and Select All frame).
   void RunBusy(const std::function<void()>& op, bool gauge) { busyFrame(op, gauge); }
 

@@ -1,15 +1,24 @@
 // The main window's element commands on the sample project as committed:
 // the palette, the Edit menu with its focus rule and busy frame, the
 // explorer's element menu, snap to grid and the designer's context menu.
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <functional>
 
 #include "controller/activepage.h"
 #include "controller/elementcommands.h"
 #include "controller/pagebinding.h"
 #include "designer/elementinsertion.h"
+#include "designer/finddialogs.h"
 #include "designer/pageform.h"
 #include "elements/elementcontrols.h"
 #include "elements/elementfamily.h"
@@ -64,6 +73,25 @@ protected:
       return nullptr;
     };
     return find(w->PageModel());
+  }
+  // Runs Act on the next modal dialog once it is up; the watch ends with the test's window.
+  QTimer* WhenModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer(form.get());
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+      }
+    });
+    timer->start(10);
+    return timer;
+  }
+  std::vector<std::string> Messages(const std::string& caption) const {
+    std::vector<std::string> out;
+    for (const auto& c : Recorder().Calls)
+      if (c.kind == "message" && c.caption == caption) out.push_back(c.message);
+    return out;
   }
   QTreeWidgetItem* NodeOf(TBaseElement* e) { return ProjectExplorerOf(form->Controller())->NodeOf(e); }
 
@@ -232,6 +260,89 @@ TEST_F(ElementActionsTest, TheDesignerMenuHoldsItsSectionsAndInsertsAtItsPoint) 
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(ControlBounds(made).topLeft(), QPoint(600, 300));
   EXPECT_EQ(InsertionContext().InsertionPoint, QPoint(-1, -1));
+}
+
+TEST_F(ElementActionsTest, FindTextInDesignModeOnAPageWithoutEditTypeElementsDoesNothing) {
+  TPageForm* w = Open("settings");
+  ASSERT_TRUE(w->IsDesignMode());
+  ASSERT_TRUE(actions->FocusInActivePage());
+  bool dialog = false;
+  QTimer* watch = WhenModal([&](QWidget* modal) {
+    dialog = true;
+    static_cast<QDialog*>(modal)->reject();
+  });
+  Recorder().Calls.clear();
+  form->Commands().Actions().Run("actEditFindText1");
+  QTest::qWait(50);
+  EXPECT_FALSE(dialog);
+  delete watch;
+  EXPECT_TRUE(Recorder().Calls.empty());
+  EXPECT_TRUE(w->IsDesignMode());
+  // A page with an edit box: live editing there, and the dialog asks.
+  TPageForm* contact = Open("contact");
+  ASSERT_TRUE(actions->FocusInActivePage());
+  WhenModal([&](QWidget* modal) {
+    dialog = modal == FindDialogForm();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  form->Commands().Actions().Run("actEditFindText1");
+  EXPECT_TRUE(dialog);
+  EXPECT_FALSE(contact->IsDesignMode());
+  // The first edit-type control in tab order takes the focus (here a text field of the frame).
+  QWidget* first = FindFirstEditableControl(contact->Page());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(contact->focusWidget(), first);
+}
+
+TEST_F(ElementActionsTest, ReplaceFromDesignModeAnsweredAllReportsTheCounts) {
+  TPageForm* w = Open("home");
+  auto* query = qobject_cast<QLineEdit*>(ElementControlWidget(Element(w, "Query")));
+  auto* welcome = qobject_cast<QTextEdit*>(ElementControlWidget(Element(w, "Welcome")));
+  ASSERT_TRUE(query && welcome);
+  query->setText("word and word");
+  QTextCursor end(welcome->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(" One word more.");
+  const QTextBlock heading = welcome->document()->firstBlock();
+  ASSERT_TRUE(heading.begin().fragment().charFormat().fontWeight() == QFont::Bold);
+  ASSERT_TRUE(actions->FocusInActivePage());
+  WhenModal([](QWidget* modal) {
+    auto* d = qobject_cast<TReplaceDialogForm*>(modal);
+    ASSERT_NE(d, nullptr);
+    d->FindEdit()->setText("word");
+    d->ReplaceEdit()->setText("term");
+    d->PromptCheckEdit()->setChecked(true);
+    d->ReplaceAllButtonClick();
+  });
+  Recorder().Calls.clear();
+  Recorder().Answers = {mrAll};
+  form->Commands().Actions().Run("actEditReplace1");
+  EXPECT_EQ(query->text(), "term and term");
+  EXPECT_TRUE(welcome->toPlainText().endsWith(" One term more."));
+  EXPECT_EQ(welcome->document()->firstBlock().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+  EXPECT_EQ(Messages("Confirm").size(), 1u);
+  EXPECT_EQ(Messages("Information"),
+            std::vector<std::string>{"Found \"3\" occurence of search string \"word\" and replaced \"3\" of them."});
+  // Back in design mode; the window keeps the replacement options but not the forced stepping.
+  EXPECT_TRUE(w->IsDesignMode());
+  EXPECT_FALSE(w->SearchOptions().StepToNext);
+}
+
+TEST_F(ElementActionsTest, FindNextReportsWhatItDidNotFind) {
+  TPageForm* w = Open("contact");
+  w->SetDesignerActive(false);
+  auto* name = qobject_cast<QLineEdit*>(ElementControlWidget(Element(w, "YourName")));
+  ASSERT_NE(name, nullptr);
+  name->setText("Annabel");
+  name->setFocus();
+  name->setCursorPosition(0);
+  w->SetLastSearchText("bel");
+  Recorder().Calls.clear();
+  form->Commands().Actions().Run("actEditFindNext1");
+  EXPECT_EQ(name->selectedText(), "bel");
+  EXPECT_TRUE(Recorder().Calls.empty());
+  form->Commands().Actions().Run("actEditFindNext1");
+  EXPECT_EQ(Messages("Information"), std::vector<std::string>{"Search string \"bel\" not found."});
 }
 
 }  // namespace
