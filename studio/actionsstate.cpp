@@ -1,15 +1,25 @@
 #include "studio/actionsstate.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QTreeWidgetItem>
 #include <QWidget>
 
+#include "controller/explorernodes.h"
+#include "controller/membership.h"
+#include "controller/projecthandler.h"
 #include "designer/formdesigner.h"
 #include "designer/pageform.h"
 #include "elements/elementfamily.h"
 #include "foundation/colorutils.h"
+#include "foundation/nativepath.h"
+#include "foundation/projectutils.h"
+#include "foundation/qtstring.h"
 #include "foundation/strutils.h"
 #include "model/element.h"
+#include "model/page.h"
 #include "pagemodel/clipboard.h"
+#include "pagemodel/project.h"
 #include "pagemodel/vpage.h"
 #include "studio/explorertree.h"
 
