@@ -144,14 +144,9 @@ bool TProjectHandler::RemovePage(TEPage* page) {
   const bool underSite = IsSite(owner);
   const bool underPage = owner && owner->GetKind() == okPage && IsProjectNode(project_.get(), owner);
   const bool topLevel = !owner && IndexOfTopLevelPage(project_.get(), page) >= 0;
-  if (underSite || underPage || topLevel) TOMNode::Free(page);
-  bool removed = false;
-  if (!owner)
-    removed = IndexOfTopLevelPage(project_.get(), page) < 0;
-  else if (underSite)
-    removed = !SiteContainsPage(static_cast<TProjectSite*>(owner), page);
-  else
-    removed = underPage;
+  // Once freed the page must not be looked at again: a Free that returns took it out.
+  const bool removed = underSite || underPage || topLevel;
+  if (removed) TOMNode::Free(page);
   SetProjectModified(IsProjectModified() || removed);
   return removed;
 }

@@ -45,23 +45,30 @@ QPoint TDialogConventions::KeepReachable(QPoint topLeft, QSize screen) {
   return topLeft;
 }
 
+QDialog* TDialogConventions::Dialog() const {
+  return qobject_cast<QDialog*>(dialog_.data());
+}
+
 void TDialogConventions::Shown() {
-  const QScreen* screen = dialog_->screen() ? dialog_->screen() : QGuiApplication::primaryScreen();
+  QDialog* dialog = Dialog();
+  if (!dialog) return;
+  const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
   if (centreOnShow_) {
     centreOnShow_ = false;
-    dialog_->move(area.x() + (area.width() - dialog_->width()) / 2, area.y() + (area.height() - dialog_->height()) / 2);
+    dialog->move(area.x() + (area.width() - dialog->width()) / 2, area.y() + (area.height() - dialog->height()) / 2);
   }
-  const QPoint p = KeepReachable(dialog_->pos(), area.size());
-  if (p != dialog_->pos()) dialog_->move(p);
+  const QPoint p = KeepReachable(dialog->pos(), area.size());
+  if (p != dialog->pos()) dialog->move(p);
   ApplyHoverColor();
 }
 
 void TDialogConventions::ApplyHoverColor() {
-  if (!dialog_) return;
+  QDialog* dialog = Dialog();
+  if (!dialog) return;
   const TColor hover = GetButtonHoverColor();
   EmptyThemeHook();
-  for (TAmbrelButton* button : dialog_->findChildren<TAmbrelButton*>()) button->SetMouseEnterColor(hover);
+  for (TAmbrelButton* button : dialog->findChildren<TAmbrelButton*>()) button->SetMouseEnterColor(hover);
 }
 
 bool TDialogConventions::IsInside(QObject* object) const {
@@ -107,7 +114,7 @@ bool TDialogConventions::eventFilter(QObject* watched, QEvent* event) {
       const bool altS = key->key() == Qt::Key_S && (key->modifiers() & Qt::AltModifier);
       if (key->key() == Qt::Key_F3 || altS) {
         SetQuickEditKeyActive(false);
-        dialog_->reject();
+        if (QDialog* dialog = Dialog()) dialog->reject();
         return true;
       }
       break;

@@ -51,7 +51,11 @@ private:
   void ApplyHoverColor();
   bool IsInside(QObject* object) const;
 
-  QPointer<QDialog> dialog_;
+  // The dialog, when it is still one: events reach the filter while the
+  // dialog's own destructor runs, and a typed pointer to it then is no dialog.
+  QDialog* Dialog() const;
+
+  QPointer<QObject> dialog_;
   TEPosSaver* posSaver_ = nullptr;
   std::string section_;
   bool centreOnShow_ = false;

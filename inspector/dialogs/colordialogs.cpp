@@ -931,7 +931,8 @@ bool TScreenCaptureForm::eventFilter(QObject* watched, QEvent* event) {
       default: break;
     }
   } else if (watched == movePanel_ || watched == zoomPanel_) {
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only the mouse cases below read it.
+    auto* mouse = dynamic_cast<QMouseEvent*>(event);
     switch (event->type()) {
       case QEvent::MouseButtonPress:
         if (mouse->button() == Qt::LeftButton) {
