@@ -770,6 +770,12 @@ void TPageForm::closeEvent(QCloseEvent* e) {
     return;
   }
   closing_ = true;
+  // The window goes only when its posted close runs; until then the project may free the
+  // page (closing a project does), so a closed window keeps no hold on it.
+  if (model_) {
+    model_ = nullptr;
+    page_->SetPage(nullptr);
+  }
   e->accept();
   Host().ChildWindowClosed(this);
 }
