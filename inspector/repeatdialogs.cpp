@@ -67,6 +67,8 @@ public:
       auto* box = new QComboBox(parent);
       box->setObjectName(QStringLiteral("PickList"));
       box->addItems(pickLists_[column]);
+      box->setMaxVisibleItems(12);
+      box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));  // a list of 12, not a screen-high menu
       return box;
     }
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -331,7 +333,8 @@ TRepeatSortForm::TRepeatSortForm(QWidget* parent)
   grid_->setItemDelegate(new TGridDelegate(
       grid_, {{}, {"Ascending", "Descending"}, {"Upper-first", "Lower-first"}, LanguagePickList(), {"Text", "Number"}},
       nullptr));
-  grid_->setColumnWidth(ExpressionColumn, 170);
+  const int widths[] = {150, 85, 85, 95};
+  for (int c = ExpressionColumn; c < DataTypeColumn; ++c) grid_->setColumnWidth(c, widths[c]);
   FinishCreation("RepeatSort");
 }
 

@@ -471,5 +471,19 @@ TEST_F(PickerTest, ALookupRowOfTwoElementsPassesTheFirstElementsPath) {
   window.reset();
 }
 
+// A picture to look at: multiple selection with three rows picked. With
+// QX_SHOTS_DIR set it is saved there.
+TEST_F(PickerTest, PictureOfMultipleSelectionWithThreePicks) {
+  DatasourcePickerCaption() = "Data Sources";
+  Open("*DataSource;*ps;%n;*ms;+i", "");
+  for (const char* name : {"c", "a", "b"}) Pick(name);
+  const QImage image = form->grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  const QByteArray dir = qgetenv("QX_SHOTS_DIR");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(QString::fromUtf8(dir));
+  EXPECT_TRUE(image.save(QString::fromUtf8(dir) + "/picker-multiple.png"));
+}
+
 }  // namespace
 }  // namespace qx::test

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -323,6 +325,54 @@ TEST_F(RepeatDialogsTest, BindOptionsReadOnly) {
   form->SetReadOnly(false);
   EXPECT_TRUE(form->OKButton()->isEnabled());
   EXPECT_TRUE(form->ForEachButton()->isVisible());
+}
+
+// Pictures to look at: the sort dialog with two keys and its language list
+// open, and the bind options dialog with its selected-if field. With
+// QX_SHOTS_DIR set they are saved there.
+void SavePicture(const QImage& image, const char* name) {
+  ASSERT_FALSE(image.isNull());
+  const QByteArray dir = qgetenv("QX_SHOTS_DIR");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(QString::fromUtf8(dir));
+  EXPECT_TRUE(image.save(QString::fromUtf8(dir) + "/" + name));
+}
+
+TEST_F(RepeatDialogsTest, PictureOfTheSortDialogWithTheLanguageListOpen) {
+  TRepeatSortForm* form = RepeatSortForm();
+  form->SetSortValue("@name,d,u,de;@age,a,,,n");
+  form->move(40, 40);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  QTreeWidget* grid = form->SortTreeList();
+  grid->setCurrentItem(grid->topLevelItem(0), TRepeatSortForm::LanguageColumn);
+  grid->editItem(grid->topLevelItem(0), TRepeatSortForm::LanguageColumn);
+  auto* box = grid->findChild<QComboBox*>("PickList");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->currentText(), "German");
+  box->showPopup();
+  QApplication::processEvents();
+  QWidget* popup = box->view()->window();
+  ASSERT_TRUE(popup->isVisible());
+  // The dialog with the drop-down painted where it shows.
+  const QRect area = form->frameGeometry().united(popup->geometry()).adjusted(-10, -10, 10, 10);
+  QImage image(area.size(), QImage::Format_RGB32);
+  image.fill(QColor(58, 110, 165));
+  QPainter p(&image);
+  p.drawImage(form->mapToGlobal(QPoint(0, 0)) - area.topLeft(), form->grab().toImage());
+  p.drawImage(popup->mapToGlobal(QPoint(0, 0)) - area.topLeft(), popup->grab().toImage());
+  p.end();
+  SavePicture(image, "sort-languages.png");
+  box->hidePopup();
+}
+
+TEST_F(RepeatDialogsTest, PictureOfBindOptionsWithSelectedIf) {
+  TBindOptionsToForm* form = BindOptionsToForm();
+  form->SetValue("/orders/item,@id,@name,(@name;@id,d),(total:sum(@price)),@selected='1'");
+  form->SetShowSelectedIf(true);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  SavePicture(form->grab().toImage(), "bind-options.png");
 }
 
 }  // namespace
