@@ -69,7 +69,8 @@ TBindOptionsToForm::TBindOptionsToForm(QWidget* owner) : TUnscaledForm(owner) {
     return edit;
   };
   auto button = [this](QLineEdit* edit, const char* name) {
-    QAction* action = edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    QAction* action =
+        edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     action->setObjectName(name);
     action->setText("...");
     return action;

@@ -81,8 +81,8 @@ public:
     if (column == TDatasourceSelectForm::ListOrder) {
       const int a = ToIntDef(FromQString(text(column)), 0), b = ToIntDef(FromQString(other.text(column)), 0);
       if (a != b) return a < b;
-      return text(TDatasourceSelectForm::NameColumn).compare(other.text(TDatasourceSelectForm::NameColumn),
-                                                             Qt::CaseInsensitive) < 0;
+      return text(TDatasourceSelectForm::NameColumn)
+                 .compare(other.text(TDatasourceSelectForm::NameColumn), Qt::CaseInsensitive) < 0;
     }
     return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
   }

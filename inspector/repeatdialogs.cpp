@@ -34,7 +34,8 @@ std::string Capitalised(std::string text) {
 // Line breaks count as blanks.
 std::string Flattened(const std::string& text) {
   std::string out = text;
-  std::replace_if(out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return Trim(out);
 }
 

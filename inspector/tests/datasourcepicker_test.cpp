@@ -14,6 +14,7 @@
 #include "compiler/expr/evaluator.h"
 #include "foundation/gui/ambrelbutton.h"
 #include "foundation/gui/tests/guitestutil.h"
+#include "inspector/bindoptionsdialog.h"
 #include "inspector/datasourcepicker.h"
 #include "inspector/launchers.h"
 #include "inspector/peditform.h"
@@ -129,7 +130,8 @@ public:
     ASSERT_NE(row, nullptr) << name;
     List()->scrollToItem(row);
     const QRect cell = List()->visualItemRect(row);
-    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, QPoint(List()->columnViewportPosition(Col::NameColumn) + 5, cell.center().y()));
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {},
+                      QPoint(List()->columnViewportPosition(Col::NameColumn) + 5, cell.center().y()));
   }
   std::string Edit() const { return FromQString(form->SourceEdit()->text()); }
 
@@ -149,9 +151,9 @@ private:
 };
 
 const std::vector<std::string> kThisPageSources = {
-    "a@{This Page}",   "b@{This Page}",   "c@{This Page}",   "orders@{This Page}", "p07@{This Page}",
-    "p08@{This Page}", "p09@{This Page}", "p10@{This Page}", "p11@{This Page}",    "p12@{This Page}",
-    "req1@{This Page}", "x@{This Page}",  "y@{This Page}"};
+    "a@{This Page}",    "b@{This Page}",   "c@{This Page}",   "orders@{This Page}", "p07@{This Page}",
+    "p08@{This Page}",  "p09@{This Page}", "p10@{This Page}", "p11@{This Page}",    "p12@{This Page}",
+    "req1@{This Page}", "x@{This Page}",   "y@{This Page}"};
 
 TEST_F(PickerTest, WithoutASpecTheValueSelectsItsRowOfThisPage) {
   Open("", "/orders/item");
@@ -173,11 +175,11 @@ TEST_F(PickerTest, WithoutASpecTheValueSelectsItsRowOfThisPage) {
 TEST_F(PickerTest, StarredKindsListTheOtherPagesAndPickingCustomersGivesItsPath) {
   Open("*DataSource;*ps;/%n/item", "");
   EXPECT_EQ(form->SiteMode(), 0);
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"a@{This Page}", "b@{This Page}", "c@{This Page}", "customers@other",
-                                              "orders@other", "orders@{This Page}", "p07@{This Page}",
-                                              "p08@{This Page}", "p09@{This Page}", "p10@{This Page}",
-                                              "p11@{This Page}", "p12@{This Page}", "settings@conf", "x@{This Page}",
-                                              "y@{This Page}"}));
+  EXPECT_EQ(Rows(),
+            (std::vector<std::string>{"a@{This Page}", "b@{This Page}", "c@{This Page}", "customers@other",
+                                      "orders@other", "orders@{This Page}", "p07@{This Page}", "p08@{This Page}",
+                                      "p09@{This Page}", "p10@{This Page}", "p11@{This Page}", "p12@{This Page}",
+                                      "settings@conf", "x@{This Page}", "y@{This Page}"}));
   EXPECT_EQ(RowNamed("customers", "other")->text(Col::PageName), "/other");
   EXPECT_EQ(RowNamed("a")->text(Col::PageName), "%vof(PAGE_NAME)");
   Pick("customers", "other");
@@ -330,8 +332,7 @@ TEST_F(PickerTest, ReadOnlyClicksChangeNothing) {
   Open("", "/orders/item");
   EXPECT_FALSE(form->OKButton()->isEnabled());
   Pick("a");
-  QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {},
-                     List()->visualItemRect(RowNamed("b")).center());
+  QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(RowNamed("b")).center());
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->Value(), "/orders/item");
   EXPECT_EQ(Edit(), "/orders/item");
@@ -418,7 +419,8 @@ TEST_F(PickerTest, ThePropertyEditorOpensThePickerOnTheTypedTextWithTheCaption) 
     ASSERT_NE(picker, nullptr);
     caption = picker->windowTitle();
     shownValue = picker->SourceEdit()->text();
-    for (QTreeWidgetItem* r : picker->DSTreeList()->selectedItems()) selected.push_back(FromQString(r->text(Col::NameColumn)));
+    for (QTreeWidgetItem* r : picker->DSTreeList()->selectedItems())
+      selected.push_back(FromQString(r->text(Col::NameColumn)));
     QTreeWidgetItem* y = picker->DSTreeList()->findItems("y", Qt::MatchExactly, Col::NameColumn).value(0);
     ASSERT_NE(y, nullptr);
     picker->DSTreeList()->setCurrentItem(y);
@@ -469,6 +471,31 @@ TEST_F(PickerTest, ALookupRowOfTwoElementsPassesTheFirstElementsPath) {
   // Expanded with Text1's property: its kinds are data requests.
   EXPECT_EQ(rows, std::vector<std::string>{"req1"});
   window.reset();
+}
+
+TEST_F(PickerTest, TheForEachButtonOfBindOptionsPicksADataSourceWithoutASpec) {
+  SetCurrentProject(project);
+  TBindOptionsToForm* bind = BindOptionsToForm();
+  bind->SetValue("/orders/item,@id,@name");
+  form->SetSelectionSpec("DataRequest;;%n");  // left from an earlier caller
+  std::vector<std::string> selected;
+  std::string kinds;
+  WhenModal([&](QWidget* w) {
+    auto* picker = qobject_cast<TDatasourceSelectForm*>(w);
+    ASSERT_NE(picker, nullptr);
+    kinds = picker->Kinds();
+    for (QTreeWidgetItem* r : picker->DSTreeList()->selectedItems())
+      selected.push_back(FromQString(r->text(Col::NameColumn)));
+    QTreeWidgetItem* c = picker->DSTreeList()->findItems("c", Qt::MatchExactly, Col::NameColumn).value(0);
+    ASSERT_NE(c, nullptr);
+    picker->DSTreeList()->setCurrentItem(c);
+    picker->DSTreeListDblClick(c);
+  });
+  bind->ForEachEditButtonClick();
+  EXPECT_EQ(kinds, "DataSource,DataRequest");
+  EXPECT_EQ(selected, std::vector<std::string>{"orders"});
+  EXPECT_EQ(bind->GetValue(), "/c/item,@id,@name");
+  delete BindOptionsToForm();
 }
 
 // A picture to look at: multiple selection with three rows picked. With

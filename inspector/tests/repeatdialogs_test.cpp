@@ -5,18 +5,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 #include <set>
 
+#include "foundation/gui/ambrelbutton.h"
 #include "foundation/gui/tests/guitestutil.h"
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
 #include "foundation/testing/tempuser.h"
 #include "foundation/uiservices.h"
-#include "foundation/gui/ambrelbutton.h"
 #include "inspector/bindoptionsdialog.h"
 #include "inspector/repeatdialogs.h"
 #include "uikit/mac/macbutton.h"
@@ -60,7 +60,8 @@ TEST_F(RepeatDialogsTest, SortKeysAreReadIntoRowsAndWrittenBack) {
       {"@y,a,,en,number", {{"@y", "Ascending", "", "", "Number"}}, "@y,a,,,n"},
       {"@z,up,x,zz,Text;;,d", {{"@z", "", "", "", "Text"}}, "@z,,,,t"},
       // Separators inside quotes or brackets do not split; line breaks are blanks.
-      {"concat(@a,';',@b), d\r\n;\n@c", {{"concat(@a,';',@b)", "Descending", "", "", ""}, {"@c", "", "", "", ""}},
+      {"concat(@a,';',@b), d\r\n;\n@c",
+       {{"concat(@a,';',@b)", "Descending", "", "", ""}, {"@c", "", "", "", ""}},
        "concat(@a,';',@b),d;@c"},
       {"", {}, ""},
   };
@@ -255,7 +256,8 @@ TEST_F(RepeatDialogsTest, BindOptionsSplitsTheSixPartsAndWritesThemBack) {
       {"items", "items"},
       {"items,,,,,", "items"},
       {"items,@id,@name,,(a:@x,b:@y)", "items,@id,@name,,(a:@x,b:@y)"},
-      {"items[@a='x,y'],@id,@name,(@n,d,u),(v:concat(@a,',')),@s", "items[@a='x,y'],@id,@name,(@n,d,u),(v:concat(@a,',')),@s"},
+      {"items[@a='x,y'],@id,@name,(@n,d,u),(v:concat(@a,',')),@s",
+       "items[@a='x,y'],@id,@name,(@n,d,u),(v:concat(@a,',')),@s"},
       {"", ""},
   };
   for (const auto& [value, written] : cases) {
