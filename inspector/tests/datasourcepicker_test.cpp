@@ -19,6 +19,7 @@
 #include "inspector/launchers.h"
 #include "inspector/peditform.h"
 #include "inspector/propedit.h"
+#include "inspector/proprunner.h"
 #include "inspector/tests/inspectfixture.h"
 #include "inspector/valuedialogs.h"
 #include "model/elementloader.h"
@@ -348,6 +349,10 @@ TEST_F(PickerTest, TheContextElementsPropertyExpandsTheSpec) {
   Open("%vof(kinds);;%n$$$/Text1", "");
   EXPECT_EQ(form->Kinds(), "DataRequest");
   EXPECT_EQ(Rows(), std::vector<std::string>{"req1@{This Page}"});
+  // The format's tokens come through the expansion unchanged.
+  Open("%vof(kinds);;/%n/item.%i;*ms$$$/Text1", "");
+  EXPECT_EQ(form->OutputTemplate(), "/%n/item.%i");
+  EXPECT_TRUE(form->MultipleSelection());
   // A path that names no element leaves the spec as it is.
   Open("%vof(kinds);;%n$$$/Nowhere", "");
   EXPECT_NE(form->Kinds(), "DataRequest");
@@ -367,6 +372,34 @@ TEST_F(PickerTest, TheRegisteredPickerGivesTheLoneCandidateInAutoSelectMode) {
   EXPECT_EQ(picker->CandidateValue(0), "/req1/item");
   EXPECT_FALSE(DatasourceSelectForm()->isVisible());
   EXPECT_EQ(picker->GenericCaption(), "?? List");
+}
+
+TEST_F(PickerTest, TheRunnerWritesTheLoneCandidateOfALookupInAutoSelectMode) {
+  RegisterDataSourceDialogs();
+  SetCurrentProject(project);
+  TBaseElement* text = page->Children().FindLive("Text1");
+  text->SetSubValueByPath("find:lookup", "");
+  TProperty* find = text->FindByPath("find");
+  ASSERT_NE(find, nullptr);
+  // Text1's kinds are data requests: the page has one.
+  find->SetAttr("restr", "%vof(kinds);;/%n/item");
+  find->SetAttr("caption", "Find");
+  SetInsertionLookupMode(true);
+  TPropRunner runner;
+  EXPECT_TRUE(runner.EditProperty(text, find));
+  EXPECT_EQ(find->GetValue(), "/req1/item");
+  EXPECT_FALSE(DatasourceSelectForm()->isVisible());
+  EXPECT_EQ(DatasourcePickerCaption(), "Find");
+  // With several candidates the picker shows.
+  find->SetAttr("restr", "DataSource;;/%n/item");
+  bool shown = false;
+  WhenModal([&](QWidget* w) {
+    shown = qobject_cast<TDatasourceSelectForm*>(w) != nullptr;
+    static_cast<QDialog*>(w)->reject();
+  });
+  EXPECT_FALSE(runner.EditProperty(text, find));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(find->GetValue(), "/req1/item");
 }
 
 TEST_F(PickerTest, TheWizardCallbackRunsThePickerWithItsCaption) {
