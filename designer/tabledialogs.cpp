@@ -159,6 +159,12 @@ protected:
     if (ok && (v < minimum() || v > maximum())) return QValidator::Intermediate;
     return QSpinBox::validate(input, pos);
   }
+  void fixup(QString& input) const override {
+    bool ok = false;
+    const int v = input.trimmed().toInt(&ok);
+    if (ok) input = QString::number(std::clamp(v, minimum(), maximum()));
+    else QSpinBox::fixup(input);
+  }
 };
 
 // A caption that selects and focuses its box.
@@ -205,9 +211,9 @@ QSpinBox* LabeledSpin(QWidget* parent, const QString& caption, const char* name,
 }
 
 TmacColorSelector* LabeledColor(QWidget* parent, const QString& caption, const char* name, TColor noneColor,
-                                bool withAuto, int x, int y, int labelWidth = 110) {
+                                bool withAuto, int x, int y, int labelWidth = 104) {
   TmacColorSelector* s = TRVTableDialog::MakeColorSelector(parent, name, noneColor, withAuto);
-  s->setGeometry(x + labelWidth, y, 90, 22);
+  s->setGeometry(x + labelWidth, y, 112, 22);
   Label(parent, caption, s, x, y, labelWidth);
   return s;
 }
@@ -376,6 +382,7 @@ TRVTableDialog::TRVTableDialog(const QString& caption, const char* section, int 
   preview_->setObjectName(QStringLiteral("Preview"));
   preview_->setReadOnly(true);
   preview_->setFrameShape(QFrame::NoFrame);
+  preview_->setLineWrapMode(QTextEdit::WidgetWidth);
   preview_->setGeometry(1, 1, panelWidth - 2, height - 18);
 
   posSaver_ = new TEPosSaver(this);
@@ -580,9 +587,13 @@ TRVTablePagesDialog::TRVTablePagesDialog(const QString& caption, const char* sec
     : TRVTableDialog(caption, section, closedWidth, height, closeOffset, openExtra, panelWidth, parent) {
   tabs_ = new TmacTabset(this);
   tabs_->setObjectName(QStringLiteral("Tabs"));
-  tabs_->SetStyle(mtsWindows);
+  tabs_->SetStyle(mtsDotNet);
   tabs_->SetTabPosition(mtpTop);
   tabs_->SetSelectedFontColor(clBtnHighlight);
+  tabs_->SetSelectedColor(clBtnShadow);
+  tabs_->SetAutoShowButton(false);
+  tabs_->SetButtonVisible(false);
+  tabs_->SetScrollButtons(false);
   tabs_->Tabs().Add()->SetText(QStringLiteral("Table"));
   tabs_->Tabs().Add()->SetText(QStringLiteral("Cells"));
   tabs_->setGeometry(8, 8, closedWidth - 16, 22);
@@ -622,11 +633,11 @@ TRV_InsertNewTableForm::TRV_InsertNewTableForm(QWidget* parent)
   tableLight_ =
       LabeledColor(t, QStringLiteral("Border light color:"), "TableBorderLight", clBtnHighlight, false, 10, 132);
   tableFill_ = LabeledColor(t, QStringLiteral("Fill color:"), "TableFill", clWindow, true, 10, 160);
-  tableBorderWidth_ = LabeledSpin(t, QStringLiteral("Border width:"), "TableBorderWidth", 0, 100, 1, 230, 104);
-  cellPadding_ = LabeledSpin(t, QStringLiteral("Cell padding:"), "CellPadding", 0, 100, 1, 230, 132);
-  cellSpacing_ = LabeledSpin(t, QStringLiteral("Cell spacing:"), "CellSpacing", 0, 100, 1, 230, 160);
-  rows_ = LabeledSpin(t, QStringLiteral("Row count:"), "RowCount", 1, 100, 2, 230, 196);
-  cols_ = LabeledSpin(t, QStringLiteral("Column count:"), "ColCount", 1, 100, 2, 230, 224);
+  tableBorderWidth_ = LabeledSpin(t, QStringLiteral("Border width:"), "TableBorderWidth", 0, 100, 1, 244, 104);
+  cellPadding_ = LabeledSpin(t, QStringLiteral("Cell padding:"), "CellPadding", 0, 100, 1, 244, 132);
+  cellSpacing_ = LabeledSpin(t, QStringLiteral("Cell spacing:"), "CellSpacing", 0, 100, 1, 244, 160);
+  rows_ = LabeledSpin(t, QStringLiteral("Row count:"), "RowCount", 1, 100, 2, 244, 196);
+  cols_ = LabeledSpin(t, QStringLiteral("Column count:"), "ColCount", 1, 100, 2, 244, 224);
   width_ = MakeWidthControls(t, QStringLiteral("Specify width:"), "Width", 10, 270);
 
   QWidget* c = CellsPage();
@@ -638,7 +649,7 @@ TRV_InsertNewTableForm::TRV_InsertNewTableForm(QWidget* parent)
   cellLight_ =
       LabeledColor(c, QStringLiteral("Border light color:"), "CellBorderLight", clBtnHighlight, false, 10, 228);
   cellFill_ = LabeledColor(c, QStringLiteral("Fill color:"), "CellFill", clWindow, true, 10, 256);
-  cellBorderWidth_ = LabeledSpin(c, QStringLiteral("Border width:"), "CellBorderWidth", 0, 100, 1, 230, 200);
+  cellBorderWidth_ = LabeledSpin(c, QStringLiteral("Border width:"), "CellBorderWidth", 0, 100, 1, 244, 200);
 
   resetButton_ = new QPushButton(QStringLiteral("Reset settings"), this);
   resetButton_->setObjectName(QStringLiteral("ResetButton"));
@@ -753,7 +764,7 @@ TRV_TableCellPropsForm::TRV_TableCellPropsForm(QWidget* parent)
   tableDark_ = LabeledColor(t, QStringLiteral("Border dark color:"), "TableBorderDark", clNone, false, 10, 104);
   tableLight_ = LabeledColor(t, QStringLiteral("Border light color:"), "TableBorderLight", clNone, false, 10, 132);
   tableFill_ = LabeledColor(t, QStringLiteral("Fill color:"), "TableFill", clWindow, true, 10, 160);
-  tableBorderWidth_ = LabeledSpin(t, QStringLiteral("Border width:"), "TableBorderWidth", 0, 100, 1, 230, 104);
+  tableBorderWidth_ = LabeledSpin(t, QStringLiteral("Border width:"), "TableBorderWidth", 0, 100, 1, 244, 104);
   tableClass_ = new QLineEdit(t);
   tableClass_->setObjectName(QStringLiteral("TableClass"));
   tableClass_->setGeometry(120, 200, 180, 22);

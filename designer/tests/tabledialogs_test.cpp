@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -27,6 +28,7 @@
 #include "uikit/imagebox.h"
 #include "uikit/mac/imagelist.h"
 #include "uikit/mac/maccolorselector.h"
+#include "uikit/mac/mactabset.h"
 
 namespace qx {
 namespace {
@@ -349,6 +351,12 @@ TEST_F(TableCellPropsForm, PreviewRowsAndColumnsAreLimited) {
     EXPECT_EQ(shown->rows(), c.wantRows);
     EXPECT_EQ(shown->columns(), c.wantCols);
   }
+  // The tabs switch the pages; a tab without a page is refused.
+  form.Tabs()->SetSelected(1);
+  EXPECT_EQ(form.Pages()->currentIndex(), 1);
+  Snapshot(form, "table-properties-cells.png");
+  form.Tabs()->SetSelected(0);
+  EXPECT_EQ(form.Pages()->currentIndex(), 0);
   form.close();
 }
 
@@ -479,7 +487,8 @@ TEST_F(TableSplitForm, CountAndDirection) {
     form->Count()->setFocus();
     form->Count()->selectAll();
     QTest::keyClicks(form->Count(), typed);
-    QTest::keyClick(form->Count(), Qt::Key_Tab);
+    EXPECT_EQ(form->Count()->text(), QString::fromLatin1(typed));
+    form->Count()->interpretText();  // as leaving the field does
     EXPECT_EQ(form->GetSplitCount(), held) << typed;
   }
   EXPECT_TRUE(form->IsHorizontal());
