@@ -27,15 +27,28 @@ std::vector<TRichCellPos> TargetCells(const QTextCursor& c, bool& edited) {
 }
 
 // The cell fields of the record, in the order they are compared.
-enum CellField { cfColor, cfBorderColor, cfBorderLightColor, cfVAlign, cfWidth, cfHeight, cfLeft, cfRight, cfTop, cfBottom };
+enum CellField {
+  cfColor,
+  cfBorderColor,
+  cfBorderLightColor,
+  cfVAlign,
+  cfWidth,
+  cfHeight,
+  cfLeft,
+  cfRight,
+  cfTop,
+  cfBottom
+};
 constexpr int kCellFields = 10;
 
 std::array<int, kCellFields> CellValues(const TRichTableCell& c) {
-  return {c.Color,     c.BorderColor, c.BorderLightColor,   CellVAlignToDlgCode(c.VAlign), c.BestWidth,
-          c.BestHeight, c.VisibleLeft, c.VisibleRight,      c.VisibleTop,                  c.VisibleBottom};
+  return {c.Color,      c.BorderColor,  c.BorderLightColor, CellVAlignToDlgCode(c.VAlign),
+          c.BestWidth,  c.BestHeight,   c.VisibleLeft,      c.VisibleRight,
+          c.VisibleTop, c.VisibleBottom};
 }
 
-void PutCellValues(TQXRV_TableCellProps& p, const std::array<int, kCellFields>& v, const std::array<bool, kCellFields>& mixed) {
+void PutCellValues(TQXRV_TableCellProps& p, const std::array<int, kCellFields>& v,
+                   const std::array<bool, kCellFields>& mixed) {
   auto pick = [&](int field, int unchanged) { return mixed[field] ? unchanged : v[field]; };
   p.CellColor = pick(cfColor, -1);
   p.CellOwnBorderColor = pick(cfBorderColor, -1);

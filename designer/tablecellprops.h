@@ -16,9 +16,9 @@ namespace qx {
 // Border style codes of the dialogs; 0 means none chosen.
 enum TQXRVBorderStyleCode : int {
   bscNone = 0,
-  bscLowered = 1,     // "&Lowered"
-  bscRaised = 2,      // "&Raised"
-  bscFlat = 3,        // "&Flat"
+  bscLowered = 1,       // "&Lowered"
+  bscRaised = 2,        // "&Raised"
+  bscFlat = 3,          // "&Flat"
   bscLoweredColor = 4,  // "L&owered color"
   bscRaisedColor = 5,   // "R&aised color"
 };
@@ -37,24 +37,24 @@ struct TQXRV_TableCellProps {
   TColor TableBorderColor = -1;       // table border dark colour
   TColor TableBorderLightColor = -1;  // table border light colour
   int TableBorderWidth = -1;
-  int TableBorderStyle = bscNone;  // border style code
+  int TableBorderStyle = bscNone;    // border style code
   TColor CellBorderColor = -1;       // the table's default cell border dark colour
   TColor CellBorderLightColor = -1;  // the table's default cell border light colour
   int CellPadding = -1;
-  int CellSpacing = -1;  // border and cell spacings, both directions
-  TColor CellColor = -1;  // fill of the selected cells
+  int CellSpacing = -1;                 // border and cell spacings, both directions
+  TColor CellColor = -1;                // fill of the selected cells
   TColor CellOwnBorderColor = -1;       // border dark colour of the selected cells
   TColor CellOwnBorderLightColor = -1;  // border light colour of the selected cells
-  int CellBorderWidth = -1;  // the table's cell border width
+  int CellBorderWidth = -1;             // the table's cell border width
   int CellBorderStyle = bscNone;
   int CellVAlign = vacNone;  // of the selected cells
-  int RowCount = -1;  // rows and columns of the table, for the previews
+  int RowCount = -1;         // rows and columns of the table, for the previews
   int ColCount = -1;
-  int TableWidth = 0;    // 0 automatic, pixels, negative percent
-  int CellWidth = -1;    // of the selected cells, as TableWidth
+  int TableWidth = 0;  // 0 automatic, pixels, negative percent
+  int CellWidth = -1;  // of the selected cells, as TableWidth
   int CellHeight = -1;
   std::string RepeatText;  // the table's repeat instruction
-  int LeftBorder = -1;  // visible cell borders: 1 shown, 0 hidden, -1 mixed
+  int LeftBorder = -1;     // visible cell borders: 1 shown, 0 hidden, -1 mixed
   int RightBorder = -1;
   int TopBorder = -1;
   int BottomBorder = -1;

@@ -38,7 +38,7 @@ QPointer<TRV_NewCellPropsForm> g_cellPropsForm;
 
 constexpr int kBoxWidth = 56, kBoxHeight = 46;
 constexpr int kPictureWidth = 44, kPictureHeight = 34;
-constexpr int kDialogHeight = 450;  // the insert and properties dialogs: 446 to 455
+constexpr int kDialogHeight = 450;      // the insert and properties dialogs: 446 to 455
 constexpr int kCellDialogHeight = 488;  // 484 to 493
 
 // --- pictures ---------------------------------------------------------------------------------
@@ -162,8 +162,10 @@ protected:
   void fixup(QString& input) const override {
     bool ok = false;
     const int v = input.trimmed().toInt(&ok);
-    if (ok) input = QString::number(std::clamp(v, minimum(), maximum()));
-    else QSpinBox::fixup(input);
+    if (ok)
+      input = QString::number(std::clamp(v, minimum(), maximum()));
+    else
+      QSpinBox::fixup(input);
   }
 };
 
@@ -559,10 +561,10 @@ std::vector<TEImageBox*> TRVTableDialog::MakeStyleBoxes(QWidget* parent, int gro
 }
 
 std::vector<TEImageBox*> TRVTableDialog::MakeAlignBoxes(QWidget* parent, int group, int x, int y) {
-  return MakeBoxes(parent, AlignImages(), group, x, y,
-                   {QStringLiteral("&Top"), QStringLiteral("&Center"), QStringLiteral("&Bottom"),
-                    QStringLiteral("&Default")},
-                   QStringLiteral("VAlign"));
+  return MakeBoxes(
+      parent, AlignImages(), group, x, y,
+      {QStringLiteral("&Top"), QStringLiteral("&Center"), QStringLiteral("&Bottom"), QStringLiteral("&Default")},
+      QStringLiteral("VAlign"));
 }
 
 int TRVTableDialog::SelectedCode(const std::vector<TEImageBox*>& boxes) {
@@ -623,8 +625,7 @@ void TRVTablePagesDialog::showEvent(QShowEvent* e) {
 // --- Insert Table -----------------------------------------------------------------------------
 
 TRV_InsertNewTableForm::TRV_InsertNewTableForm(QWidget* parent)
-    : TRVTablePagesDialog(QStringLiteral("Insert Table..."), "NewTableProps", 434, kDialogHeight, 0, 340, 318,
-                          parent) {
+    : TRVTablePagesDialog(QStringLiteral("Insert Table..."), "NewTableProps", 434, kDialogHeight, 0, 340, 318, parent) {
   setObjectName(QStringLiteral("RV_InsertNewTableForm"));
   QWidget* t = TablePage();
   Label(t, QStringLiteral("Border style:"), nullptr, 10, 5, 200);
@@ -896,7 +897,7 @@ std::unique_ptr<TRichTableItem> TRV_TableCellPropsForm::PreviewTable(int width) 
   t->CellBorderWidth = cellBorderWidth_->value();
   const TColor light = cellLight_->SelectedColor() != -1  ? cellLight_->SelectedColor()
                        : cellDark_->SelectedColor() != -1 ? cellDark_->SelectedColor()
-                                                           : clNone;
+                                                          : clNone;
   for (int r = 0; r < previewRows_; ++r)
     for (int c = 0; c < previewCols_; ++c) {
       TRichTableCell* cell = t->Cell(r, c);
@@ -1099,8 +1100,7 @@ TRV_TableSplitForm::TRV_TableSplitForm(QWidget* parent) : TUnscaledForm(parent) 
   cancelButton_->setGeometry(174, 116, 75, 25);
   connect(okButton_, &QAbstractButton::clicked, this, &QDialog::accept);
   connect(cancelButton_, &QAbstractButton::clicked, this, &QDialog::reject);
-  connect(horizontally_, &QRadioButton::toggled, this,
-          [this](bool on) { picture_->SetImageIndex(on ? 0 : 1); });
+  connect(horizontally_, &QRadioButton::toggled, this, [this](bool on) { picture_->SetImageIndex(on ? 0 : 1); });
   horizontally_->setChecked(true);
   picture_->SetImageIndex(0);
   posSaver_ = new TEPosSaver(this);

@@ -286,7 +286,19 @@ class TRV_NewCellPropsForm : public TRVTableDialog {
   Q_OBJECT
 
 public:
-  enum TChange { chColor, chBorderColor, chBorderLightColor, chVAlign, chWidth, chHeight, chLeft, chRight, chTop, chBottom, chCount };
+  enum TChange {
+    chColor,
+    chBorderColor,
+    chBorderLightColor,
+    chVAlign,
+    chWidth,
+    chHeight,
+    chLeft,
+    chRight,
+    chTop,
+    chBottom,
+    chCount
+  };
 
   explicit TRV_NewCellPropsForm(QWidget* parent = nullptr);
   ~TRV_NewCellPropsForm() override;

@@ -242,8 +242,10 @@ TEST_F(RichTables, AvailableWidthAtTheCaret) {
 }
 
 TEST(TableCodeMaps, BothWays) {
-  const std::pair<int, int> styles[] = {{bscLowered, tbLowered},           {bscRaised, tbRaised},
-                                        {bscFlat, tbColor},                {bscLoweredColor, tbLoweredColor},
+  const std::pair<int, int> styles[] = {{bscLowered, tbLowered},
+                                        {bscRaised, tbRaised},
+                                        {bscFlat, tbColor},
+                                        {bscLoweredColor, tbLoweredColor},
                                         {bscRaisedColor, tbRaisedColor}};
   for (const auto& [code, style] : styles) {
     EXPECT_EQ(DlgBorderStyleToTableBorderStyle(code), style);
@@ -252,7 +254,8 @@ TEST(TableCodeMaps, BothWays) {
   }
   for (int code : {0, 6, 7, 0x80, 255}) EXPECT_EQ(DlgBorderStyleToTableBorderStyle(code), tbLowered) << code;
   EXPECT_EQ(TableBorderStyleToDlgCode(17), bscNone);
-  const std::pair<int, int> aligns[] = {{vacTop, cvTop}, {vacCenter, cvMiddle}, {vacBottom, cvBottom}, {vacDefault, cvDefault}};
+  const std::pair<int, int> aligns[] = {
+      {vacTop, cvTop}, {vacCenter, cvMiddle}, {vacBottom, cvBottom}, {vacDefault, cvDefault}};
   for (const auto& [code, valign] : aligns) {
     EXPECT_EQ(DlgVAlignToCellVAlign(code), valign);
     EXPECT_EQ(CellVAlignToDlgCode(valign), code);

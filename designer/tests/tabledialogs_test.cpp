@@ -62,8 +62,7 @@ TEST(TableCellWidth, Rule) {
   } cases[] = {
       {400, 2, 1, 1, 1, 1, 193},  // smallest cell 13, smallest table 29, g = 198
       {10, 2, 1, 1, 1, 1, 8},     // below the smallest table
-      {0, 5, 0, 0, 0, 0, 8},
-      {300, 2, 1, 1, 1, 1, 143},
+      {0, 5, 0, 0, 0, 0, 8},      {300, 2, 1, 1, 1, 1, 143},
       {1000, 3, 4, 2, 1, 2, 319},  // (1000 - 4 - 4) / 3 = 330; 330 - 4 - 6 = 320 ... minus rounding
   };
   for (const auto& c : cases) {
@@ -245,7 +244,6 @@ TEST_F(InsertNewTableForm, LookAtTheDialogWithItsPreview) {
   Snapshot(form, "insert-table.png");
   form.close();
 }
-
 
 TEST_F(InsertNewTableForm, TheRestoredWidthDecidesThePane) {
   for (const auto& [width, open] : {std::pair{434 + 340, true}, std::pair{434, false}}) {

@@ -51,8 +51,9 @@ std::vector<TRichCellPos> RichSelectedCells(const QTextCursor& cursor) {
       const TRichCellPos at{qc.row(), qc.column()};
       if (std::find(out.begin(), out.end(), at) == out.end()) out.push_back(at);
     }
-  std::sort(out.begin(), out.end(),
-            [](const TRichCellPos& a, const TRichCellPos& b) { return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col; });
+  std::sort(out.begin(), out.end(), [](const TRichCellPos& a, const TRichCellPos& b) {
+    return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col;
+  });
   return out;
 }
 
