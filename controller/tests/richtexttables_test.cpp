@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSpinBox>
 #include <QTextCursor>
 #include <QTextTable>
 
 #include "controller/projecthandler.h"
+#include "designer/tabledialogs.h"
 #include "elements/richtext.h"
 #include "foundation/richdoc/richdocqt.h"
 #include "foundation/richdoc/richedit.h"
@@ -239,6 +241,43 @@ TEST_F(RichTables, AvailableWidthAtTheCaret) {
   const int inCell = RichAvailableWidth(edit->textCursor(), client);
   EXPECT_GT(inCell, 0);
   EXPECT_LT(inCell, client / 2);
+}
+
+// The road of "Table Properties..." and "Cell Properties...": read, seed the dialog,
+// change one field each, hand back, apply.
+TEST_F(RichTables, ThroughThePropertiesDialogsOnlyTheChangedFieldsChange) {
+  Select(1, 1);
+  TQXRV_TableCellProps p = Read();
+  TRV_TableCellPropsForm tableForm;
+  tableForm.ResetTableDialog();
+  tableForm.SetTableProps(p);
+  tableForm.ClearChanged();
+  tableForm.CellPadding()->setValue(5);
+  TQXRV_TableCellProps back;
+  tableForm.GetTableProps(back);
+  TProjectHandler::ApplyTableCellProps(edit, back, true, false);
+  TRichTableItem t = Settings();
+  EXPECT_EQ(t.CellPadding, 5);
+  EXPECT_EQ(t.BorderStyle, tbRaised);
+  EXPECT_EQ(t.Color, 0xEEEEEE);
+  EXPECT_EQ(t.RepeatText, "$repeat(rows)");
+  EXPECT_EQ(t.TableClass, "list");
+
+  TRV_NewCellPropsForm cellForm;
+  cellForm.ResetCellDialog();
+  cellForm.SetCellProps(Read());
+  cellForm.ClearChanged();
+  cellForm.BorderButton(1)->click();  // top: from mixed to shown
+  cellForm.GetCellProps(back);
+  TProjectHandler::ApplyTableCellProps(edit, back, false, true);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_TRUE(Cell(r, c).VisibleTop);
+      EXPECT_EQ(Cell(r, c).Color, colors[r][c]);
+      EXPECT_EQ(Cell(r, c).VisibleLeft, !(r == 0 && c == 0));
+    }
+  EXPECT_TRUE(Cell(1, 2).VisibleTop);
+  EXPECT_EQ(Settings().CellPadding, 5);
 }
 
 TEST(TableCodeMaps, BothWays) {
