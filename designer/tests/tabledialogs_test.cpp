@@ -242,6 +242,8 @@ TEST_F(InsertNewTableForm, LookAtTheDialogWithItsPreview) {
   EXPECT_EQ(shown->columns(), 2);
   EXPECT_EQ(shown->format().borderBrush().color(), QColor(0xC0, 0, 0));
   Snapshot(form, "insert-table.png");
+  form.Tabs()->SetSelected(1);
+  Snapshot(form, "insert-table-cells.png");
   form.close();
 }
 
