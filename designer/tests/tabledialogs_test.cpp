@@ -273,6 +273,34 @@ TEST_F(TableCellPropsForm, ARestoredPositionTogglesThePaneOnce) {
   EXPECT_EQ(form.width(), form.SeparatorLeft() + 308);
 }
 
+TEST_F(TableCellPropsForm, TheColourDropDownOffersAutoOnlyWhereAsked) {
+  std::vector<bool> asked;
+  TableDialogColorPalette() = [&asked](TColor& color, bool withAuto, QPoint, QWidget*) {
+    asked.push_back(withAuto);
+    color = 0x00FF00;
+    return true;
+  };
+  TRV_TableCellPropsForm form;
+  form.show();
+  form.ClearChanged();
+  for (TmacColorSelector* s : {form.TableFill(), form.TableBorderDark(), form.CellBorderLight()})
+    QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(asked, std::vector<bool>({true, false, false}));
+  TQXRV_TableCellProps out;
+  form.GetTableProps(out);
+  EXPECT_EQ(out.TableColor, 0x00FF00);
+  EXPECT_EQ(out.TableBorderColor, 0x00FF00);
+  EXPECT_EQ(out.CellBorderLightColor, 0x00FF00);
+  EXPECT_EQ(out.TableBorderLightColor, -1);
+  TRV_NewCellPropsForm cells;
+  cells.show();
+  asked.clear();
+  for (TmacColorSelector* s : {cells.Fill(), cells.BorderDark(), cells.BorderLight()})
+    QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(asked, std::vector<bool>({true, true, true}));
+  TableDialogColorPalette() = nullptr;
+}
+
 TQXRV_TableCellProps SampleTable() {
   TQXRV_TableCellProps p;
   p.TableColor = 0xFFFFFF;
