@@ -36,6 +36,7 @@ class TOMNotifyLink;
 class TRichData;
 class TRichItem;
 class TRichListMarkerItem;
+struct TQXRV_TableCellProps;
 class TPageForm;
 class TProject;
 class TProjectSite;
@@ -441,6 +442,24 @@ public:
   bool DrawCheckpoint(QWidget* sender, QPainter& painter, int x, int y, bool raiseEvent);
   // Runs of link styles: underlined, and blue unless selected or under the mouse.
   void DrawLinkText(QWidget* sender, QTextCharFormat& format, bool selected, bool hovered);
+
+  // --- rich-text table and cell properties (richtexttables.cpp) ---
+  // The table at the caret of a rich-text editor (any widget inside one) into
+  // Props: the table's settings, and WithCells also the selected cells' (a value
+  // that differs between them reads as unchanged). Props is reset first; without
+  // a table it stays so.
+  static void ReadTableCellProps(QWidget* editor, bool withCells, TQXRV_TableCellProps& props);
+  // Writes the fields of Props that are not unchanged to the table (ApplyTable) and
+  // to the edited or selected cells (ApplyCells), as one undo step of the editor.
+  // Nothing on a read-only editor or outside a table.
+  static void ApplyTableCellProps(QWidget* editor, TQXRV_TableCellProps props, bool applyTable, bool applyCells);
+  // The vertical alignment code (1 to 4) for the edited or selected cells, one undo step.
+  static void SetSelectedCellsVAlign(QWidget* editor, int code);
+  // The repeat instruction of the table at the caret; empty without a table.
+  static std::string GetTableRepeatText(QWidget* editor);
+  static void SetTableRepeatText(QWidget* editor, const std::string& text);
+  // Several cells of a table are selected.
+  static bool IsTableCellSelection(QWidget* control);
 
   // --- rich-text lists (richtextlists.cpp); each command is one undo step of the editor ---
   // "Bullets and numbering..." (ItemOnly false) and "List item properties..." (true):

@@ -40,6 +40,7 @@ class QTextCursor;
 class QTextDocument;
 class QTextFormat;
 class QTextListFormat;
+class QTextTable;
 
 namespace qx {
 
@@ -92,5 +93,16 @@ QTextCharFormat RichTextFormat(const TRichTextStyle& style, int no);
 QTextCharFormat RichRestyledFormat(const QTextCharFormat& format, const TRichTextStyle& style, int no);
 // Format with the look of paragraph style Style and its number; what else the block carries stays.
 QTextBlockFormat RichRestyledBlockFormat(const QTextBlockFormat& format, const TRichParaStyle& style, int no);
+
+// --- table settings in place (the table commands) ---
+// The table's settings (its rows stay empty) and one cell's (its document stays
+// empty), read as the reader takes them.
+void RichReadTableFields(const QTextTable& table, TRichTableItem& t);
+void RichReadCellFields(const QTextTable& table, int row, int col, TRichTableCell& cell);
+// Gives the table T's settings (not its rows) and every cell the look they give its
+// borders; the column widths follow the cells' best widths.
+void RichWriteTableFields(QTextTable& table, const TRichTableItem& t);
+// Gives the cell at Row, Col Cell's settings (not its document or spans).
+void RichWriteCellFields(QTextTable& table, int row, int col, const TRichTableCell& cell);
 
 }  // namespace qx
