@@ -329,3 +329,208 @@ TEST_F(RichItemCommands, MixedSelectionsAreRefusedWithTheirOwnWording) {
 
 }  // namespace
 }  // namespace qx
+
+// --- on the element of a page window ---------------------------------------------------------------
+
+namespace qx::test {
+namespace {
+
+class RichItemsOnPage : public BindingTest {
+protected:
+  void SetUp() override {
+    BindingTest::SetUp();
+    OpenProject(Work("bind/bind.qxpr"));
+    page = Page("Site1", "fixture");
+    ASSERT_NE(page, nullptr);
+    window = Show(page);
+    window->SetDesignerActive(false);
+    notes = qobject_cast<TECustomRichViewEdit*>(ElementControlWidget(Find(page, "Notes")));
+    ASSERT_NE(notes, nullptr);
+    saved = RichItemDialogRunner();
+    RichItemDialogRunner() = [this](TRVItemDialog& form) {
+      ++shown;
+      if (choose) choose(form);
+      return result;
+    };
+    QImage(6, 4, QImage::Format_RGB32).save(ToQString(Native("bind/a.png")));
+    QImage(9, 7, QImage::Format_RGB32).save(ToQString(Native("bind/b.png")));
+  }
+  void TearDown() override {
+    RichItemDialogRunner() = saved;
+    RichLinkEditor() = {};
+    RichPictureChooser() = {};
+    BindingTest::TearDown();
+  }
+  void SelectWord(const char* word) {
+    QTextCursor c = notes->document()->find(QString::fromUtf8(word));
+    ASSERT_TRUE(c.hasSelection()) << word;
+    notes->SetEditCursor(c);
+  }
+  std::string Stored() { return Find(page, "Notes")->FindByPath("xmlvalue")->GetValue(); }
+  TRichData ReadBack() {
+    TRichData back = notes->Data();
+    RichFromTextDocument(*notes->document(), back);
+    return back;
+  }
+  // "Hello" followed by picture a.png (middle, tag "t") and " there".
+  void WithPicture() {
+    QTextCursor c(notes->document());
+    c.movePosition(QTextCursor::End);
+    RichInsertPicture(c, notes->Data().Style, ":\\a.png", QImage(6, 4, QImage::Format_RGB32), vaMiddle);
+    c.insertText(" there");
+    QTextCursor pic(notes->document());
+    pic.setPosition(notes->document()->find("Hello").selectionEnd());
+    pic.setPosition(pic.position() + 1, QTextCursor::KeepAnchor);
+    RichSetCurrentItemTag(pic, "t");
+    notes->SetEditCursor(pic);
+    while (notes->document()->isUndoAvailable()) notes->document()->clearUndoRedoStacks();
+  }
+
+  TVPage* page = nullptr;
+  TPageForm* window = nullptr;
+  TECustomRichViewEdit* notes = nullptr;
+  int result = 1, shown = 0;
+  std::function<void(TRVItemDialog&)> choose;
+  std::function<int(TRVItemDialog&)> saved;
+};
+
+TEST_F(RichItemsOnPage, HyperlinkIsStoredAndTypingAfterItIsPlain) {
+  SelectWord("Hello");
+  TRichLinkRequest seen;
+  RichLinkEditor() = [&](TRichLinkRequest& r) {
+    seen = r;
+    r.Fields = {" products.qxpa ", "", "", "", ""};
+    return 1;
+  };
+  handler->EditHyperlink(notes, false);
+  EXPECT_EQ(seen.Project, handler->Project());
+  EXPECT_EQ(seen.Element, Find(page, "Notes"));
+  EXPECT_FALSE(seen.ClearVisible);
+  EXPECT_TRUE(seen.ClassEnabled);
+  const TRichData back = ReadBack();
+  ASSERT_TRUE(back.IsJump(back.Document.Item(0)));
+  EXPECT_EQ(back.Document.Item(0).Tag, "<products.qxpa><><><><>");
+  // Written back to the page.
+  EXPECT_NE(Stored().find("&lt;products.qxpa&gt;&lt;&gt;&lt;&gt;&lt;&gt;&lt;&gt;"), std::string::npos) << Stored();
+  EXPECT_TRUE(page->GetModified());
+  // Typing after the link.
+  QTextCursor c = notes->EditCursor();
+  EXPECT_FALSE(c.hasSelection());
+  c.insertText("x");
+  QTextCursor x = notes->document()->find("x");
+  EXPECT_FALSE(x.charFormat().isAnchor());
+  // One undo step took the link.
+  ASSERT_TRUE(notes->document()->isUndoAvailable());
+  notes->document()->undo();  // the typing
+  notes->document()->undo();  // the link
+  const TRichData undone = ReadBack();
+  EXPECT_FALSE(undone.IsJump(undone.Document.Item(0)));
+}
+
+TEST_F(RichItemsOnPage, ClearLinkRemovesStyleAndTag) {
+  SelectWord("Hello");
+  RichLinkEditor() = [](TRichLinkRequest& r) {
+    r.Fields.Value = "v";
+    return 1;
+  };
+  handler->EditHyperlink(notes, false);
+  SelectWord("Hello");
+  bool clearShown = false;
+  TRichLinkFields fields;
+  RichLinkEditor() = [&](TRichLinkRequest& r) {
+    clearShown = r.ClearVisible;
+    fields = r.Fields;
+    return 2;
+  };
+  handler->EditHyperlink(notes, false);  // cancelled
+  EXPECT_TRUE(clearShown);
+  EXPECT_EQ(fields.Value, "v");
+  SelectWord("Hello");
+  handler->EditHyperlink(notes, true);
+  const TRichData back = ReadBack();
+  EXPECT_FALSE(back.IsJump(back.Document.Item(0)));
+  EXPECT_EQ(back.Document.Item(0).Tag, "");
+  EXPECT_EQ(Stored().find("&lt;v&gt;"), std::string::npos) << Stored();
+}
+
+TEST_F(RichItemsOnPage, PictureProperties) {
+  WithPicture();
+  // Unchanged file and size: nothing happens.
+  std::string file;
+  int width = -1, height = -1;
+  std::string site;
+  choose = [&](TRVItemDialog& form) {
+    auto& f = static_cast<TRV_ImagePropertiesForm&>(form);
+    file = f.GetFileName();
+    width = f.GetImageWidth();
+    height = f.GetImageHeight();
+    site = f.SiteName;
+  };
+  handler->ItemProperties(notes);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(file, ":\\a.png");
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(height, 0);
+  EXPECT_EQ(site, "Site1");
+  EXPECT_FALSE(notes->document()->isUndoAvailable());
+  // A new file and size.
+  choose = [](TRVItemDialog& form) {
+    auto& f = static_cast<TRV_ImagePropertiesForm&>(form);
+    f.SetFileName(":\\b.png");
+    f.SetImageWidth(18);
+  };
+  handler->ItemProperties(notes);
+  TRichPictureState p;
+  ASSERT_TRUE(RichCurrentPicture(notes->EditCursor(), p));
+  EXPECT_EQ(p.FileName, ":\\b.png");
+  EXPECT_EQ(p.Width, 18);
+  EXPECT_EQ(p.Height, 0);
+  EXPECT_EQ(p.VAlign, vaMiddle);
+  EXPECT_EQ(p.Tag, "t");
+  EXPECT_EQ(p.Picture.size(), QSize(9, 7));
+  EXPECT_EQ(RichLastUndoName(*notes->document()), kRichUndoChangePicture);
+  notes->document()->undo();
+  EXPECT_FALSE(notes->document()->isUndoAvailable());
+  // A file outside project and library is refused.
+  choose = [this](TRVItemDialog& form) {
+    static_cast<TRV_ImagePropertiesForm&>(form).SetFileName(FromNativePath(QDir::tempPath().toStdString()) + "\\x.png");
+  };
+  handler->ItemProperties(notes);
+  EXPECT_FALSE(notes->document()->isUndoAvailable());
+}
+
+TEST_F(RichItemsOnPage, InsertPictureFromTheProjectOrRefused) {
+  const std::string inside = Work("bind/a.png");
+  const QString outsideNative = QDir::temp().filePath(QStringLiteral("qx-outside.png"));
+  QImage(3, 3, QImage::Format_RGB32).save(outsideNative);
+  const std::string outside = FromNativePath(outsideNative.toStdString());
+  TRichPictureRequest seen;
+  std::string pick = inside;
+  RichPictureChooser() = [&](const TRichPictureRequest& r, std::string& chosen) {
+    seen = r;
+    chosen = pick;
+    return true;
+  };
+  QTextCursor end(notes->document());
+  end.movePosition(QTextCursor::End);
+  notes->SetEditCursor(end);
+  handler->InsertPicture(notes);
+  EXPECT_EQ(seen.SiteFolder, "Site1.qxsi");
+  EXPECT_EQ(seen.GroupKind, 8);
+  EXPECT_TRUE(seen.ProjectMode);
+  EXPECT_EQ(seen.Filter, kRichPictureFilter);
+  TRichData back = ReadBack();
+  ASSERT_EQ(back.Document.Count(), 2);
+  EXPECT_EQ(static_cast<const TRichPictureItem&>(back.Document.Item(1)).FileName, ":\\a.png");
+  pick = outside;
+  Recorder().Calls.clear();
+  handler->InsertPicture(notes);
+  EXPECT_EQ(ReadBack().Document.Count(), 2);
+  ASSERT_EQ(Recorder().Calls.size(), 1u);
+  EXPECT_EQ(Recorder().Calls[0].message,
+            "Invalid file '" + outsideNative.toStdString() + "'.\rIt is outside of the project or library paths.");
+  QFile::remove(outsideNative);
+}
+
+}  // namespace
+}  // namespace qx::test
