@@ -146,6 +146,13 @@ TEST_F(RichItemCommands, ParagraphDialogGetsSharedValuesAndMixedOnes) {
     hanging = p.GetFirstLineIndent() < 0;
     align = p.GetAlignment();
     spacing = p.GetLineSpacing();
+    // A picture to look at, when asked for.
+    if (const QByteArray folder = qgetenv("QX_RICH_SHOTS"); !folder.isEmpty()) {
+      p.show();
+      QApplication::processEvents();
+      p.grab().save(QString::fromUtf8(folder) + "/paragraph-over-two.png");
+      p.hide();
+    }
   };
   handler.ParagraphProperties(edit);
   ASSERT_EQ(answer.shown, 1);

@@ -218,7 +218,8 @@ void TRV_ImagePropertiesForm::SetFileName(const std::string& name) {
     const QImage picture = LoadWith(trimmed);
     preview_->clear();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    imageEdit_->setText(ToQString(trimmed));
+    // An absolute file is shown as the system writes it.
+    imageEdit_->setText(ToQString(PathHasDrive(trimmed) ? ToNativePath(trimmed) : trimmed));
     SetPicture(picture);
   } catch (const std::exception& ex) {
     qWarning("Image properties: %s", ex.what());
@@ -238,7 +239,8 @@ void TRV_ImagePropertiesForm::SetPicture(const QImage& picture) {
 }
 
 std::string TRV_ImagePropertiesForm::GetFileName() const {
-  return Trim(FromQString(imageEdit_->text()));
+  const std::string text = Trim(FromQString(imageEdit_->text()));
+  return !text.empty() && text[0] == '/' ? FromNativePath(text) : text;
 }
 
 void TRV_ImagePropertiesForm::SetImageWidth(int v) {

@@ -221,18 +221,19 @@ TRV_ParagraphPropsForm::TRV_ParagraphPropsForm(QWidget* parent)
     : TRVItemDialog(QStringLiteral("Paragraph"), "ParagraphProps", false, parent) {
   setObjectName(QStringLiteral("RV_ParagraphPropsForm"));
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  resize(420, 330);
-  setMinimumSize(420, 330);
+  resize(470, 330);
+  setMinimumSize(470, 330);
 
   MakeLabel(this, QStringLiteral("Alignment"), nullptr, QRect(12, 8, 200, 16));
   alignLister_ = MakeLister(this, {0, 1, 2, 3}, "AlignImageLister");
-  alignLister_->setGeometry(12, 26, 4 * (kCell + 12) + 8 + 4, kCell + 12 + 6);
+  alignLister_->setGeometry(12, 26, 300, 60);
+  alignLister_->resize(alignLister_->CellRect(3).right() + 10, alignLister_->CellRect(3).bottom() + 10);
   const char* alignNames[] = {"AlignLeftLabel", "AlignCenterLabel", "AlignRightLabel", "AlignJustifyLabel"};
   const char* alignTexts[] = {"Left", "Center", "Right", "Justify"};
   for (int i = 0; i < 4; ++i) {
     const QRect cell = alignLister_->CellRect(i);
     alignLabels_[i] = MakeLabel(this, QString::fromLatin1(alignTexts[i]), alignNames[i],
-                                QRect(12 + cell.x() - 6, 26 + alignLister_->height() + 2, kCell + 12, 16));
+                                QRect(12 + cell.center().x() - 30, 26 + alignLister_->height() + 2, 60, 16));
     alignLabels_[i]->setAlignment(Qt::AlignHCenter);
     alignLabels_[i]->setProperty(kTagProperty, i);
     alignLabels_[i]->installEventFilter(this);
@@ -263,11 +264,14 @@ TRV_ParagraphPropsForm::TRV_ParagraphPropsForm(QWidget* parent)
   firstIndent_ = MakeSpin(this, "FirstLineIndentEdit", -1000, 1000, 0, QRect(250, 204, 70, 22));
   MakeLabel(this, QStringLiteral("&First line:"), nullptr, QRect(170, 206, 80, 16), firstIndent_);
   firstLineLister_ = MakeLister(this, {4, 5}, "FirstLineImageLister");
-  firstLineLister_->setGeometry(330, 196, 2 * (kCell + 12) + 8 + 4, kCell + 12 + 6);
+  firstLineLister_->setGeometry(340, 190, 200, 60);
+  firstLineLister_->resize(firstLineLister_->CellRect(1).right() + 10, firstLineLister_->CellRect(1).bottom() + 10);
+  const int labelTop = 190 + firstLineLister_->height() + 2;
+  const QRect c0 = firstLineLister_->CellRect(0), c1 = firstLineLister_->CellRect(1);
   indentedLabel_ = MakeLabel(this, QStringLiteral("Indented"), "FirstLineIndentedLabel",
-                             QRect(326, 196 + firstLineLister_->height() + 2, 48, 16));
+                             QRect(340 + c0.center().x() - 30, labelTop, 60, 16));
   hangingLabel_ = MakeLabel(this, QStringLiteral("Hanging"), "FirstLineHangingLabel",
-                            QRect(372, 196 + firstLineLister_->height() + 2, 48, 16));
+                            QRect(340 + c1.center().x() - 30, labelTop, 60, 16));
   for (QLabel* label : {indentedLabel_, hangingLabel_}) label->setAlignment(Qt::AlignHCenter);
   indentedLabel_->setProperty(kTagProperty, 0);
   hangingLabel_->setProperty(kTagProperty, 1);
@@ -292,7 +296,7 @@ TRV_ParagraphPropsForm::TRV_ParagraphPropsForm(QWidget* parent)
 
   for (QSpinBox* spin : {spaceBefore_, spaceAfter_, leftIndent_, rightIndent_, firstIndent_})
     spin->installEventFilter(this);
-  Finish(250, 296, 332, 296);
+  Finish(300, 296, 382, 296);
 }
 
 TRV_ParagraphPropsForm::~TRV_ParagraphPropsForm() {
@@ -438,8 +442,9 @@ int TRV_LineForm::GetWidth() const {
 }
 
 void TRV_LineForm::SetColor(TColor color) {
+  const int before = builds_;
   color_->SetSelectedColor(color);
-  rebuildPreview();
+  if (builds_ == before) rebuildPreview();  // the selector told nobody
 }
 
 void TRV_LineForm::showEvent(QShowEvent* e) {
