@@ -171,8 +171,8 @@ void TProjectHandler::ParagraphProperties(QWidget* editor) {
   e->SetEditCursor(c);
 }
 
-void TProjectHandler::ConvertParaStyleFromDialog(QWidget* sender, int styleNo, int /*userData*/,
-                                                 bool /*appliedToText*/, int& newStyleNo) {
+void TProjectHandler::ConvertParaStyleFromDialog(QWidget* sender, int styleNo, int /*userData*/, bool /*appliedToText*/,
+                                                 int& newStyleNo) {
   auto* e = qobject_cast<TECustomRichViewEdit*>(sender);
   if (!e) return;
   TRichStyleSheet& sheet = e->Data().Style;

@@ -259,8 +259,9 @@ void RichTextActionRules(const TRichTextSnapshot& s, TRuleResult& r, bool fromPo
 
 bool RichCommandHasOperation(const char* name) {
   // The table operations are not built yet.
-  static const char* const pending[] = {"actRVInsertBulletList", "actRVInsertBulletItem", "actRVDeleteBulletItem",
-                                        "actRVTableInsert",      "actRVPopupTableInsert", "actRVFormatBackGroudPicture"};
+  static const char* const pending[] = {"actRVInsertBulletList", "actRVInsertBulletItem",
+                                        "actRVDeleteBulletItem", "actRVTableInsert",
+                                        "actRVPopupTableInsert", "actRVFormatBackGroudPicture"};
   const std::string n = name;
   for (const char* p : pending)
     if (n == p) return false;

@@ -81,21 +81,16 @@ void InstallRichTextItemCommands(TMainForm* form, TMainFormCommands* commands) {
       if (editor) editor->setFocus();
     };
   };
-  actions.SetHandler("actRVParagraphProperties", command("Paragraph", [](TProjectHandler& c, QWidget* e) {
-                       c.ParagraphProperties(e);
-                     }));
-  actions.SetHandler("actRVFormatItemProperties", command("Item properties", [](TProjectHandler& c, QWidget* e) {
-                       c.ItemProperties(e);
-                     }));
-  actions.SetHandler("actRVInsertPicture", command("Picture", [](TProjectHandler& c, QWidget* e) {
-                       c.InsertPicture(e);
-                     }));
-  actions.SetHandler("actRVInsertBookmark", command("Bookmark", [](TProjectHandler& c, QWidget* e) {
-                       c.EditBookmark(e);
-                     }));
-  actions.SetHandler("actRVClearLink", command("Clear Link", [](TProjectHandler& c, QWidget* e) {
-                       c.EditHyperlink(e, true);
-                     }));
+  actions.SetHandler("actRVParagraphProperties",
+                     command("Paragraph", [](TProjectHandler& c, QWidget* e) { c.ParagraphProperties(e); }));
+  actions.SetHandler("actRVFormatItemProperties",
+                     command("Item properties", [](TProjectHandler& c, QWidget* e) { c.ItemProperties(e); }));
+  actions.SetHandler("actRVInsertPicture",
+                     command("Picture", [](TProjectHandler& c, QWidget* e) { c.InsertPicture(e); }));
+  actions.SetHandler("actRVInsertBookmark",
+                     command("Bookmark", [](TProjectHandler& c, QWidget* e) { c.EditBookmark(e); }));
+  actions.SetHandler("actRVClearLink",
+                     command("Clear Link", [](TProjectHandler& c, QWidget* e) { c.EditHyperlink(e, true); }));
   actions.SetHandler("actRVInsertLine", command("Line", [](TProjectHandler& c, QWidget* e) { c.InsertLine(e); }));
 }
 

@@ -246,8 +246,8 @@ TRV_ParagraphPropsForm::TRV_ParagraphPropsForm(QWidget* parent)
   MakeLabel(this, QStringLiteral("&After:"), nullptr, QRect(20, 154, 60, 16), spaceAfter_);
   lineSpace_ = new QComboBox(this);
   lineSpace_->setObjectName(QStringLiteral("LineSpaceEdit"));
-  lineSpace_->addItems({QStringLiteral("Single"), QStringLiteral("1.5 lines"), QStringLiteral("Double"),
-                        QStringLiteral("Multiple")});
+  lineSpace_->addItems(
+      {QStringLiteral("Single"), QStringLiteral("1.5 lines"), QStringLiteral("Double"), QStringLiteral("Multiple")});
   lineSpace_->setGeometry(250, 124, 100, 22);
   MakeLabel(this, QStringLiteral("Line &spacing:"), nullptr, QRect(170, 126, 80, 16), lineSpace_);
   multiplyBy_ = MakeSpin(this, "MultiplyLineSpaceByEdit", -1, 10, -1, QRect(250, 152, 60, 22));

@@ -37,8 +37,8 @@ TEST(ParagraphPropsForm, LineSpacingItemsAndMultiplier) {
     bool multiplier;
     int by, back;
   };
-  const Case cases[] = {{125, "Single", false, 0, 100},   {175, "Double", false, 0, 200},
-                        {300, "Multiple", true, 3, 300},  {240, "Multiple", true, 2, 200},
+  const Case cases[] = {{125, "Single", false, 0, 100},    {175, "Double", false, 0, 200},
+                        {300, "Multiple", true, 3, 300},   {240, "Multiple", true, 2, 200},
                         {150, "1.5 lines", false, 0, 150}, {0, "Multiple", true, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.set);
@@ -95,8 +95,8 @@ TEST(ParagraphPropsForm, MinusThousandBecomesZeroWhenTheFocusLeaves) {
   TRV_ParagraphPropsForm form;
   form.show();
   QApplication::setActiveWindow(&form);
-  for (QSpinBox* spin : {form.SpaceBeforeEdit(), form.SpaceAfterEdit(), form.LeftIndentEdit(),
-                         form.RightIndentEdit(), form.FirstLineIndentEdit()}) {
+  for (QSpinBox* spin : {form.SpaceBeforeEdit(), form.SpaceAfterEdit(), form.LeftIndentEdit(), form.RightIndentEdit(),
+                         form.FirstLineIndentEdit()}) {
     spin->setValue(-1000);
     spin->setFocus();
     QApplication::processEvents();

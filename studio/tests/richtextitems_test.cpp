@@ -75,8 +75,7 @@ protected:
 };
 
 TEST_F(RichLinkRoad, HyperlinkStoredReopenedAndCleared) {
-  RegisterValueDialog<TValueDialogKind::VisualURLEditor>(
-      [] { return std::make_unique<PickingLinkEditor>(); });
+  RegisterValueDialog<TValueDialogKind::VisualURLEditor>([] { return std::make_unique<PickingLinkEditor>(); });
   PickingLinkEditor::runs = 0;
   OpenHome();
   form->resize(1400, 900);
