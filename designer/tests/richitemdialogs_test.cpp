@@ -171,6 +171,23 @@ TEST(BookmarkForm, NamesWithoutBlanksAndTheDeleteResult) {
   EXPECT_EQ(form.Execute(), 3);
 }
 
+TEST(BookmarkForm, CentredOverItsOwnerWhenFirstShown) {
+  QWidget owner;
+  owner.setGeometry(200, 150, 800, 600);
+  owner.show();
+  TRV_BookmarkForm form(&owner);
+  form.show();
+  QApplication::processEvents();
+  const QPoint centre = form.frameGeometry().center();
+  EXPECT_NEAR(centre.x(), owner.frameGeometry().center().x(), 2);
+  EXPECT_NEAR(centre.y(), owner.frameGeometry().center().y(), 2);
+  form.hide();
+  form.move(10, 10);
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.pos(), QPoint(10, 10));  // the second show keeps its place
+}
+
 // --- Image properties ------------------------------------------------------------------------------
 
 class ImageProperties : public ::testing::Test {
