@@ -478,6 +478,31 @@ public:
   // Plain: the caret's list has no numbered level; Numbering: every level is numbered.
   void SyncListState(QWidget* editor, bool& plain, bool& numbering);
 
+  // --- rich-text paragraph, picture, bookmark, link and line commands (richtextitems.cpp) ---
+  // Each acts on the element's editor of the control and is one undo step of it.
+  // The paragraph dialog's values between the dialog and the conversion:
+  // alignment 0 unchanged, 1 left, 2 right, 3 center, 4 justify; -1 a colour or
+  // size left as each paragraph has it; -1111 the first indent left so.
+  int ParaDlgAlignment = 0;
+  std::int32_t ParaDlgBackColor = -1;
+  int ParaDlgSpaceBefore = -1;
+  int ParaDlgSpaceAfter = -1;
+  int ParaDlgLineSpacing = -1;
+  int ParaDlgLeftIndent = -1;
+  int ParaDlgRightIndent = -1;
+  int ParaDlgFirstIndent = -1111;
+  void ParagraphProperties(QWidget* editor);
+  // The paragraph style with the dialog's values for one of style StyleNo.
+  void ConvertParaStyleFromDialog(QWidget* sender, int styleNo, int userData, bool appliedToText, int& newStyleNo);
+  void ItemProperties(QWidget* control);
+  void PictureProperties(QWidget* control);
+  void InsertPicture(QWidget* control);
+  void EditBookmark(QWidget* control);
+  void EditHyperlink(QWidget* control, bool clear);
+  void InsertLine(QWidget* editor);
+  // The tag a link text is stored as: the text, none for a blank one or "0".
+  static std::string MakeLinkTag(QWidget* editor, const std::string& text);
+
 private:
   bool closingMainWindow() const { return host_.IsClosing && host_.IsClosing(); }
   bool destroyingMainWindow() const { return host_.IsDestroying && host_.IsDestroying(); }

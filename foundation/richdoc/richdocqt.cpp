@@ -828,6 +828,16 @@ std::string RichTagOf(const QTextFormat& f) {
   return FromQString(f.stringProperty(pTag));
 }
 
+void RichSetTag(QTextCharFormat& f, const std::string& tag) {
+  f.clearProperty(pTag);
+  if (f.isAnchor()) {
+    f.setAnchorHref(ToQString(tag));
+    return;
+  }
+  f.clearProperty(QTextFormat::AnchorHref);
+  if (!tag.empty()) f.setProperty(pTag, ToQString(tag));
+}
+
 void RichSetCheckpoint(QTextCharFormat& f, const std::optional<TRichCheckpoint>& checkpoint) {
   for (int p : {pHasCheckpoint, pCheckpointName, pCheckpointTag, pCheckpointEvent}) f.clearProperty(p);
   f.clearProperty(QTextFormat::AnchorName);

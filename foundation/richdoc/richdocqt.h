@@ -76,6 +76,8 @@ int RichParaStyleNoOf(const QTextFormat& f);
 TRichItemKind RichItemKindOf(const QTextCharFormat& f);
 // The tag of an item: a link's target, else the stored tag.
 std::string RichTagOf(const QTextFormat& f);
+// The tag of an item: into the link target of a link or hot picture, else stored beside.
+void RichSetTag(QTextCharFormat& f, const std::string& tag);
 // The checkpoint of a character; none removes it.
 void RichSetCheckpoint(QTextCharFormat& f, const std::optional<TRichCheckpoint>& checkpoint);
 // The list and level a list format was built for; false for a list the bridge did not build.
