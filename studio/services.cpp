@@ -14,6 +14,7 @@
 #include "foundation/buildstate.h"
 #include "foundation/uiservices.h"
 #include "inspector/dialogs/colordialogs.h"
+#include "inspector/core/processlist.h"
 #include "inspector/dialogs/registerdialogs.h"
 #include "pagemodel/objectmodelservices.h"
 #include "studio/propertyeditor.h"
@@ -38,7 +39,11 @@ void Step(const char* what, F&& f) {
 
 void InstallStudioServices() {
   Step("core", [] { StartCoreServices(); });
-  Step("expressions", [] { InstallExpressionServices(); });
+  Step("expressions", [] {
+    InstallExpressionServices();
+    // process-list() reads "proclist" values in page compiles and batch builds alike.
+    InstallProcessListModel();
+  });
   Step("build subsystem", [] {
     InstallBuildSubsystem();
     InstallWizardDefinitionReader();

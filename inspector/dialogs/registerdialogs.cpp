@@ -9,6 +9,7 @@
 #include "inspector/dialogs/opendialogs.h"
 #include "inspector/dialogs/postitform.h"
 #include "inspector/dialogs/themeform.h"
+#include "inspector/processeditor.h"
 #include "inspector/valuedialogs.h"
 
 namespace qx {
@@ -99,6 +100,7 @@ void RegisterChooserDialogs() {
       [] { return std::make_unique<TFileDialogAdapter<TOpenDialogForm, OpenDialogForm>>(); });
   RegisterValueDialog<TValueDialogKind::OpenPictureDialog>(
       [] { return std::make_unique<TFileDialogAdapter<TOpenPictureDialogForm, OpenPictureDialogForm>>(); });
+  RegisterProcessEditor();
 }
 
 }  // namespace qx
