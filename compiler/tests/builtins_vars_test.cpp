@@ -475,7 +475,7 @@ TEST_F(PageBuiltins, ProcessListsCompileThroughTheRealModel) {
       "<callQueryProcess name=\"blk/q\" stepName=\"s1\" blockName=\"B1\" recordFilter=\"_selected:OnlyOne\">"
       "<callProcess name=\"p\" blockName=\"B2\" recordFilter=\"_modified:AtLeastOne\"/></callQueryProcess>"
       "<callTemplate name=\"t\" blockName=\"B1:aom,B3:oos\"/>");
-  VarPool().SetVariable("pl", list->GetValue());
+  VarPool().SetVariable("pl", list->GetValue(), '0');
   EXPECT_EQ(Eval("process-list(pl, 'F', xv, nv)"), kMark);
   EXPECT_EQ(VarPool().GetVariable("xv"),
             "  <callQueryProcess name=\"F.q\" stepName=\"s1\" blockName=\"B1\" recordFilter=\"_selected\">\r\n"

@@ -9,6 +9,7 @@
 #include "inspector/dialogs/opendialogs.h"
 #include "inspector/dialogs/postitform.h"
 #include "inspector/dialogs/themeform.h"
+#include "inspector/conditioneditor.h"
 #include "inspector/processeditor.h"
 #include "inspector/valuedialogs.h"
 
@@ -101,6 +102,7 @@ void RegisterChooserDialogs() {
   RegisterValueDialog<TValueDialogKind::OpenPictureDialog>(
       [] { return std::make_unique<TFileDialogAdapter<TOpenPictureDialogForm, OpenPictureDialogForm>>(); });
   RegisterProcessEditor();
+  RegisterConditionEditor();
 }
 
 }  // namespace qx

@@ -1,6 +1,6 @@
 #pragma once
 // Puts the colour palette, the font editor, the theme chooser, the note
-// dialog and the process list editor into the value-dialog registry, so that the runner, the Property
+// dialog, the process list editor and the Conditions window into the value-dialog registry, so that the runner, the Property
 // Editor window and every other caller reach these shared instances.
 
 namespace qx {
