@@ -430,7 +430,7 @@ bool TConditionEditorForm::CommitCell(int row, int column, const std::string& te
   }
   try {
     if (column == NameColumn) {
-      if (text != condition->GetName()) condition->Rename(text, true);
+      if (text != condition->GetName()) condition->SetName(text);
       item->setText(NameColumn, ToQString(condition->GetName()));
       if (TPropEdit* inspector = InspectorShowing(condition)) inspector->SetNameRowText(condition->GetName());
       return true;

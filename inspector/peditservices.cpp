@@ -2,6 +2,7 @@
 // window and its binding.
 #include "controller/inspectorservices.h"
 #include "inspector/conditioneditor.h"
+#include "model/element.h"
 #include "inspector/peditform.h"
 #include "inspector/propedit.h"
 #include "inspector/proprunner.h"
