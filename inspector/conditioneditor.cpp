@@ -64,7 +64,8 @@ public:
     return QStyledItemDelegate::createEditor(parent, option, index);
   }
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) form_->CommitCell(index.row(), index.column(), FromQString(line->text()));
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+      form_->CommitCell(index.row(), index.column(), FromQString(line->text()));
   }
 
 private:
@@ -82,14 +83,16 @@ TConditionEditorForm::TConditionEditorForm(QWidget* parent) : TRollUpForm(parent
 
   auto* tools = new QHBoxLayout;
   tools->setSpacing(2);
-  const std::pair<const char*, const char*> buttons[] = {
-      {"AddNewButton", " Add"},       {"SelectButton", " Select"},          {"RemoveSelectionButton", " Delete"},
-      {"MoveSelectionUpButton", " Move up"}, {"MoveSelectionDownButton", "Move down"}, {"EditSelectionButton", " Edit"},
-      {"CloneButton", " Clone"}};
-  const std::function<void()> actions[] = {[this] { AddCondition(); }, [this] { SelectCondition(); },
-                                           [this] { DeleteCondition(); }, [this] { MoveUp(); },
-                                           [this] { MoveDown(); }, [this] { EditCondition(); },
-                                           [this] { CloneCondition(); }};
+  const std::pair<const char*, const char*> buttons[] = {{"AddNewButton", " Add"},
+                                                         {"SelectButton", " Select"},
+                                                         {"RemoveSelectionButton", " Delete"},
+                                                         {"MoveSelectionUpButton", " Move up"},
+                                                         {"MoveSelectionDownButton", "Move down"},
+                                                         {"EditSelectionButton", " Edit"},
+                                                         {"CloneButton", " Clone"}};
+  const std::function<void()> actions[] = {
+      [this] { AddCondition(); }, [this] { SelectCondition(); }, [this] { DeleteCondition(); }, [this] { MoveUp(); },
+      [this] { MoveDown(); },     [this] { EditCondition(); },   [this] { CloneCondition(); }};
   for (size_t i = 0; i < std::size(buttons); ++i) {
     auto* b = new TmacSpeedButton(this);
     b->setObjectName(buttons[i].first);
@@ -253,7 +256,8 @@ void TConditionEditorForm::RenumberConditions() {
 }
 
 void TConditionEditorForm::UpdateName(TOMNode* condition, const std::string& text) {
-  if (const int row = RowOfCondition(condition); row >= 0) list_->topLevelItem(row)->setText(NameColumn, ToQString(text));
+  if (const int row = RowOfCondition(condition); row >= 0)
+    list_->topLevelItem(row)->setText(NameColumn, ToQString(text));
 }
 
 void TConditionEditorForm::UpdateGenPrecond(TOMNode* condition, const std::string& text) {
@@ -262,7 +266,8 @@ void TConditionEditorForm::UpdateGenPrecond(TOMNode* condition, const std::strin
 }
 
 void TConditionEditorForm::UpdateTest(TOMNode* condition, const std::string& text) {
-  if (const int row = RowOfCondition(condition); row >= 0) list_->topLevelItem(row)->setText(TestColumn, ToQString(text));
+  if (const int row = RowOfCondition(condition); row >= 0)
+    list_->topLevelItem(row)->setText(TestColumn, ToQString(text));
 }
 
 void TConditionEditorForm::UpdateButtons() {
@@ -320,7 +325,8 @@ void TConditionEditorForm::DeleteCondition() {
   if (readOnly_ || !panel_ || !condition) return;
   CloseCellEditor();
   auto* control = qobject_cast<TEConditionPanel*>(ElementControlWidget(panel_));
-  const int index = control ? control->Conditions()->IndexOfTab(qobject_cast<TEConditionTab*>(ElementControlWidget(condition))) : -1;
+  const int index =
+      control ? control->Conditions()->IndexOfTab(qobject_cast<TEConditionTab*>(ElementControlWidget(condition))) : -1;
   if (index >= 0) {
     control->Conditions()->Delete(index);  // frees the tab and with it the condition
   } else if (TOMNodeList* owner = condition->GetOwnerList()) {
@@ -406,9 +412,13 @@ void TConditionEditorForm::MoveDown() {
   MoveRow(row, row + 1);
 }
 
-void TConditionEditorForm::MoveFirst() { MoveRow(FocusedRow(), 0); }
+void TConditionEditorForm::MoveFirst() {
+  MoveRow(FocusedRow(), 0);
+}
 
-void TConditionEditorForm::MoveLast() { MoveRow(FocusedRow(), list_->topLevelItemCount() - 1); }
+void TConditionEditorForm::MoveLast() {
+  MoveRow(FocusedRow(), list_->topLevelItemCount() - 1);
+}
 
 // --- cells ---------------------------------------------------------------------
 
@@ -424,8 +434,10 @@ bool TConditionEditorForm::CommitCell(int row, int column, const std::string& te
   TBaseElement* condition = ConditionOfRow(row);
   if (!item) return false;
   if (!CanEditCell(row, column)) {
-    if (condition) item->setText(column, ToQString(column == NameColumn ? condition->GetName()
-                                                                         : PropertyText(condition, column == TestColumn ? "test" : "genprecond")));
+    if (condition)
+      item->setText(column, ToQString(column == NameColumn
+                                          ? condition->GetName()
+                                          : PropertyText(condition, column == TestColumn ? "test" : "genprecond")));
     return false;
   }
   try {
@@ -510,7 +522,9 @@ TConditionEditorForm* ConditionEditorForm() {
   return g_form;
 }
 
-TConditionEditorForm* ExistingConditionEditorForm() { return g_form; }
+TConditionEditorForm* ExistingConditionEditorForm() {
+  return g_form;
+}
 
 namespace {
 

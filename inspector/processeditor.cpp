@@ -40,9 +40,13 @@ namespace {
 
 TProcessEditorForm* g_form = nullptr;
 
-std::string Cell(const QTreeWidgetItem* node, int column) { return FromQString(node->text(column)); }
+std::string Cell(const QTreeWidgetItem* node, int column) {
+  return FromQString(node->text(column));
+}
 
-QString WithLf(const std::string& text) { return ToQString(text).replace("\r\n", "\n"); }
+QString WithLf(const std::string& text) {
+  return ToQString(text).replace("\r\n", "\n");
+}
 
 // The cell editors: a drop-down with its pick list, or a line; the text goes
 // through the form's validation when the edit ends.
@@ -117,18 +121,16 @@ TProcessEditorForm::TProcessEditorForm(QWidget* parent) : TUnscaledForm(parent) 
   auto* tools = new QHBoxLayout(panel1_);
   tools->setContentsMargins(2, 2, 2, 2);
   tools->setSpacing(2);
-  const std::pair<const char*, const char*> buttons[] = {
-      {"AddButton", "Add"},
-      {"DeleteButton", "Delete"},
-      {"MoveUpButton", "Move up"},
-      {"MoveDownButton", "Move down"},
-      {"MoveLeftButton", "Decrease indent"},
-      {"MoveRightButton", "Increase indent"},
-      {"AddChildButton", "Add SubProcess"}};
-  const std::function<void()> actions[] = {[this] { AddNode(); },        [this] { DeleteNode(); },
-                                           [this] { MoveUp(); },         [this] { MoveDown(); },
-                                           [this] { DecreaseIndent(); }, [this] { IncreaseIndent(); },
-                                           [this] { AddSubProcess(); }};
+  const std::pair<const char*, const char*> buttons[] = {{"AddButton", "Add"},
+                                                         {"DeleteButton", "Delete"},
+                                                         {"MoveUpButton", "Move up"},
+                                                         {"MoveDownButton", "Move down"},
+                                                         {"MoveLeftButton", "Decrease indent"},
+                                                         {"MoveRightButton", "Increase indent"},
+                                                         {"AddChildButton", "Add SubProcess"}};
+  const std::function<void()> actions[] = {
+      [this] { AddNode(); },        [this] { DeleteNode(); },     [this] { MoveUp(); },       [this] { MoveDown(); },
+      [this] { DecreaseIndent(); }, [this] { IncreaseIndent(); }, [this] { AddSubProcess(); }};
   auto makeButton = [this](QWidget* owner, const char* name, const char* caption) {
     auto* b = new TmacSpeedButton(owner);
     b->setObjectName(name);
@@ -151,8 +153,8 @@ TProcessEditorForm::TProcessEditorForm(QWidget* parent) : TUnscaledForm(parent) 
   tree_ = new QTreeWidget(splitter_);
   tree_->setObjectName("ProcessTreeList");
   tree_->setColumnCount(ColumnCount);
-  tree_->setHeaderLabels({"Process Element", "Step Name", "Reset", "Block Name", "Execution Precondition",
-                          "Record Filter", "Debug"});
+  tree_->setHeaderLabels(
+      {"Process Element", "Step Name", "Reset", "Block Name", "Execution Precondition", "Record Filter", "Debug"});
   tree_->setItemDelegate(new TProcessCellDelegate(this));
   tree_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::SelectedClicked);
@@ -250,9 +252,8 @@ void TProcessEditorForm::SetProcessElements(const TElementSelection& elements) {
   entryNames_.clear();
   for (const TSelectedElement& e : elements_) {
     const size_t slash = e.Name.rfind('/');
-    entryNames_.push_back(slash == std::string::npos
-                              ? e.Name
-                              : e.Name.substr(slash + 1) + " (" + e.Name.substr(0, slash) + ")");
+    entryNames_.push_back(slash == std::string::npos ? e.Name
+                                                     : e.Name.substr(slash + 1) + " (" + e.Name.substr(0, slash) + ")");
   }
   pickList_ = entryNames_;
   std::sort(pickList_.begin(), pickList_.end(),
@@ -284,7 +285,9 @@ void TProcessEditorForm::SetValue(const std::string& value) {
   modified_ = false;
 }
 
-std::string TProcessEditorForm::GetValue() const { return TreeToCalls()->SaveToXml(false, 0); }
+std::string TProcessEditorForm::GetValue() const {
+  return TreeToCalls()->SaveToXml(false, 0);
+}
 
 // --- tree and calls ------------------------------------------------------------
 
@@ -341,7 +344,9 @@ void TProcessEditorForm::FillTree(const TCallElement& root) {
   tree_->expandAll();
 }
 
-TProcessNode* TProcessEditorForm::Focused() const { return static_cast<TProcessNode*>(tree_->currentItem()); }
+TProcessNode* TProcessEditorForm::Focused() const {
+  return static_cast<TProcessNode*>(tree_->currentItem());
+}
 
 TProcessNode* TProcessEditorForm::NewNode() const {
   auto* node = new TProcessNode;
@@ -369,8 +374,8 @@ bool TProcessEditorForm::IsQueryProcess(const std::string& name) const {
   for (size_t i = 0; i < elements_.size(); ++i) {
     const std::string& entry = entryNames_[i];
     if (entry != cut && entry.rfind(cut + " ", 0) != 0) continue;
-    if (elements_[i].Element && GetAttributeChain(elements_[i].Element, "elmtype").find("QueryProcess") !=
-                                    std::string::npos)
+    if (elements_[i].Element &&
+        GetAttributeChain(elements_[i].Element, "elmtype").find("QueryProcess") != std::string::npos)
       return true;
   }
   return false;
@@ -382,7 +387,8 @@ void TProcessEditorForm::UpdateButtons() {
   QTreeWidgetItem* parent = f ? f->parent() : nullptr;
   const int index = !f ? -1 : parent ? parent->indexOfChild(f) : tree_->indexOfTopLevelItem(f);
   const int siblings = !f ? 0 : parent ? parent->childCount() : tree_->topLevelItemCount();
-  QTreeWidgetItem* previous = index > 0 ? (parent ? parent->child(index - 1) : tree_->topLevelItem(index - 1)) : nullptr;
+  QTreeWidgetItem* previous =
+      index > 0 ? (parent ? parent->child(index - 1) : tree_->topLevelItem(index - 1)) : nullptr;
   Button("AddButton")->setEnabled(true);
   Button("AddChildButton")->setEnabled(editable && !elements_.empty() && IsQueryProcess(Cell(f, NameColumn)));
   Button("DeleteButton")->setEnabled(editable);
@@ -601,9 +607,13 @@ bool TProcessEditorForm::CommitCell(QTreeWidgetItem* item, int column, const std
   return true;
 }
 
-std::string TProcessEditorForm::CompiledText() const { return TreeToCalls()->GetCompiledXml(0); }
+std::string TProcessEditorForm::CompiledText() const {
+  return TreeToCalls()->GetCompiledXml(0);
+}
 
-std::string TProcessEditorForm::BlockListText() const { return TreeToCalls()->GetBlockList(); }
+std::string TProcessEditorForm::BlockListText() const {
+  return TreeToCalls()->GetBlockList();
+}
 
 // --- code view -----------------------------------------------------------------
 

@@ -38,11 +38,19 @@ class TProcessEditorForm : public TUnscaledForm {
   Q_OBJECT
 
 public:
-  enum Column { NameColumn, StepNameColumn, ResetColumn, BlockNameColumn, ConditionColumn, RecordFilterColumn,
-                DebugColumn, ColumnCount };
+  enum Column {
+    NameColumn,
+    StepNameColumn,
+    ResetColumn,
+    BlockNameColumn,
+    ConditionColumn,
+    RecordFilterColumn,
+    DebugColumn,
+    ColumnCount
+  };
 
-  static const char* const kSelectTemplate;       // "Select a template..."
-  static const char* const kTemplateSelection;    // the picker's selection spec
+  static const char* const kSelectTemplate;     // "Select a template..."
+  static const char* const kTemplateSelection;  // the picker's selection spec
   static const char* const kInvalidStepName;
   static const char* const kInvalidPrecondition;
 
@@ -134,7 +142,7 @@ private:
   TBaseElement* element_ = nullptr;
   std::string propertyPath_;
   TElementSelection elements_;
-  std::vector<std::string> pickList_;  // shown entries, sorted, then kSelectTemplate
+  std::vector<std::string> pickList_;    // shown entries, sorted, then kSelectTemplate
   std::vector<std::string> entryNames_;  // the shown text of each of elements_
   bool readOnly_ = false;
   bool modified_ = false;

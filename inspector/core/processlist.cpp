@@ -31,7 +31,9 @@ std::string LastName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string Blanks(int n) { return std::string(static_cast<size_t>(std::clamp(n, 0, kMaxIndent)), ' '); }
+std::string Blanks(int n) {
+  return std::string(static_cast<size_t>(std::clamp(n, 0, kMaxIndent)), ' ');
+}
 
 void Attribute(std::string& out, const char* name, const std::string& value) {
   out += ' ';
@@ -270,9 +272,9 @@ void TCallElement::write(std::string& out, bool compiled, int indent, const std:
   const std::string block = !compiled && Kind == kTemplate ? BlockName : TextBefore(BlockName, ",");
   std::string filter = RecordFilter;
   if (compiled) filter = ReplaceAllNoCase(ReplaceAllNoCase(filter, ":AtLeastOne", ""), ":OnlyOne", "");
-  const std::pair<const char*, const std::string*> optional[] = {
-      {"stepName", &StepName}, {"if", &Condition},       {"blockName", &block},
-      {"recordFilter", &filter}, {"outputTo", &OutputTo}, {"reset", &Reset}};
+  const std::pair<const char*, const std::string*> optional[] = {{"stepName", &StepName}, {"if", &Condition},
+                                                                 {"blockName", &block},   {"recordFilter", &filter},
+                                                                 {"outputTo", &OutputTo}, {"reset", &Reset}};
   for (const auto& [attr, value] : optional)
     if (!value->empty()) Attribute(out, attr, *value);
   if (!LogLevel.empty() && LogLevel != "0") {
@@ -339,7 +341,9 @@ void TCallElement::checkReferences(std::vector<std::string>& messages, bool with
 
 // --- helpers -----------------------------------------------------------------
 
-bool IsProcessListXml(const std::string& value) { return Trim(value).find("<call") != std::string::npos; }
+bool IsProcessListXml(const std::string& value) {
+  return Trim(value).find("<call") != std::string::npos;
+}
 
 bool IsBalancedExpression(const std::string& text) {
   const std::string t = Trim(text);

@@ -16,8 +16,8 @@ class TBaseElement;
 
 // The three ways a block's records are picked.
 struct TSelectionMode {
-  const char* Mode;       // "OnlyOneSelected"
-  const char* Code;       // "oos", in a template's block list
+  const char* Mode;        // "OnlyOneSelected"
+  const char* Code;        // "oos", in a template's block list
   const char* Filters[2];  // record-filter texts that select it
 };
 extern const TSelectionMode kSelectionModes[3];

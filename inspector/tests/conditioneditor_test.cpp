@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -68,9 +71,8 @@ protected:
     pageWindow->AttachPage(catalog);
     TPageForm* w = pageWindow.get();
     TVPage* page = catalog;
-    SetPageWindowRegistry({nullptr, [w, page](TEPage* p) -> QWidget* {
-                             return p == page || p == page->GetModelPage() ? w : nullptr;
-                           }});
+    SetPageWindowRegistry(
+        {nullptr, [w, page](TEPage* p) -> QWidget* { return p == page || p == page->GetModelPage() ? w : nullptr; }});
     // The window shows the page's designer elements anew.
     panel = Find(catalog, "Stock");
     ASSERT_NE(panel, nullptr);
@@ -279,6 +281,34 @@ TEST_F(ConditionEditorTest, ClosingUnbinds) {
   form->close();
   EXPECT_EQ(form->Panel(), nullptr);
   EXPECT_FALSE(form->isVisible());
+}
+
+// The window beside the panel of a page window, the second condition
+// selected and its tab showing; with QX_SHOTS_DIR set the picture is kept.
+TEST_F(ConditionEditorTest, PictureBesideThePanel) {
+  OpenPageWindow();
+  ASSERT_FALSE(HasFatalFailure());
+  pageWindow->resize(620, 420);
+  pageWindow->show();
+  form->SetElement(panel);
+  form->resize(520, 200);
+  form->show();
+  Focus(1);
+  form->SelectCondition();
+  QApplication::processEvents();
+  auto* control = qobject_cast<TEConditionPanel*>(ElementControlWidget(panel));
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->TabIndex(), 1);
+  const QImage page = pageWindow->grab().toImage();
+  const QImage conditions = form->grab().toImage();
+  QImage both(page.width() + conditions.width() + 10, std::max(page.height(), conditions.height()),
+              QImage::Format_RGB32);
+  both.fill(Qt::darkGray);
+  QPainter painter(&both);
+  painter.drawImage(0, 0, page);
+  painter.drawImage(page.width() + 10, 0, conditions);
+  painter.end();
+  if (qEnvironmentVariableIsSet("QX_SHOTS_DIR")) both.save(qEnvironmentVariable("QX_SHOTS_DIR") + "/conditions.png");
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -73,8 +76,8 @@ protected:
 };
 
 std::string Shape(QTreeWidgetItem* item) {
-  std::string s = item->text(0).toStdString() + "|" + item->text(1).toStdString() + "|" +
-                  item->text(3).toStdString() + "|" + item->text(4).toStdString();
+  std::string s = item->text(0).toStdString() + "|" + item->text(1).toStdString() + "|" + item->text(3).toStdString() +
+                  "|" + item->text(4).toStdString();
   for (int i = 0; i < item->childCount(); ++i) s += "[" + Shape(item->child(i)) + "]";
   return s;
 }
@@ -126,8 +129,9 @@ TEST_F(ProcessEditorTest, EscapeClosesAnUntouchedDialog) {
 }
 
 TEST_F(ProcessEditorTest, IndentAndSubProcessNeedAQueryProcess) {
-  form->SetValue("<callProcess name=\"p1 (Block1)\"/><callProcess name=\"x\"/>"
-                 "<callProcess name=\"q1 (Block1)\"/><callProcess name=\"y\"/>");
+  form->SetValue(
+      "<callProcess name=\"p1 (Block1)\"/><callProcess name=\"x\"/>"
+      "<callProcess name=\"q1 (Block1)\"/><callProcess name=\"y\"/>");
   Focus(Top(1));
   EXPECT_FALSE(Enabled("MoveRightButton"));
   Focus(Top(0));
@@ -280,6 +284,23 @@ TEST_F(ProcessEditorTest, AReadOnlyDialogReturnsNothing) {
   EXPECT_FALSE(form->OKButton()->isEnabled());
   RegisterValueDialog<TValueDialogKind::ProcessEditor>(nullptr);
   form = nullptr;
+}
+
+// Three calls, one under a query process, and the XML beside them; with
+// QX_SHOTS_DIR set the picture is kept for a look.
+TEST_F(ProcessEditorTest, PictureOfThreeCalls) {
+  form->SetValue(
+      "<callQueryProcess name=\"q1\" stepName=\"load\" blockName=\"Block1\" recordFilter=\"_selected\">"
+      "<callProcess name=\"p1\" stepName=\"save\" logLevel=\"2\"/></callQueryProcess>"
+      "<callTemplate name=\"mailer\" blockName=\"Block1:oos\"/>");
+  form->resize(900, 480);
+  form->show();
+  QApplication::processEvents();
+  const QImage picture = form->grab().toImage();
+  EXPECT_EQ(form->ProcessTreeList()->topLevelItem(0)->childCount(), 1);
+  EXPECT_FALSE(picture.isNull());
+  if (qEnvironmentVariableIsSet("QX_SHOTS_DIR"))
+    picture.save(qEnvironmentVariable("QX_SHOTS_DIR") + "/processeditor.png");
 }
 
 }  // namespace

@@ -34,12 +34,10 @@ TEST_P(ProcessListWrite, WritesWhatItRead) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProcessListWrite,
     testing::Values(
-        WriteCase{"empty", "", false, "", ""},
-        WriteCase{"blank", "  \r\n ", false, "", ""},
+        WriteCase{"empty", "", false, "", ""}, WriteCase{"blank", "  \r\n ", false, "", ""},
         WriteCase{"one plain call", "<callProcess name=\"a\"/>", false, "", "<callProcess name=\"a\"/>"},
-        WriteCase{"sub-items make a query process",
-                  "<callProcess name=\"a\"><callProcess name=\"b\"/></callProcess>", false, "",
-                  "<callQueryProcess name=\"a\">\r\n  <callProcess name=\"b\"/>\r\n</callQueryProcess>"},
+        WriteCase{"sub-items make a query process", "<callProcess name=\"a\"><callProcess name=\"b\"/></callProcess>",
+                  false, "", "<callQueryProcess name=\"a\">\r\n  <callProcess name=\"b\"/>\r\n</callQueryProcess>"},
         WriteCase{"logger and level", "<callProcess name=\"a\" logger=\"L\" logLevel=\"2\"/>", false, "",
                   "<callProcess name=\"a\" logger=\"L\" logLevel=\"2\"/>"},
         WriteCase{"level 0 is not written", "<callProcess name=\"a\" logLevel=\"0\"/>", false, "",
@@ -57,9 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "<callProcess name=\"a\" recordFilter=\"_selected\"/>"},
         WriteCase{"edit-form record filter", "<callProcess name=\"a\" recordFilter=\"_selected:OnlyOne\"/>", false, "",
                   "<callProcess name=\"a\" recordFilter=\"_selected:OnlyOne\"/>"},
-        WriteCase{"attribute order", "<callQueryProcess reset=\"..\" outputTo=\"o\" recordFilter=\"r\" blockName=\"b\" if=\"c\" stepName=\"s\" name=\"q\"/>",
+        WriteCase{"attribute order",
+                  "<callQueryProcess reset=\"..\" outputTo=\"o\" recordFilter=\"r\" blockName=\"b\" if=\"c\" "
+                  "stepName=\"s\" name=\"q\"/>",
                   false, "",
-                  "<callQueryProcess name=\"q\" stepName=\"s\" if=\"c\" blockName=\"b\" recordFilter=\"r\" outputTo=\"o\" reset=\"..\"/>"},
+                  "<callQueryProcess name=\"q\" stepName=\"s\" if=\"c\" blockName=\"b\" recordFilter=\"r\" "
+                  "outputTo=\"o\" reset=\"..\"/>"},
         WriteCase{"a template keeps its block list only in the edit form",
                   "<callTemplate name=\"t\" blockName=\"B1:oos,B2\"/>", false, "",
                   "<callTemplate name=\"t\" blockName=\"B1:oos,B2\"/>"},
@@ -135,25 +136,24 @@ TEST_P(ProcessListBlocks, KeepsTheStrongestMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProcessListBlocks,
-    testing::Values(
-        BlockCase{"OnlyOneSelected is never replaced",
-                  "<callProcess name=\"a\" blockName=\"B\" recordFilter=\"_selected:OnlyOne\"/>"
-                  "<callProcess name=\"b\" blockName=\"b\" recordFilter=\"_modified:AtLeastOne\"/>",
-                  "B:OnlyOneSelected"},
-        BlockCase{"an empty mode is replaced",
-                  "<callProcess name=\"a\" blockName=\"B\"/>"
-                  "<callProcess name=\"b\" blockName=\"B\" recordFilter=\"_selected:ao\"/>",
-                  "B:AtLeastOneSelected"},
-        BlockCase{"a later empty mode changes nothing",
-                  "<callProcess name=\"a\" blockName=\"B\" recordFilter=\"_modified:ao\"/>"
-                  "<callProcess name=\"b\" blockName=\"B\"/>",
-                  "B:AtLeastOneModified"},
-        BlockCase{"template codes", "<callTemplate name=\"t\" blockName=\"B1:oos,B2:xyz,:aos,B3\"/>",
-                  "B1:OnlyOneSelected,B2:xyz,B3"},
-        BlockCase{"nested items, in document order",
-                  "<callQueryProcess name=\"q\" blockName=\"Q\"><callProcess name=\"a\" blockName=\"A\"/>"
-                  "</callQueryProcess><callProcess name=\"z\" blockName=\"Z\"/>",
-                  "Q,A,Z"}),
+    testing::Values(BlockCase{"OnlyOneSelected is never replaced",
+                              "<callProcess name=\"a\" blockName=\"B\" recordFilter=\"_selected:OnlyOne\"/>"
+                              "<callProcess name=\"b\" blockName=\"b\" recordFilter=\"_modified:AtLeastOne\"/>",
+                              "B:OnlyOneSelected"},
+                    BlockCase{"an empty mode is replaced",
+                              "<callProcess name=\"a\" blockName=\"B\"/>"
+                              "<callProcess name=\"b\" blockName=\"B\" recordFilter=\"_selected:ao\"/>",
+                              "B:AtLeastOneSelected"},
+                    BlockCase{"a later empty mode changes nothing",
+                              "<callProcess name=\"a\" blockName=\"B\" recordFilter=\"_modified:ao\"/>"
+                              "<callProcess name=\"b\" blockName=\"B\"/>",
+                              "B:AtLeastOneModified"},
+                    BlockCase{"template codes", "<callTemplate name=\"t\" blockName=\"B1:oos,B2:xyz,:aos,B3\"/>",
+                              "B1:OnlyOneSelected,B2:xyz,B3"},
+                    BlockCase{"nested items, in document order",
+                              "<callQueryProcess name=\"q\" blockName=\"Q\"><callProcess name=\"a\" blockName=\"A\"/>"
+                              "</callQueryProcess><callProcess name=\"z\" blockName=\"Z\"/>",
+                              "Q,A,Z"}),
     [](const testing::TestParamInfo<BlockCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(ProcessList, ReadsTheOlderForm) {
@@ -198,9 +198,20 @@ TEST(ProcessList, WhichReaderApplies) {
 
 TEST(ProcessList, BalancedExpressions) {
   const std::pair<const char*, bool> cases[] = {
-      {"", true},           {"  ", true},         {"_maxlcc = 0", true}, {"(a = 1) and (b = 2)", true},
-      {"(a = 1", false},    {"a = 1)", false},    {"a = ')'", true},     {"f([1], {2})", true},
-      {"'unclosed", false}, {"\x0E" "a;", true},  {"[)", false},         {"\"a)\" or (b)", true},
+      {"", true},
+      {"  ", true},
+      {"_maxlcc = 0", true},
+      {"(a = 1) and (b = 2)", true},
+      {"(a = 1", false},
+      {"a = 1)", false},
+      {"a = ')'", true},
+      {"f([1], {2})", true},
+      {"'unclosed", false},
+      {"\x0E"
+       "a;",
+       true},
+      {"[)", false},
+      {"\"a)\" or (b)", true},
   };
   for (const auto& [text, balanced] : cases) EXPECT_EQ(IsBalancedExpression(text), balanced) << text;
 }
