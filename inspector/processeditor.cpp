@@ -685,6 +685,11 @@ bool TProcessEditorForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == tree_ && TreeKey(key->key(), key->modifiers())) return true;
+    if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier && watched != tree_ &&
+        (watched == code_ || watched == panel1_ || watched == panel2_)) {
+      tree_->setFocus();
+      return true;
+    }
     if (watched == code_ && key->modifiers() == Qt::ControlModifier) {
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         CodeToTree();
