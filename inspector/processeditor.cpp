@@ -475,7 +475,15 @@ void TProcessEditorForm::AddSubProcess() {
 void TProcessEditorForm::DeleteNode() {
   TProcessNode* f = Focused();
   if (!f || readOnly_) return;
-  delete f;
+  {
+    // Out of the tree first: the tree's signals must not meet a node half destroyed.
+    const QSignalBlocker block(tree_);
+    if (QTreeWidgetItem* parent = f->parent())
+      parent->removeChild(f);
+    else
+      tree_->takeTopLevelItem(tree_->indexOfTopLevelItem(f));
+    delete f;
+  }
   RefreshView();
 }
 

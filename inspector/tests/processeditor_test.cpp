@@ -286,6 +286,41 @@ TEST_F(ProcessEditorTest, AReadOnlyDialogReturnsNothing) {
   form = nullptr;
 }
 
+TEST_F(ProcessEditorTest, TheCtrlKeysMoveTheFocusedCall) {
+  struct MoveCase {
+    Qt::Key key;
+    int from;
+    std::string order;
+  };
+  const MoveCase cases[] = {{Qt::Key_Up, 1, "bac"},   {Qt::Key_Down, 1, "acb"}, {Qt::Key_Home, 2, "cab"},
+                            {Qt::Key_End, 0, "bca"},  {Qt::Key_Up, 0, "abc"},   {Qt::Key_Delete, 1, "ac"}};
+  form->show();
+  for (const MoveCase& c : cases) {
+    form->SetValue("<callProcess name=\"a\"/><callProcess name=\"b\"/><callProcess name=\"c\"/>");
+    Focus(Top(c.from));
+    form->ProcessTreeList()->setFocus();
+    QTest::keyClick(form->ProcessTreeList(), c.key, Qt::ControlModifier);
+    std::string order;
+    for (int i = 0; i < form->ProcessTreeList()->topLevelItemCount(); ++i) order += Top(i)->text(0).toStdString();
+    EXPECT_EQ(order, c.order) << c.key;
+  }
+  // Read-only, the keys do nothing.
+  form->SetReadOnly(true);
+  Focus(Top(0));
+  QTest::keyClick(form->ProcessTreeList(), Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(Top(0)->text(0), "a");
+  form->SetReadOnly(false);
+}
+
+TEST_F(ProcessEditorTest, DoubleClicksShowTheCompiledFormAndTheBlockList) {
+  form->SetValue("<callProcess name=\"blk/p1\" blockName=\"B\" recordFilter=\"_selected:OnlyOne\"/>");
+  form->show();
+  QTest::mouseDClick(form->findChild<QWidget*>("Panel1"), Qt::LeftButton);
+  EXPECT_EQ(LastMessage(), "<callProcess name=\"p1\" blockName=\"B\" recordFilter=\"_selected\"/>");
+  QTest::mouseDClick(form->findChild<QWidget*>("Panel2"), Qt::LeftButton, {}, QPoint(300, 5));
+  EXPECT_EQ(LastMessage(), "B:OnlyOneSelected");
+}
+
 // Three calls, one under a query process, and the XML beside them; with
 // QX_SHOTS_DIR set the picture is kept for a look.
 TEST_F(ProcessEditorTest, PictureOfThreeCalls) {
