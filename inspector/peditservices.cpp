@@ -2,10 +2,10 @@
 // window and its binding.
 #include "controller/inspectorservices.h"
 #include "inspector/conditioneditor.h"
-#include "model/element.h"
 #include "inspector/peditform.h"
 #include "inspector/propedit.h"
 #include "inspector/proprunner.h"
+#include "model/element.h"
 
 namespace qx {
 

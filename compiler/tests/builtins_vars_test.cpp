@@ -12,8 +12,8 @@
 #include "compiler/tests/emitfixture.h"
 #include "foundation/eventlog.h"
 #include "foundation/sysutils.h"
-#include "inspector/core/processlist.h"
 #include "foundation/uiservices.h"
+#include "inspector/core/processlist.h"
 #include "pagemodel/project.h"
 
 namespace qx {
@@ -470,7 +470,8 @@ TEST_F(PageBuiltins, ProcessListsComeFromTheInspectorsModel) {
 // The inspector's own model, as the studio and the batch builds install it.
 TEST_F(PageBuiltins, ProcessListsCompileThroughTheRealModel) {
   InstallProcessListModel();
-  TProperty* list = form->SubProperties().AddProperty("proclist", static_cast<std::uint8_t>(PropertyTypeFromName("proclist")));
+  TProperty* list =
+      form->SubProperties().AddProperty("proclist", static_cast<std::uint8_t>(PropertyTypeFromName("proclist")));
   list->SetValue(
       "<callQueryProcess name=\"blk/q\" stepName=\"s1\" blockName=\"B1\" recordFilter=\"_selected:OnlyOne\">"
       "<callProcess name=\"p\" blockName=\"B2\" recordFilter=\"_modified:AtLeastOne\"/></callQueryProcess>"
@@ -495,7 +496,8 @@ TEST_F(PageBuiltins, ProcessListsCompileThroughTheRealModel) {
   const std::string invalid = "!The value of \"Process List\" property is invalid";
   EXPECT_EQ(Eval("process-list('<callProcess name=\"a\"><x></callProcess>', 'F', xv)"), invalid);
   ASSERT_GE(GetEventHandler()->Count(), 1);
-  EXPECT_NE(GetEventHandler()->GetItem(GetEventHandler()->Count() - 1)->Text().find("Process list: "), std::string::npos);
+  EXPECT_NE(GetEventHandler()->GetItem(GetEventHandler()->Count() - 1)->Text().find("Process list: "),
+            std::string::npos);
   EXPECT_EQ(Eval("process-list('a,x', 'F', xv)"), invalid);
 }
 

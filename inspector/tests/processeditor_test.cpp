@@ -292,8 +292,8 @@ TEST_F(ProcessEditorTest, TheCtrlKeysMoveTheFocusedCall) {
     int from;
     std::string order;
   };
-  const MoveCase cases[] = {{Qt::Key_Up, 1, "bac"},   {Qt::Key_Down, 1, "acb"}, {Qt::Key_Home, 2, "cab"},
-                            {Qt::Key_End, 0, "bca"},  {Qt::Key_Up, 0, "abc"},   {Qt::Key_Delete, 1, "ac"}};
+  const MoveCase cases[] = {{Qt::Key_Up, 1, "bac"},  {Qt::Key_Down, 1, "acb"}, {Qt::Key_Home, 2, "cab"},
+                            {Qt::Key_End, 0, "bca"}, {Qt::Key_Up, 0, "abc"},   {Qt::Key_Delete, 1, "ac"}};
   form->show();
   for (const MoveCase& c : cases) {
     form->SetValue("<callProcess name=\"a\"/><callProcess name=\"b\"/><callProcess name=\"c\"/>");
