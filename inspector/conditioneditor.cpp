@@ -61,7 +61,11 @@ public:
   explicit TConditionCellDelegate(TConditionEditorForm* form) : QStyledItemDelegate(form), form_(form) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     if (!form_->CanEditCell(index.row(), index.column())) return nullptr;
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    // The editor's border in the button-shadow colour.
+    if (editor)
+      editor->setStyleSheet(QString("border: 1px solid %1;").arg(parent->palette().color(QPalette::Dark).name()));
+    return editor;
   }
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
     if (auto* line = qobject_cast<QLineEdit*>(editor))

@@ -59,13 +59,17 @@ public:
     const std::vector<std::string> items = index.column() == TProcessEditorForm::NameColumn
                                                ? form_->NamePickList()
                                                : TProcessEditorForm::PickList(index.column());
+    // The editors' border in the button-face colour.
+    const QString border = QString("border: 1px solid %1;").arg(parent->palette().color(QPalette::Button).name());
     if (items.empty()) {
       auto* line = new QLineEdit(parent);
       line->setFrame(false);
+      line->setStyleSheet(border);
       return line;
     }
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
+    combo->setStyleSheet("QComboBox { " + border + " }");
     for (const std::string& item : items) combo->addItem(ToQString(item));
     return combo;
   }
