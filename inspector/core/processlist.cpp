@@ -51,8 +51,8 @@ int CallKindOfTag(const std::string& name) {
   return TCallElement::kRoot;
 }
 
-// Entries in the order the filters are tried: "_selected:OnlyOne" before "_selected:oo" and so on.
-std::string ModeOfFilterInOrder(const std::string& filter) {
+// The mode a record filter selects, the filters tried in this order; empty when none.
+std::string ModeOfFilter(const std::string& filter) {
   const char* const order[] = {"_selected:OnlyOne", "_selected:oo",         "_selected:AtLeastOne",
                                "_selected:ao",      "_modified:AtLeastOne", "_modified:ao"};
   for (const char* f : order)
@@ -88,7 +88,7 @@ void CollectBlocks(const TCallElement& item, TBlockTable& table) {
     }
   }
   if (!item.BlockName.empty() && item.BlockName.find_first_of(",:") == std::string::npos)
-    table.Take(item.BlockName, ModeOfFilterInOrder(item.RecordFilter));
+    table.Take(item.BlockName, ModeOfFilter(item.RecordFilter));
   for (const auto& sub : item.Items) CollectBlocks(*sub, table);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
@@ -336,6 +337,13 @@ TEST_F(ProcessEditorTest, PictureOfThreeCalls) {
   EXPECT_FALSE(picture.isNull());
   if (qEnvironmentVariableIsSet("QX_SHOTS_DIR"))
     picture.save(qEnvironmentVariable("QX_SHOTS_DIR") + "/processeditor.png");
+  // An open precondition cell, with its pick list's editor.
+  form->ProcessTreeList()->setCurrentItem(Top(1));
+  form->ProcessTreeList()->editItem(Top(1), TProcessEditorForm::ConditionColumn);
+  QApplication::processEvents();
+  EXPECT_NE(form->ProcessTreeList()->findChild<QComboBox*>(), nullptr);
+  if (qEnvironmentVariableIsSet("QX_SHOTS_DIR"))
+    form->grab().save(qEnvironmentVariable("QX_SHOTS_DIR") + "/processeditor-cell.png");
 }
 
 }  // namespace
