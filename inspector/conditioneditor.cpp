@@ -59,8 +59,10 @@ std::string PropertyText(TBaseElement* condition, const char* name) {
 class TConditionCellDelegate : public QStyledItemDelegate {
 public:
   explicit TConditionCellDelegate(TConditionEditorForm* form) : QStyledItemDelegate(form), form_(form) {}
+  // The form is going: an editor still open commits nowhere.
+  void Detach() { form_ = nullptr; }
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (!form_->CanEditCell(index.row(), index.column())) return nullptr;
+    if (!form_ || !form_->CanEditCell(index.row(), index.column())) return nullptr;
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     // The editor's border in the button-shadow colour.
     if (editor)
@@ -68,6 +70,7 @@ public:
     return editor;
   }
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    if (!form_) return;
     if (auto* line = qobject_cast<QLineEdit*>(editor))
       form_->CommitCell(index.row(), index.column(), FromQString(line->text()));
   }
@@ -148,6 +151,7 @@ TConditionEditorForm::TConditionEditorForm(QWidget* parent) : TRollUpForm(parent
 }
 
 TConditionEditorForm::~TConditionEditorForm() {
+  static_cast<TConditionCellDelegate*>(list_->itemDelegate())->Detach();
   if (panel_) panel_->RemoveNotifier(&notifier_);
   if (g_form == this) g_form = nullptr;
 }

@@ -53,9 +53,11 @@ QString WithLf(const std::string& text) {
 class TProcessCellDelegate : public QStyledItemDelegate {
 public:
   explicit TProcessCellDelegate(TProcessEditorForm* form) : QStyledItemDelegate(form), form_(form) {}
+  // The form is going: an editor still open commits nowhere.
+  void Detach() { form_ = nullptr; }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
-    if (form_->ReadOnly()) return nullptr;
+    if (!form_ || form_->ReadOnly()) return nullptr;
     const std::vector<std::string> items = index.column() == TProcessEditorForm::NameColumn
                                                ? form_->NamePickList()
                                                : TProcessEditorForm::PickList(index.column());
@@ -81,6 +83,7 @@ public:
       line->setText(text);
   }
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    if (!form_) return;
     QString text;
     if (auto* combo = qobject_cast<QComboBox*>(editor))
       text = combo->currentText();
@@ -224,6 +227,7 @@ TProcessEditorForm::TProcessEditorForm(QWidget* parent) : TUnscaledForm(parent) 
 }
 
 TProcessEditorForm::~TProcessEditorForm() {
+  static_cast<TProcessCellDelegate*>(tree_->itemDelegate())->Detach();
   code_->OnBeforePaint = nullptr;
   code_->OnTagClosed = nullptr;
   highlighter_->setDocument(nullptr);
