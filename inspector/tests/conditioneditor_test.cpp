@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -193,6 +195,25 @@ TEST_F(ConditionEditorTest, ANameTheModelRefusesIsKept) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"InStock", "SoldOut"}));
   ASSERT_FALSE(test::Recorder().Calls.empty());
   EXPECT_NE(test::Recorder().Calls.back().message.find("SoldOut"), std::string::npos);
+}
+
+TEST_F(ConditionEditorTest, ADroppedRowGoesBeforeItsTarget) {
+  form->SetElement(panel);
+  form->show();
+  QTreeWidget* list = form->ConditionTreeList();
+  Focus(1);
+  QMimeData data;  // what a drag of a row carries
+  data.setData("application/x-qabstractitemmodeldatalist", QByteArray());
+  const QPoint at = list->visualItemRect(list->topLevelItem(0)).center();
+  QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &enter);
+  QDropEvent drop(QPointF(list->visualItemRect(list->topLevelItem(0)).center()), Qt::MoveAction, &data, Qt::LeftButton,
+                  Qt::NoModifier);
+  ASSERT_TRUE(list->viewport()->acceptDrops());
+  QApplication::sendEvent(list->viewport(), &drop);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"SoldOut", "InStock"}));
+  EXPECT_EQ(panel->Children().GetElement(0)->GetName(), "SoldOut");
+  EXPECT_EQ(Seqs(), (std::vector<std::string>{"0", "1"}));
 }
 
 TEST_F(ConditionEditorTest, AFixedNameIsRefusedBeforeTheCellOpens) {
