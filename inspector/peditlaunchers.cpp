@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <exception>
+#include <memory>
 
 #include "foundation/colorutils.h"
 #include "foundation/exceptions.h"
@@ -26,6 +27,7 @@
 #include "model/element.h"
 #include "model/geometry.h"
 #include "model/selectors.h"
+#include "model/varpool.h"
 #include "pagemodel/descriptors.h"
 #include "pagemodel/multielement.h"
 #include "pagemodel/pageutils.h"
@@ -436,8 +438,21 @@ void TPEditForm::FillHostSlots() {
     if (!editor) return false;
     const size_t slash = caption.rfind('/');
     const std::string name = slash == std::string::npos ? caption : caption.substr(slash + 1);
+    // The editor tells query processes by their elements' types: look the
+    // elements of the names up again.
+    std::unique_ptr<TElementSelection> found;
+    if (TProperty* prop = element->FindByPath(name)) {
+      const std::string restriction = VarPool().ExpandText(prop->GetAttr("restr"), prop);
+      if (!Trim(restriction).empty()) found = SelectElementsByPath(element, restriction, true);
+    }
     TElementSelection candidates;
-    for (const std::string& e : elements) candidates.push_back(TSelectedElement{e, nullptr});
+    for (const std::string& e : elements) {
+      TBaseElement* object = nullptr;
+      if (found)
+        for (const TSelectedElement& f : *found)
+          if (f.Name == e) object = f.Element;
+      candidates.push_back(TSelectedElement{e, object});
+    }
     return Finally(
         [&] {
           editor->SetReadOnly(readOnly);

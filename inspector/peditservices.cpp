@@ -1,9 +1,11 @@
 // The inspector services the controller calls, over the Property Editor
 // window and its binding.
 #include "controller/inspectorservices.h"
+#include "inspector/conditioneditor.h"
 #include "inspector/peditform.h"
 #include "inspector/propedit.h"
 #include "inspector/proprunner.h"
+#include "model/element.h"
 
 namespace qx {
 
@@ -61,6 +63,35 @@ public:
     return b && b->RectEditInProgress() ? b->RectPartBeingWritten() : std::string();
   }
   bool IsInspectorLocked() const override { return qx::IsInspectorLocked(); }
+
+  TOMNode* ConditionEditorPanel() const override {
+    TConditionEditorForm* form = ExistingConditionEditorForm();
+    return form ? form->Panel() : nullptr;
+  }
+  bool IsConditionEditorShowing() const override {
+    TConditionEditorForm* form = ExistingConditionEditorForm();
+    return form && form->isVisible();
+  }
+  void ConditionValueChanged(TOMNode* condition, const std::string& name, const std::string& value) override {
+    TConditionEditorForm* form = ExistingConditionEditorForm();
+    if (!form) return;
+    if (name == "test")
+      form->UpdateTest(condition, value);
+    else if (name == "genprecond")
+      form->UpdateGenPrecond(condition, value);
+  }
+  void ConditionRenamed(TOMNode* condition, const std::string& newName) override {
+    if (TConditionEditorForm* form = ExistingConditionEditorForm()) form->UpdateName(condition, newName);
+  }
+  void RefreshConditionEditor() override {
+    if (TConditionEditorForm* form = ExistingConditionEditorForm()) form->RefreshList();
+  }
+  void CloseConditionEditor() override {
+    TConditionEditorForm* form = ExistingConditionEditorForm();
+    if (!form) return;
+    form->SetElement(nullptr);
+    form->hide();
+  }
 };
 
 }  // namespace

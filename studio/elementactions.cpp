@@ -41,6 +41,7 @@
 #include "foundation/qtstring.h"
 #include "foundation/resourceguard.h"
 #include "foundation/sysexception.h"
+#include "inspector/valuedialogs.h"
 #include "model/node.h"
 #include "pagemodel/clipboard.h"
 #include "pagemodel/project.h"
@@ -275,6 +276,13 @@ void TElementActions::bind() {
     // The form designer of the active page window takes the class; its
     // notification reaches the main window (arrow up, armed, cursor).
     if (TPageForm* window = GetActivePageForm()) window->PageDesigner()->ArmInsert(className);
+  };
+  // A condition panel's editor is the Conditions window, shown without waiting.
+  host.ShowConditionEditor = [](TBaseElement* panel) {
+    TConditionsValueWindow* window = ValueDialog<TValueDialogKind::ConditionEditor>();
+    if (!window) return;
+    window->SetElement(panel);
+    window->Show();
   };
   host.FocusExplorerNode = [f](TOMNode* node, bool focusTree) {
     TProjectExplorer* ex = ProjectExplorerOf(f->Controller());

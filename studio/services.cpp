@@ -13,6 +13,7 @@
 #include "deploy/server/wizardfile.h"
 #include "foundation/buildstate.h"
 #include "foundation/uiservices.h"
+#include "inspector/core/processlist.h"
 #include "inspector/dialogs/colordialogs.h"
 #include "inspector/datasourcepicker.h"
 #include "inspector/dialogs/registerdialogs.h"
@@ -39,7 +40,11 @@ void Step(const char* what, F&& f) {
 
 void InstallStudioServices() {
   Step("core", [] { StartCoreServices(); });
-  Step("expressions", [] { InstallExpressionServices(); });
+  Step("expressions", [] {
+    InstallExpressionServices();
+    // process-list() reads "proclist" values in page compiles and batch builds alike.
+    InstallProcessListModel();
+  });
   Step("build subsystem", [] {
     InstallBuildSubsystem();
     InstallWizardDefinitionReader();

@@ -10,8 +10,10 @@
 #include "compiler/expr/processlist.h"
 #include "compiler/expr/userfuncs.h"
 #include "compiler/tests/emitfixture.h"
+#include "foundation/eventlog.h"
 #include "foundation/sysutils.h"
 #include "foundation/uiservices.h"
+#include "inspector/core/processlist.h"
 #include "pagemodel/project.h"
 
 namespace qx {
@@ -463,6 +465,40 @@ TEST_F(PageBuiltins, ProcessListsComeFromTheInspectorsModel) {
                                            "form1 'a,b;c'", "short a,b;c", "resolve"}));
   EXPECT_EQ(Eval("process-list('bad', , xv)"), invalid);
   EXPECT_EQ(Eval("process-list('a', , 1x)"), "!Parameter \"1x\" is not a valid symbol in function \"process-list()\"");
+}
+
+// The inspector's own model, as the studio and the batch builds install it.
+TEST_F(PageBuiltins, ProcessListsCompileThroughTheRealModel) {
+  InstallProcessListModel();
+  TProperty* list =
+      form->SubProperties().AddProperty("proclist", static_cast<std::uint8_t>(PropertyTypeFromName("proclist")));
+  list->SetValue(
+      "<callQueryProcess name=\"blk/q\" stepName=\"s1\" blockName=\"B1\" recordFilter=\"_selected:OnlyOne\">"
+      "<callProcess name=\"p\" blockName=\"B2\" recordFilter=\"_modified:AtLeastOne\"/></callQueryProcess>"
+      "<callTemplate name=\"t\" blockName=\"B1:aom,B3:oos\"/>");
+  VarPool().SetVariable("pl", list->GetValue(), '0');
+  EXPECT_EQ(Eval("process-list(pl, 'F', xv, nv)"), kMark);
+  EXPECT_EQ(VarPool().GetVariable("xv"),
+            "  <callQueryProcess name=\"F.q\" stepName=\"s1\" blockName=\"B1\" recordFilter=\"_selected\">\r\n"
+            "    <callProcess name=\"F.p\" blockName=\"B2\" recordFilter=\"_modified\"/>\r\n"
+            "  </callQueryProcess>\r\n"
+            "  <callTemplate name=\"t\" blockName=\"B1:aom\"/>");
+  EXPECT_EQ(VarPool().GetVariable("nv"), "B1:OnlyOneSelected,B2:AtLeastOneModified,B3:OnlyOneSelected");
+
+  // The older form is read too.
+  EXPECT_EQ(Eval("process-list('a,0,s1#B1;b,1', 'F', xv)"), kMark);
+  EXPECT_EQ(VarPool().GetVariable("xv"),
+            "  <callQueryProcess name=\"F.a\" stepName=\"s1\" blockName=\"B1\">\r\n"
+            "    <callProcess name=\"F.b\"/>\r\n  </callQueryProcess>");
+
+  // What cannot be read is logged, then the compile error is raised.
+  GetEventHandler()->Clear();
+  const std::string invalid = "!The value of \"Process List\" property is invalid";
+  EXPECT_EQ(Eval("process-list('<callProcess name=\"a\"><x></callProcess>', 'F', xv)"), invalid);
+  ASSERT_GE(GetEventHandler()->Count(), 1);
+  EXPECT_NE(GetEventHandler()->GetItem(GetEventHandler()->Count() - 1)->Text().find("Process list: "),
+            std::string::npos);
+  EXPECT_EQ(Eval("process-list('a,x', 'F', xv)"), invalid);
 }
 
 }  // namespace

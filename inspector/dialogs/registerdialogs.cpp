@@ -9,6 +9,8 @@
 #include "inspector/dialogs/opendialogs.h"
 #include "inspector/dialogs/postitform.h"
 #include "inspector/dialogs/themeform.h"
+#include "inspector/conditioneditor.h"
+#include "inspector/processeditor.h"
 #include "inspector/valuedialogs.h"
 
 namespace qx {
@@ -99,6 +101,8 @@ void RegisterChooserDialogs() {
       [] { return std::make_unique<TFileDialogAdapter<TOpenDialogForm, OpenDialogForm>>(); });
   RegisterValueDialog<TValueDialogKind::OpenPictureDialog>(
       [] { return std::make_unique<TFileDialogAdapter<TOpenPictureDialogForm, OpenPictureDialogForm>>(); });
+  RegisterProcessEditor();
+  RegisterConditionEditor();
 }
 
 }  // namespace qx

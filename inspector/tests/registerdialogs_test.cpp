@@ -1,4 +1,5 @@
-// The colour palette, the font editor and the note dialog as the property
+// The colour palette, the font editor, the note dialog, the process list
+// editor and the Conditions window as the property
 // runner reaches them through the registry, on the fixture page.
 #include <gtest/gtest.h>
 
@@ -9,11 +10,13 @@
 
 #include "foundation/gui/ambrelbutton.h"
 #include "foundation/gui/tests/guitestutil.h"
+#include "inspector/conditioneditor.h"
 #include "inspector/dialogs/colordialogs.h"
 #include "inspector/dialogs/fontdialogs.h"
 #include "inspector/dialogs/opendialogs.h"
 #include "inspector/dialogs/postitform.h"
 #include "inspector/dialogs/registerdialogs.h"
+#include "inspector/processeditor.h"
 #include "inspector/proprunner.h"
 #include "inspector/tests/inspectfixture.h"
 #include "inspector/valuedialogs.h"
@@ -33,7 +36,8 @@ protected:
   void TearDown() override {
     for (TValueDialogKind k :
          {TValueDialogKind::ColorPalette, TValueDialogKind::FontEditor, TValueDialogKind::Theme,
-          TValueDialogKind::Postit, TValueDialogKind::OpenDialog, TValueDialogKind::OpenPictureDialog})
+          TValueDialogKind::Postit, TValueDialogKind::OpenDialog, TValueDialogKind::OpenPictureDialog,
+          TValueDialogKind::ProcessEditor, TValueDialogKind::ConditionEditor})
       detail::RegisterValueDialogMaker(k, nullptr);
     InspectTest::TearDown();
   }
@@ -42,7 +46,8 @@ protected:
 TEST_F(RegisteredDialogsTest, TheKindsAreRegistered) {
   for (TValueDialogKind k :
        {TValueDialogKind::ColorPalette, TValueDialogKind::FontEditor, TValueDialogKind::Theme, TValueDialogKind::Postit,
-        TValueDialogKind::OpenDialog, TValueDialogKind::OpenPictureDialog})
+        TValueDialogKind::OpenDialog, TValueDialogKind::OpenPictureDialog, TValueDialogKind::ProcessEditor,
+        TValueDialogKind::ConditionEditor})
     EXPECT_TRUE(IsValueDialogRegistered(k)) << static_cast<int>(k);
   // The registry's palette is the program's one palette.
   TColorValueDialog* palette = ValueDialog<TValueDialogKind::ColorPalette>();
@@ -87,6 +92,39 @@ TEST_F(RegisteredDialogsTest, TheRunnerEditsANoteInTheNoteDialog) {
   // The runner names the property in the caption and puts the dialog's own back afterwards.
   EXPECT_TRUE(caption.endsWith(" : note")) << caption.toStdString();
   EXPECT_EQ(PostitForm()->windowTitle(), "Note");
+}
+
+TEST_F(RegisteredDialogsTest, TheRunnerStoresAnOlderProcessListAsXml) {
+  TBaseElement* panel = E("Panel1");
+  TProperty* procs =
+      panel->SubProperties().AddProperty("procs", static_cast<std::uint8_t>(PropertyTypeFromName("proclist")));
+  procs->SetValue("a,0,s1#B1;b,1");
+  WhenModal([](QWidget* w) {
+    auto* form = qobject_cast<TProcessEditorForm*>(w);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->ProcessTreeList()->topLevelItemCount(), 1);
+    QTest::mouseClick(form->OKButton(), Qt::LeftButton);
+  });
+  TPropRunner runner;
+  EXPECT_TRUE(runner.EditProperty(panel, procs));
+  EXPECT_EQ(procs->GetValue(),
+            "<callQueryProcess name=\"a\" stepName=\"s1\" blockName=\"B1\">\r\n  <callProcess name=\"b\"/>\r\n"
+            "</callQueryProcess>");
+  // The dialog is left empty for its next use.
+  EXPECT_EQ(ProcessEditorForm()->GetValue(), "");
+}
+
+TEST_F(RegisteredDialogsTest, TheConditionsWindowShowsWithoutWaiting) {
+  TBaseElement* cond = E("Panel1/Cond1");
+  ASSERT_NE(cond, nullptr);
+  TConditionsValueWindow* window = ValueDialog<TValueDialogKind::ConditionEditor>();
+  ASSERT_NE(window, nullptr);
+  window->SetElement(cond);
+  window->Show();
+  ASSERT_NE(ExistingConditionEditorForm(), nullptr);
+  EXPECT_TRUE(ExistingConditionEditorForm()->isVisible());
+  EXPECT_FALSE(ExistingConditionEditorForm()->isModal());
+  EXPECT_EQ(ExistingConditionEditorForm()->Panel(), cond);
 }
 
 TEST_F(RegisteredDialogsTest, TheRunnerTakesTheSizeChosenInTheFontEditor) {
