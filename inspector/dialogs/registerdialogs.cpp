@@ -99,6 +99,7 @@ void RegisterChooserDialogs() {
       [] { return std::make_unique<TFileDialogAdapter<TOpenDialogForm, OpenDialogForm>>(); });
   RegisterValueDialog<TValueDialogKind::OpenPictureDialog>(
       [] { return std::make_unique<TFileDialogAdapter<TOpenPictureDialogForm, OpenPictureDialogForm>>(); });
+  RegisterLinkAndListDialogs();
 }
 
 }  // namespace qx

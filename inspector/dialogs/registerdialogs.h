@@ -1,10 +1,13 @@
 #pragma once
 // Puts the colour palette, the font editor, the theme chooser and the note
-// dialog into the value-dialog registry, so that the runner, the Property
+// dialog (and the link and list dialogs) into the value-dialog registry, so that the runner, the Property
 // Editor window and every other caller reach these shared instances.
 
 namespace qx {
 
 void RegisterChooserDialogs();
+// The link editor, the params editor and the event-queue editor; the call
+// above makes it too.
+void RegisterLinkAndListDialogs();
 
 }  // namespace qx
