@@ -44,6 +44,7 @@ std::string OneLine(const QString& text) {
 }
 
 const char* kMailto = "mailto:";
+bool HasMailtoPrefix(const std::string& s) { return s.size() >= 7 && SameText(s.substr(0, 7), kMailto); }
 }  // namespace
 
 std::string JoinURLParts(const std::string& address, const std::string& query, const std::string& bookmark) {
@@ -113,7 +114,7 @@ std::string BuildURLParamsLink(const std::string& linkText, const std::string& b
 void ParseMailLink(const std::string& link, std::string& addressPart, std::string& subject) {
   std::string s = Trim(link);
   subject.clear();
-  if (StartsWithText(s, kMailto)) s.erase(0, 7);
+  if (HasMailtoPrefix(s)) s.erase(0, 7);
   std::string address, bookmark, query;
   auto params = ParseURLParams(s, address, bookmark, query);
   address = Trim(address);
@@ -128,8 +129,8 @@ void ParseMailLink(const std::string& link, std::string& addressPart, std::strin
       rest += "&" + name + "=" + value;
   }
   if (!rest.empty()) address += "?" + rest.substr(1);
-  if (!bookmark.empty()) address += "#" + bookmark;
-  if (!StartsWithText(address, kMailto)) address = kMailto + address;
+  if (!bookmark.empty()) address += bookmark[0] == '#' ? bookmark : "#" + bookmark;
+  if (!HasMailtoPrefix(address)) address = kMailto + address;
   addressPart = address;
 }
 
@@ -146,7 +147,7 @@ std::string WithSubject(const std::string& r, const std::string& subject) {
 std::string BuildMailLink(const std::string& addressPart, const std::string& subject) {
   std::string r = Trim(addressPart);
   if (r.empty()) return r;
-  if (!StartsWithText(r, kMailto)) r = kMailto + r;
+  if (!HasMailtoPrefix(r)) r = kMailto + r;
   const std::string t = Trim(subject);
   if (t.empty()) return r;
   r = WithSubject(r, t);

@@ -33,7 +33,8 @@ protected:
   void TearDown() override {
     for (TValueDialogKind k :
          {TValueDialogKind::ColorPalette, TValueDialogKind::FontEditor, TValueDialogKind::Theme,
-          TValueDialogKind::Postit, TValueDialogKind::OpenDialog, TValueDialogKind::OpenPictureDialog})
+          TValueDialogKind::Postit, TValueDialogKind::OpenDialog, TValueDialogKind::OpenPictureDialog,
+          TValueDialogKind::VisualURLEditor, TValueDialogKind::ParamsEditor, TValueDialogKind::EventQueueEditor})
       detail::RegisterValueDialogMaker(k, nullptr);
     InspectTest::TearDown();
   }
