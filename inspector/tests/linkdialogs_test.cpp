@@ -2,6 +2,7 @@
 // apart into fields and rows and put together again.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -90,6 +91,19 @@ TEST_F(URLParamsTest, TheKeysOfTheGrid) {
   EXPECT_EQ(grid->RowCount(), 3);
   EXPECT_EQ(grid->FocusedRow(), 2);
   EXPECT_TRUE(grid->IsEditing()) << "a new row is edited at once";
+  form.hide();
+}
+
+TEST_F(URLParamsTest, PictureWithThreeRows) {
+  form.SetLink("\\Shop\\Products?a=1&sort=name&page=2#top");
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.ParamsTreeList()->SetFocusedRow(1);
+  EXPECT_EQ(form.ParamsTreeList()->RowCount(), 3);
+  const QImage image = form.grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  if (const QByteArray dir = qgetenv("QX_SHOTS_DIR"); !dir.isEmpty())
+    EXPECT_TRUE(image.save(QString::fromUtf8(dir) + "/urlparams.png"));
   form.hide();
 }
 

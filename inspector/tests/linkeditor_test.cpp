@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -346,6 +347,35 @@ TEST_F(LinkEditorTest, RestrictionsShowTheFieldsTheCallerHas) {
   form->SetClearVisible(true);
   EXPECT_FALSE(form->ClearButton()->isHidden());
   EXPECT_TRUE(form->SitePickEdit()->isHidden()) << "the site picker stays hidden";
+}
+
+// Saved as PNG files when QX_SHOTS_DIR is set; drawn and checked otherwise.
+void SavePicture(QWidget* w, const char* name) {
+  const QImage image = w->grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  const QByteArray dir = qgetenv("QX_SHOTS_DIR");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(QString::fromUtf8(dir));
+  EXPECT_TRUE(image.save(QString::fromUtf8(dir) + "/" + name));
+}
+
+TEST_F(LinkEditorTest, PictureOfThePageWithItsBookmarks) {
+  form->SetElement(project->Sites().FindByName("Main"));
+  form->SetValue("\\Shop\\Products");
+  form->SetTarget("_blank");
+  form->SetRestrictions(nullptr, nullptr, nullptr, nullptr, nullptr);
+  form->ShowAllFields();
+  form->SetCssClass("menu");
+  form->SetAccessKey("p");
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  Choose({"Main", "Shop", "Products"});
+  form->BookmarksButtonClick();
+  Choose({"Main", "Shop", "Products", "top"});
+  EXPECT_EQ(FromQString(form->TargetPickEdit()->currentText()), "New Window");
+  EXPECT_EQ(Value(), "\\Shop\\Products#top");
+  SavePicture(form.get(), "linkeditor.png");
+  form->hide();
 }
 
 TEST(LinkNodeStructure, ChildrenMoveBetweenParents) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -195,6 +196,20 @@ TEST_F(ParamsEditorTest, TheColumnsCanBeRenamedAndTheButtonCellEditsTheValue) {
   QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, cell.center());
   EXPECT_EQ(seen, "1");
   EXPECT_EQ(form.GetValue(), "<param name=\"a\">line 1\r\nline 2</param>");
+  form.hide();
+}
+
+TEST_F(ParamsEditorTest, PictureWithTheButtonCellOnTheFocusedRow) {
+  form.LoadValue("<param name=\"id\">7</param>\r\n<param name=\"sort\">name desc</param>\r\n<param name=\"q\"/>");
+  form.resize(420, 260);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  Grid()->setFocus();
+  Grid()->SetFocusedRow(1);
+  const QImage image = form.grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  if (const QByteArray dir = qgetenv("QX_SHOTS_DIR"); !dir.isEmpty())
+    EXPECT_TRUE(image.save(QString::fromUtf8(dir) + "/paramseditor.png"));
   form.hide();
 }
 
