@@ -23,7 +23,15 @@
 #include "foundation/settings.h"
 #include "foundation/testing/tempuser.h"
 #include "foundation/testing/testutil.h"
+#include "inspector/dialogs/listgrid.h"
 #include "inspector/dialogs/opendialogs.h"
+#include "inspector/dialogs/registerdialogs.h"
+#include "inspector/linkdialogs.h"
+#include "inspector/peditform.h"
+#include "inspector/propedit.h"
+#include "inspector/propertygrid.h"
+#include "inspector/valuedialogs.h"
+#include "uikit/mac/macbutton.h"
 #include "inspector/dialogs/rootedfilelist.h"
 #include "inspector/linkeditor.h"
 #include "model/notify.h"
@@ -347,6 +355,97 @@ TEST_F(LinkEditorTest, RestrictionsShowTheFieldsTheCallerHas) {
   form->SetClearVisible(true);
   EXPECT_FALSE(form->ClearButton()->isHidden());
   EXPECT_TRUE(form->SitePickEdit()->isHidden()) << "the site picker stays hidden";
+}
+
+// The scenario of link editing, through the Property Editor on a button's
+// link group with the registered dialogs.
+TEST_F(LinkEditorTest, EditingAButtonsLinkThroughThePropertyEditorIsOneUndoStep) {
+  RegisterLinkAndListDialogs();
+  struct Unregister {
+    ~Unregister() {
+      FreeValueDialogs();
+      for (TValueDialogKind k :
+           {TValueDialogKind::VisualURLEditor, TValueDialogKind::ParamsEditor, TValueDialogKind::EventQueueEditor})
+        detail::RegisterValueDialogMaker(k, nullptr);
+    }
+  } unregister;
+  TProjectSite* main = project->Sites().FindByName("Main");
+  auto* cart = dynamic_cast<TVPage*>(main->SubPages().Find("Shop")->SubPages().Find("Cart"));
+  ASSERT_NE(cart, nullptr);
+  cart->LoadFromFile(cart->GetFileName(), "");
+  TBaseElement* go = cart->Children().FindLive("Go");
+  ASSERT_NE(go, nullptr);
+  QWidget window;
+  window.resize(400, 700);
+  auto* editor = new TPEditForm(&window);
+  window.show();
+  editor->show();
+  TPropEdit* binding = editor->Binding();
+  binding->InspectNode(go);
+  TProperty* href = go->FindByPath("href");
+  ASSERT_NE(href, nullptr);
+  TInspectorRow* row = binding->FindPropertyRow(href);
+  ASSERT_NE(row, nullptr);
+  auto V = [go](const char* path) {
+    TProperty* p = go->FindByPath(path);
+    return p ? p->GetValue() : std::string("<none>");
+  };
+  const std::string value0 = V("href.value");
+  const std::string target0 = V("href.target");
+  EXPECT_EQ(value0, "old.htm");
+  EXPECT_EQ(target0, "Same Frame");
+
+  std::vector<std::string> seen;
+  WhenModal([&](QWidget* w) {
+    auto* link = qobject_cast<TVisualURLEditorForm*>(w);
+    ASSERT_NE(link, nullptr);
+    QTreeWidget* tree = link->PrjTreeList();
+    auto find = [tree](const std::vector<std::string>& path) {
+      QTreeWidgetItem* node = tree->topLevelItem(0);
+      for (const std::string& caption : path) {
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; node && i < node->childCount(); ++i)
+          if (FromQString(node->child(i)->text(0)) == caption) next = node->child(i);
+        node = next;
+      }
+      return node;
+    };
+    seen.push_back(FromQString(link->TargetPickEdit()->currentText()));
+    tree->setCurrentItem(find({"Main", "Shop", "Products"}));
+    seen.push_back(FromQString(link->LinkEdit()->text()));
+    QTest::mouseClick(link->BookmarksButton(), Qt::LeftButton);
+    tree->setCurrentItem(find({"Main", "Shop", "Products", "top"}));
+    seen.push_back(FromQString(link->LinkEdit()->text()));
+    WhenModal([&](QWidget* p) {
+      auto* params = qobject_cast<TURLParamsForm*>(p);
+      ASSERT_NE(params, nullptr);
+      TListGrid* grid = params->ParamsTreeList();
+      QTest::mouseClick(params->AddParamButton(), Qt::LeftButton);
+      grid->CloseEditor();
+      grid->SetCell(grid->FocusedRow(), 0, "a");
+      grid->SetCell(grid->FocusedRow(), 1, "1");
+      QTest::mouseClick(params->OKButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(link->ParametersButton(), Qt::LeftButton);
+    seen.push_back(FromQString(link->LinkEdit()->text()));
+    link->TargetPickEdit()->setCurrentIndex(1);
+    QTest::mouseClick(link->OKButton(), Qt::LeftButton);
+  });
+  row->OnButtonClick(row);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Same Frame", "\\Shop\\Products", "\\Shop\\Products#top",
+                                            "\\Shop\\Products?a=1#top"}));
+  EXPECT_EQ(V("href.value"), "\\Shop\\Products?a=1#top");
+  EXPECT_EQ(V("href.target"), "New Window");
+  // The button's link group shows Value and Accesskey; its target has no row.
+  TInspectorRow* valueRow = binding->FindPropertyRow(go->FindByPath("href.value"));
+  ASSERT_NE(valueRow, nullptr);
+  EXPECT_EQ(FromQString(valueRow->Text()), "\\Shop\\Products?a=1#top");
+  EXPECT_EQ(binding->FindPropertyRow(go->FindByPath("href.target")), nullptr);
+  cart->Undo();
+  EXPECT_EQ(V("href.value"), value0);
+  EXPECT_EQ(V("href.target"), target0);
+  binding->InspectNode(nullptr);
+  delete editor;
 }
 
 // Saved as PNG files when QX_SHOTS_DIR is set; drawn and checked otherwise.
