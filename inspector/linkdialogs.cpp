@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 #include "controller/controllerlists.h"
+#include "foundation/gui/ambrelbutton.h"
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
 #include "foundation/uiservices.h"
 #include "foundation/xmltext.h"
-#include "foundation/gui/ambrelbutton.h"
 #include "inspector/dialogconventions.h"
 #include "inspector/dialogs/dialogsupport.h"
 #include "inspector/dialogs/listgrid.h"
@@ -44,7 +44,9 @@ std::string OneLine(const QString& text) {
 }
 
 const char* kMailto = "mailto:";
-bool HasMailtoPrefix(const std::string& s) { return s.size() >= 7 && SameText(s.substr(0, 7), kMailto); }
+bool HasMailtoPrefix(const std::string& s) {
+  return s.size() >= 7 && SameText(s.substr(0, 7), kMailto);
+}
 }  // namespace
 
 std::string JoinURLParts(const std::string& address, const std::string& query, const std::string& bookmark) {

@@ -192,7 +192,9 @@ std::string MakeSiteLink(std::string path) {
   return path[0] == '\\' ? path : "\\" + path;
 }
 
-bool IsDeletedElement(const TBaseElement* e) { return e->IsDeleted(); }
+bool IsDeletedElement(const TBaseElement* e) {
+  return e->IsDeleted();
+}
 }  // namespace
 
 // --- the expansion structure -----------------------------------------------------------------
@@ -471,20 +473,26 @@ void TVisualURLEditorForm::SetRestrictions(TProperty* valueProp, TProperty* targ
 
 void TVisualURLEditorForm::ShowAllFields() {
   for (QWidget* w : std::initializer_list<QWidget*>{linkEdit_, valueLabel_, targetPickEdit_, targetLabel_,
-                                                     accessKeyEdit_, accessKeyLabel_, classEdit_, classLabel_}) {
+                                                    accessKeyEdit_, accessKeyLabel_, classEdit_, classLabel_}) {
     w->setVisible(true);
     w->setEnabled(true);
   }
 }
 
-void TVisualURLEditorForm::SetClearVisible(bool visible) { clear_->setVisible(visible); }
-void TVisualURLEditorForm::SetClearEnabled(bool enabled) { clear_->setEnabled(enabled); }
+void TVisualURLEditorForm::SetClearVisible(bool visible) {
+  clear_->setVisible(visible);
+}
+void TVisualURLEditorForm::SetClearEnabled(bool enabled) {
+  clear_->setEnabled(enabled);
+}
 void TVisualURLEditorForm::SetClassEnabled(bool enabled) {
   classEdit_->setEnabled(enabled);
   classLabel_->setEnabled(enabled);
 }
 
-bool TVisualURLEditorForm::Execute() { return exec() == mrOk; }
+bool TVisualURLEditorForm::Execute() {
+  return exec() == mrOk;
+}
 
 std::string TVisualURLEditorForm::GetTarget() const {
   if (isVisible())
@@ -597,7 +605,9 @@ void TVisualURLEditorForm::AddSiteNode(QTreeWidgetItem* parent, TOMNode* node) {
   item->setExpanded(true);
 }
 
-void TVisualURLEditorForm::SortTree() { tree_->sortItems(0, Qt::AscendingOrder); }
+void TVisualURLEditorForm::SortTree() {
+  tree_->sortItems(0, Qt::AscendingOrder);
+}
 
 void TVisualURLEditorForm::FillTree() {
   tree_->setUpdatesEnabled(false);
@@ -619,7 +629,9 @@ void TVisualURLEditorForm::SaveTreeState() {
   WalkSave(tree_->invisibleRootItem(), treeState_.get());
 }
 
-void TVisualURLEditorForm::RestoreTreeState() { WalkRestore(tree_->invisibleRootItem(), treeState_.get()); }
+void TVisualURLEditorForm::RestoreTreeState() {
+  WalkRestore(tree_->invisibleRootItem(), treeState_.get());
+}
 
 void TVisualURLEditorForm::UpdateBookmarksButton() {
   const int tag = NodeTag(tree_->currentItem());

@@ -231,13 +231,19 @@ void TListGrid::MoveRow(int from, int to, const char* which) {
   Command(which);
 }
 
-void TListGrid::MoveFocusedUp() { MoveRow(FocusedRow(), FocusedRow() - 1, "up"); }
+void TListGrid::MoveFocusedUp() {
+  MoveRow(FocusedRow(), FocusedRow() - 1, "up");
+}
 void TListGrid::MoveFocusedDown() {
   const int row = FocusedRow();
   MoveRow(row, row < 0 ? -1 : row + 1, "down");
 }
-void TListGrid::MoveFocusedFirst() { MoveRow(FocusedRow(), 0, "first"); }
-void TListGrid::MoveFocusedLast() { MoveRow(FocusedRow(), RowCount() - 1, "last"); }
+void TListGrid::MoveFocusedFirst() {
+  MoveRow(FocusedRow(), 0, "first");
+}
+void TListGrid::MoveFocusedLast() {
+  MoveRow(FocusedRow(), RowCount() - 1, "last");
+}
 
 void TListGrid::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -248,11 +254,26 @@ void TListGrid::keyPressEvent(QKeyEvent* event) {
   }
   if (mods == Qt::ControlModifier) {
     switch (event->key()) {
-      case Qt::Key_Up: MoveFocusedUp(); event->accept(); return;
-      case Qt::Key_Down: MoveFocusedDown(); event->accept(); return;
-      case Qt::Key_Home: MoveFocusedFirst(); event->accept(); return;
-      case Qt::Key_End: MoveFocusedLast(); event->accept(); return;
-      case Qt::Key_Delete: DeleteFocusedRow(); event->accept(); return;
+      case Qt::Key_Up:
+        MoveFocusedUp();
+        event->accept();
+        return;
+      case Qt::Key_Down:
+        MoveFocusedDown();
+        event->accept();
+        return;
+      case Qt::Key_Home:
+        MoveFocusedFirst();
+        event->accept();
+        return;
+      case Qt::Key_End:
+        MoveFocusedLast();
+        event->accept();
+        return;
+      case Qt::Key_Delete:
+        DeleteFocusedRow();
+        event->accept();
+        return;
       default: break;
     }
   }

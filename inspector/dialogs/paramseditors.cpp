@@ -1,12 +1,12 @@
 #include "inspector/dialogs/paramseditors.h"
 
+#include <qdrawutil.h>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
-#include <qdrawutil.h>
 
 #include "foundation/gui/ambrelbutton.h"
 #include "foundation/qtstring.h"
@@ -153,7 +153,9 @@ void TListEditorForm::SetReadOnly(bool readOnly) {
   UpdateButtons();
 }
 
-void TListEditorForm::UpdateButtons() { grid_->UpdateButtons(add_, delete_, up_, down_); }
+void TListEditorForm::UpdateButtons() {
+  grid_->UpdateButtons(add_, delete_, up_, down_);
+}
 
 void TListEditorForm::done(int result) {
   if (result == mrOk && readOnly_) result = mrCancel;
@@ -222,7 +224,9 @@ void TParamsEditorForm::SetColumnCaptions(const std::string& name, const std::st
   grid_->headerItem()->setText(1, ToQString(value));
 }
 
-void TParamsEditorForm::SetValueEditor(TValueEditor editor) { ValueEditorHook() = std::move(editor); }
+void TParamsEditorForm::SetValueEditor(TValueEditor editor) {
+  ValueEditorHook() = std::move(editor);
+}
 
 void TParamsEditorForm::EditRowValue(int row) {
   if (row < 0 || row >= grid_->RowCount() || readOnly_) return;

@@ -1,7 +1,8 @@
 #pragma once
-// Puts the colour palette, the font editor, the theme chooser and the note
-// dialog (and the link and list dialogs) into the value-dialog registry, so that the runner, the Property
-// Editor window and every other caller reach these shared instances.
+// Puts the colour palette, the font editor, the theme chooser, the note
+// dialog, the link editor and the params and event-queue editors into the
+// value-dialog registry, so that the runner, the Property Editor window and
+// every other caller reach these shared instances.
 
 namespace qx {
 

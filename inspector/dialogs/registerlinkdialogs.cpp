@@ -70,9 +70,8 @@ void RegisterLinkAndListDialogs() {
   RegisterValueDialog<TValueDialogKind::VisualURLEditor>([] { return std::make_unique<TLinkEditorAdapter>(); });
   RegisterValueDialog<TValueDialogKind::ParamsEditor>(
       [] { return std::make_unique<TListEditorAdapter<TParamsEditorForm, ParamsEditorForm>>("Params"); });
-  RegisterValueDialog<TValueDialogKind::EventQueueEditor>([] {
-    return std::make_unique<TListEditorAdapter<TEventQueueEditorForm, EventQueueEditorForm>>("Event Queue");
-  });
+  RegisterValueDialog<TValueDialogKind::EventQueueEditor>(
+      [] { return std::make_unique<TListEditorAdapter<TEventQueueEditorForm, EventQueueEditorForm>>("Event Queue"); });
 }
 
 }  // namespace qx

@@ -18,7 +18,9 @@
 namespace qx::test {
 namespace {
 
-std::string Link(TURLParamsForm& form) { return form.GetLink(); }
+std::string Link(TURLParamsForm& form) {
+  return form.GetLink();
+}
 
 class URLParamsTest : public ::testing::Test {
 protected:
@@ -126,13 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BuildCase{"page.htm", "top", {{"a", "1"}, {"b", "2"}}, "page.htm?a=1&b=2#top"},
                       BuildCase{"page.htm", "top", {}, "page.htm#top"},
                       BuildCase{"p", "", {{"", "9"}, {"c", ""}}, "p?c="},
-                      BuildCase{"p", "sec?x=9", {{"a", "1"}}, "p?a=1&x=9"},
-                      BuildCase{"p", "sec#top", {}, "p#top"},
+                      BuildCase{"p", "sec?x=9", {{"a", "1"}}, "p?a=1&x=9"}, BuildCase{"p", "sec#top", {}, "p#top"},
                       BuildCase{"p", "#top", {}, "p#top"},
                       // Query text typed into the address comes behind the rows.
                       BuildCase{"p?z=0#old", "", {{"a", "1"}}, "p?a=1&z=0#old"},
-                      BuildCase{" p ", " ", {{" n ", " v "}}, "p?n=v"},
-                      BuildCase{"", "", {}, ""},
+                      BuildCase{" p ", " ", {{" n ", " v "}}, "p?n=v"}, BuildCase{"", "", {}, ""},
                       BuildCase{"", "", {{"a", "1"}}, "?a=1"}));
 
 TEST_F(URLParamsTest, EditingTheFieldsRebuildsTheLink) {
@@ -168,15 +168,15 @@ TEST_P(MailBuild, TheLinkOfAddressAndSubject) {
   EXPECT_EQ(BuildMailLink(c.address, c.subject), c.link);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MailParts, MailBuild,
-    ::testing::Values(MailCase{"info@example.org", "Hi", "mailto:info@example.org?subject=Hi"},
-                      MailCase{"mailto:info@example.org", "", "mailto:info@example.org"},
-                      MailCase{"info@example.org?cc=boss@example.org", "Hi",
-                               "mailto:info@example.org?subject=Hi&cc=boss@example.org"},
-                      // A subject in the address field stands once, in front.
-                      MailCase{"MAILTO:a@b.c?cc=d@e.f&subject=Old", "Hi", "mailto:a@b.c?subject=Old&cc=d@e.f"},
-                      MailCase{"", "Hi", ""}, MailCase{"   ", "Hi", ""}));
+INSTANTIATE_TEST_SUITE_P(MailParts, MailBuild,
+                         ::testing::Values(MailCase{"info@example.org", "Hi", "mailto:info@example.org?subject=Hi"},
+                                           MailCase{"mailto:info@example.org", "", "mailto:info@example.org"},
+                                           MailCase{"info@example.org?cc=boss@example.org", "Hi",
+                                                    "mailto:info@example.org?subject=Hi&cc=boss@example.org"},
+                                           // A subject in the address field stands once, in front.
+                                           MailCase{"MAILTO:a@b.c?cc=d@e.f&subject=Old", "Hi",
+                                                    "mailto:a@b.c?subject=Old&cc=d@e.f"},
+                                           MailCase{"", "Hi", ""}, MailCase{"   ", "Hi", ""}));
 
 TEST(MailParse, APlaceholderStandsForAnAddressWithoutAt) {
   std::string address, subject;

@@ -26,18 +26,18 @@
 #include "inspector/dialogs/listgrid.h"
 #include "inspector/dialogs/opendialogs.h"
 #include "inspector/dialogs/registerdialogs.h"
+#include "inspector/dialogs/rootedfilelist.h"
 #include "inspector/linkdialogs.h"
+#include "inspector/linkeditor.h"
 #include "inspector/peditform.h"
 #include "inspector/propedit.h"
 #include "inspector/propertygrid.h"
 #include "inspector/valuedialogs.h"
-#include "uikit/mac/macbutton.h"
-#include "inspector/dialogs/rootedfilelist.h"
-#include "inspector/linkeditor.h"
 #include "model/notify.h"
 #include "pagemodel/objectmodelservices.h"
 #include "pagemodel/project.h"
 #include "pagemodel/vpage.h"
+#include "uikit/mac/macbutton.h"
 
 namespace qx::test {
 namespace {
@@ -166,10 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChooseCase{"Project", "\\A?x=1#b", {}, "\\A?x=1#b"},
                       ChooseCase{"Site", "\\A?x=1#b", {"Main"}, "?x=1#b"},
                       ChooseCase{"Page", "", {"Main", "Shop", "Products"}, "\\Shop\\Products"},
-                      ChooseCase{"DisplayLink", "display.doms?pg=old&x=1#b", {"Main", "Shop", "Products"},
+                      ChooseCase{"DisplayLink",
+                                 "display.doms?pg=old&x=1#b",
+                                 {"Main", "Shop", "Products"},
                                  "display.doms?pg=\\Shop\\Products&x=1#b"},
-                      ChooseCase{"KeptQuery", "\\A?x=1&y=2#top", {"Main", "Shop", "Products"},
-                                 "\\Shop\\Products?x=1&y=2#top"},
+                      ChooseCase{
+                          "KeptQuery", "\\A?x=1&y=2#top", {"Main", "Shop", "Products"}, "\\Shop\\Products?x=1&y=2#top"},
                       ChooseCase{"File", "", {"Main", "images", "logo.gif"}, "\\images\\logo.gif"},
                       ChooseCase{"Folder", "", {"Main", "images"}, "\\images"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -185,8 +187,8 @@ TEST_F(LinkEditorTest, BookmarksListTheCheckpointsAndTextBookmarksInPageOrder) {
   EXPECT_EQ(form->PrjTreeList()->currentItem(), page->child(0));
   EXPECT_EQ(TVisualURLEditorForm::NodeTag(page->child(0)), lnBookmark);
   EXPECT_FALSE(TVisualURLEditorForm::NodeTag(page) == lnPageLoaded) << "the tag stays";
-  auto* products = dynamic_cast<TEPage*>(project->Sites().FindByName("Main")->SubPages().Find("Shop")->SubPages().Find(
-      "Products"));
+  auto* products =
+      dynamic_cast<TEPage*>(project->Sites().FindByName("Main")->SubPages().Find("Shop")->SubPages().Find("Products"));
   ASSERT_NE(products, nullptr);
   EXPECT_EQ(products->Children().Count(), 0) << "the model loaded for the look is reset";
   EXPECT_FALSE(OMNotificationsLocked());
@@ -246,7 +248,10 @@ TEST_F(LinkEditorTest, TargetsShowAndReturnCaptions) {
   struct {
     const char* stored;
     const char* shown;
-  } cases[] = {{"", "Default"}, {"_blank", "New Window"}, {"main", "main"}, {" _top ", "Whole Page"},
+  } cases[] = {{"", "Default"},
+               {"_blank", "New Window"},
+               {"main", "main"},
+               {" _top ", "Whole Page"},
                {"new window", "New Window"}};
   for (const auto& c : cases) {
     form->SetTarget(c.stored);

@@ -222,7 +222,9 @@ struct QueueCase {
 
 class EventQueueStored : public ::testing::TestWithParam<QueueCase> {};
 
-TEST_P(EventQueueStored, RowsToText) { EXPECT_EQ(EventQueueFromItems(GetParam().rows), GetParam().stored); }
+TEST_P(EventQueueStored, RowsToText) {
+  EXPECT_EQ(EventQueueFromItems(GetParam().rows), GetParam().stored);
+}
 
 INSTANTIATE_TEST_SUITE_P(QueueRows, EventQueueStored,
                          ::testing::Values(QueueCase{{"a", "b"}, "a,b"}, QueueCase{{"a,b"}, "a*comma.b"},
