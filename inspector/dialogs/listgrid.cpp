@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 #include "foundation/qtstring.h"
@@ -43,10 +44,12 @@ public:
       memo->setObjectName("CellMemo");
       memo->setFrameStyle(QFrame::Box | QFrame::Plain);
       memo->setTabChangesFocus(true);
+      if (grid_->ButtonFaceBorders()) memo->setStyleSheet("border: 1px solid palette(button);");
       return memo;
     }
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setFrame(true);
+    if (editor && grid_->ButtonFaceBorders()) editor->setStyleSheet("border: 1px solid palette(button);");
     return editor;
   }
 
@@ -86,6 +89,18 @@ public:
       std::string message;
       if (!grid_->OnValidate(index.row(), index.column(), text, message)) {
         if (!message.empty()) ShowMessage(message, TMsgDlgType::mtError);
+        // The cell opens again with what was typed, so that nothing is lost.
+        const int row = index.row(), column = index.column();
+        QPointer<TListGrid> grid(grid_);
+        QMetaObject::invokeMethod(
+            grid_,
+            [grid, row, column, typed = ToQString(text)] {
+              if (!grid || grid->IsEditing()) return;
+              grid->EditCell(row, column);
+              if (auto* line = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row, column))))
+                line->setText(typed);
+            },
+            Qt::QueuedConnection);
         return;
       }
     }

@@ -58,6 +58,9 @@ public:
   // Columns whose editor is a memo (several lines).
   void SetMemoColumn(int column) { memoColumn_ = column; }
   int MemoColumn() const { return memoColumn_; }
+  // Cell editors framed in the button face colour.
+  void SetButtonFaceBorders(bool on) { buttonFaceBorders_ = on; }
+  bool ButtonFaceBorders() const { return buttonFaceBorders_; }
 
   // Asked before an edited cell is written; a refusal shows Message and
   // keeps the old text.
@@ -95,6 +98,7 @@ private:
   bool readOnly_ = false;
   int editableColumns_ = 1000;
   int memoColumn_ = -1;
+  bool buttonFaceBorders_ = false;
 };
 
 }  // namespace qx

@@ -75,6 +75,7 @@ TListEditorForm::TListEditorForm(QWidget* parent, const char* name, const char* 
 
   grid_ = new TListGrid(this, columns);
   grid_->setObjectName(columns.size() > 1 ? "ParamsTreeList" : "StringsTreeList");
+  grid_->SetButtonFaceBorders(true);
 
   TCustomImageList* images = TListGrid::MakeRowButtonImages(this);
   auto rowButton = [&](const char* objectName, const char* text, const char* hint, int image) {

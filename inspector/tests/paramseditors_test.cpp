@@ -86,6 +86,12 @@ TEST_F(ParamsEditorTest, NamesAreCheckedWhenTyped) {
   EXPECT_EQ(Grid()->Cell(1, 0), "sort") << "refused";
   ASSERT_EQ(Recorder().Calls.size(), 1u);
   EXPECT_EQ(Recorder().Calls[0].message, "A parameter with name \"ID\" already exists.");
+  // The cell is open again with what was typed.
+  QApplication::processEvents();
+  ASSERT_TRUE(Grid()->IsEditing());
+  auto* again = qobject_cast<QLineEdit*>(Grid()->indexWidget(Grid()->model()->index(1, 0)));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->text(), "ID");
   Type(1, 0, "  ");
   EXPECT_EQ(Grid()->Cell(1, 0), "sort");
   ASSERT_EQ(Recorder().Calls.size(), 2u);
