@@ -18,6 +18,7 @@
 #include "studio/appevents.h"
 #include "studio/instance.h"
 #include "studio/mainform.h"
+#include "studio/helpcommands.h"
 #include "studio/services.h"
 #include "studio/splash.h"
 #include "studio/startup.h"
@@ -117,7 +118,9 @@ int RunStudio(TStudioApplication& app, const std::vector<std::string>& args) {
   int status = 0;
   try {
     // 9.
-    TMainForm main;
+    TMainFormHooks hooks;
+    InstallProgramHelpHooks(hooks);
+    TMainForm main(nullptr, {}, std::move(hooks));
     app.OnException = [&main](const std::exception& e) { main.SystemEventsException(e); };
     auto* keys = new TApplicationKeyFilter(&app);
     keys->OnHelpKey = [&main] {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathorganizer.h"
@@ -387,6 +388,45 @@ TEST_F(ProjectUtilsTest, OpenHelpFileByKind) {
   EXPECT_TRUE(OpenHelpFile(Path("guide.pdf"), "*", 0));
   EXPECT_EQ(rec.Calls.size(), 3u);
   qputenv("PATH", savedPath);
+}
+
+TEST_F(ProjectUtilsTest, HtmlHelpShowsTheTopicsPageBesideTheFile) {
+  std::string shown;
+  SetHtmlHelpViewer([&](const std::string& f) { shown = f; });
+  Touch("help\\qxstudio.htm");
+  Touch("help\\host_publish.htm");
+  struct Case {
+    const char* topic;
+    int context;
+    const char* page;
+  };
+  const Case cases[] = {
+      {"host.publish", 1, "help\\host_publish.htm"},
+      {"", 1, "help\\qxstudio.htm"},
+      {"host.publish", 0, "help\\qxstudio.htm"},   // only context 1 names a topic
+      {"no.such.topic", 1, "help\\qxstudio.htm"},  // a missing page: the default one
+      {"../secret", 1, "help\\qxstudio.htm"},      // a topic never leaves the folder
+  };
+  for (const Case& c : cases) {
+    shown.clear();
+    EXPECT_TRUE(OpenHelpFile(Path("help\\qxstudio.htm"), c.topic, c.context)) << c.topic;
+    EXPECT_EQ(shown, Path(c.page)) << c.topic;
+  }
+  SetHtmlHelpViewer(nullptr);
+}
+
+TEST_F(ProjectUtilsTest, OnlyHelpDocumentsAreOpened) {
+  test::TempDesktop desktop;
+  const QString opener = desktop.FakeProgram("sh/opener");
+  desktop.Register("application/x-shellscript", "sh.desktop", opener + " %f");
+  Touch("run.sh", "#!/bin/sh\necho hi\n");
+  GetEventHandler()->Clear();
+  EXPECT_FALSE(OpenHelpFile(Path("run.sh"), "", 1));
+  EXPECT_TRUE(desktop.Recorded("sh").empty());
+  ASSERT_EQ(GetEventHandler()->Count(), 1);
+  EXPECT_NE(GetEventHandler()->GetItem(0)->Text().find(ToNativePath(Path("run.sh"))), std::string::npos);
+  for (const char* name : {"a.HTM", "b.html", "c.rtf", "d.chm", "e.pdf", "f.txt"}) EXPECT_TRUE(IsHelpDocument(name)) << name;
+  for (const char* name : {"a.sh", "b.exe", "c", "d.htm.sh", "e.desktop"}) EXPECT_FALSE(IsHelpDocument(name)) << name;
 }
 
 TEST_F(ProjectUtilsTest, OpenHelpFileThroughTheRegisteredApplications) {
