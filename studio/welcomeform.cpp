@@ -12,7 +12,10 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <cstring>
 
 #include "deploy/gui/depconfigdialog.h"
 #include "foundation/eventlog.h"
@@ -92,7 +95,39 @@ bool FirstAidMayShellOpen(const std::string& path) {
   return true;
 }
 
-TFirstAidPage::TFirstAidPage(TWelcomeForm* form, QObject* parent) : QWebEnginePage(parent), form_(form) {}
+constexpr const char* kLinkMessage = "qx-first-aid-link:";
+
+// Reports clicks on the links that run studio commands or go back, instead of following them.
+constexpr const char* kLinkScript = R"(
+document.addEventListener('click', function (e) {
+  var a = e.target && e.target.closest ? e.target.closest('a[href]') : null;
+  if (!a) return;
+  var href = a.getAttribute('href');
+  if (href.charAt(0) === '#' || href.indexOf('history.go') >= 0) {
+    e.preventDefault();
+    e.stopPropagation();
+    console.log('qx-first-aid-link:' + href);
+  }
+}, true);
+)";
+
+TFirstAidPage::TFirstAidPage(TWelcomeForm* form, QObject* parent) : QWebEnginePage(parent), form_(form) {
+  QWebEngineScript links;
+  links.setName("FirstAidLinks");
+  links.setSourceCode(kLinkScript);
+  links.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  links.setWorldId(QWebEngineScript::MainWorld);
+  links.setRunsOnSubFrames(false);
+  scripts().insert(links);
+}
+
+void TFirstAidPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                             const QString& source) {
+  (void)level;
+  (void)line;
+  (void)source;
+  if (message.startsWith(kLinkMessage)) form_->LinkClicked(message.mid(int(std::strlen(kLinkMessage))), url());
+}
 
 bool TFirstAidPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
   (void)type;
@@ -154,7 +189,19 @@ void TWelcomeForm::ShowPage(const std::string& page) {
 }
 
 bool TWelcomeForm::BeforeNavigate(const QUrl& url, const QUrl& from) {
-  const TFirstAidDecision d = links_.BeforeNavigate(FromQString(url.toString()));
+  return handleAddress(FromQString(url.toString()), url, from);
+}
+
+void TWelcomeForm::LinkClicked(const QString& href, const QUrl& from) {
+  // The address as the page's link gives it: the page followed by the fragment as written.
+  const std::string address =
+      FromQString(href.startsWith('#') ? from.toString(QUrl::RemoveFragment) + href : href);
+  const QUrl target = href.startsWith('#') ? from : from.resolved(QUrl(href));
+  handleAddress(address, target, from);
+}
+
+bool TWelcomeForm::handleAddress(const std::string& address, const QUrl& url, const QUrl& from) {
+  const TFirstAidDecision d = links_.BeforeNavigate(address);
   if (d.cancel) {
     if (!d.navigateTo.empty()) {
       const QUrl back(ToQString(d.navigateTo));
@@ -176,7 +223,10 @@ bool TWelcomeForm::BeforeNavigate(const QUrl& url, const QUrl& from) {
 
 void TWelcomeForm::runAction(const TFirstAidDecision& d) {
   const TPathOrganizer& po = PathOrganizer();
-  const std::string path = ExpandFirstAidPath(d.argument, po.GetProjectsDir(), po.GetLibraryDir(), po.InstallDir());
+  // The folders go in without their trailing backslash, as "$qx" does: the
+  // links write "$prjs/shop", which must not give a doubled separator.
+  const std::string path = ExpandFirstAidPath(d.argument, StripBackslash(po.GetProjectsDir()),
+                                              StripBackslash(po.GetLibraryDir()), po.InstallDir());
   switch (d.action) {
     case TFirstAidAction::OpenProject:
       if (!EndsWithText(path, ".qxpr")) {

@@ -48,6 +48,10 @@ public:
 
 protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+  // The pages' "#" and "history.go" links never reach the navigation
+  // request; a script of the window reports their clicks here.
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                const QString& source) override;
 
 private:
   TWelcomeForm* form_;
@@ -68,6 +72,9 @@ public:
   // The link rules for a navigation to Url requested while From was shown;
   // false cancels it.
   bool BeforeNavigate(const QUrl& url, const QUrl& from);
+  // A click on a link whose href (as written) starts with "#" or holds
+  // "history.go", on the page From.
+  void LinkClicked(const QString& href, const QUrl& from);
 
   TWelcomeHost& Host() { return host_; }
   TFirstAidLinks& Links() { return links_; }
@@ -92,6 +99,7 @@ protected:
   void DefaultNcDoubleClick() override;
 
 private:
+  bool handleAddress(const std::string& address, const QUrl& target, const QUrl& from);
   void reparent(QWidget* panel);
   void recordBounds();
   void runAction(const TFirstAidDecision& d);
