@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QFileInfo>
 
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
@@ -422,7 +424,8 @@ TEST_F(ProjectUtilsTest, OnlyHelpDocumentsAreOpened) {
   Touch("run.sh", "#!/bin/sh\necho hi\n");
   GetEventHandler()->Clear();
   EXPECT_FALSE(OpenHelpFile(Path("run.sh"), "", 1));
-  EXPECT_TRUE(desktop.Recorded("sh").empty());
+  QThread::msleep(300);
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(opener).absolutePath() + "/args.txt"));
   ASSERT_EQ(GetEventHandler()->Count(), 1);
   EXPECT_NE(GetEventHandler()->GetItem(0)->Text().find(ToNativePath(Path("run.sh"))), std::string::npos);
   for (const char* name : {"a.HTM", "b.html", "c.rtf", "d.chm", "e.pdf", "f.txt"}) EXPECT_TRUE(IsHelpDocument(name)) << name;
@@ -496,7 +499,7 @@ TEST_F(ProjectFoldersTest, FoldersOfTheOrganizer) {
   EXPECT_EQ(GetProjectLibFolder(), Prj() + "plib");
   org.SetProject(nullptr);
   EXPECT_EQ(GetPersonalFolder() + "\\", AppendBackslash(GetDocumentsFolder()));
-  EXPECT_EQ(GetHelpFilePath(), Inst() + "help\\qxstudio.chm");
+  EXPECT_EQ(GetHelpFilePath(), Inst() + "help\\qxstudio.htm");
   std::string help = "old";
   SetApplicationHelpFile(help);
   EXPECT_EQ(help, GetHelpFilePath());

@@ -34,6 +34,7 @@
 #include "studio/helpviewerform.h"
 #include "studio/internalbrowser.h"
 #include "studio/mainform.h"
+#include "studio/tests/richmainfixture.h"
 #include "uikit/shortcuts/shortcutsform.h"
 
 namespace qx {
@@ -286,6 +287,36 @@ TEST_F(ContextHelp, HelpMenuInThePartsOrder) {
             "First Aid ...|News and Announcements ...|-|Quillon Application Studio Help|Quillon Face API|"
             "Tip of the day...|-|Page Design Shortcuts|-|Quillon Application Studio Home Page|-|Technical Support|-|"
             "&About...");
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// F1 in a page window of the sample project, with the shipped help copied into the install folder.
+class PageContextHelp : public test::RichMainWindowTest {};
+
+TEST_F(PageContextHelp, NothingSelectedOpensThePageContextTopic) {
+  ASSERT_TRUE(CopyFolderTree(FromNativePath(std::string(QX_SOURCE_ROOT) + "/help"), user.Studio("inst/help")));
+  OpenHome();
+  window->PageDesigner()->ClearSelection();
+  auto* keys = new TApplicationKeyFilter(qApp);
+  keys->OnHelpKey = [this] {
+    if (form->Hooks().ShowContextHelp) form->Hooks().ShowContextHelp();
+  };
+  qApp->installEventFilter(keys);
+  QApplication::setActiveWindow(form.get());
+  window->setFocus();
+  QCoreApplication::processEvents();
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_F1);
+  QCoreApplication::processEvents();
+  qApp->removeEventFilter(keys);
+  delete keys;
+  ASSERT_NE(InternalBrowserForm, nullptr);
+  EXPECT_TRUE(InternalBrowserForm->CurrentUrl().endsWith("/inst/help/page_context.htm"))
+      << InternalBrowserForm->CurrentUrl().toStdString();
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ TEST(HelpViewer, ShowsAnRtfDocumentWithItsStylesAndTheLinksTarget) {
   at.setPosition(doc.toPlainText().indexOf("publishing page") + 2);
   const QRect r = form.HlpViewer()->cursorRect(at);
   EXPECT_EQ(form.HlpViewer()->anchorAt(r.center()), "host_publish.htm");
+  if (const QString shots = qEnvironmentVariable("QX_SCREENSHOT_DIR"); !shots.isEmpty())
+    form.grab().save(shots + "/helpviewer.png");
 }
 
 TEST(HelpViewer, MessagesAppearInsideTheView) {

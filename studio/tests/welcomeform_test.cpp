@@ -61,6 +61,11 @@ TEST(FirstAid, ShippedIntroductionOpensTheSampleProject) {
   form.ShowPage();
   ASSERT_TRUE(WaitForLoad(form.WebBrowser1()));
   EXPECT_EQ(form.WebBrowser1()->title(), "Welcome to Quillon Application Studio");
+  // A picture to look at, when asked for.
+  if (const QString shots = qEnvironmentVariable("QX_SCREENSHOT_DIR"); !shots.isEmpty()) {
+    QTest::qWait(1500);
+    form.grab().save(shots + "/firstaid.png");
+  }
   form.WebBrowser1()->page()->runJavaScript("document.querySelector(\"a[href^='#open_prj']\").click();");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !spy.projects.empty(); }, 20000));
   EXPECT_EQ(spy.projects.front(), PathOrganizer().GetProjectsDir() + "samples\\shop\\shop.qxpr");
