@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -34,6 +36,7 @@
 #include "studio/helpviewerform.h"
 #include "studio/internalbrowser.h"
 #include "studio/mainform.h"
+#include "studio/welcomeform.h"
 #include "studio/tests/richmainfixture.h"
 #include "uikit/shortcuts/shortcutsform.h"
 
@@ -276,6 +279,32 @@ TEST_F(ContextHelp, RtfHelpOpensInTheHelpViewerOfTheWindow) {
   EXPECT_FALSE(OpenHelpFile(user.Studio("tool.sh"), "", 1));
   EXPECT_EQ(GetEventHandler()->Count(), before + 1);
   EXPECT_EQ(InternalBrowserForm, nullptr);
+}
+
+TEST_F(ContextHelp, FirstAidCommandDocksTheWindowOnTheShippedIntroduction) {
+  ASSERT_TRUE(form->ExecuteCommand("actStartWelcome"));
+  ASSERT_NE(WelcomeForm, nullptr);
+  EXPECT_TRUE(WelcomeForm->IsDocked());
+  EXPECT_EQ(WelcomeForm->parentWidget(), form->PEditPanel_Right());
+  EXPECT_EQ(WelcomeForm->DockSide(), 2);
+  EXPECT_FALSE(WelcomeForm->FirstRunShow());
+  QSignalSpy loaded(WelcomeForm->WebBrowser1(), &QWebEngineView::loadFinished);
+  ASSERT_TRUE(loaded.wait(60000));
+  EXPECT_EQ(WelcomeForm->WebBrowser1()->title(), "Welcome to Quillon Application Studio");
+  // A first start's show of the same window.
+  TWelcomeForm* same = WelcomeForm;
+  form->ShowFirstAid(true);
+  EXPECT_EQ(WelcomeForm, same);
+  EXPECT_TRUE(WelcomeForm->FirstRunShow());
+}
+
+TEST_F(ContextHelp, FirstStartFloatsTheFirstAidWindow) {
+  form->ShowFirstAid(true);
+  ASSERT_NE(WelcomeForm, nullptr);
+  EXPECT_FALSE(WelcomeForm->IsDocked());
+  EXPECT_EQ(WelcomeForm->size(), QSize(600, 550));
+  EXPECT_TRUE(WelcomeForm->FirstRunShow());
+  EXPECT_TRUE(WelcomeForm->isVisible());
 }
 
 TEST_F(ContextHelp, HelpMenuInThePartsOrder) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -78,6 +80,15 @@ TEST(HelpViewer, ShowsAnRtfDocumentWithItsStylesAndTheLinksTarget) {
   EXPECT_EQ(jump->format.anchorHref(), "host_publish.htm");
   EXPECT_TRUE(jump->format.fontUnderline());
   EXPECT_FALSE(RunWith(runs, "for more")->format.isAnchor());
+  // The pop-up menu: Copy needs a selection.
+  QStringList items;
+  for (QAction* a : form.PopupMenu()->actions()) items << (a->isSeparator() ? "-" : a->text());
+  EXPECT_EQ(items.join('|'), "Copy|Select all|-|Print...");
+  emit form.PopupMenu()->aboutToShow();
+  EXPECT_FALSE(form.PopupMenu()->actions()[0]->isEnabled());
+  form.SelectAllClick();
+  emit form.PopupMenu()->aboutToShow();
+  EXPECT_TRUE(form.PopupMenu()->actions()[0]->isEnabled());
   // What the view answers for the link item.
   form.resize(600, 400);
   form.show();
