@@ -34,10 +34,9 @@ int HelpContextOf(const QWidget* w) {
   return w ? w->property(kHelpContextProperty).toInt() : 0;
 }
 
-bool IsLibraryExplorer(QWidget* w, bool& shown) {
-  shown = false;
+bool IsLibraryExplorer(QWidget* w) {
   const auto& host = GetContextHelpHost();
-  return host.LibraryExplorerHelp && host.LibraryExplorerHelp(w, shown);
+  return host.IsLibraryExplorer && host.IsLibraryExplorer(w);
 }
 
 bool InspectorReference(QWidget* w, std::string& reference) {
@@ -50,9 +49,8 @@ bool InspectorReference(QWidget* w, std::string& reference) {
 // else its top-level window.
 QWidget* FormOf(QWidget* control) {
   for (QWidget* w = control; w; w = w->parentWidget()) {
-    bool shown = false;
     std::string reference;
-    if (qobject_cast<TPageForm*>(w) || IsLibraryExplorer(w, shown) || InspectorReference(w, reference) ||
+    if (qobject_cast<TPageForm*>(w) || IsLibraryExplorer(w) || InspectorReference(w, reference) ||
         w->isWindow())
       return w;
   }
@@ -127,9 +125,15 @@ void TMainForm::ShowContextHelp(bool& handled) {
     if (focused) {
       // 2.
       QWidget* form = FormOf(focused);
-      bool shown = false;
       std::string reference;
-      if (IsLibraryExplorer(form, shown)) {
+      if (IsLibraryExplorer(form)) {
+        const auto& host = GetContextHelpHost();
+        bool shown = false;
+        try {
+          shown = host.ShowLibraryElementHelp && host.ShowLibraryElementHelp(form);
+        } catch (const std::exception&) {
+          shown = false;  // asked without raising
+        }
         if (!shown) OpenHelpFile(helpFile, "libraryexplorer", 1);
         handled = true;
         return;

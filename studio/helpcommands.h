@@ -15,9 +15,10 @@ class TMainForm;
 // What the context help asks of windows made elsewhere; the defaults know the
 // property inspector and the desktop's opener. Tests install fakes.
 struct TContextHelpHost {
-  // Whether Form is the library explorer; when it is, it was asked for the
-  // focused element's help and Shown tells whether it showed some.
-  std::function<bool(QWidget* form, bool& shown)> LibraryExplorerHelp;
+  // Whether Form is the library explorer, and its help of the focused
+  // element: false when it showed none (or there is none).
+  std::function<bool(QWidget* form)> IsLibraryExplorer;
+  std::function<bool(QWidget* form)> ShowLibraryElementHelp;
   // Whether Form is the property inspector; Reference: the focused property's
   // help reference, a topic or "file:*?*:topic".
   std::function<bool(QWidget* form, std::string& reference)> InspectorHelpReference;

@@ -223,15 +223,15 @@ TEST_F(ContextHelp, LibraryExplorerAnswersForItself) {
   (new QVBoxLayout(&library))->addWidget(tree);
   bool shows = false;
   int asked = 0;
-  GetContextHelpHost().LibraryExplorerHelp = [&](QWidget* w, bool& shown) {
-    if (w != &library) return false;
+  GetContextHelpHost().IsLibraryExplorer = [&](QWidget* w) { return w == &library; };
+  GetContextHelpHost().ShowLibraryElementHelp = [&](QWidget* w) {
+    EXPECT_EQ(w, &library);
     ++asked;
-    shown = shows;
-    return true;
+    return shows;
   };
   library.show();
   PressF1(tree);
-  EXPECT_GE(asked, 1);
+  EXPECT_EQ(asked, 1);
   EXPECT_TRUE(Shown().endsWith("/help/libraryexplorer.htm")) << Shown().toStdString();
   InternalBrowserForm->Navigate("about:blank");
   shows = true;  // the element's own help was shown: nothing more
