@@ -50,8 +50,7 @@ bool InspectorReference(QWidget* w, std::string& reference) {
 QWidget* FormOf(QWidget* control) {
   for (QWidget* w = control; w; w = w->parentWidget()) {
     std::string reference;
-    if (qobject_cast<TPageForm*>(w) || IsLibraryExplorer(w) || InspectorReference(w, reference) ||
-        w->isWindow())
+    if (qobject_cast<TPageForm*>(w) || IsLibraryExplorer(w) || InspectorReference(w, reference) || w->isWindow())
       return w;
   }
   return nullptr;
@@ -102,8 +101,8 @@ TContextHelpHost& GetContextHelpHost() {
       auto* pedit = dynamic_cast<TPEditForm*>(form);
       if (!pedit) return false;
       // The inspector keeps its reference split; joined again the way it was written.
-      reference = pedit->HelpTopic().empty() ? std::string()
-                                             : pedit->HelpFile() + kHelpFileTopicSeparator + pedit->HelpTopic();
+      reference =
+          pedit->HelpTopic().empty() ? std::string() : pedit->HelpFile() + kHelpFileTopicSeparator + pedit->HelpTopic();
       return true;
     };
     h.ShellOpen = [](const std::string& address) { ShellOpen(address); };

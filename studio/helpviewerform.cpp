@@ -70,9 +70,12 @@ QImage LoadHelpPicture(const std::string& documentFile, const std::string& name)
 
 const std::vector<THelpTextStyle>& HelpTextStyles() {
   static const std::vector<THelpTextStyle> styles = {
-      {"Normal text", "Tahoma", false, false, false, 0x000000}, {"Heading", "Tahoma", true, false, false, 0x0000FF},
-      {"Subheading", "Tahoma", true, false, false, 0x000080},   {"Keywords", "Tahoma", false, true, false, 0x800000},
-      {"Jump 1", "Tahoma", false, false, true, 0x008000},        {"Jump 2", "Tahoma", false, false, true, 0x008000},
+      {"Normal text", "Tahoma", false, false, false, 0x000000},
+      {"Heading", "Tahoma", true, false, false, 0x0000FF},
+      {"Subheading", "Tahoma", true, false, false, 0x000080},
+      {"Keywords", "Tahoma", false, true, false, 0x800000},
+      {"Jump 1", "Tahoma", false, false, true, 0x008000},
+      {"Jump 2", "Tahoma", false, false, true, 0x008000},
       {"Unicode", "Arial Unicode MS", false, false, false, 0x000000},
   };
   return styles;

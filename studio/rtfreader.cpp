@@ -113,15 +113,9 @@ private:
     switch (c) {
       case '\\':
       case '{':
-      case '}':
-        character(std::u16string(1, static_cast<char16_t>(c)));
-        break;
-      case '~':
-        character(u"\u00A0");
-        break;
-      case '_':
-        character(u"-");
-        break;
+      case '}': character(std::u16string(1, static_cast<char16_t>(c))); break;
+      case '~': character(u"\u00A0"); break;
+      case '_': character(u"-"); break;
       case '*':
         // An unknown destination marked "ignorable" is skipped, unless it is one we read.
         if (state_.dest != TDest::Skip) pendingStar_ = true;
@@ -143,11 +137,8 @@ private:
         break;
       }
       case '\r':
-      case '\n':
-        paragraph();
-        break;
-      default:
-        break;  // "\-", "\:", "\|": nothing to show
+      case '\n': paragraph(); break;
+      default: break;  // "\-", "\:", "\|": nothing to show
     }
   }
 
@@ -155,8 +146,10 @@ private:
     const bool star = pendingStar_;
     pendingStar_ = false;
     if (w == "fldinst") {
-      if (!fields_.empty()) state_.dest = TDest::FieldInstruction;
-      else state_.dest = TDest::Skip;
+      if (!fields_.empty())
+        state_.dest = TDest::FieldInstruction;
+      else
+        state_.dest = TDest::Skip;
       return;
     }
     if (star || skippedDestination(w)) {
@@ -210,8 +203,10 @@ private:
       return;
     }
     if (w == "qc" || w == "ql" || w == "qr" || w == "qj") {
-      state_.align = w == "qc" ? Qt::AlignHCenter : w == "qr" ? Qt::AlignRight : w == "qj" ? Qt::AlignJustify
-                                                                                         : Qt::AlignLeft;
+      state_.align = w == "qc"   ? Qt::AlignHCenter
+                     : w == "qr" ? Qt::AlignRight
+                     : w == "qj" ? Qt::AlignJustify
+                                 : Qt::AlignLeft;
       applyAlignment();
       return;
     }
@@ -223,34 +218,70 @@ private:
       return;
     }
     const bool on = !hasParam || p != 0;
-    if (w == "b") state_.bold = on;
-    else if (w == "i") state_.italic = on;
-    else if (w == "ul") state_.underline = on;
-    else if (w == "ulnone") state_.underline = false;
-    else if (w == "f") state_.font = p;
-    else if (w == "cf") state_.color = p;
-    else if (w == "fs") state_.halfPoints = p;
-    else if (w == "uc") state_.ucSkip = p < 0 ? 0 : p;
+    if (w == "b")
+      state_.bold = on;
+    else if (w == "i")
+      state_.italic = on;
+    else if (w == "ul")
+      state_.underline = on;
+    else if (w == "ulnone")
+      state_.underline = false;
+    else if (w == "f")
+      state_.font = p;
+    else if (w == "cf")
+      state_.color = p;
+    else if (w == "fs")
+      state_.halfPoints = p;
+    else if (w == "uc")
+      state_.ucSkip = p < 0 ? 0 : p;
     else if (w == "u") {
       const char16_t ch = static_cast<char16_t>(p < 0 ? p + 65536 : p);
       character(std::u16string(1, ch));
       skipCount_ = state_.ucSkip;
-    } else if (w == "tab") character(u"\t");
-    else if (w == "line") character(std::u16string(1, char16_t(0x2028)));
-    else if (w == "emdash") character(u"\u2014");
-    else if (w == "endash") character(u"\u2013");
-    else if (w == "bullet") character(u"\u2022");
-    else if (w == "lquote") character(u"\u2018");
-    else if (w == "rquote") character(u"\u2019");
-    else if (w == "ldblquote") character(u"\u201C");
-    else if (w == "rdblquote") character(u"\u201D");
+    } else if (w == "tab")
+      character(u"\t");
+    else if (w == "line")
+      character(std::u16string(1, char16_t(0x2028)));
+    else if (w == "emdash")
+      character(u"\u2014");
+    else if (w == "endash")
+      character(u"\u2013");
+    else if (w == "bullet")
+      character(u"\u2022");
+    else if (w == "lquote")
+      character(u"\u2018");
+    else if (w == "rquote")
+      character(u"\u2019");
+    else if (w == "ldblquote")
+      character(u"\u201C");
+    else if (w == "rdblquote")
+      character(u"\u201D");
   }
 
   static bool skippedDestination(const std::string& w) {
-    static const char* const skipped[] = {"stylesheet", "info",   "pict",     "header",   "footer",    "headerl",
-                                          "headerr",    "footerl", "footerr",  "object",   "listtable", "listoverridetable",
-                                          "rsidtbl",    "generator", "xmlnstbl", "themedata", "colorschememapping",
-                                          "latentstyles", "datastore", "filetbl", "revtbl", "footnote", "nonshppict"};
+    static const char* const skipped[] = {"stylesheet",
+                                          "info",
+                                          "pict",
+                                          "header",
+                                          "footer",
+                                          "headerl",
+                                          "headerr",
+                                          "footerl",
+                                          "footerr",
+                                          "object",
+                                          "listtable",
+                                          "listoverridetable",
+                                          "rsidtbl",
+                                          "generator",
+                                          "xmlnstbl",
+                                          "themedata",
+                                          "colorschememapping",
+                                          "latentstyles",
+                                          "datastore",
+                                          "filetbl",
+                                          "revtbl",
+                                          "footnote",
+                                          "nonshppict"};
     for (const char* s : skipped)
       if (w == s) return true;
     return false;
@@ -305,8 +336,7 @@ private:
       return;
     }
     switch (state_.dest) {
-      case TDest::Skip:
-        return;
+      case TDest::Skip: return;
       case TDest::FontTable:
         if (fontEntry_ >= 0) fontName_ += FromQString(QString::fromStdU16String(text));
         return;
@@ -323,8 +353,7 @@ private:
       case TDest::FieldResult:
         if (!fields_.empty() && fields_.back().pictureDone) return;  // the picture stands for its result
         break;
-      case TDest::Text:
-        break;
+      case TDest::Text: break;
     }
     startBlock();
     cursor_.insertText(QString::fromStdU16String(text), format());

@@ -76,19 +76,24 @@ bool FirstAidMayShellOpen(const std::string& path) {
   const QFileInfo real(target);
   if (real.isDir()) return true;
   if (!real.isFile() || real.isExecutable()) return false;
-  static const char* const programs[] = {"sh",  "bash", "zsh", "csh",  "ksh",     "fish", "exe", "com", "bat",
-                                         "cmd", "msi",  "scr", "pif",  "vbs",     "vbe",  "js",  "jse", "wsf",
-                                         "wsh", "ps1",  "py",  "pyc",  "pl",      "rb",   "php", "tcl", "lua",
-                                         "jar", "class", "run", "bin", "appimage", "so",  "desktop", "lnk", "url",
-                                         "cgi", "command", "elf", "deb", "rpm"};
+  static const char* const programs[] = {
+      "sh",    "bash", "zsh", "csh",      "ksh", "fish",    "exe", "com", "bat", "cmd",     "msi", "scr", "pif", "vbs",
+      "vbe",   "js",   "jse", "wsf",      "wsh", "ps1",     "py",  "pyc", "pl",  "rb",      "php", "tcl", "lua", "jar",
+      "class", "run",  "bin", "appimage", "so",  "desktop", "lnk", "url", "cgi", "command", "elf", "deb", "rpm"};
   const std::string ext = LowerCase(FromQString(real.suffix()));
   for (const char* p : programs)
     if (ext == p) return false;
-  static const char* const programTypes[] = {"application/x-executable", "application/x-sharedlib",
-                                             "application/x-shellscript", "application/x-desktop",
-                                             "application/x-ms-dos-executable", "application/x-pie-executable",
-                                             "text/x-python", "application/x-perl", "application/x-ruby",
-                                             "application/java-archive", "application/javascript"};
+  static const char* const programTypes[] = {"application/x-executable",
+                                             "application/x-sharedlib",
+                                             "application/x-shellscript",
+                                             "application/x-desktop",
+                                             "application/x-ms-dos-executable",
+                                             "application/x-pie-executable",
+                                             "text/x-python",
+                                             "application/x-perl",
+                                             "application/x-ruby",
+                                             "application/java-archive",
+                                             "application/javascript"};
   const QMimeType type = QMimeDatabase().mimeTypeForFile(real);
   for (const char* t : programTypes)
     if (type.inherits(t)) return false;
@@ -135,7 +140,8 @@ bool TFirstAidPage::acceptNavigationRequest(const QUrl& url, NavigationType type
   return form_->BeforeNavigate(url, this->url());
 }
 
-TWelcomeForm::TWelcomeForm(QWidget* owner, TWelcomeHost host) : TRollUpForm(owner), owner_(owner), host_(std::move(host)) {
+TWelcomeForm::TWelcomeForm(QWidget* owner, TWelcomeHost host)
+    : TRollUpForm(owner), owner_(owner), host_(std::move(host)) {
   setObjectName("WelcomeForm");
   setWindowTitle("First Aid");
   setWindowFlags(kFloatingFlags);
@@ -194,8 +200,7 @@ bool TWelcomeForm::BeforeNavigate(const QUrl& url, const QUrl& from) {
 
 void TWelcomeForm::LinkClicked(const QString& href, const QUrl& from) {
   // The address as the page's link gives it: the page followed by the fragment as written.
-  const std::string address =
-      FromQString(href.startsWith('#') ? from.toString(QUrl::RemoveFragment) + href : href);
+  const std::string address = FromQString(href.startsWith('#') ? from.toString(QUrl::RemoveFragment) + href : href);
   const QUrl target = href.startsWith('#') ? from : from.resolved(QUrl(href));
   handleAddress(address, target, from);
 }
@@ -248,8 +253,7 @@ void TWelcomeForm::runAction(const TFirstAidDecision& d) {
     case TFirstAidAction::OpenConfigSettings:
       if (host_.OpenConfigSettings) host_.OpenConfigSettings();
       break;
-    case TFirstAidAction::None:
-      break;
+    case TFirstAidAction::None: break;
   }
 }
 
@@ -342,8 +346,7 @@ void TWelcomeForm::updateSizeGrip() {
 void TWelcomeForm::showEvent(QShowEvent* event) {
   TRollUpForm::showEvent(event);
   updateSizeGrip();
-  if (!reparenting_ && !links_.History().empty())
-    browser_->setUrl(QUrl(ToQString(links_.History().back())));
+  if (!reparenting_ && !links_.History().empty()) browser_->setUrl(QUrl(ToQString(links_.History().back())));
 }
 
 void TWelcomeForm::moveEvent(QMoveEvent* event) {
@@ -357,8 +360,7 @@ void TWelcomeForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TWelcomeForm::closeEvent(QCloseEvent* event) {
-  if (firstRunShow_)
-    ShowMessage("You can access to this \"First Aid\" using \"Help | First Aid\" menu at any time.");
+  if (firstRunShow_) ShowMessage("You can access to this \"First Aid\" using \"Help | First Aid\" menu at any time.");
   try {
     TIniFile ini(GetPositionsIniPath());
     ini.WriteBool(kSection, "Docked", IsDocked());

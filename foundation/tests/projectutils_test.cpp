@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QFileInfo>
 
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
@@ -403,8 +403,7 @@ TEST_F(ProjectUtilsTest, HtmlHelpShowsTheTopicsPageBesideTheFile) {
     const char* page;
   };
   const Case cases[] = {
-      {"host.publish", 1, "help\\host_publish.htm"},
-      {"", 1, "help\\qxstudio.htm"},
+      {"host.publish", 1, "help\\host_publish.htm"}, {"", 1, "help\\qxstudio.htm"},
       {"host.publish", 0, "help\\qxstudio.htm"},   // only context 1 names a topic
       {"no.such.topic", 1, "help\\qxstudio.htm"},  // a missing page: the default one
       {"../secret", 1, "help\\qxstudio.htm"},      // a topic never leaves the folder
@@ -428,7 +427,8 @@ TEST_F(ProjectUtilsTest, OnlyHelpDocumentsAreOpened) {
   EXPECT_FALSE(QFileInfo::exists(QFileInfo(opener).absolutePath() + "/args.txt"));
   ASSERT_EQ(GetEventHandler()->Count(), 1);
   EXPECT_NE(GetEventHandler()->GetItem(0)->Text().find(ToNativePath(Path("run.sh"))), std::string::npos);
-  for (const char* name : {"a.HTM", "b.html", "c.rtf", "d.chm", "e.pdf", "f.txt"}) EXPECT_TRUE(IsHelpDocument(name)) << name;
+  for (const char* name : {"a.HTM", "b.html", "c.rtf", "d.chm", "e.pdf", "f.txt"})
+    EXPECT_TRUE(IsHelpDocument(name)) << name;
   for (const char* name : {"a.sh", "b.exe", "c", "d.htm.sh", "e.desktop"}) EXPECT_FALSE(IsHelpDocument(name)) << name;
 }
 

@@ -15,9 +15,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEngineView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 
 #include "deploy/gui/publishdialog.h"
 #include "deploy/gui/serveritems.h"
@@ -36,8 +36,8 @@
 #include "studio/helpviewerform.h"
 #include "studio/internalbrowser.h"
 #include "studio/mainform.h"
-#include "studio/welcomeform.h"
 #include "studio/tests/richmainfixture.h"
+#include "studio/welcomeform.h"
 #include "uikit/shortcuts/shortcutsform.h"
 
 namespace qx {
@@ -62,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(HelpBookmarks, HelpBookmarkLookup,
                                          BookmarkCase{"SHORTCUTSFORM", "customizing_shortcuts", 36},
                                          BookmarkCase{"BrowsersForm", "pagepreview", 12},  // shares its topic
                                          BookmarkCase{"", "", -1},  // the empty last row never matches
-                                         BookmarkCase{"   ", "", -1},
-                                         BookmarkCase{"formpublishing.okbutton", "", -1}));
+                                         BookmarkCase{"   ", "", -1}, BookmarkCase{"formpublishing.okbutton", "", -1}));
 
 TEST(HelpBookmarks, ThirtyEightRowsTheLastEmpty) {
   EXPECT_STREQ(HelpBookmarks()[kHelpBookmarkCount - 1].Context, "");

@@ -6,8 +6,8 @@
 
 #include <QAction>
 #include <QFile>
-#include <QMenu>
 #include <QImage>
+#include <QMenu>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,8 +121,9 @@ TEST(HelpViewer, PicturesByNameComeFromBesideTheDocument) {
   ASSERT_TRUE(dot.save(dir.filePath("dot.png")));
   QFile rtf(dir.filePath("pic.rtf"));
   ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
-  rtf.write("{\\rtf1 Before {\\field{\\*\\fldinst INCLUDEPICTURE \"dot.png\"}{\\fldrslt old}} "
-            "{\\field{\\*\\fldinst INCLUDEPICTURE \"none.png\"}{\\fldrslt}}after\\par}");
+  rtf.write(
+      "{\\rtf1 Before {\\field{\\*\\fldinst INCLUDEPICTURE \"dot.png\"}{\\fldrslt old}} "
+      "{\\field{\\*\\fldinst INCLUDEPICTURE \"none.png\"}{\\fldrslt}}after\\par}");
   rtf.close();
   THelpViewerForm form;
   form.ShowHelpFile(FromNativePath(FromQString(dir.filePath("pic.rtf"))));
@@ -136,9 +137,10 @@ TEST(HelpViewer, PicturesByNameComeFromBesideTheDocument) {
 TEST(HelpViewer, SkipsUnknownGroupsAndReadsUnicodeSkips) {
   QTextDocument doc;
   TRtfReadOptions options;
-  ASSERT_TRUE(ReadRtfDocument("{\\rtf1{\\*\\unknown junk}{\\stylesheet{\\s0 Normal;}}\\uc2 a\\u20320??b"
-                              "\\{x\\}\\line c}",
-                              doc, options));
+  ASSERT_TRUE(
+      ReadRtfDocument("{\\rtf1{\\*\\unknown junk}{\\stylesheet{\\s0 Normal;}}\\uc2 a\\u20320??b"
+                      "\\{x\\}\\line c}",
+                      doc, options));
   EXPECT_EQ(doc.toPlainText(), QString("a") + QChar(20320) + "b{x}\nc");
   EXPECT_FALSE(ReadRtfDocument("", doc, options));
 }

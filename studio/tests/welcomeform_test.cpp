@@ -93,8 +93,9 @@ protected:
     user.Touch("inst/tool.sh", "#!/bin/sh\necho started > started.txt\n");
     QFile::setPermissions(user.Native("inst/tool.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // The same links on a page outside the First Aid folder.
-    user.Touch("inst/help/outside.htm", "<html><head><title>outside</title></head><body>"
-                                        "<a id='prj' href=\"#open_prj 'open $prjs/shop/shop.qxpr'\">p</a></body></html>");
+    user.Touch("inst/help/outside.htm",
+               "<html><head><title>outside</title></head><body>"
+               "<a id='prj' href=\"#open_prj 'open $prjs/shop/shop.qxpr'\">p</a></body></html>");
   }
   void Page(const std::string& name, const std::string& body) {
     user.Touch("inst/help/FirstAid/" + name,
