@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMimeDatabase>
-#include <QSizeGrip>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -29,6 +28,7 @@
 #include "foundation/uiservices.h"
 #include "studio/mainform.h"
 #include "studio/projectcommands.h"
+#include "uikit/controlsizer.h"
 
 namespace qx {
 
@@ -165,13 +165,11 @@ TWelcomeForm::TWelcomeForm(QWidget* owner, TWelcomeHost host)
   browser_->setObjectName("WebBrowser1");
   browser_->setPage(new TFirstAidPage(this, browser_));
   layout->addWidget(browser_, 1);
-  auto* bottom = new QHBoxLayout;
-  bottom->setContentsMargins(0, 0, 0, 0);
-  bottom->addStretch(1);
-  sizeGrip_ = new QSizeGrip(this);
+  // The size grip keeps to the corner, below the page.
+  layout->addSpacing(TAmbrelControlSizer::kSize);
+  sizeGrip_ = new TAmbrelControlSizer(this);
   sizeGrip_->setObjectName("StatusBar1");
-  bottom->addWidget(sizeGrip_);
-  layout->addLayout(bottom);
+  sizeGrip_->raise();
 
   const TIniFile ini(GetPositionsIniPath());
   dockedAtStart_ = ini.ReadBool(kSection, "Docked", true);

@@ -14,7 +14,6 @@
 #include "foundation/gui/rollupform.h"
 #include "studio/firstaid.h"
 
-class QSizeGrip;
 class QToolButton;
 class QWebEngineView;
 
@@ -40,6 +39,7 @@ bool IsFirstAidPage(const QUrl& url);
 // library folder; never a program, a script or a file with the executable bit.
 bool FirstAidMayShellOpen(const std::string& path);
 
+class TAmbrelControlSizer;
 class TWelcomeForm;
 
 class TFirstAidPage : public QWebEnginePage {
@@ -89,7 +89,7 @@ public:
 
   QWebEngineView* WebBrowser1() const { return browser_; }
   QToolButton* DockRight() const { return dockRight_; }
-  QSizeGrip* StatusBar1() const { return sizeGrip_; }
+  TAmbrelControlSizer* StatusBar1() const { return sizeGrip_; }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -110,7 +110,7 @@ private:
   TFirstAidLinks links_;
   QWebEngineView* browser_ = nullptr;
   QToolButton* dockRight_ = nullptr;
-  QSizeGrip* sizeGrip_ = nullptr;
+  TAmbrelControlSizer* sizeGrip_ = nullptr;
   bool firstRunShow_ = false;
   bool dockedAtStart_ = true;
   bool reparenting_ = false;

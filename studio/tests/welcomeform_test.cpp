@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
-#include <QSizeGrip>
 #include <QTest>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -21,6 +20,7 @@
 #include "foundation/settings.h"
 #include "foundation/testing/testutil.h"
 #include "studio/tests/dialogfixture.h"
+#include "uikit/controlsizer.h"
 
 namespace qx {
 namespace {
