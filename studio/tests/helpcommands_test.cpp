@@ -345,6 +345,13 @@ TEST_F(PageContextHelp, NothingSelectedOpensThePageContextTopic) {
   ASSERT_NE(InternalBrowserForm, nullptr);
   EXPECT_TRUE(InternalBrowserForm->CurrentUrl().endsWith("/inst/help/page_context.htm"))
       << InternalBrowserForm->CurrentUrl().toStdString();
+  // "Element Help..." of the Help menu asks the same page window.
+  InternalBrowserForm->Navigate("about:blank");
+  form->MdiArea()->setActiveSubWindow(form->MdiArea()->subWindowList().front());
+  form->UpdateActionStates(window);
+  ASSERT_TRUE(form->ExecuteCommand("actElementHelp"));
+  EXPECT_TRUE(InternalBrowserForm->CurrentUrl().endsWith("/inst/help/page_context.htm"))
+      << InternalBrowserForm->CurrentUrl().toStdString();
 }
 
 }  // namespace
