@@ -51,9 +51,11 @@ public:
       const char c = in_[pos_];
       if (c == '{') {
         ++pos_;
+        pendingStar_ = false;
         stack_.push_back(state_);
       } else if (c == '}') {
         ++pos_;
+        pendingStar_ = false;
         closeGroup();
         if (stack_.empty()) break;  // the document's own group ended
       } else if (c == '\\') {
@@ -330,6 +332,7 @@ private:
   }
 
   void character(const std::u16string& text, bool fromHex = false) {
+    pendingStar_ = false;  // "\*" marks only the word right after it
     if (!fromHex && skipCount_ > 0) {
       // The characters standing in for a "\u" character.
       --skipCount_;

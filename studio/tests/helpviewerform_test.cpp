@@ -142,6 +142,9 @@ TEST(HelpViewer, SkipsUnknownGroupsAndReadsUnicodeSkips) {
                       "\\{x\\}\\line c}",
                       doc, options));
   EXPECT_EQ(doc.toPlainText(), QString("a") + QChar(20320) + "b{x}\nc");
+  // A "\\*" before text marks nothing; unbalanced closing braces end the document.
+  ASSERT_TRUE(ReadRtfDocument("{\\rtf1 {\\* x}\\b y}}}z", doc, options));
+  EXPECT_EQ(doc.toPlainText(), " xy");
   EXPECT_FALSE(ReadRtfDocument("", doc, options));
 }
 
