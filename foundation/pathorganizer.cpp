@@ -283,7 +283,7 @@ std::string TPathOrganizer::GetTomcatRootAppDir() const {
   return GetTomcatBaseDir() + "webapps\\ROOT\\";
 }
 std::string TPathOrganizer::GetHelpFile() const {
-  return installDir_ + "help\\qxstudio.chm";
+  return installDir_ + "help\\qxstudio.htm";
 }
 
 std::string TPathOrganizer::GetComputerName() const {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "foundation/locales.h"
@@ -148,6 +149,11 @@ bool writeSkeleton(const std::string& fileName, const std::string& text) {
 
 TRtfHelpViewer& rtfViewer() {
   static TRtfHelpViewer v;
+  return v;
+}
+
+THtmlHelpViewer& htmlViewer() {
+  static THtmlHelpViewer v;
   return v;
 }
 
@@ -553,8 +559,28 @@ void SetRtfHelpViewer(TRtfHelpViewer viewer) {
   rtfViewer() = std::move(viewer);
 }
 
+void SetHtmlHelpViewer(THtmlHelpViewer viewer) {
+  htmlViewer() = std::move(viewer);
+}
+
+std::string HelpTopicPage(const std::string& helpFile, const std::string& topic) {
+  const std::string t = Trim(topic);
+  if (t.empty() || t == "*") return helpFile;
+  // A topic names a page, never a path: separators would leave the help folder.
+  if (t.find_first_of("\\/:") != std::string::npos || t.find("..") != std::string::npos) return helpFile;
+  return ExtractFilePath(helpFile) + ReplaceAllNoCase(t, ".", "_") + ".htm";
+}
+
+bool IsHelpDocument(const std::string& fileName) {
+  static const char* const kinds[] = {".htm", ".html", ".rtf", ".chm", ".pdf", ".txt"};
+  const std::string ext = LowerCase(fileExt(Trim(fileName)));
+  for (const char* kind : kinds)
+    if (ext == kind) return true;
+  return false;
+}
+
 bool OpenHelpFile(const std::string& fileName, const std::string& topic, int context) {
-  (void)context;  // contexts address the old help formats, which have no viewer here
+  // Context numbers address the old help formats, which have no viewer here.
   if (!CheckSystemResources(10)) return true;
   const std::string file = Trim(fileName);
   if (file.empty()) return false;
@@ -563,6 +589,11 @@ bool OpenHelpFile(const std::string& fileName, const std::string& topic, int con
     return false;
   }
   const std::string ext = LowerCase(fileExt(file));
+  // The old help format starts nothing either: it only says that it has no viewer.
+  if (ext != ".hlp" && !IsHelpDocument(file)) {
+    GetEventHandler()->AddEvent("\"" + ToDisplayPath(file) + "\" is not a help document and was not opened.", 2);
+    return false;
+  }
   try {
     if (ext == ".hlp") {
       // The old help format has no viewer on this platform.
@@ -573,6 +604,14 @@ bool OpenHelpFile(const std::string& fileName, const std::string& topic, int con
       if (!OpenWithAssociatedProgram(file)) ShowHtmlHelpNotInstalled();
     } else if (ext == ".rtf") {
       if (rtfViewer()) rtfViewer()(file);
+    } else if (ext == ".htm" || ext == ".html") {
+      // A topic's page that does not exist shows the help file's own page.
+      std::string page = context == 1 ? HelpTopicPage(file, topic) : file;
+      if (!isFile(page)) page = file;
+      if (htmlViewer())
+        htmlViewer()(page);
+      else
+        OpenWithAssociatedProgram(page);
     } else {
       // The topic goes in front of the file as one argument of its own. An
       // empty one would be taken for a file name and one starting with "-"

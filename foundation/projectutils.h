@@ -109,7 +109,18 @@ void SetApplicationHelpFile(std::string& helpFile);
 // Shows an ".rtf" help file in the studio's help viewer; installed by the studio.
 using TRtfHelpViewer = std::function<void(const std::string& fileName)>;
 void SetRtfHelpViewer(TRtfHelpViewer viewer);
+// Shows an HTML help page (studio notation) in the studio's internal browser;
+// installed by the studio. Without it the desktop's browser opens the page.
+using THtmlHelpViewer = std::function<void(const std::string& pageFile)>;
+void SetHtmlHelpViewer(THtmlHelpViewer viewer);
+// The page of an HTML help file that shows Topic: the topic with every "."
+// as "_" and ".htm" appended, beside the help file. Empty topic: the file itself.
+std::string HelpTopicPage(const std::string& helpFile, const std::string& topic);
+// True for the documents help may open: ".htm", ".html", ".rtf", ".chm", ".pdf", ".txt".
+bool IsHelpDocument(const std::string& fileName);
 // Context 1: Topic is a topic name; any other non-zero Context a help context.
+// Help references come from libraries and projects, so only help documents
+// are opened; any other file is refused with an event-log entry.
 bool OpenHelpFile(const std::string& fileName, const std::string& topic, int context);
 
 // From the application's version "major.minor.release.build".

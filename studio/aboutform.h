@@ -16,6 +16,9 @@ namespace qx {
 
 // The maker's web page the link label opens.
 inline constexpr const char* kMakerWebAddress = "https://www.example.com/quillon/";
+// The maker's support page and its announcements page (the news window).
+inline constexpr const char* kMakerSupportAddress = "https://www.example.com/quillon/support/";
+inline constexpr const char* kMakerAnnouncementsAddress = "https://www.example.com/quillon/news/announcement.htm";
 
 struct TSystemFacts {
   std::string osName;  // one of the old family's names, else "Unknown OS"

@@ -58,6 +58,7 @@
 #include "studio/eventlogviewer.h"
 #include "studio/explorertree.h"
 #include "studio/formatbarcommands.h"
+#include "studio/helpcommands.h"
 #include "studio/internalbrowser.h"
 #include "studio/pagecommands.h"
 #include "studio/pagehost.h"
@@ -201,6 +202,7 @@ TMainForm::TMainForm(QWidget* parent, TMainFormProject project, TMainFormHooks h
   // The active-page queries look at the page windows of this area.
   SetPageWindowArea(mdiArea_);
   InstallElementActions(*this);
+  InstallHelpCommands(*this);
   formCreate();
 }
 

@@ -221,6 +221,16 @@ public:
   // F4, F5: the Property Editor and the Library Explorer, when their makers are registered.
   void ShowHideMadeToolWindow(const std::string& section);
 
+  // --- help (helpcommands.cpp, welcomeform.cpp, startpageform.cpp) ---
+  // F1: the help page of the focused window; Handled tells the key was taken.
+  void ShowContextHelp(bool& handled);
+  // The application's help requests: CallHelp says whether the help engine may run.
+  bool SystemEventsHelp(int command, int data, bool& callHelp);
+  // The First Aid window on Page ("introduction.htm" when empty).
+  void ShowFirstAid(bool firstRun, const std::string& page = "");
+  // The news check; OnceADay: at most one automatic check a day.
+  void ShowStartPage(bool onceADay);
+
   // --- settings ---
   void ReadMainSettings();
   void WriteMainSettings();

@@ -16,6 +16,7 @@
 #include "foundation/uiservices.h"
 #include "pagemodel/project.h"
 #include "studio/appevents.h"
+#include "studio/helpcommands.h"
 #include "studio/instance.h"
 #include "studio/mainform.h"
 #include "studio/services.h"
@@ -117,7 +118,9 @@ int RunStudio(TStudioApplication& app, const std::vector<std::string>& args) {
   int status = 0;
   try {
     // 9.
-    TMainForm main;
+    TMainFormHooks hooks;
+    InstallProgramHelpHooks(hooks);
+    TMainForm main(nullptr, {}, std::move(hooks));
     app.OnException = [&main](const std::exception& e) { main.SystemEventsException(e); };
     auto* keys = new TApplicationKeyFilter(&app);
     keys->OnHelpKey = [&main] {

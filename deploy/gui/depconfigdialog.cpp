@@ -74,6 +74,8 @@ std::string ModateNow() {
 TFormDepConfigSettings::TFormDepConfigSettings(QWidget* parent, TProject* project)
     : QDialog(parent), project_(project ? project : CurrentProject()) {
   setObjectName("FormDepConfigSettings");
+  // F1 looks the name up among the studio's help topics.
+  setProperty("HelpContext", 1);
   setWindowTitle("Deployment");
   resize(596, 591);
 

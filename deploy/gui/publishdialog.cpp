@@ -57,6 +57,8 @@ std::string StudioPathFromUserText(const std::string& text) {
 
 TFormPublishing::TFormPublishing(QWidget* parent) : QDialog(parent) {
   setObjectName("FormPublishing");
+  // F1 looks the name up among the studio's help topics.
+  setProperty("HelpContext", 1);
   setWindowTitle("Publish");
   tc_ = new QTabWidget(this);
 

@@ -76,6 +76,8 @@ QIcon StateIcon(int state) {
 
 TProgressDlg::TProgressDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("ProgressDlg");
+  // F1 looks the name up among the studio's help topics.
+  setProperty("HelpContext", 1);
   setWindowTitle("Publishing ....");
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint);
   setMinimumSize(460, 238);

@@ -30,6 +30,9 @@ TAmbrelButton* MakeButton(const QString& caption, QWidget* parent) {
 
 TFormServerItemTypes::TFormServerItemTypes(TProject* project, QWidget* parent) : QDialog(parent), project_(project) {
   setWindowTitle("Server Item Types");
+  setObjectName("FormServerItemTypes");
+  // F1 looks the name up among the studio's help topics.
+  setProperty("HelpContext", 1);
   types_ = new QTreeWidget(this);
   types_->setColumnCount(4);
   types_->setHeaderLabels({"Name", "Caption", "Location", "Kind"});

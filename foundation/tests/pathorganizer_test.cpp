@@ -35,7 +35,7 @@ TEST_F(PathsTest, FirstStartGivesTheDefaultFolders) {
   EXPECT_EQ(po.DefaultTomcatDir(), Inst() + "tomcat\\");
   EXPECT_EQ(po.DefaultJdkDir(), Inst() + "j2sdk\\");
   EXPECT_EQ(po.DefaultBuildRoot(), Home() + ".QXSTUDIO.Build.V6\\");
-  EXPECT_EQ(po.GetHelpFile(), Inst() + "help\\qxstudio.chm");
+  EXPECT_EQ(po.GetHelpFile(), Inst() + "help\\qxstudio.htm");
   EXPECT_EQ(po.GetSysRootDir(), Inst() + "lib\\sys\\quillon\\ROOT\\");
   EXPECT_EQ(po.GetSysStudioDir(), Inst() + "lib\\sys\\qxstudio\\");
   EXPECT_EQ(po.GetCatalinaBaseDir(), Inst() + "lib\\sys\\catalina-base\\");

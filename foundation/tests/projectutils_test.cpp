@@ -4,8 +4,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathorganizer.h"
@@ -389,6 +392,46 @@ TEST_F(ProjectUtilsTest, OpenHelpFileByKind) {
   qputenv("PATH", savedPath);
 }
 
+TEST_F(ProjectUtilsTest, HtmlHelpShowsTheTopicsPageBesideTheFile) {
+  std::string shown;
+  SetHtmlHelpViewer([&](const std::string& f) { shown = f; });
+  Touch("help\\qxstudio.htm");
+  Touch("help\\host_publish.htm");
+  struct Case {
+    const char* topic;
+    int context;
+    const char* page;
+  };
+  const Case cases[] = {
+      {"host.publish", 1, "help\\host_publish.htm"}, {"", 1, "help\\qxstudio.htm"},
+      {"host.publish", 0, "help\\qxstudio.htm"},   // only context 1 names a topic
+      {"no.such.topic", 1, "help\\qxstudio.htm"},  // a missing page: the default one
+      {"../secret", 1, "help\\qxstudio.htm"},      // a topic never leaves the folder
+  };
+  for (const Case& c : cases) {
+    shown.clear();
+    EXPECT_TRUE(OpenHelpFile(Path("help\\qxstudio.htm"), c.topic, c.context)) << c.topic;
+    EXPECT_EQ(shown, Path(c.page)) << c.topic;
+  }
+  SetHtmlHelpViewer(nullptr);
+}
+
+TEST_F(ProjectUtilsTest, OnlyHelpDocumentsAreOpened) {
+  test::TempDesktop desktop;
+  const QString opener = desktop.FakeProgram("sh/opener");
+  desktop.Register("application/x-shellscript", "sh.desktop", opener + " %f");
+  Touch("run.sh", "#!/bin/sh\necho hi\n");
+  GetEventHandler()->Clear();
+  EXPECT_FALSE(OpenHelpFile(Path("run.sh"), "", 1));
+  QThread::msleep(300);
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(opener).absolutePath() + "/args.txt"));
+  ASSERT_EQ(GetEventHandler()->Count(), 1);
+  EXPECT_NE(GetEventHandler()->GetItem(0)->Text().find(ToNativePath(Path("run.sh"))), std::string::npos);
+  for (const char* name : {"a.HTM", "b.html", "c.rtf", "d.chm", "e.pdf", "f.txt"})
+    EXPECT_TRUE(IsHelpDocument(name)) << name;
+  for (const char* name : {"a.sh", "b.exe", "c", "d.htm.sh", "e.desktop"}) EXPECT_FALSE(IsHelpDocument(name)) << name;
+}
+
 TEST_F(ProjectUtilsTest, OpenHelpFileThroughTheRegisteredApplications) {
   test::TempDesktop desktop;
   auto& rec = test::Recorder();
@@ -456,7 +499,7 @@ TEST_F(ProjectFoldersTest, FoldersOfTheOrganizer) {
   EXPECT_EQ(GetProjectLibFolder(), Prj() + "plib");
   org.SetProject(nullptr);
   EXPECT_EQ(GetPersonalFolder() + "\\", AppendBackslash(GetDocumentsFolder()));
-  EXPECT_EQ(GetHelpFilePath(), Inst() + "help\\qxstudio.chm");
+  EXPECT_EQ(GetHelpFilePath(), Inst() + "help\\qxstudio.htm");
   std::string help = "old";
   SetApplicationHelpFile(help);
   EXPECT_EQ(help, GetHelpFilePath());

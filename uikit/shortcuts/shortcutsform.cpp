@@ -158,6 +158,8 @@ void THotKeyEdit::keyPressEvent(QKeyEvent* event) {
 TShortcutsForm::TShortcutsForm(TShortcutsVariant variant, const std::string& positionFile, QWidget* parent)
     : TUnscaledForm(parent), variant_(variant), positionFile_(positionFile) {
   setObjectName("ShortcutsForm");
+  // F1 looks the name up among the studio's help topics.
+  setProperty("HelpContext", 1);
   setWindowTitle("Shortcuts");
   setMinimumSize(400, 340);
   setMaximumSize(600, 600);
