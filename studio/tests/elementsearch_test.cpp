@@ -236,6 +236,9 @@ TEST_F(ElementSearchTest, LocateSelectsTheElementsOfTwoRowsInTheirWindows) {
             QList<QWidget*>{ElementControlWidget(Element(contact->PageModel(), "YourName"))});
   EXPECT_EQ(home->PageDesigner()->Selection(),
             QList<QWidget*>{ElementControlWidget(Element(home->PageModel(), "Welcome"))});
+  // With QX_SHOT_DIR set, the window's picture goes there.
+  if (const QString dir = qEnvironmentVariable("QX_SHOT_DIR"); !dir.isEmpty())
+    s->grab().save(dir + "/element-search.png");
 }
 
 }  // namespace

@@ -6,16 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
 #include <map>
 #include <ostream>
 
+#include "controller/activepage.h"
 #include "controller/controllerlists.h"
 #include "controller/explorernodes.h"
 #include "foundation/testing/tempdesktop.h"
 #include "studio/actionsgui.h"
 #include "studio/actionsmain.h"
+#include "studio/internalbrowser.h"
 #include "studio/tests/explorerfixture.h"
 
 namespace qx {
@@ -86,6 +90,9 @@ protected:
     ASSERT_NE(tools, nullptr);
   }
   void TearDown() override {
+    // The page windows go while their controller is there.
+    for (QMdiSubWindow* sub : form->MdiArea()->subWindowList()) delete sub;
+    QApplication::processEvents();
     ShellCommandList().Clear();
     qputenv("PATH", oldPath_);
     ExplorerWindowTest::TearDown();
@@ -231,6 +238,9 @@ TEST_F(ToolCommandsTest, ShiftRightClickOnAPageWithoutChildFolderShowsTheFileMen
   for (QAction* a : tools->LastShellMenu()->actions())
     if (!a->isSeparator()) entries << a->text();
   EXPECT_EQ(entries, (QStringList{"Open", "Open Containing Folder", "Copy Path"}));
+  // With QX_SHOT_DIR set, the menu's picture goes there.
+  if (const QString dir = qEnvironmentVariable("QX_SHOT_DIR"); !dir.isEmpty())
+    tools->LastShellMenu()->grab().save(dir + "/shell-menu.png");
   tools->LastShellMenu()->close();
   // Ctrl (the folder) is refused: the page has no folder of its own.
   EXPECT_FALSE(tools->ShowShellMenu(smmFolder, at));
@@ -263,6 +273,22 @@ TEST_F(ToolCommandsTest, TheBrowsersListTicksTheDefaultAndPreviewsWithTheChoice)
   EXPECT_EQ(form->Controller()->BrowserChoice(), 2);
   EXPECT_TRUE(tools->BrowsersMenu()->actions()[0]->isChecked());
   BrowsersList().Clear();
+}
+
+TEST_F(ToolCommandsTest, PreviewingWithBrowserZeroOpensTheInternalBrowser) {
+  BrowsersList().Clear();
+  BrowsersList().SetDefaultIndex(0);
+  tools->FillBrowserMenu();
+  OpenShop();
+  Show();
+  Select("Web Shop/contact");
+  ASSERT_TRUE(form->ExecuteCommand("actFileOpenPage1"));
+  ASSERT_TRUE(test::WaitFor([] { return GetActivePageForm() != nullptr; }));
+  ASSERT_EQ(InternalBrowserForm, nullptr);
+  tools->BrowsersMenu()->actions()[0]->trigger();
+  EXPECT_EQ(form->Controller()->BrowserChoice(), 0);
+  ASSERT_TRUE(test::WaitFor([] { return InternalBrowserForm != nullptr; }, 60000));
+  EXPECT_TRUE(InternalBrowserForm->isVisible());
 }
 
 }  // namespace
