@@ -78,7 +78,8 @@ TSetting& Setting() {
 void Search(benchmark::State& state, bool handleEvents) {
   TSetting& s = Setting();
   qx::TElementSearchOptions options;
-  options.Text = "needle";
+  // Found in every rich-text element, and in no other value.
+  options.Text = "offers";
   if (handleEvents)
     options.KeepGoing = [] {
       QCoreApplication::processEvents();
