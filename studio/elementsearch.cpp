@@ -149,8 +149,7 @@ private:
 
 class TWalker {
 public:
-  TWalker(const TElementSearchOptions& options, const std::function<void(TOMNode*)>& add)
-      : o_(options), add_(add) {}
+  TWalker(const TElementSearchOptions& options, const std::function<void(TOMNode*)>& add) : o_(options), add_(add) {}
 
   bool keepGoing() const { return !o_.KeepGoing || o_.KeepGoing(); }
 
@@ -236,8 +235,7 @@ bool SearchTextMatches(const std::string& text, const std::string& search, bool 
   return wholeWords ? FindWord(t, s, IsWordBreak) : t.contains(s);
 }
 
-bool RichTextElementMatches(const TProperty* element, const std::string& search, bool wholeWords,
-                            bool caseSensitive) {
+bool RichTextElementMatches(const TProperty* element, const std::string& search, bool wholeWords, bool caseSensitive) {
   if (!element || search.empty()) return false;
   TRichData data;
   bool loaded = false;
@@ -307,8 +305,7 @@ void SearchPage(TOMNode* page, const TElementSearchOptions& options, const std::
 
 // --- the found-list bookkeeping ------------------------------------------------------------------
 
-TEFoundEntry::TEFoundEntry(TEFoundElements* owner, TOMNode* node, bool page)
-    : owner_(owner), node_(node), page_(page) {
+TEFoundEntry::TEFoundEntry(TEFoundElements* owner, TOMNode* node, bool page) : owner_(owner), node_(node), page_(page) {
   notifier_.OnRelease = [this](TOMNode* gone) {
     node_ = nullptr;
     if (destroying_ || !owner_ || owner_->Clearing()) return;
@@ -331,9 +328,8 @@ TEFoundElements::~TEFoundElements() {
 }
 
 void TEFoundElements::Register(TOMNode* element, TOMNode* page) {
-  if (element && std::none_of(elements_.begin(), elements_.end(), [element](const auto& e) {
-        return e->Node() == element;
-      }))
+  if (element &&
+      std::none_of(elements_.begin(), elements_.end(), [element](const auto& e) { return e->Node() == element; }))
     elements_.push_back(std::make_unique<TEFoundElement>(this, element));
   if (page && !HasPage(page)) pages_.push_back(std::make_unique<TEFoundPage>(this, page));
 }

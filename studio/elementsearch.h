@@ -39,8 +39,7 @@ class TProperty;
 bool SearchTextMatches(const std::string& text, const std::string& search, bool wholeWords, bool caseSensitive);
 // The rich text of a rich-text element ("xmlvalue", CDATA stripped, else
 // "streamvalue") holds S; the rich-text word delimiters apply.
-bool RichTextElementMatches(const TProperty* element, const std::string& search, bool wholeWords,
-                            bool caseSensitive);
+bool RichTextElementMatches(const TProperty* element, const std::string& search, bool wholeWords, bool caseSensitive);
 // The property is hidden from search ("hin" holds "a", a hidden word in its
 // own "rules" or its definition's, or a template definition's own name).
 bool IsHiddenFromSearch(const TProperty* property);

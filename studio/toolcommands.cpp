@@ -65,15 +65,11 @@ std::string FileItemFolder(const QTreeWidgetItem* node) {
   const QTreeWidgetItem* parent = node->parent();
   TOMNode* owner = NodeObject(parent);
   switch (GetNodeKind(parent)) {
-    case nkSite:
-      return owner ? ProjectFolder() + owner->GetName() + "\\" : std::string();
-    case nkFolder:
-      return owner ? PathAppendBackslash(Resolved(GetNodeFolderPath(owner))) : std::string();
+    case nkSite: return owner ? ProjectFolder() + owner->GetName() + "\\" : std::string();
+    case nkFolder: return owner ? PathAppendBackslash(Resolved(GetNodeFolderPath(owner))) : std::string();
     case nkPage:
-    case nkVariantPage:
-      return ExtractFilePath(Resolved(GetPageFileName(dynamic_cast<TEPage*>(owner))));
-    default:
-      return {};
+    case nkVariantPage: return ExtractFilePath(Resolved(GetPageFileName(dynamic_cast<TEPage*>(owner))));
+    default: return {};
   }
 }
 
@@ -90,19 +86,15 @@ std::string GetNodeFileName(const QTreeWidgetItem* node, TProjectHandler* contro
   try {
     std::string file;
     switch (GetNodeKind(node)) {
-      case nkProject:
-        file = ProjectFolder() + ExtractFileName(controller->GetProjectFileName());
-        break;
-      case nkFolder:
-        file = PathAppendBackslash(Resolved(GetNodeFolderPath(NodeObject(node))));
-        break;
+      case nkProject: file = ProjectFolder() + ExtractFileName(controller->GetProjectFileName()); break;
+      case nkFolder: file = PathAppendBackslash(Resolved(GetNodeFolderPath(NodeObject(node)))); break;
       case nkSite: {
         auto* site = dynamic_cast<TProjectSite*>(NodeObject(node));
         if (!site) return {};
         const std::string listed = site->GetListedFileName();
-        file = listed.empty()                         ? ProjectFolder() + site->GetName() + ".qxsi"
+        file = listed.empty() ? ProjectFolder() + site->GetName() + ".qxsi"
                : PathHasDrive(listed) || listed[0] == '\\' || listed[0] == ':' ? Resolved(listed)
-                                                                                 : ProjectFolder() + listed;
+                                                                               : ProjectFolder() + listed;
         break;
       }
       case nkSiteTemplate:
@@ -118,8 +110,7 @@ std::string GetNodeFileName(const QTreeWidgetItem* node, TProjectHandler* contro
         if (!folder.empty() && NodeObject(node)) file = folder + NodeObject(node)->GetName();
         break;
       }
-      default:
-        return {};
+      default: return {};
     }
     return file.empty() ? file : Finished(file);
   } catch (const std::exception&) {
@@ -132,12 +123,8 @@ std::string GetNodeFolderName(const QTreeWidgetItem* node, TProjectHandler* cont
   try {
     std::string folder;
     switch (GetNodeKind(node)) {
-      case nkProject:
-        folder = ProjectFolder();
-        break;
-      case nkFolder:
-        folder = GetNodeFileName(node, controller);
-        break;
+      case nkProject: folder = ProjectFolder(); break;
+      case nkFolder: folder = GetNodeFileName(node, controller); break;
       case nkSite:
         if (TOMNode* site = NodeObject(node)) folder = ProjectFolder() + site->GetName() + "\\";
         break;
@@ -149,11 +136,8 @@ std::string GetNodeFolderName(const QTreeWidgetItem* node, TProjectHandler* cont
       case nkVariantPage:
         if (TEPage* page = PageOf(node)) folder = ExtractFilePath(Resolved(GetPageFileName(page)));
         break;
-      case nkFileItem:
-        folder = FileItemFolder(node);
-        break;
-      default:
-        return {};
+      case nkFileItem: folder = FileItemFolder(node); break;
+      default: return {};
     }
     return folder.empty() ? folder : Finished(folder);
   } catch (const std::exception&) {
@@ -177,8 +161,8 @@ std::optional<TCommandLaunch> PrepareCommand(const TCommandItem& command, const 
   // A misspelt or empty working folder: the program's own.
   launch.WorkingDir = folder.empty() ? FromQString(QFileInfo(ToQString(launch.Program)).absolutePath())
                                      : ToNativePath(FromDisplayPath(folder));
-  launch.Arguments = fileName ? ExpandToolParameters(command.Parameters(), *fileName)
-                              : SplitCommandArguments(command.Parameters());
+  launch.Arguments =
+      fileName ? ExpandToolParameters(command.Parameters(), *fileName) : SplitCommandArguments(command.Parameters());
   return launch;
 }
 
@@ -258,8 +242,7 @@ void TToolCommands::FillShellCommandMenus() {
       connect(entry, &QAction::triggered, this,
               [this, i, explorer] { explorer ? RunExplorerCommand(i) : RunToolCommand(i); });
     }
-    if (QAction* item = form_.Commands().Actions().Item("Menu_ToolItems"))
-      item->setEnabled(!toolMenu_->isEmpty());
+    if (QAction* item = form_.Commands().Actions().Item("Menu_ToolItems")) item->setEnabled(!toolMenu_->isEmpty());
     sentToItem_->setEnabled(!sentToMenu_->isEmpty());
     emit ShellCommandMenusFilled();
   } catch (const std::exception& e) {

@@ -15,10 +15,10 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "controller/pagebinding.h"
 #include "controller/projecthandler.h"
 #include "designer/formdesigner.h"
 #include "designer/pageform.h"
-#include "controller/pagebinding.h"
 #include "foundation/richdoc/richdoc.h"
 #include "foundation/richdoc/richdocstream.h"
 #include "model/property.h"
@@ -34,12 +34,12 @@ TEST(SearchMatch, WholeWordsAreSeparatedOnlyByBlanksTabsAndLineBreaks) {
     const char* search;
     bool whole, caseSensitive, matches;
   } cases[] = {
-      {"a box", "box", true, false, true},     {"checkbox", "box", true, false, false},
-      {"box-1", "box", true, false, false},    {"box\tbox", "box", true, false, true},
+      {"a box", "box", true, false, true},      {"checkbox", "box", true, false, false},
+      {"box-1", "box", true, false, false},     {"box\tbox", "box", true, false, true},
       {"one\r\nbox", "box", true, false, true}, {"boxes box", "box", true, false, true},
-      {"checkbox", "box", false, false, true}, {"Title", "TITLE", false, false, true},
-      {"Title", "TITLE", false, true, false},  {"Title", "", false, false, false},
-      {"", "x", false, false, false},          {"bo", "box", false, false, false},
+      {"checkbox", "box", false, false, true},  {"Title", "TITLE", false, false, true},
+      {"Title", "TITLE", false, true, false},   {"Title", "", false, false, false},
+      {"", "x", false, false, false},           {"bo", "box", false, false, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(SearchTextMatches(c.text, c.search, c.whole, c.caseSensitive), c.matches)
@@ -136,8 +136,8 @@ TEST_F(ElementSearchTest, NamesAndValuesListTheirPathsOnce) {
   s->AddHit(value);
   s->AddHit(value);
   s->AddHit(send);
-  EXPECT_EQ(Rows(s), (QStringList{"contact : Message : Send : " + ToQString(value->GetCaption()),
-                                  "contact : Message : Send"}));
+  EXPECT_EQ(Rows(s),
+            (QStringList{"contact : Message : Send : " + ToQString(value->GetCaption()), "contact : Message : Send"}));
 }
 
 TEST_F(ElementSearchTest, RichTextIsSearchedInsideItsCdataAndElseInItsStream) {
@@ -170,9 +170,8 @@ TEST_F(ElementSearchTest, ClosingAPageWindowTakesItsRowsAndLeavesThePage) {
   ASSERT_FALSE(before.filter(QRegularExpression("^home")).isEmpty());
   TEPage* page = dynamic_cast<TEPage*>(contact->PageModel());
   qobject_cast<QMdiSubWindow*>(contact->parentWidget())->close();
-  ASSERT_TRUE(WaitFor([&] {
-    return Rows(s).filter(QRegularExpression("^contact")).isEmpty() && !s->FoundElements().HasPage(page);
-  }));
+  ASSERT_TRUE(WaitFor(
+      [&] { return Rows(s).filter(QRegularExpression("^contact")).isEmpty() && !s->FoundElements().HasPage(page); }));
   EXPECT_FALSE(Rows(s).filter(QRegularExpression("^home")).isEmpty());
   EXPECT_EQ(Site("Shop")->SubPages().Find("contact"), page);
 }

@@ -205,9 +205,18 @@ struct MenuCase {
   std::vector<std::string> captions;
 };
 
-const std::vector<std::string> kShell = {
-    "Shell>",    "Open with qxedit.exe", "Open with Associated Program", "Open Folder...", "<",
-    "File Menu", "Folder Menu",          "File and Folder Menu"};
+// The "Shell Commands" list ends the "Shell" sub-menu (empty here).
+const std::vector<std::string> kShell = {"Shell>",
+                                         "Open with qxedit.exe",
+                                         "Open with Associated Program",
+                                         "Open Folder...",
+                                         "-",
+                                         "Shell Commands>",
+                                         "<",
+                                         "<",
+                                         "File Menu",
+                                         "Folder Menu",
+                                         "File and Folder Menu"};
 const std::vector<std::string> kExpandCollapse = {"Expand-Collapse>", "Expand",       "Expand All", "-",
                                                   "Collapse",         "Collapse All", "<"};
 const std::vector<std::string> kStatus = {"Status>",      "Completed",   "Under construction",

@@ -86,8 +86,8 @@ TEST_F(LibrarySaveTest, OpenWithTheEditorPassesFileLineColumnAndSwitchInTheFiles
   tree->setCurrentItem(node);
   form->UpdateActionStates();
   ASSERT_TRUE(form->ExecuteCommand("actShellSendToQxEdit1"));
-  EXPECT_EQ(desktop.Recorded("inst"), (std::vector<std::string>{Native("shop/Shop"), Native("shop/Shop/home.qxpa"),
-                                                                "0:0", "-nw"}));
+  EXPECT_EQ(desktop.Recorded("inst"),
+            (std::vector<std::string>{Native("shop/Shop"), Native("shop/Shop/home.qxpa"), "0:0", "-nw"}));
   // Shift held: no new-window switch.
   const TEditorStart shifted = PrepareEditorStart(Work("Shop\\home.qxpa"), -1, -1, true);
   EXPECT_EQ(shifted.Arguments, (std::vector<std::string>{Native("shop/Shop/home.qxpa"), "-1:-1"}));

@@ -51,26 +51,25 @@ TEST_P(CommandPlaceholders, FillTheArgumentList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandPlaceholders,
-    ::testing::Values(PlaceholderCase{"EmptyParametersGiveTheFile", "  ", kPage, {kNative}},
-                      PlaceholderCase{"PercentOneAlone", "%1", kPage, {kNative}},
-                      PlaceholderCase{"PercentOneAtTheEnd", "-o %1", kPage, {"-o", kNative}},
-                      PlaceholderCase{"PercentOneBeforeABlank", "%1 -v", kPage, {kNative, "-v"}},
-                      PlaceholderCase{"PercentOneBeforeANonDigit", "%1x", kPage, {kNative + "x"}},
-                      PlaceholderCase{"PercentTenAndEveryLaterPercentOneStay", "%10 %1", kPage, {"%10", "%1"}},
-                      PlaceholderCase{"OfTwoInARowOnlyTheFirst", "%1%1", kPage, {kNative + "%1"}},
-                      PlaceholderCase{"NameAndExtension", "%(fn)%(fe)", kPage, {"page.qxpa"}},
-                      PlaceholderCase{"Folder", "%(dn)", kPage, {"/p/site/"}},
-                      PlaceholderCase{"FullNameWithoutExtension", "%(ffnwe)", kPage, {"/p/site/page"}},
-                      PlaceholderCase{"AFileNameHoldingAPlaceholderIsPutInOnce",
-                                      "%(ffn)",
-                                      "Z:\\p\\a%(fn)b.qxpa",
-                                      {"/p/a%(fn)b.qxpa"}},
-                      PlaceholderCase{"AFileWithBlanksStaysOneArgument",
-                                      "-f %(ffn)",
-                                      "Z:\\p\\my site\\new page.qxpa",
-                                      {"-f", "/p/my site/new page.qxpa"}},
-                      PlaceholderCase{"QuotesGroupAroundAPlaceholder", "\"%(dn)out dir\"", kPage, {"/p/site/out dir"}},
-                      PlaceholderCase{"AToolCommandReplacesNothing", "%(ffn) \"a b\" %1", "", {"%(ffn)", "a b", "%1"}}));
+    ::testing::Values(
+        PlaceholderCase{"EmptyParametersGiveTheFile", "  ", kPage, {kNative}},
+        PlaceholderCase{"PercentOneAlone", "%1", kPage, {kNative}},
+        PlaceholderCase{"PercentOneAtTheEnd", "-o %1", kPage, {"-o", kNative}},
+        PlaceholderCase{"PercentOneBeforeABlank", "%1 -v", kPage, {kNative, "-v"}},
+        PlaceholderCase{"PercentOneBeforeANonDigit", "%1x", kPage, {kNative + "x"}},
+        PlaceholderCase{"PercentTenAndEveryLaterPercentOneStay", "%10 %1", kPage, {"%10", "%1"}},
+        PlaceholderCase{"OfTwoInARowOnlyTheFirst", "%1%1", kPage, {kNative + "%1"}},
+        PlaceholderCase{"NameAndExtension", "%(fn)%(fe)", kPage, {"page.qxpa"}},
+        PlaceholderCase{"Folder", "%(dn)", kPage, {"/p/site/"}},
+        PlaceholderCase{"FullNameWithoutExtension", "%(ffnwe)", kPage, {"/p/site/page"}},
+        PlaceholderCase{
+            "AFileNameHoldingAPlaceholderIsPutInOnce", "%(ffn)", "Z:\\p\\a%(fn)b.qxpa", {"/p/a%(fn)b.qxpa"}},
+        PlaceholderCase{"AFileWithBlanksStaysOneArgument",
+                        "-f %(ffn)",
+                        "Z:\\p\\my site\\new page.qxpa",
+                        {"-f", "/p/my site/new page.qxpa"}},
+        PlaceholderCase{"QuotesGroupAroundAPlaceholder", "\"%(dn)out dir\"", kPage, {"/p/site/out dir"}},
+        PlaceholderCase{"AToolCommandReplacesNothing", "%(ffn) \"a b\" %1", "", {"%(ffn)", "a b", "%1"}}));
 
 TEST(CommandLaunch, AProgramNotFoundStartsNothing) {
   TCommandItem command;
@@ -151,10 +150,9 @@ TEST_F(ToolCommandsTest, AnExplorerCommandGetsThePageFileInItsWorkingFolder) {
   ASSERT_EQ(tools->GetNodeFileName(), Work("Shop\\home.qxpa"));
   tools->SentToItemsMenu()->actions()[0]->trigger();
   const std::string page = Native("shop/Shop/home.qxpa");
-  EXPECT_EQ(desktop.Recorded("bin"), (std::vector<std::string>{user.Native("work/run").toStdString(), "-p", page,
-                                                               "--name=home.qxpa", "--dir",
-                                                               Native("shop/Shop/"), "--base",
-                                                               Native("shop/Shop/home")}));
+  EXPECT_EQ(desktop.Recorded("bin"),
+            (std::vector<std::string>{user.Native("work/run").toStdString(), "-p", page, "--name=home.qxpa", "--dir",
+                                      Native("shop/Shop/"), "--base", Native("shop/Shop/home")}));
 }
 
 TEST_F(ToolCommandsTest, AMisspeltWorkingFolderRunsInTheProgramsFolder) {
