@@ -2,11 +2,13 @@
 // project, with a recording stand-in for the editor program.
 #include "studio/librarysave.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QTimer>
 
 #include "controller/pagebinding.h"
@@ -34,6 +36,8 @@ protected:
     qputenv("QX_INSTALL_DIR", desktop.Native("inst").toUtf8());
     OpenShop();
     Show();
+    // No Shift left held by an earlier test's events.
+    QTest::keyRelease(form->windowHandle(), Qt::Key_Shift);
   }
   void TearDown() override {
     // The page windows go while their controller is there.
@@ -183,6 +187,23 @@ TEST_F(LibrarySaveTest, AddToProjectLibraryMakesPlibAndWritesTheChosenFile) {
   EXPECT_FALSE(edit);
   EXPECT_EQ(file, Work("plib\\myname.qxel"));
   EXPECT_TRUE(QFileInfo(ToQString(Native("shop/plib/myname.qxel"))).isFile());
+  // Ticked, the box opens the file in the editor, and is remembered.
+  timer->disconnect();
+  QObject::connect(timer, &QTimer::timeout, [timer] {
+    auto* dialog = dynamic_cast<TSaveDialogForm*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    timer->stop();
+    dialog->Checkbox()->setChecked(true);
+    dialog->FileNameEdit()->setText("edited");
+    dialog->SaveButtonClick();
+  });
+  timer->start(10);
+  ASSERT_TRUE(SaveSelectedElementToLibrary(file, edit, true));
+  EXPECT_TRUE(edit);
+  EXPECT_TRUE(RememberedOpenWithEditor());
+  EXPECT_EQ(desktop.Recorded("inst"),
+            (std::vector<std::string>{Native("shop/plib"), Native("shop/plib/edited.qxel"), "-1:-1", "-nw"}));
+  RememberedOpenWithEditor() = false;
 }
 
 }  // namespace

@@ -230,6 +230,7 @@ TEST_F(ToolCommandsTest, ShiftRightClickOnAPageWithoutChildFolderShowsTheFileMen
   EXPECT_EQ(tools->ShellMenuState(), smsFile);
   const QPoint at = tree->visualItemRect(node).center();
   QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::ShiftModifier, at);
+  QTest::keyRelease(form->windowHandle(), Qt::Key_Shift);
   ASSERT_TRUE(tools->LastShellMenu());
   EXPECT_EQ(tools->ShellMenuNames(), std::vector<std::string>{Work("Shop\\contact.qxpa")});
   QStringList entries;
