@@ -154,8 +154,9 @@ public:
   bool keepGoing() const { return !o_.KeepGoing || o_.KeepGoing(); }
 
   void names(TBaseElement* node) {
-    if (!node || o_.Text.empty() || node->IsDestroying() || !keepGoing()) return;
+    if (!node || o_.Text.empty() || node->IsDestroying()) return;
     TAliveGuard guard(node);
+    if (!keepGoing() || !guard.Alive()) return;
     if ((o_.Kind == 0 || node->GetElementType() == o_.Kind) &&
         SearchTextMatches(node->GetName(), o_.Text, o_.WholeWords, o_.CaseSensitive))
       add_(node);
@@ -167,14 +168,17 @@ public:
   }
 
   void values(TBaseElement* element) {
-    if (!element || element->IsDestroying() || !keepGoing()) return;
+    if (!element || element->IsDestroying()) return;
     TAliveGuard guard(element);
+    if (!keepGoing() || !guard.Alive()) return;
     if (o_.Kind == 0 || element->GetElementType() == o_.Kind) {
       bool richDone = false;
       TOMPropList& properties = element->SubProperties();
       for (int i = 0; guard.Alive() && i < properties.Count(); ++i) {
+        // Events first: what they free is not looked at afterwards.
+        if (!keepGoing() || !guard.Alive() || i >= properties.Count()) break;
         TProperty* property = properties.GetItem(i);
-        if (!property || property->IsDestroying() || !keepGoing()) break;
+        if (!property || property->IsDestroying()) break;
         if (IsElementKind(property->GetKind())) continue;
         const std::string name = property->GetName();
         if (element->GetElementType() == kRichTextKind && !o_.Text.empty() &&
@@ -194,9 +198,9 @@ public:
 
 private:
   void valueOf(TProperty* property) {
-    if (IsHiddenFromSearch(property) || !keepGoing()) return;
+    if (IsHiddenFromSearch(property)) return;
     TAliveGuard guard(property);
-    if (!guard.Alive()) return;
+    if (!keepGoing() || !guard.Alive()) return;
     const std::string value = property->GetValue();
     if ((o_.Text.empty() && value.empty()) || SearchTextMatches(value, o_.Text, o_.WholeWords, o_.CaseSensitive))
       add_(property);
