@@ -207,6 +207,8 @@ TToolCommands::TToolCommands(TMainForm& form) : QObject(&form), form_(form) {
       const bool shift = keys & Qt::ShiftModifier, ctrl = keys & Qt::ControlModifier;
       ShowShellMenu(shift && ctrl ? smmFileAndFolder : ctrl ? smmFolder : smmFile, point);
     };
+  if (QTreeWidget* tree = form.ExplorerTreeList())
+    connect(tree, &QTreeWidget::currentItemChanged, this, [this] { UpdateShellMenuCommands(); });
   StudioDialogHooks().ShellCommandsChanged = [this] { FillShellCommandMenus(); };
   StudioDialogHooks().BrowsersChanged = [this] { FillBrowserMenu(); };
   FillShellCommandMenus();
@@ -339,6 +341,39 @@ int TToolCommands::ShellMenuState() const {
   // A page's or site's child folder.
   if (IsFolder(file.substr(0, file.size() - ExtractFileExt(file).size()))) state |= smsFolder;
   return state;
+}
+
+void TToolCommands::UpdateShellMenuCommands() {
+  QAction* file = form_.Action("actWinShellFile");
+  QAction* folder = form_.Action("actWinShellFolder");
+  QAction* both = form_.Action("actWinShellFileandFolder");
+  if (!file || !folder || !both) return;
+  const int state = ShellMenuState();
+  const std::string name = GetNodeFileName();
+  const auto quoted = [](const std::string& path) { return "\"" + ExtractFileName(PathStripBackslash(path)) + "\""; };
+  if (state & smsFile) file->setText(ToQString("File " + quoted(name) + " Menu ... SHIFT+Right Click"));
+  if (state == smsFileAndFolder) {
+    const bool project = GetNodeKind(selectedNode()) == nkProject;
+    const std::string own = project ? ProjectFolder() : name.substr(0, name.size() - ExtractFileExt(name).size());
+    folder->setText(ToQString("Folder " + quoted(own) + " Menu ... CTRL+Right Click"));
+    if (project) {
+      std::string files = quoted(name);
+      if (TProject* p = controller() ? controller()->Project() : nullptr)
+        for (int i = 0; i < p->Sites().Count(); ++i)
+          if (TProjectSite* site = p->Sites().GetItem(i)) files += " and \"" + site->GetName() + ".qxsi\"";
+      both->setText(ToQString("Menu On Files " + files + " ... CTRL+SHIFT+Right Click"));
+    } else {
+      both->setText(
+          ToQString("File " + quoted(name) + " and Folder " + quoted(own) + " Menu ... CTRL+SHIFT+Right Click"));
+    }
+  } else if (state == smsFolder) {
+    folder->setText(ToQString("Folder " + quoted(name) + " Menu ... CTRL+Right Click"));
+  }
+  for (auto [action, on] : {std::pair{file, (state & smsFile) != 0}, std::pair{folder, (state & smsFolder) != 0},
+                            std::pair{both, state == smsFileAndFolder}}) {
+    action->setVisible(on);
+    action->setEnabled(on);
+  }
 }
 
 bool TToolCommands::ShowShellMenu(int mode, const QPoint& screenPoint) {

@@ -79,6 +79,8 @@ public:
 
   // What the selected node offers to the shell menu.
   int ShellMenuState() const;
+  // The captions and visibility of the three shell-menu commands for the selected node.
+  void UpdateShellMenuCommands();
   // The shell menu of the file, the folder or both at the point; false when
   // the mode is refused or there is nothing to show.
   bool ShowShellMenu(int mode, const QPoint& screenPoint);

@@ -243,12 +243,25 @@ TEST_F(ToolCommandsTest, ShiftRightClickOnAPageWithoutChildFolderShowsTheFileMen
   tools->LastShellMenu()->close();
   // Ctrl (the folder) is refused: the page has no folder of its own.
   EXPECT_FALSE(tools->ShowShellMenu(smmFolder, at));
+  // The three commands follow the node.
+  EXPECT_TRUE(form->Action("actWinShellFile")->isVisible());
+  EXPECT_FALSE(form->Action("actWinShellFolder")->isVisible());
+  EXPECT_FALSE(form->Action("actWinShellFileandFolder")->isVisible());
+  EXPECT_EQ(form->Action("actWinShellFile")->text(), "File \"contact.qxpa\" Menu ... SHIFT+Right Click");
   // A page with a child folder offers both; the project covers its site files.
   Select("Web Shop/home");
   EXPECT_EQ(tools->ShellMenuState(), smsFileAndFolder);
+  form->UpdateActionStates();
+  EXPECT_TRUE(form->Action("actWinShellFileandFolder")->isVisible());
+  EXPECT_TRUE(form->Action("actWinShellFileandFolder")->isEnabled());
+  EXPECT_EQ(form->Action("actWinShellFileandFolder")->text(),
+            "File \"home.qxpa\" and Folder \"home\" Menu ... CTRL+SHIFT+Right Click");
+  EXPECT_EQ(form->Action("actWinShellFolder")->text(), "Folder \"home\" Menu ... CTRL+Right Click");
   ASSERT_TRUE(tools->ShowShellMenu(smmFileAndFolder, at));
   EXPECT_EQ(tools->ShellMenuNames(), (std::vector<std::string>{Work("Shop\\home.qxpa"), Work("Shop\\home")}));
   tree->setCurrentItem(ex->ProjectRootNode());
+  EXPECT_EQ(form->Action("actWinShellFileandFolder")->text(),
+            "Menu On Files \"shop.qxpr\" and \"Shop.qxsi\" and \"Admin.qxsi\" ... CTRL+SHIFT+Right Click");
   ASSERT_TRUE(tools->ShowShellMenu(smmFileAndFolder, at));
   EXPECT_EQ(tools->ShellMenuNames(),
             (std::vector<std::string>{Work("shop.qxpr"), Work("Shop.qxsi"), Work("Admin.qxsi")}));
