@@ -19,6 +19,7 @@
 #include "foundation/testing/tempdesktop.h"
 #include "studio/actionsgui.h"
 #include "studio/actionsmain.h"
+#include "studio/dialogs/dialogcommands.h"
 #include "studio/internalbrowser.h"
 #include "studio/tests/explorerfixture.h"
 
@@ -135,8 +136,10 @@ TEST_F(ToolCommandsTest, TheListsFollowTheCommandList) {
   EXPECT_EQ(tools->SentToItemsMenu()->actions()[1]->text(), "Diff");
   EXPECT_EQ(tools->SentToItemsMenu()->actions()[1]->data().toInt(), 2);
   EXPECT_TRUE(form->Commands().Actions().Item("Menu_ToolItems")->isEnabled());
+  // "Shell Commands..." rebuilds the lists when its dialog is confirmed.
   ShellCommandList().Clear();
-  tools->FillShellCommandMenus();
+  ASSERT_TRUE(StudioDialogHooks().ShellCommandsChanged);
+  StudioDialogHooks().ShellCommandsChanged();
   EXPECT_FALSE(form->Commands().Actions().Item("Menu_ToolItems")->isEnabled());
   EXPECT_FALSE(form->FindAction("Menu_SentToItems")->isEnabled());
 }
