@@ -49,6 +49,7 @@
 #include "pagemodel/vpage.h"
 #include "studio/actionsgui.h"
 #include "studio/actionsmain.h"
+#include "studio/editorprogram.h"
 #include "studio/explorertree.h"
 #include "studio/mainform.h"
 
@@ -389,7 +390,8 @@ void TElementActions::bind() {
     try {
       if (!f->Controller() || !f->Controller()->Project()) return;
       const std::string folder = ExtractFilePath(f->Controller()->GetProjectFileName());
-      EnsureSysinfoFile(folder, PathOrganizer().GetSysRootDir());
+      const std::string file = EnsureSysinfoFile(folder, PathOrganizer().GetSysRootDir());
+      if (!file.empty()) OpenInEditorProgram(file, 0, 0);
     } catch (const std::exception& e) {
       EQXSysException::LogTo(&e, GetEventHandler());
     }

@@ -12,8 +12,9 @@ namespace {
 using Entries = std::vector<std::string>;
 
 const Entries& Shell() {
-  static const Entries e = {">Shell", "actShellSendToQxEdit1", "actShellOpen1",     "actShellOpenFolder1",
-                            "<",      "actWinShellFile",       "actWinShellFolder", "actWinShellFileandFolder"};
+  static const Entries e = {
+      ">Shell", "actShellSendToQxEdit1", "actShellOpen1",     "actShellOpenFolder1",     "-", "#Menu_SentToItems",
+      "<",      "actWinShellFile",       "actWinShellFolder", "actWinShellFileandFolder"};
   return e;
 }
 

@@ -312,7 +312,7 @@ void TExplorerTreeList::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton && node && itemAt(event->pos()) == node) {
     if (hooks_.UpdateExplorerActions) hooks_.UpdateExplorerActions();
     if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
-      if (hooks_.ShowShellMenu) hooks_.ShowShellMenu(node, releasePoint_);
+      if (hooks_.ShowShellMenu) hooks_.ShowShellMenu(node, releasePoint_, event->modifiers());
     } else {
       ShowNodePopupMenu(node);
     }
@@ -579,7 +579,9 @@ void InstallExplorerTree(TMainForm& form) {
   h.UpdateSaveActions = [f] { f->Commands().UpdateSaveActions(); };
   h.MenuEntry = [f](const std::string& name) -> QAction* {
     if (QAction* a = f->Action(name.c_str())) return a;
-    return f->Commands().Actions().Item(name);
+    if (QAction* a = f->Commands().Actions().Item(name)) return a;
+    // Lists the window's parts make themselves ("Shell Commands").
+    return f->FindAction(ToQString(name));
   };
   f->Commands().Actions().SetHandler("actFileRename1", [tree] {
     if (tree->hasFocus()) tree->StartRename();

@@ -39,8 +39,8 @@ struct TExplorerTreeHooks {
   std::function<void(TOMNode* object, bool showWindow)> SelectElementOnPage;
   std::function<void()> UpdateExplorerActions;
   std::function<void()> UpdateSaveActions;
-  // The Windows shell menu of the node's file or folder.
-  std::function<void(QTreeWidgetItem* node, const QPoint& screenPoint)> ShowShellMenu;
+  // The shell menu of the node's file or folder (Shift: the file, Ctrl: the folder, both: both).
+  std::function<void(QTreeWidgetItem* node, const QPoint& screenPoint, Qt::KeyboardModifiers keys)> ShowShellMenu;
   // The element may be renamed (its page window is not locked).
   std::function<bool(TOMNode* element)> CanEditElement;
   // The page window showing the page takes the name and counts as modified.

@@ -55,11 +55,13 @@
 #include "studio/dialogs/dialogcommands.h"
 #include "studio/dialogs/tipofday.h"
 #include "studio/elementactions.h"
+#include "studio/elementsearch.h"
 #include "studio/eventlogviewer.h"
 #include "studio/explorertree.h"
 #include "studio/formatbarcommands.h"
 #include "studio/helpcommands.h"
 #include "studio/internalbrowser.h"
+#include "studio/librarysave.h"
 #include "studio/pagecommands.h"
 #include "studio/pagehost.h"
 #include "studio/preview.h"
@@ -69,6 +71,7 @@
 #include "studio/sitecommands.h"
 #include "studio/splash.h"
 #include "studio/startup.h"
+#include "studio/toolcommands.h"
 #include "studio/toolwindow.h"
 #include "studio/xmldataviewer.h"
 #include "uikit/captionbar.h"
@@ -203,6 +206,10 @@ TMainForm::TMainForm(QWidget* parent, TMainFormProject project, TMainFormHooks h
   SetPageWindowArea(mdiArea_);
   InstallElementActions(*this);
   InstallHelpCommands(*this);
+  // Tools, shell commands, element search and library saves.
+  InstallToolCommands(*this);
+  InstallElementSearch(*this);
+  InstallLibrarySaveCommands(*this);
   formCreate();
 }
 

@@ -7,11 +7,7 @@
 // text is split into arguments the way a command line is (blanks separate,
 // double quotes group), and only then are the placeholders filled in, each
 // inside its own argument, so a file name stays one argument whatever it
-// holds. Placeholders:
-//   %1       the full file name (first occurrence only; not when a digit follows)
-//   %(ffn)   the full file name        %(ffnwe)  the same without its extension
-//   %(fn)    the name alone            %(fe)     the extension with its dot
-//   %(dn)    the folder, with its separator
+// holds (foundation/commandargs.h has the placeholders).
 // The file names handed to a tool are native ones: the tool is a program of
 // this system.
 
@@ -19,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "foundation/commandargs.h"
 
 namespace qx {
 
@@ -50,10 +48,6 @@ private:
 TCommandList& GetCommandList();
 // Written when the program ends.
 void SaveCommandList();
-
-// The arguments of a parameter text for a document file (studio notation;
-// empty: no document). Empty parameters give the file alone, or nothing.
-std::vector<std::string> ExpandToolParameters(const std::string& parameters, const std::string& fileName);
 
 struct TToolLaunch {
   std::string Program;  // native; a bare name as found along the search path

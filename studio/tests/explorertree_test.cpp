@@ -205,9 +205,20 @@ struct MenuCase {
   std::vector<std::string> captions;
 };
 
-const std::vector<std::string> kShell = {
-    "Shell>",    "Open with qxedit.exe", "Open with Associated Program", "Open Folder...", "<",
-    "File Menu", "Folder Menu",          "File and Folder Menu"};
+// The "Shell Commands" list ends the "Shell" sub-menu (empty here); the
+// shell-menu commands name the focused node's file and folder (the site the
+// opened project selects).
+const std::vector<std::string> kShell = {"Shell>",
+                                         "Open with qxedit.exe",
+                                         "Open with Associated Program",
+                                         "Open Folder...",
+                                         "-",
+                                         "Shell Commands>",
+                                         "<",
+                                         "<",
+                                         "File \"Shop.qxsi\" Menu ... SHIFT+Right Click",
+                                         "Folder \"Shop\" Menu ... CTRL+Right Click",
+                                         "File \"Shop.qxsi\" and Folder \"Shop\" Menu ... CTRL+SHIFT+Right Click"};
 const std::vector<std::string> kExpandCollapse = {"Expand-Collapse>", "Expand",       "Expand All", "-",
                                                   "Collapse",         "Collapse All", "<"};
 const std::vector<std::string> kStatus = {"Status>",      "Completed",   "Under construction",
