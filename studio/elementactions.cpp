@@ -48,6 +48,7 @@
 #include "pagemodel/vpage.h"
 #include "studio/actionsgui.h"
 #include "studio/actionsmain.h"
+#include "studio/dialogs/themedialogs.h"
 #include "studio/explorertree.h"
 #include "studio/mainform.h"
 
@@ -84,9 +85,9 @@ constexpr std::array<TInsertCommand, 23> kInsertCommands{{
     {"actPaletteInsertXSL1", "actPopupInsertXsl1", 18},
 }};
 
-constexpr std::array<const char*, 6> kAwaiting{
+constexpr std::array<const char*, 5> kAwaiting{
     "actEditSearch1",          "actElementAddToLibrary", "actElementAddToProjectLibrary",
-    "actElementSaveToLibrary", "actElementSaveAsTheme",  "actEditSysinfoFile",
+    "actElementSaveToLibrary", "actEditSysinfoFile",
 };
 
 // The "Insert" sub-menu's three sections.
@@ -263,6 +264,7 @@ void TElementActions::bind() {
     a.SetHandler(c.Popup, [kind] { InsertElementFromPopup(kind); });
   }
   a.SetHandler("actPaletteInsertArrowButton1", [this] { ReleaseArrow(); });
+  a.SetHandler("actElementSaveAsTheme", [f] { SaveElementInTheme(*f); });
   TElementCommandHost& host = ElementCommandHost();
   host.ReleasePalette = [f] {
     if (QAction* arrow = f->Action("actPaletteInsertArrowButton1")) {

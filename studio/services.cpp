@@ -16,6 +16,7 @@
 #include "inspector/dialogs/colordialogs.h"
 #include "inspector/dialogs/registerdialogs.h"
 #include "pagemodel/objectmodelservices.h"
+#include "studio/libexplorer.h"
 #include "studio/propertyeditor.h"
 #include "studio/startup.h"
 
@@ -55,6 +56,7 @@ void InstallStudioServices() {
     WizardCallbacks().PickPaletteColor = WizardPickPaletteColor;
   });
   Step("property editor", [] { InstallPropertyEditorWindow(); });
+  Step("library explorer", [] { InstallLibraryExplorerWindow(); });
   Step("local server", [] {
     if (!LocalServer()) SetLocalServer(std::make_unique<TWizTomcat>());
   });
