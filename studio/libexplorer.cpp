@@ -255,11 +255,15 @@ namespace {
 // was put in (a file name holding "%(fn)") is expanded again. FirstSeen
 // carries the "%1" rule across the arguments of one command line.
 std::string ExpandPlaceholders(const std::string& s, const std::string& subject, bool& firstSeen) {
-  const std::string folder = ExtractFilePath(subject);
-  const std::string ext = ExtractFileExt(subject);
+  // The subject is a native path here: either separator ends its folder.
+  const size_t slash = subject.find_last_of("/\\");
+  const std::string folder = slash == std::string::npos ? std::string() : subject.substr(0, slash + 1);
+  const std::string name = subject.substr(folder.size());
+  const size_t dot = name.rfind('.');
+  const std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
   const std::string withoutExt = subject.substr(0, subject.size() - ext.size());
   const std::pair<const char*, std::string> macros[] = {
-      {"%(ffnwe)", withoutExt}, {"%(ffn)", subject}, {"%(fn)", FileNameWithoutExt(subject)},
+      {"%(ffnwe)", withoutExt}, {"%(ffn)", subject}, {"%(fn)", name.substr(0, name.size() - ext.size())},
       {"%(fe)", ext},           {"%(dn)", folder},
   };
   std::string out;
@@ -1382,6 +1386,14 @@ void TLibExplorerForm::formShow() {
   dockRight_->setChecked(false);
 }
 
+void TLibExplorerForm::setVisible(bool visible) {
+  // A docked window shows with its panel and the dock that holds the panel.
+  if (visible && IsDocked() && !reparenting_)
+    for (QWidget* w = parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+      if (w->isHidden()) w->show();
+  TUnscaledForm::setVisible(visible);
+}
+
 void TLibExplorerForm::showEvent(QShowEvent* event) {
   TUnscaledForm::showEvent(event);
   if (!reparenting_) formShow();
@@ -1662,7 +1674,7 @@ std::string TLibExplorerForm::GetElementHelp(const std::string& definitionFile) 
       file = ResolveQuietly(file);
     } else {
       const std::string referrer = ToNotationPath(definitionFile, false);
-      file = ResolveQuietly(ResolveAgainstReferrer(referrer, file));
+      file = ResolveQuietly(ResolveAgainstReferrer(referrer, BackslashesForSlashes(file)));
     }
     result = file;
     if (!result.empty() && !helpBookmark_.empty()) result += std::string(kHelpBookmarkSeparator) + helpBookmark_;
@@ -1738,7 +1750,9 @@ namespace {
 TLibExplorerForm* CreateLibraryExplorer(QWidget* owner) {
   QPointer<TMainForm> main = dynamic_cast<TMainForm*>(owner);
   TLibExplorerHost host;
-  host.MainWindowShowing = [main] { return main && main->isVisible(); };
+  // The main window restores its tool windows before it first shows, so
+  // docking waits only for a main window that is gone.
+  host.MainWindowShowing = [main] { return !main.isNull(); };
   host.DockPanel = [main](int site) -> QWidget* {
     if (!main) return nullptr;
     return site == 2 ? main->PEditPanel_Right() : main->PEditPanel_Bottom();

@@ -234,6 +234,8 @@ public:
   QToolButton* DockRightButton() const { return dockRight_; }
   TAmbrelCaption* CaptionPanel() const { return caption_; }
 
+  void setVisible(bool visible) override;
+
 protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

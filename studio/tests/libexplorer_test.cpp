@@ -28,6 +28,7 @@
 #include "model/libmaint.h"
 #include "studio/tests/dialogfixture.h"
 #include "studio/tests/explorerfixture.h"
+#include "uikit/captionbar.h"
 #include "uikit/mac/imagelist.h"
 
 namespace qx {
@@ -399,10 +400,10 @@ TEST_F(LibraryTreeTest, DockButtonsTitleDoubleClickAndEscape) {
   // Esc does nothing while docked.
   QTest::keyClick(form.get(), Qt::Key_Escape);
   EXPECT_TRUE(form->IsDocked());
-  QTest::mouseDClick(form->CaptionPanel(), Qt::LeftButton);
+  QTest::mouseDClick(static_cast<QWidget*>(form->CaptionPanel()), Qt::LeftButton);
   EXPECT_FALSE(form->IsDocked());
   EXPECT_TRUE(form->isVisible());
-  QTest::mouseDClick(form->CaptionPanel(), Qt::LeftButton);
+  QTest::mouseDClick(static_cast<QWidget*>(form->CaptionPanel()), Qt::LeftButton);
   EXPECT_EQ(form->parentWidget(), &left) << "docks back where it was";
   form->DockOrFloat(false);
   ASSERT_TRUE(form->isVisible());
@@ -519,10 +520,11 @@ TEST_F(LibraryTreeTest, TheReadOnlySwitchFlipsTheFile) {
   form->ElementPopupMenu()->hide();
   ro->trigger();
   EXPECT_TRUE(ro->isChecked());
-  EXPECT_FALSE(QFileInfo(u.Native("lib/cpn/Locked.qxel")).isWritable());
+  const auto writable = [this] { return bool(QFile::permissions(u.Native("lib/cpn/Locked.qxel")) & QFile::WriteOwner); };
+  EXPECT_FALSE(writable());
   ro->trigger();
   EXPECT_FALSE(ro->isChecked());
-  EXPECT_TRUE(QFileInfo(u.Native("lib/cpn/Locked.qxel")).isWritable());
+  EXPECT_TRUE(writable());
   form->ShowNodeMenu(Node("Locked"), QPoint(10, 10));
   form->ElementPopupMenu()->hide();
 }
@@ -615,9 +617,11 @@ TEST_F(LibraryShellCommandTest, ACommandGetsTheFileAsOneArgumentInItsWorkingFold
 
   tree->setCurrentItem(Node("forms/My Button"));
   commands->actions()[0]->trigger();
-  EXPECT_EQ(Recorded(), (QStringList{u.Native("work/here"), "[-f]", "[" + u.Native("lib/cpn/forms/My Button.qxel") + "]"}));
+  EXPECT_EQ(Recorded().join('|'),
+            QStringList({u.Native("work/here"), "[-f]", "[" + u.Native("lib/cpn/forms/My Button.qxel") + "]"}).join('|'));
   commands->actions()[1]->trigger();
-  EXPECT_EQ(Recorded(), (QStringList{u.Native("bin"), "[My Button.qxel]"})) << "a missing folder: the program's own";
+  EXPECT_EQ(Recorded().join('|'), QStringList({u.Native("bin"), "[My Button.qxel]"}).join('|'))
+      << "a missing folder: the program's own";
 
   ShellCommandList().Clear();
   form->RefillShellCommands();
@@ -639,6 +643,7 @@ protected:
 };
 
 TEST_F(LibraryExplorerWindowTest, TheMainWindowDocksItRightAndF5ShowsAndHidesIt) {
+  OpenShop();
   Show();
   TLibExplorerForm* lib = LibExplorerForm;
   ASSERT_NE(lib, nullptr);
