@@ -263,7 +263,7 @@ void TSaveAsThemeForm::AddButtonClick() {
 
 std::string ThemeTargetPath(const std::string& elementPath, const std::string& theme) {
   std::string path = Trim(elementPath);
-  if (!StartsWithText(path, "\\cpn")) return path;
+  if (!StartsWithText(LowerCase(path), "\\cpn")) return path;
   std::string rest = Trim(path.substr(4));
   if (rest.empty()) return {};
   if (rest.front() != '\\') rest = "\\" + rest;
@@ -372,7 +372,7 @@ void SaveElementInTheme(TMainForm& form) {
   if (selection.size() == 1)
     if (TBaseElement* e = GetElementControlNode(selection.front()); e && e != page && e->GetPage() == page)
       element = e;
-  if (element != page && StartsWithText(DefinitionPathOf(element), ":\\plib")) {
+  if (element != page && StartsWithText(LowerCase(DefinitionPathOf(element)), ":\\plib")) {
     ShowErrorBox("Selected element is used from project library.\rProject library elements can not be saved as a theme "
                  "object.");
     return;
