@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QTest>
 #include <QToolButton>
 
@@ -670,6 +671,83 @@ TEST_F(LibraryExplorerWindowTest, TheMainWindowDocksItRightAndF5ShowsAndHidesIt)
   EXPECT_TRUE(ini.ReadBool("LibraryExplorer", "Visible", false));
   EXPECT_TRUE(ini.ReadBool("LibraryExplorer", "Docked", false));
   EXPECT_EQ(ini.ReadInteger("LibraryExplorer", "DockedSite", 0), 2);
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// A library of its own in the real main window: Full View, an expanded
+// folder with its icons, docked at the right (QX_SCREENSHOT names a PNG to write).
+TEST_F(LibraryExplorerWindowTest, AFullViewOfALibraryWithIconsDockedRight) {
+  const auto touch = [this](const std::string& rel, const std::string& text) {
+    const QString native = user.Native(ToQString("mylib/cpn/" + rel));
+    QDir().mkpath(QFileInfo(native).path());
+    QFile f(native);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+  };
+  const auto bitmap = [this](const std::string& rel, QColor color, QColor mark) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(mark.darker(150));
+    p.setBrush(color);
+    p.drawEllipse(1, 2, 13, 12);
+    p.setBrush(mark);
+    p.drawRect(5, 6, 5, 4);
+    p.end();
+    ASSERT_TRUE(image.save(user.Native(ToQString("mylib/cpn/" + rel)), "BMP"));
+  };
+  touch("forms/@.ico", "x");
+  bitmap("forms/@icon.bmp", QColor(250, 210, 90), QColor(200, 80, 40));
+  touch("forms/MyButton.qxel", Definition("<iconfile>icons/button.bmp</iconfile>"));
+  QDir().mkpath(user.Native("mylib/cpn/forms/icons"));
+  bitmap("forms/icons/button.bmp", QColor(90, 160, 230), QColor(20, 60, 140));
+  touch("forms/SearchBox.qxel", kDefinition);
+  bitmap("forms/SearchBox.qxel.icon", QColor(120, 200, 120), QColor(20, 110, 30));
+  touch("forms/LoginForm.qxel", kDefinition);
+  touch("forms/Expert.qxel", kDefinition);
+  touch("grids/Grid.qxel", kDefinition);
+  touch("grids/Chart.qxel", kDefinition);
+  touch("Page Header.qxel", kDefinition);
+  touch(".maint.basic", "hidden \\cpn\\forms\\Expert.qxel\n");
+  touch(".maint.full", "# all\n");
+  ASSERT_TRUE(WriteIniString("Paths", "Library", user.Studio("mylib")));
+  SetPathOrganizer(nullptr);
+
+  Show();
+  TLibExplorerForm* lib = LibExplorerForm;
+  ASSERT_NE(lib, nullptr);
+  lib->ReloadLibrary();
+  lib->FindAction("actFullView")->trigger();
+  QTreeWidget* tree = lib->LibraryTreeList();
+  QTreeWidgetItem* forms = nullptr;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i)
+    if (tree->topLevelItem(i)->text(0) == "forms") forms = tree->topLevelItem(i);
+  ASSERT_NE(forms, nullptr);
+  forms->setExpanded(true);
+  tree->setCurrentItem(forms->child(0));
+  QApplication::processEvents();
+
+  EXPECT_EQ(lib->ViewButton()->text(), "Full View");
+  EXPECT_EQ(lib->parentWidget(), form->PEditPanel_Right());
+  QStringList captions;
+  for (int i = 0; i < forms->childCount(); ++i) captions << forms->child(i)->text(0);
+  EXPECT_EQ(captions, (QStringList{"Expert", "LoginForm", "MyButton", "SearchBox"}));
+  EXPECT_GE(TLibExplorerForm::ImageIndexOf(forms), 4) << "the folder's own icon";
+  EXPECT_GE(TLibExplorerForm::ImageIndexOf(forms->child(2)), 4);
+  EXPECT_GE(TLibExplorerForm::ImageIndexOf(forms->child(3)), 4);
+  EXPECT_EQ(TLibExplorerForm::ImageIndexOf(forms->child(1)), 3);
+
+  if (const QString shot = qEnvironmentVariable("QX_SCREENSHOT"); !shot.isEmpty()) {
+    form->resize(1000, 640);
+    QApplication::processEvents();
+    QTest::qWait(200);
+    form->grab().save(shot);
+  }
 }
 
 }  // namespace
