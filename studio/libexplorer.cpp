@@ -337,9 +337,9 @@ TLibraryTreeList::TLibraryTreeList(TLibExplorerForm* form, QWidget* parent) : QT
   setAcceptDrops(true);
   setDragEnabled(false);
   setStyleSheet(QString("QTreeView::item { height: %1px; }").arg(kRowHeight));
-  sortItems(0, Qt::AscendingOrder);
-  setSortingEnabled(true);
-  header()->setSortIndicatorShown(false);
+  // Each level is put in order when it is read (see TLibraryNode), so the
+  // view never sorts the whole tree by itself.
+  setSortingEnabled(false);
 }
 
 void TLibraryTreeList::mousePressEvent(QMouseEvent* event) {
@@ -761,8 +761,6 @@ bool TLibExplorerForm::PopulateLevel(QTreeWidgetItem* node) {
   };
   const bool updates = tree_->updatesEnabled();
   tree_->setUpdatesEnabled(false);
-  const bool sorting = tree_->isSortingEnabled();
-  tree_->setSortingEnabled(false);
   try {
     if (node)
       qDeleteAll(node->takeChildren());
@@ -812,7 +810,7 @@ bool TLibExplorerForm::PopulateLevel(QTreeWidgetItem* node) {
   }
   for (const auto& [name, cls] : list)
     if (cls != 0) addNode(node, name, cls);
-  tree_->setSortingEnabled(sorting);
+  (node ? node : tree_->invisibleRootItem())->sortChildren(0, Qt::AscendingOrder);
   tree_->setUpdatesEnabled(updates);
   return !list.empty();
 }
@@ -823,7 +821,6 @@ bool TLibExplorerForm::ExpandNode(QTreeWidgetItem* node) {
   const bool read = PopulateLevel(node);
   if (read && (node->childCount() > 1 || (node->childCount() == 1 && DataWord(node->child(0)) != ldwPlaceholder))) {
     LoadIcons(node);
-    tree_->sortItems(0, Qt::AscendingOrder);
   }
   if (!read && node->childCount() == 0 && DataWord(node) == ldwFolder) {
     // An empty plain folder goes, and so does each plain ancestor it leaves empty.
@@ -1037,7 +1034,6 @@ void TLibExplorerForm::RebuildTree() {
             break;
           }
       }
-      tree_->sortItems(0, Qt::AscendingOrder);
       tree_->setUpdatesEnabled(true);
     } else {
       tree_->clear();
@@ -1140,7 +1136,7 @@ void TLibExplorerForm::RefreshNode() {
         restoreNode(fresh, &snapshot);
     }
   }
-  tree_->sortItems(0, Qt::AscendingOrder);
+  (parent ? parent : tree_->invisibleRootItem())->sortChildren(0, Qt::AscendingOrder);
   tree_->setUpdatesEnabled(true);
 }
 
