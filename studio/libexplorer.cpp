@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -1082,12 +1081,10 @@ void TLibExplorerForm::RefreshNode() {
   data.Count = node->childCount();
   if (data.Count > 0) data.FirstCaption = FromQString(node->child(0)->text(0));
   const std::string caption = FromQString(node->text(0));
-  const int word = DataWord(node);
   QTreeWidgetItem* parent = node->parent();
   // The folder that holds the node's folder or definition.
   const std::string own = PathStripBackslash(ResolveQuietly(GetNodePath(node)));
   const std::string container = ExtractFilePath(own);
-  (void)word;
   if (!IsDir(container)) {
     if (parent) {
       if (QTreeWidgetItem* up = parent->parent())

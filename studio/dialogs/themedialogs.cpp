@@ -60,9 +60,16 @@ std::string ChangeExt(const std::string& path, const std::string& ext) {
   return path.substr(0, path.size() - old.size()) + ext;
 }
 
+// The element that holds Element; nil for a page or a free element.
+TBaseElement* OwnerElementOf(const TBaseElement* element) {
+  for (TOMNode* n = element ? element->GetOwner() : nullptr; n; n = n->GetOwner())
+    if (auto* owner = dynamic_cast<TBaseElement*>(n)) return owner;
+  return nullptr;
+}
+
 // The definition file of the element or of its nearest owner that has one.
 std::string DefinitionPathOf(const TBaseElement* element) {
-  for (const TBaseElement* e = element; e; e = dynamic_cast<const TBaseElement*>(e->GetOwnerElement())) {
+  for (const TBaseElement* e = element; e; e = OwnerElementOf(e)) {
     const std::string file = Trim(e->GetDefinitionFile());
     if (!file.empty()) return file;
   }
@@ -196,7 +203,7 @@ void TSaveAsThemeForm::SetElement(TOMNode* node) {
       path = "\\cpn\\page.qxel";
     } else {
       path = DefinitionPathOf(element);
-      if (dynamic_cast<TBaseElement*>(element->GetOwnerElement()))
+      if (OwnerElementOf(element))
         isBaseInstance_ = SameText(path, "\\cpn\\" + ElementKindName(element->GetElementType()) + ".qxel");
     }
   }
@@ -353,8 +360,8 @@ void FreeThemeDialogs() {
 // --- the command -------------------------------------------------------------------------------------------
 
 void SaveElementInTheme(TMainForm& form) {
-  (void)form;
   if (!CheckSystemResources(10)) return;
+  if (!form.Project().IsOpen || !form.Project().IsOpen()) return;
   TPageForm* window = GetActivePageForm();
   TProject* project = CurrentProject();
   if (!window || !project || !window->IsDesignMode()) return;

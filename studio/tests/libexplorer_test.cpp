@@ -68,6 +68,10 @@ protected:
   void TearDown() override {
     form.reset();
     LibMaintainer().Clear();
+    // Later tests of the main window run without the explorer, as they were written.
+    RegisterToolWindowMaker("LibraryExplorer", {});
+    InsertionHost().LibraryDragSource = nullptr;
+    InsertionHost().SetLibraryDropping = nullptr;
   }
 
   void Touch(const std::string& rel, const std::string& text = "x") { u.Touch("lib/cpn/" + rel, text); }
@@ -638,6 +642,7 @@ protected:
     InstallLibraryExplorerWindow();
   }
   static void TearDownTestSuite() {
+    RegisterToolWindowMaker("LibraryExplorer", {});
     InsertionHost().LibraryDragSource = nullptr;
     InsertionHost().SetLibraryDropping = nullptr;
   }

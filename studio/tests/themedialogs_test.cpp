@@ -6,12 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "foundation/gui/ambrelbutton.h"
+#include "foundation/strutils.h"
 #include "foundation/uiservices.h"
+#include "designer/formdesigner.h"
+#include "designer/pageform.h"
+#include "controller/pagebinding.h"
 #include "model/page.h"
+#include "pagemodel/vpage.h"
 #include "studio/elementactions.h"
 #include "studio/tests/dialogfixture.h"
 #include "studio/tests/explorerfixture.h"
@@ -204,6 +210,66 @@ TEST(ThemeTarget, DefinitionPathsAndTheirThemeFiles) {
       {":\\elements\\x.qxel", ":\\elements\\x.qxel"},
   };
   for (const Case& c : cases) EXPECT_EQ(ThemeTargetPath(c.path, "T"), c.target) << c.path;
+}
+
+// The command in the real main window over the sample as committed.
+class ThemeCommandWindowTest : public test::ExplorerWindowTest {
+protected:
+  void TearDown() override {
+    for (TPageForm* w : std::vector<TPageForm*>(PageWindows())) delete w;
+    FreeThemeDialogs();
+    ExplorerWindowTest::TearDown();
+  }
+  static constexpr int kWaitMs = 500;
+  // The element path the dialog shows when the command runs; "<none>" when it does not open.
+  std::string Run() {
+    std::string shown = "<none>";
+    test::WhenModal<TSaveAsThemeForm>(
+        [&shown](TSaveAsThemeForm& d) {
+          shown = FromQString(d.ElementEdit()->text());
+          d.done(mrCancel);
+        },
+        kWaitMs);
+    form->UpdateActionStates();
+    form->ExecuteCommand("actElementSaveAsTheme");
+    // Without a dialog the watcher ends by its time limit.
+    if (shown == "<none>") QTest::qWait(kWaitMs + 200);
+    return shown;
+  }
+};
+
+TEST_F(ThemeCommandWindowTest, TheSelectedElementOrElseThePageGoesToTheDialog) {
+  OpenShop();
+  Show();
+  TProjectSite* site = Site("Shop");
+  ASSERT_NE(site, nullptr);
+  auto* home = dynamic_cast<TVPage*>(site->SubPages().Find("home"));
+  ASSERT_NE(home, nullptr);
+  auto* window = new TPageForm();
+  form->MdiArea()->addSubWindow(window);
+  window->show();
+  window->AttachPage(home);
+  ASSERT_TRUE(window->IsPageLoaded());
+  QApplication::processEvents();
+  ASSERT_TRUE(Trim(home->GetSubValue("theme")).empty());
+
+  window->PageDesigner()->ClearSelection();
+  EXPECT_EQ(Run(), "\\cpn\\page.qxel");
+  TBaseElement* intro = nullptr;
+  for (int i = 0; i < home->Children().Count() && !intro; ++i)
+    if (ElementControlWidget(home->Children().GetElement(i))) intro = home->Children().GetElement(i);
+  ASSERT_NE(intro, nullptr);
+  window->PageDesigner()->AddToSelection(ElementControlWidget(intro));
+  QApplication::processEvents();
+  intro->SetDefinitionFile("\\cpn\\forms\\Intro.qxel");
+  EXPECT_EQ(Run(), "\\cpn\\forms\\Intro.qxel");
+
+  home->SetSubValue("theme", "blue");
+  test::Recorder().Calls.clear();
+  EXPECT_EQ(Run(), "<none>");
+  ASSERT_EQ(test::Recorder().Calls.size(), 1u);
+  EXPECT_EQ(test::Recorder().Calls[0].message.rfind("Page has a theme at the time.", 0), 0u);
+  home->SetSubValue("theme", "");
 }
 
 }  // namespace
