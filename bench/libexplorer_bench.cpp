@@ -49,8 +49,9 @@ struct Library {
       for (int d = 0; d < kPerFolder; ++d) {
         QFile def(QString("%1/Element%2.qxel").arg(folder).arg(d));
         def.open(QIODevice::WriteOnly);
-        def.write("<?xml version=\"1.0\"?>\n<component name=\"e\">\n  <caption>An element</caption>\n"
-                  "  <iconfile>shared.bmp</iconfile>\n  <helpfile>help.htm</helpfile>\n</component>\n");
+        def.write(
+            "<?xml version=\"1.0\"?>\n<component name=\"e\">\n  <caption>An element</caption>\n"
+            "  <iconfile>shared.bmp</iconfile>\n  <helpfile>help.htm</helpfile>\n</component>\n");
       }
     }
     WriteIniString("Paths", "Library", FromNativePath(FromQString(dir.filePath("lib"))));

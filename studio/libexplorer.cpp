@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -165,11 +166,34 @@ public:
   }
 };
 
-std::string FileNameWithoutExt(const std::string& path) {
-  const std::string name = ExtractFileName(path);
-  const std::string ext = ExtractFileExt(name);
-  return name.substr(0, name.size() - ext.size());
-}
+// The explorers' cell painting: the image, then the caption box of the shared painter.
+class TLibraryItemDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    try {
+      QStyleOptionViewItem opt(option);
+      initStyleOption(&opt, index);
+      const QWidget* widget = opt.widget;
+      QStyle* style = widget ? widget->style() : QApplication::style();
+      const QRect iconRect = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &opt, widget);
+      const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+      painter->fillRect(opt.rect, opt.palette.color(QPalette::Base));
+      if (!opt.icon.isNull()) opt.icon.paint(painter, iconRect);
+      QStyleOptionViewItem textOpt(opt);
+      textOpt.rect = textRect;
+      DrawTreeNodeText(painter, textOpt, opt.text);
+    } catch (const std::exception& e) {
+      // A failed paint leaves the cell as it is.
+      GetEventHandler()->AddEvent(e.what(), 0);
+    }
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(kRowHeight);
+    return size;
+  }
+};
 
 // The program of a shell command as the disk knows it; empty when there is none.
 QString FindProgram(const std::string& application) {
@@ -335,7 +359,7 @@ TLibraryTreeList::TLibraryTreeList(TLibExplorerForm* form, QWidget* parent) : QT
   setRootIsDecorated(true);
   setAcceptDrops(true);
   setDragEnabled(false);
-  setStyleSheet(QString("QTreeView::item { height: %1px; }").arg(kRowHeight));
+  setItemDelegate(new TLibraryItemDelegate(this));
   // Each level is put in order when it is read (see TLibraryNode), so the
   // view never sorts the whole tree by itself.
   setSortingEnabled(false);
@@ -584,7 +608,8 @@ void TLibExplorerForm::buildMenus() {
   auto commands = [this](QMenu* into) {
     QMenu* m = into->addMenu("Shell Commands");
     m->setObjectName("Menu_SendToItems");
-    QObject::connect(m, &QMenu::aboutToShow, this, [this] { RefillShellCommands(); });
+    // Refilled whenever a menu that holds it opens, so that a list that was empty can fill.
+    QObject::connect(into, &QMenu::aboutToShow, this, [this] { RefillShellCommands(); });
     commandsMenus_.push_back(m);
     return m;
   };
@@ -842,7 +867,8 @@ void TLibExplorerForm::deleteNode(QTreeWidgetItem* node) {
   else
     tree_->takeTopLevelItem(tree_->indexOfTopLevelItem(node));
   // Deleted once the expansion that asked for it has returned.
-  QMetaObject::invokeMethod(this, [node] { delete node; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [node] { delete node; }, Qt::QueuedConnection);
 }
 
 std::string TLibExplorerForm::GetNodePath(const QTreeWidgetItem* node) const {
@@ -1177,8 +1203,7 @@ bool TLibExplorerForm::StartDragAt(const QPoint& point, bool shift) {
   mouseDownOnCaption_ = false;
   QTreeWidgetItem* node = tree_->itemAt(point);
   const bool pageReady = host_.ActivePageLoaded ? host_.ActivePageLoaded() : IsActivePageLoaded();
-  if (DataWord(node) != ldwElement || !pageReady || IsDragLocked() ||
-      (host_.InsertionBusy && host_.InsertionBusy())) {
+  if (DataWord(node) != ldwElement || !pageReady || IsDragLocked() || (host_.InsertionBusy && host_.InsertionBusy())) {
     dragStarted_ = false;
     mouseDownOnCaption_ = false;
     return false;
@@ -1214,7 +1239,8 @@ bool TLibExplorerForm::StartDragAt(const QPoint& point, bool shift) {
   drag->deleteLater();
   dragging_ = false;
   // The page window's drop runs as a posted call; the drag object stays until it has.
-  QMetaObject::invokeMethod(this, [this] { endDrag(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { endDrag(); }, Qt::QueuedConnection);
   return true;
 }
 
@@ -1452,8 +1478,7 @@ void TLibExplorerForm::setShellCaptions(const std::string& file, const std::stri
         ->setText(ToQString(Format("File \"%s\" and Folder \"%s\" Menu ... CTRL+SHIFT+Right Click", file, folder)));
 }
 
-void TLibExplorerForm::TreeMouseRelease(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-                                        const QPoint& point) {
+void TLibExplorerForm::TreeMouseRelease(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& point) {
   if (dragging_) dragging_ = false;
   mouseDownOnCaption_ = false;
   dragStarted_ = false;

@@ -98,9 +98,8 @@ TNewThemeForm::TNewThemeForm(QWidget* parent) : TUnscaledForm(parent) {
   ok_->SetDefault(true);
   ok_->setEnabled(false);
   cancel_ = MakeSettingsButton(this, "CancelButton", "Cancel", mrCancel);
-  QObject::connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    ok_->setEnabled(IsValidPathName(Trim(FromQString(text))));
-  });
+  QObject::connect(edit_, &QLineEdit::textChanged, this,
+                   [this](const QString& text) { ok_->setEnabled(IsValidPathName(Trim(FromQString(text)))); });
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
   row->addWidget(label);
@@ -377,11 +376,11 @@ void SaveElementInTheme(TMainForm& form) {
   TBaseElement* element = page;
   const QList<QWidget*> selection = window->PageDesigner()->Selection();
   if (selection.size() == 1)
-    if (TBaseElement* e = GetElementControlNode(selection.front()); e && e != page && e->GetPage() == page)
-      element = e;
+    if (TBaseElement* e = GetElementControlNode(selection.front()); e && e != page && e->GetPage() == page) element = e;
   if (element != page && StartsWithText(LowerCase(DefinitionPathOf(element)), ":\\plib")) {
-    ShowErrorBox("Selected element is used from project library.\rProject library elements can not be saved as a theme "
-                 "object.");
+    ShowErrorBox(
+        "Selected element is used from project library.\rProject library elements can not be saved as a theme "
+        "object.");
     return;
   }
   TSaveAsThemeForm& dialog = SaveAsThemeForm();

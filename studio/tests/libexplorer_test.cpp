@@ -102,7 +102,8 @@ protected:
   std::vector<std::string> Captions(QTreeWidgetItem* node = nullptr) const {
     std::vector<std::string> out;
     const int count = node ? node->childCount() : tree->topLevelItemCount();
-    for (int i = 0; i < count; ++i) out.push_back(FromQString((node ? node->child(i) : tree->topLevelItem(i))->text(0)));
+    for (int i = 0; i < count; ++i)
+      out.push_back(FromQString((node ? node->child(i) : tree->topLevelItem(i))->text(0)));
     return out;
   }
   void Show() {
@@ -175,7 +176,8 @@ TEST_F(LibraryTreeTest, WhatEachFolderAndDefinitionBecomes) {
 }
 
 TEST_F(LibraryTreeTest, FoldersComeFirstAndNamesSortWithoutCase) {
-  for (const char* name : {"ABD.qxel", "abc.qxel", "zeta/a.qxel", "Alpha/@.ico", "beta/b.qxel"}) Touch(name, kDefinition);
+  for (const char* name : {"ABD.qxel", "abc.qxel", "zeta/a.qxel", "Alpha/@.ico", "beta/b.qxel"})
+    Touch(name, kDefinition);
   Make();
   EXPECT_EQ(Captions(), (std::vector<std::string>{"Alpha", "beta", "zeta", "abc", "ABD"}));
 }
@@ -525,7 +527,9 @@ TEST_F(LibraryTreeTest, TheReadOnlySwitchFlipsTheFile) {
   form->ElementPopupMenu()->hide();
   ro->trigger();
   EXPECT_TRUE(ro->isChecked());
-  const auto writable = [this] { return bool(QFile::permissions(u.Native("lib/cpn/Locked.qxel")) & QFile::WriteOwner); };
+  const auto writable = [this] {
+    return bool(QFile::permissions(u.Native("lib/cpn/Locked.qxel")) & QFile::WriteOwner);
+  };
   EXPECT_FALSE(writable());
   ro->trigger();
   EXPECT_FALSE(ro->isChecked());
@@ -622,8 +626,9 @@ TEST_F(LibraryShellCommandTest, ACommandGetsTheFileAsOneArgumentInItsWorkingFold
 
   tree->setCurrentItem(Node("forms/My Button"));
   commands->actions()[0]->trigger();
-  EXPECT_EQ(Recorded().join('|'),
-            QStringList({u.Native("work/here"), "[-f]", "[" + u.Native("lib/cpn/forms/My Button.qxel") + "]"}).join('|'));
+  EXPECT_EQ(
+      Recorded().join('|'),
+      QStringList({u.Native("work/here"), "[-f]", "[" + u.Native("lib/cpn/forms/My Button.qxel") + "]"}).join('|'));
   commands->actions()[1]->trigger();
   EXPECT_EQ(Recorded().join('|'), QStringList({u.Native("bin"), "[My Button.qxel]"}).join('|'))
       << "a missing folder: the program's own";

@@ -10,12 +10,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "controller/pagebinding.h"
+#include "designer/formdesigner.h"
+#include "designer/pageform.h"
 #include "foundation/gui/ambrelbutton.h"
 #include "foundation/strutils.h"
 #include "foundation/uiservices.h"
-#include "designer/formdesigner.h"
-#include "designer/pageform.h"
-#include "controller/pagebinding.h"
 #include "model/page.h"
 #include "pagemodel/vpage.h"
 #include "studio/elementactions.h"
@@ -202,12 +202,9 @@ TEST(ThemeTarget, DefinitionPathsAndTheirThemeFiles) {
     const char* path;
     const char* target;
   } const cases[] = {
-      {"\\cpn\\a\\b.qxel", "\\thm\\T\\a\\b.qxth"},
-      {"\\CPN\\page.qxel", "\\thm\\T\\page.qxth"},
-      {"\\cpnx.qxel", "\\thm\\T\\x.qxth"},
-      {"\\cpn", ""},
-      {"\\lib2\\x.qxel", "\\lib2\\x.qxel"},
-      {":\\elements\\x.qxel", ":\\elements\\x.qxel"},
+      {"\\cpn\\a\\b.qxel", "\\thm\\T\\a\\b.qxth"}, {"\\CPN\\page.qxel", "\\thm\\T\\page.qxth"},
+      {"\\cpnx.qxel", "\\thm\\T\\x.qxth"},         {"\\cpn", ""},
+      {"\\lib2\\x.qxel", "\\lib2\\x.qxel"},        {":\\elements\\x.qxel", ":\\elements\\x.qxel"},
   };
   for (const Case& c : cases) EXPECT_EQ(ThemeTargetPath(c.path, "T"), c.target) << c.path;
 }
