@@ -514,6 +514,30 @@ TEST_F(LibraryTreeTest, HelpIsLookedUpOnceAndTheProductHelpTakesItsBookmark) {
   }
 }
 
+TEST_F(LibraryTreeTest, KeysOpenAndCloseLevelsAndStillSearch) {
+  Touch("a/b/Deep.qxel", kDefinition);
+  Touch("zed/Z.qxel", kDefinition);
+  Make();
+  Show();
+  QTreeWidgetItem* a = Node("a", false);
+  tree->setFocus();
+  tree->setCurrentItem(a);
+  QTest::keyClick(tree, Qt::Key_Right);
+  EXPECT_TRUE(a->isExpanded());
+  QTest::keyClick(tree, Qt::Key_Left);
+  EXPECT_FALSE(a->isExpanded());
+  QTest::keyClick(tree, Qt::Key_S);
+  EXPECT_TRUE(a->isExpanded());
+  a->child(0)->setExpanded(true);
+  tree->setCurrentItem(a);
+  QTest::keyClick(tree, Qt::Key_W);
+  EXPECT_FALSE(a->isExpanded());
+  EXPECT_FALSE(a->child(0)->isExpanded()) << "W closes the descendants too";
+  QTest::qWait(QApplication::keyboardInputInterval() + 50);
+  QTest::keyClicks(tree, "ze");
+  EXPECT_EQ(tree->currentItem()->text(0), "zed") << "typed letters still search";
+}
+
 TEST_F(LibraryTreeTest, TheReadOnlySwitchFlipsTheFile) {
   Touch("Locked.qxel", kDefinition);
   Make();
