@@ -24,6 +24,7 @@
 #include "studio/eventlogviewer.h"
 #include "studio/formatbarcommands.h"
 #include "studio/layoutactions.h"
+#include "studio/libexplorer.h"
 #include "studio/mainform.h"
 #include "studio/richtextactions.h"
 #include "studio/richtextcommands.h"
@@ -168,6 +169,8 @@ TActionSnapshot TMainFormCommands::Snapshot(QWidget* window) const {
   s.EventLogCount = const_cast<TMainForm*>(f)->SystemEventLog().Count();
   s.EventLogShowing = ErrorLoggerForm && ErrorLoggerForm->isVisible();
   s.XmlViewerShowing = XmlDataViewerForm && XmlDataViewerForm->isVisible();
+  s.LibraryExplorerOpen = LibExplorerForm && LibraryExplorerShown;
+  s.LibraryExplorerShowing = LibExplorerForm && LibExplorerForm->isVisible();
   s.ConsoleShowing = Checked(a, "actShowConsole");
   s.TipShowing = Checked(a, "actHelpTipOfDay");
   s.ExplorerChecked = Checked(a, "actShowHideExplorerPage1");

@@ -49,6 +49,7 @@
 #include "pagemodel/vpage.h"
 #include "studio/actionsgui.h"
 #include "studio/actionsmain.h"
+#include "studio/dialogs/themedialogs.h"
 #include "studio/editorprogram.h"
 #include "studio/explorertree.h"
 #include "studio/mainform.h"
@@ -86,9 +87,9 @@ constexpr std::array<TInsertCommand, 23> kInsertCommands{{
     {"actPaletteInsertXSL1", "actPopupInsertXsl1", 18},
 }};
 
-constexpr std::array<const char*, 6> kAwaiting{
+constexpr std::array<const char*, 5> kAwaiting{
     "actEditSearch1",          "actElementAddToLibrary", "actElementAddToProjectLibrary",
-    "actElementSaveToLibrary", "actElementSaveAsTheme",  "actEditSysinfoFile",
+    "actElementSaveToLibrary", "actEditSysinfoFile",
 };
 
 // The "Insert" sub-menu's three sections.
@@ -265,6 +266,7 @@ void TElementActions::bind() {
     a.SetHandler(c.Popup, [kind] { InsertElementFromPopup(kind); });
   }
   a.SetHandler("actPaletteInsertArrowButton1", [this] { ReleaseArrow(); });
+  a.SetHandler("actElementSaveAsTheme", [f] { SaveElementInTheme(*f); });
   TElementCommandHost& host = ElementCommandHost();
   host.ReleasePalette = [f] {
     if (QAction* arrow = f->Action("actPaletteInsertArrowButton1")) {

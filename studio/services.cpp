@@ -18,6 +18,7 @@
 #include "inspector/datasourcepicker.h"
 #include "inspector/dialogs/registerdialogs.h"
 #include "pagemodel/objectmodelservices.h"
+#include "studio/libexplorer.h"
 #include "studio/propertyeditor.h"
 #include "studio/startup.h"
 
@@ -63,6 +64,7 @@ void InstallStudioServices() {
     WizardCallbacks().PickDataSource = WizardPickDataSource;
   });
   Step("property editor", [] { InstallPropertyEditorWindow(); });
+  Step("library explorer", [] { InstallLibraryExplorerWindow(); });
   Step("local server", [] {
     if (!LocalServer()) SetLocalServer(std::make_unique<TWizTomcat>());
   });

@@ -28,6 +28,16 @@ void TCustomImageList::Clear() {
   emit OnChange();
 }
 
+void TCustomImageList::Delete(int index) {
+  if (index < 0 || index >= Count()) return;
+  images_.erase(images_.begin() + index);
+  emit OnChange();
+}
+
+QImage TCustomImageList::Image(int index) const {
+  return index < 0 || index >= Count() ? QImage() : images_[index];
+}
+
 void TCustomImageList::Draw(QPainter* canvas, int x, int y, int index, bool enabled) const {
   if (!canvas || index < 0 || index >= Count()) return;
   if (enabled || !qApp) {

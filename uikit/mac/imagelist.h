@@ -23,6 +23,10 @@ public:
   // The picture is cut or padded (transparent) to the list's size; the index it got.
   int Add(const QImage& image);
   void Clear();
+  // Removes one picture; nothing for an index outside the list.
+  void Delete(int index);
+  // The picture at Index; a null image outside the list.
+  QImage Image(int index) const;
   // Image Index at (X, Y); the disabled look is the style's greyed form.
   void Draw(QPainter* canvas, int x, int y, int index, bool enabled = true) const;
 
