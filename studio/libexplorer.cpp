@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "controller/activepage.h"
 #include "controller/controllerlists.h"
@@ -47,6 +48,7 @@
 #include "model/libmaint.h"
 #include "model/qxaxparser.h"
 #include "studio/mainform.h"
+#include "studio/toolcommands.h"
 #include "uikit/captionbar.h"
 #include "uikit/controlsizer.h"
 #include "uikit/mac/imagelist.h"
@@ -195,16 +197,6 @@ public:
   }
 };
 
-// The program of a shell command as the disk knows it; empty when there is none.
-QString FindProgram(const std::string& application) {
-  const std::string name = Trim(application);
-  if (name.empty()) return {};
-  if (name.find_first_of("\\/:") != std::string::npos) {
-    const QFileInfo info(Native(name));
-    return info.isFile() ? info.absoluteFilePath() : QString();
-  }
-  return QStandardPaths::findExecutable(ToQString(name));
-}
 
 }  // namespace
 
@@ -268,81 +260,6 @@ void Tdx_SchemeNode::Remove(Tdx_SchemeNode* node) {
       node->parent_ = nullptr;
       return;
     }
-}
-
-// --- shell command parameters -----------------------------------------------------------------------
-
-namespace {
-
-// One pass from left to right over the stored text, so that nothing that
-// was put in (a file name holding "%(fn)") is expanded again. FirstSeen
-// carries the "%1" rule across the arguments of one command line.
-std::string ExpandPlaceholders(const std::string& s, const std::string& subject, bool& firstSeen) {
-  // The subject is a native path here: either separator ends its folder.
-  const size_t slash = subject.find_last_of("/\\");
-  const std::string folder = slash == std::string::npos ? std::string() : subject.substr(0, slash + 1);
-  const std::string name = subject.substr(folder.size());
-  const size_t dot = name.rfind('.');
-  const std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
-  const std::string withoutExt = subject.substr(0, subject.size() - ext.size());
-  const std::pair<const char*, std::string> macros[] = {
-      {"%(ffnwe)", withoutExt}, {"%(ffn)", subject}, {"%(fn)", name.substr(0, name.size() - ext.size())},
-      {"%(fe)", ext},           {"%(dn)", folder},
-  };
-  std::string out;
-  size_t i = 0;
-  while (i < s.size()) {
-    if (s[i] != '%') {
-      out += s[i++];
-      continue;
-    }
-    if (!firstSeen && s.compare(i, 2, "%1") == 0) {
-      firstSeen = true;
-      const size_t after = i + 2;
-      if (after == s.size() || !std::isdigit(static_cast<unsigned char>(s[after]))) {
-        out += subject;
-        i = after;
-        continue;
-      }
-    }
-    bool replaced = false;
-    for (const auto& [macro, value] : macros) {
-      const size_t n = std::char_traits<char>::length(macro);
-      if (s.compare(i, n, macro) == 0) {
-        out += value;
-        i += n;
-        replaced = true;
-        break;
-      }
-    }
-    if (!replaced) out += s[i++];
-  }
-  return out;
-}
-
-}  // namespace
-
-std::string ExpandShellPlaceholders(const std::string& text, const std::string& subject) {
-  bool firstSeen = false;
-  return ExpandPlaceholders(text, subject, firstSeen);
-}
-
-std::vector<std::string> ExpandShellCommandArguments(const std::string& parameters, const std::string& subject) {
-  const std::string params = Trim(parameters);
-  if (params.empty()) return {subject};
-  std::vector<std::string> args;
-  // Only the first "%1" of the whole command line counts, as when it was one text.
-  bool firstSeen = false;
-  for (const QString& arg : QProcess::splitCommand(ToQString(params)))
-    args.push_back(ExpandPlaceholders(FromQString(arg), subject, firstSeen));
-  return args;
-}
-
-bool IsHelpDocument(const std::string& fileName) {
-  const std::string ext = LowerCase(ExtractFileExt(Trim(fileName)));
-  for (const char* e : {".htm", ".html", ".rtf", ".chm", ".pdf", ".txt"})
-    if (ext == e) return true;
-  return false;
 }
 
 // --- the tree list ------------------------------------------------------------------------------------
@@ -1610,15 +1527,10 @@ void TLibExplorerForm::RunShellCommand(int index) {
   if (subject.empty() || !(IsFile(subject) || IsDir(subject))) return;
   TCommandItem* command = ShellCommandList().GetCommand(index);
   if (!command) return;
-  const QString program = FindProgram(command->Application());
-  if (program.isEmpty()) return;
-  const std::string dir = Trim(command->WorkingDir());
-  const QString workDir = IsDir(dir) ? Native(dir) : QFileInfo(program).absolutePath();
-  QStringList args;
-  for (const std::string& a : ExpandShellCommandArguments(command->Parameters(), ToNativePath(subject)))
-    args << ToQString(a);
-  if (!QProcess::startDetached(program, args, workDir))
-    LogToHandler(GetEventHandler(), Format("The program \"%s\" could not be started.", FromQString(program)), 3);
+  // The same launch as the project explorer's shell commands: an argument list, never a shell line.
+  const std::optional<TCommandLaunch> launch = PrepareCommand(*command, &subject);
+  if (launch && !StartCommand(*launch))
+    LogToHandler(GetEventHandler(), Format("The program \"%s\" could not be started.", launch->Program), 3);
 }
 
 void TLibExplorerForm::SwitchReadOnly() {

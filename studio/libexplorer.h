@@ -81,20 +81,6 @@ struct Tdx_SchemeNodeData {
   std::string FirstCaption;
 };
 
-// The arguments of a user shell command for Subject (a file or folder): the
-// stored parameters are split into arguments first (double quotes group, as
-// a command line does), then the placeholders are replaced inside each
-// argument, so a subject with blanks stays one argument. Empty parameters
-// give the subject alone.
-std::vector<std::string> ExpandShellCommandArguments(const std::string& parameters, const std::string& subject);
-// The placeholder rule on one text: the first "%1" (when the text is exactly
-// "%1", ends with it or no digit follows it), then each of "%(ffn)",
-// "%(ffnwe)", "%(fn)", "%(fe)", "%(dn)" once per occurrence, left to right.
-std::string ExpandShellPlaceholders(const std::string& text, const std::string& subject);
-
-// Help references are files the help opener shows: ".htm", ".html", ".rtf",
-// ".chm", ".pdf", ".txt".
-bool IsHelpDocument(const std::string& fileName);
 // Separates a help reference's file from its bookmark.
 inline constexpr const char* kHelpBookmarkSeparator = ":*?*:";
 

@@ -31,6 +31,7 @@
 #include "designer/pageform.h"
 #include "foundation/buildstate.h"
 #include "foundation/gui/startup.h"
+#include "foundation/gui/winutils.h"
 #include "foundation/inifile.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
@@ -1461,6 +1462,7 @@ void TMainForm::ShowInternalBrowser() {
   auto* browser = new TInternalBrowserForm(nullptr);
   QMdiSubWindow* sub = mdiArea_->addSubWindow(browser);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  DropSystemMenuShortcuts(sub);
   sub->resize(800, 600);
   sub->show();
   mdiArea_->setActiveSubWindow(sub);

@@ -194,6 +194,7 @@ TPageForm* TPageCommands::NewPage(const std::string& name, TEPage* parent, bool 
   form_->AttachPageWindow(window);
   QMdiSubWindow* sub = area->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  DropSystemMenuShortcuts(sub);
   sub->show();
   area->setActiveSubWindow(sub);
   window->setFocus();
@@ -271,6 +272,7 @@ TPageForm* TPageCommands::OpenPageWindow(TEPage* model) {
     form_->AttachPageWindow(window);
     QMdiSubWindow* sub = area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    DropSystemMenuShortcuts(sub);
     {
       TOMNotificationLock quiet;
       page->RemoveAttributeDeep("locked");

@@ -37,6 +37,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "foundation/gui/filedialogs.h"
+#include "foundation/gui/winutils.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/projectutils.h"
@@ -718,10 +719,7 @@ TChildEditForm* TMainXmlEditForm::NewDocument() {
   if (destroying_) return nullptr;
   auto* document = new TChildEditForm(this);
   mdiArea_->addSubWindow(document);
-  // The window's own menu would take Ctrl+W (and more) from the frame's
-  // actions: Qt fires neither of two actions that share a key.
-  if (QMenu* menu = document->systemMenu())
-    for (QAction* action : menu->actions()) action->setShortcuts({});
+  DropSystemMenuShortcuts(document);
   document->OnParseProgress = [this](const std::string& text) { SetStatusText(text); };
   document->BeginDocumentUpdate();
   document->showMaximized();

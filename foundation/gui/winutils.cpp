@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
@@ -385,6 +387,11 @@ int FindTextPos(const std::string& find, const std::string& text, bool matchCase
     if (starts && endsWord(pos)) return static_cast<int>(pos) + 1;
   }
   return 0;
+}
+
+void DropSystemMenuShortcuts(QMdiSubWindow* window) {
+  if (QMenu* menu = window ? window->systemMenu() : nullptr)
+    for (QAction* action : menu->actions()) action->setShortcuts({});
 }
 
 }  // namespace qx

@@ -12,6 +12,7 @@
 
 class QAction;
 class QKeySequence;
+class QMdiSubWindow;
 class QObject;
 class QPainter;
 class QStyleOptionViewItem;
@@ -95,6 +96,10 @@ bool IsInNodeChain(const Node* node, const Node* owner, NextFn next) {
     if (n == node) return true;
   return false;
 }
+
+// A child window's own menu carries Qt's keys (Ctrl+W, Ctrl+F4 and more); beside the
+// main window's actions on the same keys Qt fires neither, so the menu keeps no keys.
+void DropSystemMenuShortcuts(QMdiSubWindow* window);
 
 // --- explorer trees -----------------------------------------------------------
 

@@ -282,7 +282,9 @@ TEST_F(PickerTest, FlagsChooseTheSiteMode) {
     Open(c.spec, "");
     EXPECT_EQ(form->SiteMode(), c.mode);
     EXPECT_EQ(form->PageRestricted(), c.restricted);
-    if (!c.rows.empty()) EXPECT_EQ(Rows(), c.rows);
+    if (!c.rows.empty()) {
+      EXPECT_EQ(Rows(), c.rows);
+    }
   }
   // Mode 1: this page and the configuration pages, not the Ajax source page.
   Open("*DataSource;*ps*co;%n", "");

@@ -104,8 +104,9 @@ TEST_F(URLParamsTest, PictureWithThreeRows) {
   EXPECT_EQ(form.ParamsTreeList()->RowCount(), 3);
   const QImage image = form.grab().toImage();
   ASSERT_FALSE(image.isNull());
-  if (const QByteArray dir = qgetenv("QX_SHOTS_DIR"); !dir.isEmpty())
+  if (const QByteArray dir = qgetenv("QX_SHOTS_DIR"); !dir.isEmpty()) {
     EXPECT_TRUE(image.save(QString::fromUtf8(dir) + "/urlparams.png"));
+  }
   form.hide();
 }
 

@@ -214,8 +214,9 @@ TEST_F(ParamsEditorTest, PictureWithTheButtonCellOnTheFocusedRow) {
   Grid()->SetFocusedRow(1);
   const QImage image = form.grab().toImage();
   ASSERT_FALSE(image.isNull());
-  if (const QByteArray dir = qgetenv("QX_SHOTS_DIR"); !dir.isEmpty())
+  if (const QByteArray dir = qgetenv("QX_SHOTS_DIR"); !dir.isEmpty()) {
     EXPECT_TRUE(image.save(QString::fromUtf8(dir) + "/paramseditor.png"));
+  }
   form.hide();
 }
 

@@ -318,7 +318,9 @@ TEST_P(PEditCategory, SomeTabsExpandEveryRowAndStopRemembering) {
   if (!c.remembers) {
     for (int i = 0; i < grid->RowCount(); ++i) {
       TInspectorNode* n = grid->Row(i)->Node();
-      if (n && n->Count() > 0) EXPECT_TRUE(n->Expanded()) << FromQString(grid->Row(i)->Caption());
+      if (n && n->Count() > 0) {
+        EXPECT_TRUE(n->Expanded()) << FromQString(grid->Row(i)->Caption());
+      }
     }
   }
   form->CategoryTabset()->SetSelected(0);

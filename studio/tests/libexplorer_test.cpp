@@ -564,32 +564,6 @@ TEST_F(LibraryTreeTest, TheReadOnlySwitchFlipsTheFile) {
 
 // --- shell commands ----------------------------------------------------------------------------------------
 
-TEST(LibraryShellParameters, ThePlaceholdersOfACommandLine) {
-  const std::string file = "/lib/cpn/forms/My Button.qxel";
-  struct Case {
-    const char* params;
-    std::vector<std::string> args;
-  } const cases[] = {
-      {"", {file}},
-      {"   ", {file}},
-      {"%1", {file}},
-      {"-open %1", {"-open", file}},
-      {"%1 -x", {file, "-x"}},
-      {"-a%1", {"-a" + file}},
-      {"%10", {"%10"}},
-      {"%10 %1", {"%10", "%1"}},
-      {"%1 %1", {file, "%1"}},
-      {"%1%1", {file + "%1"}},
-      {"%(fn)%(fe)", {"My Button.qxel"}},
-      {"%(dn) %(ffnwe)", {"/lib/cpn/forms/", "/lib/cpn/forms/My Button"}},
-      {"\"--name=%(ffn)\" %(fe)", {"--name=" + file, ".qxel"}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ExpandShellCommandArguments(c.params, file), c.args) << c.params;
-  EXPECT_EQ(ExpandShellCommandArguments("%1 %(fn)", "/x/a%(fn).qxel"),
-            (std::vector<std::string>{"/x/a%(fn).qxel", "a%(fn)"}))
-      << "a file name holding a placeholder is put in once";
-}
-
 class LibraryShellCommandTest : public LibraryTreeTest {
 protected:
   void SetUp() override {

@@ -4,12 +4,7 @@
 // the application on the local Tomcat, find the edit box in the served page
 // and publish to a folder. Skipped when Debian's Java and Tomcat or the
 // built run time are missing.
-//
-// A few steps have no command of their own in the window yet; kStandIns
-// names them, and the scenario takes those through the layers below the
-// command (the page window, the designer, the controller). Take a step out
-// of the list as soon as its command exists: from then on the scenario
-// demands the command.
+// Every step goes through the window's own commands, as a user gives them.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -26,7 +21,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <set>
 
 #include "controller/activepage.h"
 #include "controller/explorer.h"
@@ -67,13 +61,6 @@ namespace {
 
 constexpr int kServerLimitMs = 150000;
 const QString kRuntimeJar = "sys/quillon/ROOT/WEB-INF/lib/quillon-runtime.jar";
-
-// Steps whose window command is still missing.
-const std::set<std::string> kStandIns = {"open page", "palette insertion", "edit state", "save page", "close page"};
-
-bool StandIn(const std::string& step) {
-  return kStandIns.count(step) != 0;
-}
 
 // What the hosted property editor answers: it may refresh and is showing.
 class ShowingInspector : public TInspectorServices {
@@ -145,8 +132,9 @@ protected:
     // The server goes also after a failure; no java stays behind.
     if (LocalServer()) {
       LocalServer()->StopServer(true);
-      if (QPointer<QProcess> p = LocalServer()->Process(); p)
+      if (QPointer<QProcess> p = LocalServer()->Process(); p) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !p || p->state() == QProcess::NotRunning; }, 30000));
+      }
     }
     if (form) {
       for (QMdiSubWindow* sub : form->MdiArea()->subWindowList()) delete sub;
@@ -186,34 +174,17 @@ protected:
   TPageForm* OpenHome() {
     TVPage* page = HomePage();
     if (!page) return nullptr;
-    if (!StandIn("open page")) {
-      QTreeWidgetItem* node = ExplorerNode(page);
-      if (!node) return nullptr;
-      form->ExplorerTreeList()->setCurrentItem(node);
-      form->ExplorerTreeList()->setFocus();
-      QTest::keyClick(form->ExplorerTreeList(), Qt::Key_Return);
-      (void)QTest::qWaitFor([&] { return ActiveWindow() && ActiveWindow()->PageModel() == page; }, 10000);
-      return ActiveWindow();
-    }
-    auto* window = new TPageForm();
-    QMdiSubWindow* sub = form->MdiArea()->addSubWindow(window);
-    sub->resize(1000, 700);
-    sub->show();
-    window->AttachPage(page);
-    form->MdiArea()->setActiveSubWindow(sub);
-    QApplication::processEvents();
-    return window;
+    QTreeWidgetItem* node = ExplorerNode(page);
+    if (!node) return nullptr;
+    form->ExplorerTreeList()->setCurrentItem(node);
+    form->ExplorerTreeList()->setFocus();
+    QTest::keyClick(form->ExplorerTreeList(), Qt::Key_Return);
+    (void)QTest::qWaitFor([&] { return ActiveWindow() && ActiveWindow()->PageModel() == page; }, 10000);
+    return ActiveWindow();
   }
 
-  void ToggleEditState(TPageForm* window) {
-    if (!StandIn("edit state")) {
-      QTest::keyClick(window, Qt::Key_F2);
-      return;
-    }
-    if (!window->IsDesignMode()) form->Controller()->CommitFocusedEditor();
-    window->SetDesignerActive(!window->IsDesignMode());
-    QApplication::processEvents();
-  }
+  // F2 switches between design and live editing.
+  void ToggleEditState(TPageForm* window) { QTest::keyClick(window, Qt::Key_F2); }
 
   test::TempUser user;
   ShowingInspector inspector;
@@ -249,23 +220,10 @@ TEST_F(MainRoadTest, FromTheSampleToTheServedPageAndAPublishedFolder) {
   // "Edit Box" on the palette, then a click on the surface at (14, 25).
   QWidget* surface = window->Page();
   ASSERT_NE(surface, nullptr);
-  const TElementMapRow* editBox = ElementMapRow(ElementKindIndexByCode(15));
-  ASSERT_NE(editBox, nullptr);
-  if (!StandIn("palette insertion")) {
-    QToolButton* button = qobject_cast<QToolButton*>(
-        form->FindBar("BasicElements")->widgetForAction(form->Action("actPaletteInsertOneLineTextInput1")));
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
-  } else {
-    window->PageDesigner()->ArmInsert(editBox->ClassName);
-    // The insertion binding of the page window: the click point on the grid, then the element.
-    window->PageDesigner()->OnAfterInsertComponent = [&](QWidget* made) {
-      QRect r = ControlBounds(made);
-      r.moveTopLeft(QPoint(RoundToGrid(r.x(), 10), RoundToGrid(r.y(), 10)));
-      SetControlBounds(made, r);
-      form->Controller()->CreateElementForControl(page, 15, r, made, window);
-    };
-  }
+  QToolButton* button = qobject_cast<QToolButton*>(
+      form->FindBar("BasicElements")->widgetForAction(form->Action("actPaletteInsertOneLineTextInput1")));
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
   QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(14, 25));
   QApplication::processEvents();
   ASSERT_EQ(page->Children().Count(), before + 1);
@@ -305,42 +263,24 @@ TEST_F(MainRoadTest, FromTheSampleToTheServedPageAndAPublishedFolder) {
   EXPECT_EQ(box->FindByPath("font.weight")->GetValue(), "Bold");
 
   // Save, close and open again: the same edit box.
-  if (!StandIn("save page"))
-    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
-  else
-    ASSERT_TRUE(window->SavePage());
-  if (!StandIn("close page")) {
-    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->MdiArea()->subWindowList().isEmpty(); }, 10000));
-  }
-  if (StandIn("close page")) {
-    // Closing the page window by itself leaves the explorer's element rows of
-    // the page pointing at freed elements (the next sort of the tree or the
-    // project's release crashes), so the window stays open: the saved file
-    // shows the edit box.
-    const std::string saved = test::ReadNative(user.Native("work/shop/Shop/home.qxpa"));
-    const QRegularExpression element(
-        QStringLiteral("<editbox name=\"%1\".*?</editbox>").arg(QString::fromStdString(name)),
-        QRegularExpression::DotMatchesEverythingOption);
-    const QString text = element.match(QString::fromStdString(saved)).captured(0);
-    ASSERT_FALSE(text.isEmpty()) << saved;
-    EXPECT_TRUE(text.contains("<left>10</left>") && text.contains("<top>20</top>")) << text.toStdString();
-    EXPECT_TRUE(text.contains("<value>hello</value>")) << text.toStdString();
-    EXPECT_TRUE(text.contains("<weight>Bold</weight>")) << text.toStdString();
-  } else {
-    window = OpenHome();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(window->IsPageLoaded());
-    page = window->PageModel();
-    TBaseElement* again = nullptr;
-    for (int i = 0; i < page->Children().Count(); ++i)
-      if (TBaseElement* e = page->Children().GetElement(i); e && e->GetName() == name) again = e;
-    ASSERT_NE(again, nullptr) << name;
-    again->GetRect(rect);
-    EXPECT_EQ(QPoint(rect.Left, rect.Top), QPoint(10, 20));
-    EXPECT_EQ(again->FindByPath("value")->GetValue(), "hello");
-    EXPECT_EQ(again->FindByPath("font.weight")->GetValue(), "Bold");
-  }
+  QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(window->NeedsSave());
+  // The idle update gives the saved window's commands their states.
+  form->Commands().UpdateActionStates();
+  QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->MdiArea()->subWindowList().isEmpty(); }, 10000));
+  window = OpenHome();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->IsPageLoaded());
+  page = window->PageModel();
+  TBaseElement* again = nullptr;
+  for (int i = 0; i < page->Children().Count(); ++i)
+    if (TBaseElement* e = page->Children().GetElement(i); e && e->GetName() == name) again = e;
+  ASSERT_NE(again, nullptr) << name;
+  again->GetRect(rect);
+  EXPECT_EQ(QPoint(rect.Left, rect.Top), QPoint(10, 20));
+  EXPECT_EQ(again->FindByPath("value")->GetValue(), "hello");
+  EXPECT_EQ(again->FindByPath("font.weight")->GetValue(), "Bold");
 
   // Build, then the local Tomcat on its free ports.
   form->UpdateActionStates();
