@@ -14,6 +14,7 @@
 #include "foundation/buildstate.h"
 #include "foundation/uiservices.h"
 #include "inspector/dialogs/colordialogs.h"
+#include "inspector/datasourcepicker.h"
 #include "inspector/dialogs/registerdialogs.h"
 #include "pagemodel/objectmodelservices.h"
 #include "studio/propertyeditor.h"
@@ -51,8 +52,10 @@ void InstallStudioServices() {
   });
   Step("value dialogs", [] {
     RegisterChooserDialogs();
+    RegisterDataSourceDialogs();
     WizardCallbacks().EditColor = WizardEditColor;
     WizardCallbacks().PickPaletteColor = WizardPickPaletteColor;
+    WizardCallbacks().PickDataSource = WizardPickDataSource;
   });
   Step("property editor", [] { InstallPropertyEditorWindow(); });
   Step("local server", [] {
