@@ -34,7 +34,8 @@ protected:
     for (TValueDialogKind k :
          {TValueDialogKind::ColorPalette, TValueDialogKind::FontEditor, TValueDialogKind::Theme,
           TValueDialogKind::Postit, TValueDialogKind::OpenDialog, TValueDialogKind::OpenPictureDialog,
-          TValueDialogKind::VisualURLEditor, TValueDialogKind::ParamsEditor, TValueDialogKind::EventQueueEditor})
+          TValueDialogKind::VisualURLEditor, TValueDialogKind::ParamsEditor, TValueDialogKind::EventQueueEditor,
+          TValueDialogKind::ImageMapEditor})
       detail::RegisterValueDialogMaker(k, nullptr);
     InspectTest::TearDown();
   }
@@ -43,7 +44,7 @@ protected:
 TEST_F(RegisteredDialogsTest, TheKindsAreRegistered) {
   for (TValueDialogKind k :
        {TValueDialogKind::ColorPalette, TValueDialogKind::FontEditor, TValueDialogKind::Theme, TValueDialogKind::Postit,
-        TValueDialogKind::OpenDialog, TValueDialogKind::OpenPictureDialog})
+        TValueDialogKind::OpenDialog, TValueDialogKind::OpenPictureDialog, TValueDialogKind::ImageMapEditor})
     EXPECT_TRUE(IsValueDialogRegistered(k)) << static_cast<int>(k);
   // The registry's palette is the program's one palette.
   TColorValueDialog* palette = ValueDialog<TValueDialogKind::ColorPalette>();
