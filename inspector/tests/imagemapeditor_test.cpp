@@ -16,7 +16,19 @@
 #include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
 #include "foundation/uiservices.h"
+#include "foundation/gui/ambrelbutton.h"
+#include "inspector/dialogs/registerdialogs.h"
+#include "inspector/linkeditor.h"
+#include "inspector/peditform.h"
+#include "inspector/propedit.h"
 #include "inspector/propertygrid.h"
+#include "inspector/tests/inspectfixture.h"
+#include "inspector/valuedialogs.h"
+#include "model/property.h"
+#include "pagemodel/history.h"
+#include <QLineEdit>
+#include <QComboBox>
+#include <QTreeWidget>
 
 namespace qx {
 namespace {
@@ -307,6 +319,104 @@ TEST_F(ImageMapEditorTest, PictureOfTheEditorWithThreeAreas) {
   QTest::mouseRelease(&M(), Qt::LeftButton, {}, o + QPoint(285, 150));
   EXPECT_EQ(P(1, 1), QPoint(284, 149));
   form->hide();
+}
+
+}  // namespace
+}  // namespace qx
+
+// The scenario of an image map, through the Property Editor on the fixture
+// page's image with the registered editor and link editor.
+namespace qx {
+namespace {
+
+class ImageMapScenarioTest : public test::InspectTest {};
+
+TEST_F(ImageMapScenarioTest, DrawLinkSaveAndReopenThroughThePropertyEditor) {
+  RegisterLinkAndListDialogs();
+  struct Unregister {
+    ~Unregister() {
+      FreeValueDialogs();
+      for (TValueDialogKind k : {TValueDialogKind::VisualURLEditor, TValueDialogKind::ParamsEditor,
+                                 TValueDialogKind::EventQueueEditor, TValueDialogKind::ImageMapEditor})
+        detail::RegisterValueDialogMaker(k, nullptr);
+    }
+  } unregister;
+  TBaseElement* logo = E("Panel1/Logo");
+  ASSERT_NE(logo, nullptr);
+  QWidget window;
+  window.resize(400, 700);
+  auto* editor = new TPEditForm(&window);
+  window.show();
+  editor->show();
+  TPropEdit* binding = editor->Binding();
+  binding->InspectNode(logo);
+  TProperty* map = logo->FindByPath("map");
+  ASSERT_NE(map, nullptr);
+  TInspectorRow* row = binding->FindPropertyRow(map);
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(row->OnButtonClick);
+
+  std::string linkSeen;
+  WhenModal([&](QWidget* w) {
+    auto* f = qobject_cast<TImageMapEditorForm*>(w);
+    ASSERT_NE(f, nullptr);
+    TVantorMapper* m = f->ImageMapper();
+    EXPECT_EQ(m->ClientWidth(), 64);  // the element's size
+    const QPoint o(m->BorderWidth(), m->BorderWidth());
+    f->CircleAction()->trigger();
+    QTest::mousePress(m, Qt::LeftButton, {}, o + QPoint(4, 4));
+    QTest::mouseMove(m, o + QPoint(24, 24));
+    QTest::mouseRelease(m, Qt::LeftButton, {}, o + QPoint(24, 24));
+    f->RectangleAction()->trigger();
+    QTest::mousePress(m, Qt::LeftButton, {}, o + QPoint(34, 34));
+    QTest::mouseMove(m, o + QPoint(60, 60));
+    QTest::mouseRelease(m, Qt::LeftButton, {}, o + QPoint(60, 60));
+    ASSERT_EQ(m->Lines().Count(), 2);
+    ASSERT_EQ(m->CurrentLine(), 1);
+    WhenModal([&](QWidget* l) {
+      auto* link = qobject_cast<TVisualURLEditorForm*>(l);
+      ASSERT_NE(link, nullptr);
+      EXPECT_TRUE(link->ClassEdit()->isHidden());
+      EXPECT_TRUE(link->AccessKeyEdit()->isHidden());
+      QTreeWidget* tree = link->PrjTreeList();
+      QTreeWidgetItem* home = nullptr;
+      for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == "home") home = *it;
+      ASSERT_NE(home, nullptr);
+      tree->setCurrentItem(home);
+      linkSeen = FromQString(link->LinkEdit()->text());
+      link->TargetPickEdit()->setCurrentIndex(1);
+      QTest::mouseClick(link->OKButton(), Qt::LeftButton);
+    });
+    f->ValueRow()->OnButtonClick(f->ValueRow());
+    EXPECT_EQ(f->TargetRow()->Text(), "New Window");
+    f->SaveCloseAction()->trigger();
+  });
+  row->OnButtonClick(row);
+  const std::string stored = map->GetValue();
+  EXPECT_FALSE(linkSeen.empty());
+  EXPECT_NE(stored.find("<shape type=\"rect\">34,34,60,60</shape>"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("<shape type=\"circle\">"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("<target>_blank</target>"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("<value>" + linkSeen + "</value>"), std::string::npos) << stored;
+
+  // Reopened: the same two areas; an unchanged save leaves the value as it is.
+  int areas = -1;
+  WhenModal([&](QWidget* w) {
+    auto* f = qobject_cast<TImageMapEditorForm*>(w);
+    ASSERT_NE(f, nullptr);
+    areas = f->ImageMapper()->Lines().Count();
+    EXPECT_EQ(f->BuildImgMapValue(), stored);
+    f->SaveCloseAction()->trigger();
+  });
+  const int depth = page->History()->Count();
+  row = binding->FindPropertyRow(map);
+  row->OnButtonClick(row);
+  EXPECT_EQ(areas, 2);
+  EXPECT_EQ(map->GetValue(), stored);
+  EXPECT_EQ(page->History()->Count(), depth);
+  binding->InspectNode(nullptr);
+  delete editor;
 }
 
 }  // namespace
