@@ -35,12 +35,16 @@ namespace qx {
 
 namespace {
 
-std::string Escaped(const std::string& text) { return WideToUtf8(XmlEscapeWide(Utf8ToWide(text))); }
+std::string Escaped(const std::string& text) {
+  return WideToUtf8(XmlEscapeWide(Utf8ToWide(text)));
+}
 
 const char* const kCrLf = "\r\n";
 
 // A skipped area is expected with hand-edited values; it leaves a note.
-void LogMessage(const std::string& text) { GetEventHandler()->AddEvent(text, 1); }
+void LogMessage(const std::string& text) {
+  GetEventHandler()->AddEvent(text, 1);
+}
 
 }  // namespace
 
@@ -63,8 +67,8 @@ std::string BuildImgMapValue(const TEMapLines& lines) {
       case TEMapType::mtRectangle:
         if (pts.Count() >= 2) {
           shape = "rect";
-          coords = std::to_string(pts[0]->X()) + "," + std::to_string(pts[0]->Y()) + "," +
-                   std::to_string(pts[1]->X()) + "," + std::to_string(pts[1]->Y());
+          coords = std::to_string(pts[0]->X()) + "," + std::to_string(pts[0]->Y()) + "," + std::to_string(pts[1]->X()) +
+                   "," + std::to_string(pts[1]->Y());
         }
         break;
       case TEMapType::mtPolygon:
@@ -74,8 +78,7 @@ std::string BuildImgMapValue(const TEMapLines& lines) {
           coords += std::to_string(pts[k]->X()) + "," + std::to_string(pts[k]->Y());
         }
         break;
-      default:
-        break;
+      default: break;
     }
     const TEMapURL& url = l->URL();
     const bool href = !url.Location().empty() || !url.Server().empty() || !url.Target().empty();
@@ -83,12 +86,16 @@ std::string BuildImgMapValue(const TEMapLines& lines) {
     std::string area = std::string(kCrLf) + "  <imgmap>";
     if (href) {
       area += std::string(kCrLf) + "      <href>";
-      if (!url.Location().empty()) area += std::string(kCrLf) + "          <value>" + Escaped(url.Location()) + "</value>";
-      if (!url.Server().empty()) area += std::string(kCrLf) + "          <server>" + Escaped(url.Server()) + "</server>";
-      if (!url.Target().empty()) area += std::string(kCrLf) + "          <target>" + Escaped(url.Target()) + "</target>";
+      if (!url.Location().empty())
+        area += std::string(kCrLf) + "          <value>" + Escaped(url.Location()) + "</value>";
+      if (!url.Server().empty())
+        area += std::string(kCrLf) + "          <server>" + Escaped(url.Server()) + "</server>";
+      if (!url.Target().empty())
+        area += std::string(kCrLf) + "          <target>" + Escaped(url.Target()) + "</target>";
       area += std::string(kCrLf) + "      </href>";
     }
-    if (!shape.empty()) area += std::string(kCrLf) + "      <shape type=\"" + shape + "\">" + Escaped(coords) + "</shape>";
+    if (!shape.empty())
+      area += std::string(kCrLf) + "      <shape type=\"" + shape + "\">" + Escaped(coords) + "</shape>";
     area += std::string(kCrLf) + "  </imgmap>";
     out += area;
   }
@@ -174,8 +181,12 @@ void LoadImgMapValue(TVantorMapper& mapper, const std::string& value) {
   mapper.SetModified(false);
 }
 
-std::string TargetValueToCaption(const std::string& value) { return TargetToDisplayName(Trim(value)); }
-std::string TargetCaptionToValue(const std::string& caption) { return DisplayNameToTarget(Trim(caption)); }
+std::string TargetValueToCaption(const std::string& value) {
+  return TargetToDisplayName(Trim(value));
+}
+std::string TargetCaptionToValue(const std::string& caption) {
+  return DisplayNameToTarget(Trim(caption));
+}
 
 // --- the window ----------------------------------------------------------
 
@@ -347,17 +358,12 @@ TImageMapEditorForm::TImageMapEditorForm(QWidget* parent) : TRollUpForm(parent) 
   connect(mapper_, &TVantorMapper::OnDrawingStarted, this, [this](TEMapType) { SyncToolButtons(); });
   connect(mapper_, &TVantorMapper::OnDrawingEnded, this, [this](TEMapType) { SyncToolButtons(); });
   connect(mapper_, &TVantorMapper::OnLineSelected, this, [this](int line, int) { ShowSelection(line); });
-  connect(mapper_, &TVantorMapper::OnClientMouseMove, this, [this](int x, int y) {
-    status_->Panels().GetItem(0)->SetText(QString("%1,%2").arg(x).arg(y));
-  });
+  connect(mapper_, &TVantorMapper::OnClientMouseMove, this,
+          [this](int x, int y) { status_->Panels().GetItem(0)->SetText(QString("%1,%2").arg(x).arg(y)); });
   connect(mapper_, &TVantorMapper::OnMouseLeave, this, [this] { status_->Panels().GetItem(0)->SetText(QString()); });
   connect(mapper_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     if (mapper_->DrawingType() != TEMapType::mtNone) return;
     const QPoint client = pos - QPoint(mapper_->BorderWidth(), mapper_->BorderWidth());
-    // The right press selects the shape under it first.
-    int line = -1;
-    if (mapper_->HitTestPoint(client.x(), client.y(), line) >= 0 || mapper_->HitTestOutline(client.x(), client.y(), line))
-      mapper_->SetItemIndex(line), mapper_->SetCurrentLine(line), mapper_->Lines()[line]->SetShowPoints(true);
     if (mapper_->CurrentLine() < 0) return;
     PopupOpened(client);
     popup_->popup(mapper_->mapToGlobal(pos));
@@ -422,7 +428,9 @@ void TImageMapEditorForm::LoadImgMapValue(const std::string& value) {
   ShowSelection(-1);
 }
 
-std::string TImageMapEditorForm::BuildImgMapValue() const { return qx::BuildImgMapValue(mapper_->Lines()); }
+std::string TImageMapEditorForm::BuildImgMapValue() const {
+  return qx::BuildImgMapValue(mapper_->Lines());
+}
 
 void TImageMapEditorForm::SetSiteList(const std::vector<std::string>& pairs) {
   siteList_ = pairs;
@@ -465,8 +473,10 @@ void TImageMapEditorForm::ToolPressed(int tag, bool checked) {
   if (tag == 1) type = TEMapType::mtCircle;
   if (tag == 2) type = TEMapType::mtRectangle;
   if (tag == 3) type = TEMapType::mtPolygon;
-  if (tag == 0 || checked) mapper_->SetDrawingType(type);
-  else mapper_->SetDrawingType(TEMapType::mtNone);
+  if (tag == 0 || checked)
+    mapper_->SetDrawingType(type);
+  else
+    mapper_->SetDrawingType(TEMapType::mtNone);
   SyncToolButtons();
 }
 
@@ -526,10 +536,10 @@ void TImageMapEditorForm::DeletePoint() {
 }
 
 void TImageMapEditorForm::ShowSelection(int lineIndex) {
-  const TEMapLine* l =
-      lineIndex >= 0 && lineIndex < mapper_->Lines().Count() ? mapper_->Lines()[lineIndex] : nullptr;
+  const TEMapLine* l = lineIndex >= 0 && lineIndex < mapper_->Lines().Count() ? mapper_->Lines()[lineIndex] : nullptr;
   if (!l) {
-    for (TInspectorRow* r : {static_cast<TInspectorRow*>(siteRow_), valueRow_, static_cast<TInspectorRow*>(targetRow_)}) {
+    for (TInspectorRow* r :
+         {static_cast<TInspectorRow*>(siteRow_), valueRow_, static_cast<TInspectorRow*>(targetRow_)}) {
       r->SetText(QString());
       r->SetReadOnly(true);
     }

@@ -19,12 +19,9 @@ namespace qx {
 
 QPainter::CompositionMode PenModeToComposition(TEPenMode mode) {
   switch (mode) {
-    case TEPenMode::pmNotXor:
-      return QPainter::RasterOp_NotSourceXorDestination;
-    case TEPenMode::pmXor:
-      return QPainter::RasterOp_SourceXorDestination;
-    case TEPenMode::pmCopy:
-      break;
+    case TEPenMode::pmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
+    case TEPenMode::pmXor: return QPainter::RasterOp_SourceXorDestination;
+    case TEPenMode::pmCopy: break;
   }
   return QPainter::CompositionMode_SourceOver;
 }
@@ -49,7 +46,9 @@ QRect NormBox(const TEMapLine* line) {
 
 // The four corners top left, top right, bottom right, bottom left of the box
 // from (l, t) to (r, b).
-std::vector<QPoint> Corners(int l, int t, int r, int b) { return {{l, t}, {r, t}, {r, b}, {l, b}}; }
+std::vector<QPoint> Corners(int l, int t, int r, int b) {
+  return {{l, t}, {r, t}, {r, b}, {l, b}};
+}
 
 bool InEllipse(const QRectF& r, QPointF p) {
   if (r.width() <= 0 || r.height() <= 0) return false;
@@ -77,12 +76,16 @@ void TEMapPoint::Assign(const TEMapPoint& other) {
   y_ = other.y_;
   Changed();
 }
-std::string TEMapPoint::DisplayName() const { return std::to_string(x_) + ", " + std::to_string(y_); }
+std::string TEMapPoint::DisplayName() const {
+  return std::to_string(x_) + ", " + std::to_string(y_);
+}
 void TEMapPoint::Changed() {
   if (owner_) owner_->Update();
 }
 
-TEMapPoint* TEMapPointList::AddPoint(int x, int y) { return InsertPoint(Count(), x, y); }
+TEMapPoint* TEMapPointList::AddPoint(int x, int y) {
+  return InsertPoint(Count(), x, y);
+}
 
 TEMapPoint* TEMapPointList::InsertPoint(int index, int x, int y) {
   const bool wasLocked = locked_;
@@ -270,23 +273,19 @@ void TEMapLine::Assign(const TEMapLine& other) {
 
 std::string TEMapLine::DisplayName() const {
   switch (type_) {
-    case TEMapType::mtCircle:
-      return "Circle";
-    case TEMapType::mtEllipse:
-      return "Ellipse";
-    case TEMapType::mtNone:
-      return "None";
-    case TEMapType::mtPolyLine:
-      return "PolyLine";
-    case TEMapType::mtPolygon:
-      return "Polygon";
-    case TEMapType::mtRectangle:
-      return "Rectangle";
+    case TEMapType::mtCircle: return "Circle";
+    case TEMapType::mtEllipse: return "Ellipse";
+    case TEMapType::mtNone: return "None";
+    case TEMapType::mtPolyLine: return "PolyLine";
+    case TEMapType::mtPolygon: return "Polygon";
+    case TEMapType::mtRectangle: return "Rectangle";
   }
   return "None";
 }
 
-int TEMapLine::Index() const { return owner_ ? owner_->IndexOf(this) : -1; }
+int TEMapLine::Index() const {
+  return owner_ ? owner_->IndexOf(this) : -1;
+}
 
 // --- shapes -------------------------------------------------------------
 
@@ -546,8 +545,7 @@ int TVantorMapper::HitTestPoint(int x, int y, int& lineIndex) const {
         if (pts.Count() >= 3)
           for (int k = 0; k < pts.Count(); ++k) cand.emplace_back(pts[k]->X(), pts[k]->Y());
         break;
-      case TEMapType::mtNone:
-        break;
+      case TEMapType::mtNone: break;
     }
     const int h = l->PointSize() / 2;
     for (int k = 0; k < static_cast<int>(cand.size()); ++k) {
@@ -562,7 +560,8 @@ int TVantorMapper::HitTestPoint(int x, int y, int& lineIndex) const {
 }
 
 bool TVantorMapper::InEdgeBand(int x, int y, int x1, int y1, int x2, int y2) {
-  const QPolygonF band({QPointF(x1 + 2, y1 - 2), QPointF(x2 + 2, y2 - 2), QPointF(x2 - 2, y2 + 2), QPointF(x1 - 2, y1 + 2)});
+  const QPolygonF band(
+      {QPointF(x1 + 2, y1 - 2), QPointF(x2 + 2, y2 - 2), QPointF(x2 - 2, y2 + 2), QPointF(x1 - 2, y1 + 2)});
   const QPointF p(x, y);
   if (band.containsPoint(p, Qt::OddEvenFill)) return true;
   // Points on the band's own edges count too.
@@ -623,8 +622,7 @@ bool TVantorMapper::HitTestOutline(int x, int y, int& lineIndex) const {
         }
         break;
       }
-      case TEMapType::mtNone:
-        break;
+      case TEMapType::mtNone: break;
     }
     if (hit) {
       lineIndex = i;
@@ -696,9 +694,7 @@ void TVantorMapper::Press(QPoint pos) {
   switch (drawingType_) {
     case TEMapType::mtCircle:
     case TEMapType::mtEllipse:
-    case TEMapType::mtRectangle:
-      AddShape(drawingType_, x, y);
-      break;
+    case TEMapType::mtRectangle: AddShape(drawingType_, x, y); break;
     case TEMapType::mtNone:
       SetCurrentPoint(SelectPointAt(x, y));
       if (currentPoint_ < 0) moving_ = SelectOutlineAt(x, y);
@@ -799,9 +795,7 @@ void TVantorMapper::Release(QPoint rawPos) {
       break;
     }
     case TEMapType::mtPolyLine:
-    case TEMapType::mtPolygon:
-      UpdateCursor(pos.x(), pos.y());
-      break;
+    case TEMapType::mtPolygon: UpdateCursor(pos.x(), pos.y()); break;
     case TEMapType::mtCircle:
     case TEMapType::mtEllipse:
     case TEMapType::mtRectangle: {
@@ -845,8 +839,7 @@ void TVantorMapper::mouseDoubleClickEvent(QMouseEvent* e) {
 void TVantorMapper::DoubleClick(QPoint) {
   const bool valid = currentLine_ >= 0 && currentLine_ < lines_->Count();
   if (valid) emit OnLineDoubleClk(currentLine_);
-  if ((drawingType_ == TEMapType::mtPolyLine || drawingType_ == TEMapType::mtPolygon) && valid &&
-      currentPoint_ >= 0) {
+  if ((drawingType_ == TEMapType::mtPolyLine || drawingType_ == TEMapType::mtPolygon) && valid && currentPoint_ >= 0) {
     TEMapLine* l = (*lines_)[currentLine_];
     // Qt delivers the second press of a double click as a press of its own;
     // the double click stands for that press, so its point goes first.
@@ -865,6 +858,16 @@ void TVantorMapper::DoubleClick(QPoint) {
     suppressSelect_ = true;
     if (line >= 0) (*lines_)[line]->SetShowPoints(true);
   }
+}
+
+bool TVantorMapper::event(QEvent* e) {
+  // While a drag or a drawing runs, Escape cancels it and does not close the window.
+  if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+      (hasDrag_ || drawingType_ != TEMapType::mtNone)) {
+    e->accept();
+    return true;
+  }
+  return QWidget::event(e);
 }
 
 void TVantorMapper::keyPressEvent(QKeyEvent* e) {
@@ -1023,8 +1026,7 @@ void TVantorMapper::ApplyPointMove(int line, int point, int dy, int dx) {
         pts[point]->SetY(pts[point]->Y() + dy);
       }
       break;
-    case TEMapType::mtNone:
-      break;
+    case TEMapType::mtNone: break;
   }
   pts.UnlockRepaint();
 }
@@ -1140,8 +1142,7 @@ void TVantorMapper::PaintShapes(QPainter& p) {
         for (const QPoint& q : poly) markers.push_back(q);
         break;
       }
-      case TEMapType::mtNone:
-        break;
+      case TEMapType::mtNone: break;
     }
     if (l->ShowPoints())
       for (const QPoint& m : markers) DrawPointMarker(p, l, m.x(), m.y());
@@ -1212,8 +1213,7 @@ void TVantorMapper::PaintBand(QPainter& p) {
         p.drawPolyline(poly);
       break;
     }
-    case TEMapType::mtNone:
-      break;
+    case TEMapType::mtNone: break;
   }
 }
 

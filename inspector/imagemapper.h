@@ -270,6 +270,7 @@ signals:
   void OnClientMouseMove(int x, int y);
 
 protected:
+  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;

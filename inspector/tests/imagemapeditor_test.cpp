@@ -12,11 +12,14 @@
 #include <memory>
 #include <string>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include "foundation/gui/ambrelbutton.h"
 #include "foundation/gui/tests/guitestutil.h"
 #include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
 #include "foundation/uiservices.h"
-#include "foundation/gui/ambrelbutton.h"
 #include "inspector/dialogs/registerdialogs.h"
 #include "inspector/linkeditor.h"
 #include "inspector/peditform.h"
@@ -26,9 +29,6 @@
 #include "inspector/valuedialogs.h"
 #include "model/property.h"
 #include "pagemodel/history.h"
-#include <QLineEdit>
-#include <QComboBox>
-#include <QTreeWidget>
 
 namespace qx {
 namespace {
@@ -37,7 +37,9 @@ using test::WhenModal;
 
 const std::string kDataDir = QX_TEST_DATA "/imgmap/";
 
-std::string Picture() { return FromNativePath(kDataDir + "picture.png"); }
+std::string Picture() {
+  return FromNativePath(kDataDir + "picture.png");
+}
 
 std::string ReadFile(const std::string& path) {
   QFile f(ToQString(path));
@@ -151,12 +153,11 @@ const RoundTrip kRoundTrips[] = {
        t.Select(0);
        EXPECT_EQ(t.form->TargetRow()->Text(), "Whole Page");
        t.EditRow(t.form->TargetRow(), "Default");
-       EXPECT_EQ(t.form->BuildImgMapValue(),
-                 Area("rect", "10,10,50,40", "          <value>\\Shop</value>\r\n"));
+       EXPECT_EQ(t.form->BuildImgMapValue(), Area("rect", "10,10,50,40", "          <value>\\Shop</value>\r\n"));
        t.EditRow(t.form->TargetRow(), "New Window");
-       EXPECT_EQ(t.form->BuildImgMapValue(),
-                 Area("rect", "10,10,50,40",
-                      "          <value>\\Shop</value>\r\n          <target>_blank</target>\r\n"));
+       EXPECT_EQ(
+           t.form->BuildImgMapValue(),
+           Area("rect", "10,10,50,40", "          <value>\\Shop</value>\r\n          <target>_blank</target>\r\n"));
        EXPECT_TRUE(t.M().Modified());
      }},
     {"UnknownShapeWithALinkIsNotWrittenBack",
@@ -238,6 +239,30 @@ TEST_F(ImageMapEditorTest, ToolsDrawOneAreaEachAndTheButtonsFollow) {
   EXPECT_TRUE(form->ValueRow()->ReadOnly());
   EXPECT_EQ(form->InfoLabel()->text(), "");
   form->hide();
+}
+
+TEST_F(ImageMapEditorTest, EscapeCancelsADrawingAndKeepsTheWindow) {
+  bool visible = false;
+  int count = -1;
+  const int result = Run([&] {
+    form->CircleAction()->trigger();
+    const QPoint o(3, 3);
+    QTest::mousePress(&M(), Qt::LeftButton, {}, o + QPoint(50, 50));
+    QTest::mouseMove(&M(), o + QPoint(90, 90));
+    QTest::keyClick(&M(), Qt::Key_Escape);
+    visible = form->isVisible();
+    count = M().Lines().Count();
+    QTest::mouseRelease(&M(), Qt::LeftButton, {}, o + QPoint(90, 90));
+    // Without a drawing, Escape closes the window; the cancelled circle
+    // still counts as a change, so it asks.
+    Ui().Answers = {mrNo};
+    QTest::keyClick(&M(), Qt::Key_Escape);
+  });
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(result, QDialog::Rejected);
+  EXPECT_EQ(Ui().Calls.size(), 1u);
+  EXPECT_EQ(M().DrawingType(), TEMapType::mtNone);
 }
 
 TEST_F(ImageMapEditorTest, AddPointGoesIntoTheSegmentUnderIt) {

@@ -16,8 +16,12 @@ namespace qx {
 namespace {
 
 // Mouse gestures in client coordinates (the test control has no border).
-void Press(TVantorMapper& m, int x, int y) { QTest::mousePress(&m, Qt::LeftButton, {}, QPoint(x, y)); }
-void Release(TVantorMapper& m, int x, int y) { QTest::mouseRelease(&m, Qt::LeftButton, {}, QPoint(x, y)); }
+void Press(TVantorMapper& m, int x, int y) {
+  QTest::mousePress(&m, Qt::LeftButton, {}, QPoint(x, y));
+}
+void Release(TVantorMapper& m, int x, int y) {
+  QTest::mouseRelease(&m, Qt::LeftButton, {}, QPoint(x, y));
+}
 void Move(TVantorMapper& m, int x, int y) {
   QMouseEvent e(QEvent::MouseMove, QPointF(x, y), m.mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::LeftButton,
                 Qt::NoModifier);
@@ -43,7 +47,9 @@ void DoubleClick(TVantorMapper& m, int x, int y) {
   Release(m, x, y);
 }
 
-QPoint P(const TEMapLine* l, int i) { return {l->Points()[i]->X(), l->Points()[i]->Y()}; }
+QPoint P(const TEMapLine* l, int i) {
+  return {l->Points()[i]->X(), l->Points()[i]->Y()};
+}
 
 class ImageMapperTest : public ::testing::Test {
 public:
@@ -73,10 +79,11 @@ struct Gesture {
   std::function<void(ImageMapperTest&, TVantorMapper&)> run;
 };
 
-class ImageMapperGestureTest : public ImageMapperTest, public ::testing::WithParamInterface<Gesture> {
-};
+class ImageMapperGestureTest : public ImageMapperTest, public ::testing::WithParamInterface<Gesture> {};
 
-TEST_P(ImageMapperGestureTest, Gesture) { GetParam().run(*this, *m_); }
+TEST_P(ImageMapperGestureTest, Gesture) {
+  GetParam().run(*this, *m_);
+}
 
 const Gesture kGestures[] = {
     {"ClickWithoutMovementCreatesNothing",
@@ -134,7 +141,7 @@ const Gesture kGestures[] = {
      [](ImageMapperTest& t, TVantorMapper& m) {
        const TEMapLine* l = t.Rect(150, 120, 50, 50);  // stored as drawn, not reordered
        m.SetItemIndex(0);
-       Press(m, 151, 121);  // corner 2 of the widened box
+       Press(m, 151, 121);              // corner 2 of the widened box
        ASSERT_EQ(m.CurrentPoint(), 2);  // corners count on the normalised box
        Move(m, 200, 180);
        EXPECT_TRUE(m.RubberBandVisible());
@@ -265,9 +272,8 @@ INSTANTIATE_TEST_SUITE_P(HitTests, ImageMapperHitTest, ::testing::ValuesIn(kHits
 
 TEST_F(ImageMapperTest, DrawingEventsFireInOrder) {
   std::vector<std::string> log;
-  QObject::connect(m_.get(), &TVantorMapper::OnDrawingStarted, [&](TEMapType t) {
-    log.push_back("started " + std::to_string(static_cast<int>(t)));
-  });
+  QObject::connect(m_.get(), &TVantorMapper::OnDrawingStarted,
+                   [&](TEMapType t) { log.push_back("started " + std::to_string(static_cast<int>(t))); });
   QObject::connect(m_.get(), &TVantorMapper::OnDrawingEnded,
                    [&](TEMapType t) { log.push_back("ended " + std::to_string(static_cast<int>(t))); });
   QObject::connect(m_.get(), &TVantorMapper::OnStateChanged, [&](TEMapType a, TEMapType b) {
@@ -276,9 +282,8 @@ TEST_F(ImageMapperTest, DrawingEventsFireInOrder) {
   m_->SetDrawingType(TEMapType::mtCircle);
   m_->SetDrawingType(TEMapType::mtRectangle);
   Drag(*m_, 10, 10, 40, 40);
-  const std::vector<std::string> expected = {"started 0", "state 2>0",  "ended 0",
-                                             "state 0>2", "started 5",  "state 2>5",
-                                             "ended 5",   "state 5>2"};
+  const std::vector<std::string> expected = {"started 0", "state 2>0", "ended 0", "state 0>2",
+                                             "started 5", "state 2>5", "ended 5", "state 5>2"};
   EXPECT_EQ(log, expected);
 }
 
