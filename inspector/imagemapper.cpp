@@ -596,7 +596,8 @@ bool TVantorMapper::HitTestOutline(int x, int y, int& lineIndex) const {
           const QRect b = NormBox(l);
           box = QRect(b.topLeft(), b.bottomRight() + QPoint(1, 1));
         }
-        const int grow = l->PenStyle() == Qt::NoPen ? 3 : l->PenSize() / 2 + 3;
+        // Qt has no inside-frame pen style, so the ring always widens by half the pen.
+        const int grow = l->PenSize() / 2 + 3;
         const QRect outer = box.adjusted(-grow, -grow, grow, grow);
         const int shrink = l->PenSize() + 6;
         const QRect inner = outer.adjusted(shrink, shrink, -shrink, -shrink);
