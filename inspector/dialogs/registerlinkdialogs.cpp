@@ -6,6 +6,7 @@
 #include "foundation/qtstring.h"
 #include "inspector/dialogs/paramseditors.h"
 #include "inspector/dialogs/registerdialogs.h"
+#include "inspector/imagemapeditor.h"
 #include "inspector/linkeditor.h"
 #include "inspector/valuedialogs.h"
 
@@ -72,6 +73,7 @@ void RegisterLinkAndListDialogs() {
       [] { return std::make_unique<TListEditorAdapter<TParamsEditorForm, ParamsEditorForm>>("Params"); });
   RegisterValueDialog<TValueDialogKind::EventQueueEditor>(
       [] { return std::make_unique<TListEditorAdapter<TEventQueueEditorForm, EventQueueEditorForm>>("Event Queue"); });
+  RegisterImageMapEditor();
 }
 
 }  // namespace qx

@@ -38,7 +38,8 @@ protected:
          {TValueDialogKind::ColorPalette, TValueDialogKind::FontEditor, TValueDialogKind::Theme,
           TValueDialogKind::Postit, TValueDialogKind::OpenDialog, TValueDialogKind::OpenPictureDialog,
           TValueDialogKind::ProcessEditor, TValueDialogKind::ConditionEditor,
-          TValueDialogKind::VisualURLEditor, TValueDialogKind::ParamsEditor, TValueDialogKind::EventQueueEditor})
+          TValueDialogKind::VisualURLEditor, TValueDialogKind::ParamsEditor, TValueDialogKind::EventQueueEditor,
+          TValueDialogKind::ImageMapEditor})
       detail::RegisterValueDialogMaker(k, nullptr);
     InspectTest::TearDown();
   }
@@ -48,7 +49,7 @@ TEST_F(RegisteredDialogsTest, TheKindsAreRegistered) {
   for (TValueDialogKind k :
        {TValueDialogKind::ColorPalette, TValueDialogKind::FontEditor, TValueDialogKind::Theme, TValueDialogKind::Postit,
         TValueDialogKind::OpenDialog, TValueDialogKind::OpenPictureDialog, TValueDialogKind::ProcessEditor,
-        TValueDialogKind::ConditionEditor})
+        TValueDialogKind::ConditionEditor, TValueDialogKind::ImageMapEditor})
     EXPECT_TRUE(IsValueDialogRegistered(k)) << static_cast<int>(k);
   // The registry's palette is the program's one palette.
   TColorValueDialog* palette = ValueDialog<TValueDialogKind::ColorPalette>();
