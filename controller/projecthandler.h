@@ -36,6 +36,7 @@ class TOMNotifyLink;
 class TRichData;
 class TRichItem;
 class TRichListMarkerItem;
+struct TQXRV_TableCellProps;
 class TPageForm;
 class TProject;
 class TProjectSite;
@@ -442,6 +443,24 @@ public:
   // Runs of link styles: underlined, and blue unless selected or under the mouse.
   void DrawLinkText(QWidget* sender, QTextCharFormat& format, bool selected, bool hovered);
 
+  // --- rich-text table and cell properties (richtexttables.cpp) ---
+  // The table at the caret of a rich-text editor (any widget inside one) into
+  // Props: the table's settings, and WithCells also the selected cells' (a value
+  // that differs between them reads as unchanged). Props is reset first; without
+  // a table it stays so.
+  static void ReadTableCellProps(QWidget* editor, bool withCells, TQXRV_TableCellProps& props);
+  // Writes the fields of Props that are not unchanged to the table (ApplyTable) and
+  // to the edited or selected cells (ApplyCells), as one undo step of the editor.
+  // Nothing on a read-only editor or outside a table.
+  static void ApplyTableCellProps(QWidget* editor, TQXRV_TableCellProps props, bool applyTable, bool applyCells);
+  // The vertical alignment code (1 to 4) for the edited or selected cells, one undo step.
+  static void SetSelectedCellsVAlign(QWidget* editor, int code);
+  // The repeat instruction of the table at the caret; empty without a table.
+  static std::string GetTableRepeatText(QWidget* editor);
+  static void SetTableRepeatText(QWidget* editor, const std::string& text);
+  // Several cells of a table are selected.
+  static bool IsTableCellSelection(QWidget* control);
+
   // --- rich-text lists (richtextlists.cpp); each command is one undo step of the editor ---
   // "Bullets and numbering..." (ItemOnly false) and "List item properties..." (true):
   // true when a list was applied or removed, with the caret's list states.
@@ -458,6 +477,31 @@ public:
   int LevelFromIndent(QWidget* editor);
   // Plain: the caret's list has no numbered level; Numbering: every level is numbered.
   void SyncListState(QWidget* editor, bool& plain, bool& numbering);
+
+  // --- rich-text paragraph, picture, bookmark, link and line commands (richtextitems.cpp) ---
+  // Each acts on the element's editor of the control and is one undo step of it.
+  // The paragraph dialog's values between the dialog and the conversion:
+  // alignment 0 unchanged, 1 left, 2 right, 3 center, 4 justify; -1 a colour or
+  // size left as each paragraph has it; -1111 the first indent left so.
+  int ParaDlgAlignment = 0;
+  std::int32_t ParaDlgBackColor = -1;
+  int ParaDlgSpaceBefore = -1;
+  int ParaDlgSpaceAfter = -1;
+  int ParaDlgLineSpacing = -1;
+  int ParaDlgLeftIndent = -1;
+  int ParaDlgRightIndent = -1;
+  int ParaDlgFirstIndent = -1111;
+  void ParagraphProperties(QWidget* editor);
+  // The paragraph style with the dialog's values for one of style StyleNo.
+  void ConvertParaStyleFromDialog(QWidget* sender, int styleNo, int userData, bool appliedToText, int& newStyleNo);
+  void ItemProperties(QWidget* control);
+  void PictureProperties(QWidget* control);
+  void InsertPicture(QWidget* control);
+  void EditBookmark(QWidget* control);
+  void EditHyperlink(QWidget* control, bool clear);
+  void InsertLine(QWidget* editor);
+  // The tag a link text is stored as: the text, none for a blank one or "0".
+  static std::string MakeLinkTag(QWidget* editor, const std::string& text);
 
 private:
   bool closingMainWindow() const { return host_.IsClosing && host_.IsClosing(); }

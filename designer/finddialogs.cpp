@@ -400,6 +400,8 @@ int AskReplaceOccurrence(const std::string& searchText, bool offerAll) {
       CreateQXMessageDialog("Confirm", text, TMsgDlgType::mtConfirmation, buttons, QApplication::activeWindow());
   QPoint& remembered = ReplaceQuestionPosition();
   if (remembered != QPoint(-1, -1)) dialog->move(remembered);
+  // Modal before it shows: exec() of a dialog already visible would leave the studio clickable.
+  dialog->setModal(true);
   dialog->show();
   const QPoint opened = dialog->pos();
   const int result = dialog->exec();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -144,11 +145,39 @@ bool CanTakeFocus(const QWidget* w) {
   return w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
 }
 
+// While the replacement question has the focus, the text element keeps the hit it asks
+// about selected and drawn: the window does not commit its editor on the question's
+// activation (which puts an edit box's caret back to its start), and a line edit does not
+// see the focus-out, on which it would drop its selection. It gets the focus back once the
+// question closes.
+class TKeepSelectionWhileAsking : public QObject {
+public:
+  TKeepSelectionWhileAsking(QWidget* editor, bool& asking) : editor_(editor), asking_(asking) {
+    asking_ = true;
+    if (editor_) editor_->installEventFilter(this);
+  }
+  ~TKeepSelectionWhileAsking() override {
+    if (editor_) editor_->removeEventFilter(this);
+    asking_ = false;
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return watched == editor_ && event->type() == QEvent::FocusOut;
+  }
+
+private:
+  QPointer<QWidget> editor_;
+  bool& asking_;
+};
+
 // The answer of the replacement question: continue (and whether to replace) or stop.
-bool AskToReplace(const std::string& search, bool offerAll, bool& prompt, bool& replace) {
+bool AskToReplace(const std::string& search, bool offerAll, bool& prompt, bool& replace, bool& asking) {
   replace = true;
   if (!prompt) return true;
-  const int answer = AskReplaceOccurrence(search, offerAll);
+  int answer = 0;
+  {
+    TKeepSelectionWhileAsking keep(qobject_cast<QLineEdit*>(QApplication::focusWidget()), asking);
+    answer = AskReplaceOccurrence(search, offerAll);
+  }
   if (answer != mrOk && answer != mrYes && answer != mrNo && answer != mrAll) return false;
   if (answer == mrAll) prompt = false;
   replace = answer != mrNo;
@@ -245,7 +274,7 @@ bool TPageForm::FindReplaceText(const std::string& /*searchText*/, const std::st
       }
       if (!replaceMode) return TStep::Found;
       bool replace = true;
-      if (!AskToReplace(lastSearch_, o.ReplaceAll, prompt, replace)) return TStep::Aborted;
+      if (!AskToReplace(lastSearch_, o.ReplaceAll, prompt, replace, askingReplace_)) return TStep::Aborted;
       if (replace) {
         cursor.insertText(replacement);
         if (!detached) editor->setTextCursor(cursor);
@@ -294,7 +323,7 @@ bool TPageForm::FindReplaceText(const std::string& /*searchText*/, const std::st
       if (!replaceMode) return TStep::Found;
       bool replace = true;
       if (prompt) edit.Select(index, end);
-      if (!AskToReplace(lastSearch_, o.ReplaceAll, prompt, replace)) return TStep::Aborted;
+      if (!AskToReplace(lastSearch_, o.ReplaceAll, prompt, replace, askingReplace_)) return TStep::Aborted;
       if (replace) {
         edit.Select(index, end);
         edit.Replace(replacement);

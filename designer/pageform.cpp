@@ -1125,7 +1125,7 @@ void TPageForm::FormActivate() {
 void TPageForm::FormDeactivate() {
   if (destroying_) return;
   if (!closing_ && !Host().IsShuttingDown()) SuspendFileWatch();
-  if (gServices) gServices->CommitFocusedEditor();
+  if (gServices && !askingReplace_) gServices->CommitFocusedEditor();
   Host().UpdateActionStates(this);
   emit PageWindowActivationChanged(this);
 }

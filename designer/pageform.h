@@ -413,6 +413,8 @@ private:
   std::string lastSearch_;
   TSearchOptions searchOptions_;
   bool searchAborted_ = false;
+  // The replacement question is up: the window keeps its editor as it is meanwhile.
+  bool askingReplace_ = false;
 
   // Busy flags.
   bool undoing_ = false, redoing_ = false, pasting_ = false, inserting_ = false, dropInserting_ = false;

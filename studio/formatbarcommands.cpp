@@ -11,6 +11,7 @@
 #include "studio/mainform.h"
 #include "studio/mainsettings.h"
 #include "studio/richtextcommands.h"
+#include "studio/richtextitemcommands.h"
 #include "uikit/formatcombos.h"
 
 namespace qx {
@@ -74,7 +75,7 @@ void InstallFormatBarCommands(TMainForm* form, TMainFormCommands* commands) {
 
   actions.SetHandler("actEditHyperlink", [form] {
     // A focused rich-text editor edits the link of its selection instead.
-    if (FocusedRichTextEditor()) return;
+    if (RunRichTextHyperlink(form)) return;
     if (TProjectHandler* controller = form->Controller()) controller->EditElementHyperlink();
   });
 }

@@ -205,12 +205,14 @@ TMainForm::TMainForm(QWidget* parent, TMainFormProject project, TMainFormHooks h
 }
 
 TMainForm::~TMainForm() {
-  // The page windows go with the window; their messages must not reach it meanwhile.
+  // The page windows go first, while the controller their controls report to still exists;
+  // their messages must not reach this window meanwhile.
   if (mdiArea_)
     for (QMdiSubWindow* sub : mdiArea_->subWindowList())
       if (auto* page = qobject_cast<TPageForm*>(sub->widget())) {
         disconnect(page, nullptr, this, nullptr);
         disconnect(page->PageDesigner(), nullptr, this, nullptr);
+        delete sub;
       }
   // FormDestroy: the model tells nobody while the controller goes.
   if (controller_) {

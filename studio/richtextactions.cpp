@@ -258,11 +258,10 @@ void RichTextActionRules(const TRichTextSnapshot& s, TRuleResult& r, bool fromPo
 }
 
 bool RichCommandHasOperation(const char* name) {
-  // The table, paragraph, picture, bookmark, link and line operations are not built yet.
-  static const char* const pending[] = {
-      "actRVParagraphProperties",  "actRVInsertBulletList", "actRVInsertBulletItem", "actRVDeleteBulletItem",
-      "actRVInsertPicture",        "actRVInsertLine",       "actRVInsertBookmark",   "actRVClearLink",
-      "actRVFormatItemProperties", "actRVTableInsert",      "actRVPopupTableInsert", "actRVFormatBackGroudPicture"};
+  // The table operations are not built yet.
+  static const char* const pending[] = {"actRVInsertBulletList", "actRVInsertBulletItem",
+                                        "actRVDeleteBulletItem", "actRVTableInsert",
+                                        "actRVPopupTableInsert", "actRVFormatBackGroudPicture"};
   const std::string n = name;
   for (const char* p : pending)
     if (n == p) return false;

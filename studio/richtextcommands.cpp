@@ -21,6 +21,7 @@
 #include "studio/actionsmain.h"
 #include "studio/mainform.h"
 #include "studio/richtextactions.h"
+#include "studio/richtextitemcommands.h"
 
 namespace qx {
 
@@ -243,6 +244,7 @@ void InstallRichTextCommands(TMainForm* form, TMainFormCommands* commands) {
   actions.SetHandler("actRVDecreaseIndent", listCommand("Decrease Indent", [](TProjectHandler& c, QWidget* e) {
                        c.ChangeListIndent(e, false);
                      }));
+  InstallRichTextItemCommands(form, commands);
   // Background picture of the rich text: a command without effect.
   actions.SetHandler("actRVFormatBackGroudPicture", [] {});
 }

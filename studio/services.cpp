@@ -15,6 +15,7 @@
 #include "foundation/uiservices.h"
 #include "inspector/core/processlist.h"
 #include "inspector/dialogs/colordialogs.h"
+#include "inspector/datasourcepicker.h"
 #include "inspector/dialogs/registerdialogs.h"
 #include "pagemodel/objectmodelservices.h"
 #include "studio/propertyeditor.h"
@@ -56,8 +57,10 @@ void InstallStudioServices() {
   });
   Step("value dialogs", [] {
     RegisterChooserDialogs();
+    RegisterDataSourceDialogs();
     WizardCallbacks().EditColor = WizardEditColor;
     WizardCallbacks().PickPaletteColor = WizardPickPaletteColor;
+    WizardCallbacks().PickDataSource = WizardPickDataSource;
   });
   Step("property editor", [] { InstallPropertyEditorWindow(); });
   Step("local server", [] {

@@ -4,7 +4,10 @@
 // long Replace All.
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
+#include <QAbstractButton>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -17,6 +20,7 @@
 #include "designer/finddialogs.h"
 #include "elements/designholder.h"
 #include "elements/elementcontrols.h"
+#include "foundation/gui/messagedlg.h"
 #include "elements/richtext.h"
 
 namespace qx::test {
@@ -277,6 +281,65 @@ TEST_F(FindReplaceTest, NothingIsSearchedWhereThePageCannotBeSearched) {
   Focus(name);
   EXPECT_TRUE(Again());
   EXPECT_EQ(found, 1);
+}
+
+TEST_F(FindReplaceTest, ALockedPageIsNotSearched) {
+  // A page whose file says it is locked.
+  QFile file(user.Native("work/bind/Site1/fixture.qxpa"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray text = file.readAll();
+  file.close();
+  text.replace("<page>", "<page locked=\"true\">");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(text);
+  file.close();
+  ASSERT_TRUE(window->LoadPage(page));
+  window->SetDesignerActive(false);
+  ASSERT_TRUE(window->IsLocked());
+  auto* box = qobject_cast<QLineEdit*>(Control("Name"));
+  ASSERT_NE(box, nullptr);
+  box->setText("abc");
+  Focus(box);
+  box->setCursorPosition(0);
+  Search("abc");
+  found = 0;
+  EXPECT_TRUE(Again());
+  EXPECT_EQ(found, 0);
+  EXPECT_FALSE(box->hasSelectedText());
+  EXPECT_TRUE(Recorder().Calls.empty());
+}
+
+// The real question, as the user gets it: the hit it asks about stays selected and drawn in
+// the edit box underneath while the question has the focus.
+TEST_F(FindReplaceTest, TheHitStaysSelectedUnderTheReplacementQuestion) {
+  SetUIServices(std::make_unique<QtUIServices>());
+  struct RestoreRecorder {
+    ~RestoreRecorder() { SetUIServices(std::make_unique<RecordingUIServices>()); }
+  } restore;
+  name->setText("one word, two word");
+  Focus(name);
+  name->setCursorPosition(0);
+  Replacing("word", "term", true, true);
+  QString selectedMeanwhile;
+  bool focusLeft = false;
+  WhenModal([&](QWidget* question) {
+    focusLeft = !name->hasFocus();
+    selectedMeanwhile = name->selectedText();
+    if (const QByteArray dir = qgetenv("QX_SHOT_DIR"); !dir.isEmpty()) {
+      QTest::qWait(300);
+      window->window()->grab().save(QString::fromUtf8(dir) + "/find-question-page.png");
+      question->grab().save(QString::fromUtf8(dir) + "/find-question.png");
+    }
+    // "All": the rest goes without asking.
+    if (auto* all = question->findChild<QAbstractButton*>("All")) QTest::mouseClick(all, Qt::LeftButton);
+  });
+  found = replaced = 0;
+  EXPECT_FALSE(Again(true));
+  EXPECT_TRUE(focusLeft);
+  EXPECT_EQ(selectedMeanwhile, "word");
+  EXPECT_EQ(found, 2);
+  EXPECT_EQ(replaced, 2);
+  EXPECT_EQ(name->text(), "one term, two term");
 }
 
 TEST_F(FindReplaceTest, FindNextBeforeAnySearchOpensTheFindDialog) {

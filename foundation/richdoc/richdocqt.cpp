@@ -332,6 +332,31 @@ QTextTableCellFormat CellFormat(const TRichTableCell& c, const TRichTableItem& t
   return f;
 }
 
+// The table settings a table format holds; what the editor shows wins over what was stored.
+void ReadTableFields(const QTextTableFormat& tf, TRichTableItem& t) {
+  GetTableData(tf.property(pTableData).toList(), t);
+  if (Round(tf.border()) != t.BorderWidth) t.BorderWidth = Round(tf.border());
+  if (Round(tf.cellPadding()) != t.CellPadding) t.CellPadding = Round(tf.cellPadding());
+  if (BestWidthOf(tf.width()) != t.BestWidth) t.BestWidth = BestWidthOf(tf.width());
+  t.Color = tf.hasProperty(QTextFormat::BackgroundBrush) ? KeepColor(tf.background(), t.Color) : clNone;
+}
+
+void ReadCellFields(const QTextTableCell& qc, TRichTableCell& cell) {
+  const QTextTableCellFormat cf = qc.format().toTableCellFormat();
+  GetCellData(cf.property(pCellData).toList(), cell);
+  cell.ColSpan = qc.columnSpan();
+  cell.RowSpan = qc.rowSpan();
+  cell.Color = cf.hasProperty(QTextFormat::BackgroundBrush) ? KeepColor(cf.background(), cell.Color) : clNone;
+  if (cf.hasProperty(QTextFormat::TextVerticalAlignment)) {
+    switch (cf.verticalAlignment()) {
+      case QTextCharFormat::AlignTop: cell.VAlign = cvTop; break;
+      case QTextCharFormat::AlignMiddle: cell.VAlign = cvMiddle; break;
+      case QTextCharFormat::AlignBottom: cell.VAlign = cvBottom; break;
+      default: break;
+    }
+  }
+}
+
 // --- building -------------------------------------------------------------
 
 class Builder {
@@ -718,12 +743,7 @@ private:
   void ReadTable(QTextTable& table, TRichDocument& out) {
     const QTextTableFormat tf = table.format();
     auto t = std::make_unique<TRichTableItem>();
-    GetTableData(tf.property(pTableData).toList(), *t);
-    // What the editor shows wins over what was stored.
-    if (Round(tf.border()) != t->BorderWidth) t->BorderWidth = Round(tf.border());
-    if (Round(tf.cellPadding()) != t->CellPadding) t->CellPadding = Round(tf.cellPadding());
-    if (BestWidthOf(tf.width()) != t->BestWidth) t->BestWidth = BestWidthOf(tf.width());
-    t->Color = tf.hasProperty(QTextFormat::BackgroundBrush) ? KeepColor(tf.background(), t->Color) : clNone;
+    ReadTableFields(tf, *t);
     GetCommon(tf, *t);
     int para = tf.hasProperty(pParaStyle) ? tf.intProperty(pParaStyle) : 0;
     if (para < 0 || para >= static_cast<int>(data_.Style.ParaStyles.size())) para = 0;
@@ -738,19 +758,7 @@ private:
           continue;
         }
         auto cell = std::make_unique<TRichTableCell>();
-        const QTextTableCellFormat cf = qc.format().toTableCellFormat();
-        GetCellData(cf.property(pCellData).toList(), *cell);
-        cell->ColSpan = qc.columnSpan();
-        cell->RowSpan = qc.rowSpan();
-        cell->Color = cf.hasProperty(QTextFormat::BackgroundBrush) ? KeepColor(cf.background(), cell->Color) : clNone;
-        if (cf.hasProperty(QTextFormat::TextVerticalAlignment)) {
-          switch (cf.verticalAlignment()) {
-            case QTextCharFormat::AlignTop: cell->VAlign = cvTop; break;
-            case QTextCharFormat::AlignMiddle: cell->VAlign = cvMiddle; break;
-            case QTextCharFormat::AlignBottom: cell->VAlign = cvBottom; break;
-            default: break;
-          }
-        }
+        ReadCellFields(qc, *cell);
         cell->Document.Clear();
         ReadRange(qc.begin(), qc.end(), cell->Document);
         if (cell->Document.Count() == 0) cell->Document.Add(std::make_unique<TRichTextItem>());
@@ -818,6 +826,16 @@ TRichItemKind RichItemKindOf(const QTextCharFormat& f) {
 std::string RichTagOf(const QTextFormat& f) {
   if (f.isCharFormat() && f.toCharFormat().isAnchor()) return FromQString(f.toCharFormat().anchorHref());
   return FromQString(f.stringProperty(pTag));
+}
+
+void RichSetTag(QTextCharFormat& f, const std::string& tag) {
+  f.clearProperty(pTag);
+  if (f.isAnchor()) {
+    f.setAnchorHref(ToQString(tag));
+    return;
+  }
+  f.clearProperty(QTextFormat::AnchorHref);
+  if (!tag.empty()) f.setProperty(pTag, ToQString(tag));
 }
 
 void RichSetCheckpoint(QTextCharFormat& f, const std::optional<TRichCheckpoint>& checkpoint) {
@@ -927,6 +945,95 @@ std::optional<TRichCheckpoint> RichCheckpointOf(const QTextFormat& format) {
   TRichTextItem item;
   GetCommon(format, item);
   return item.Checkpoint;
+}
+
+// --- table settings in place ------------------------------------------------
+
+void RichReadTableFields(const QTextTable& table, TRichTableItem& t) {
+  ReadTableFields(table.format(), t);
+  GetCommon(table.format(), t);
+}
+
+void RichReadCellFields(const QTextTable& table, int row, int col, TRichTableCell& cell) {
+  const QTextTableCell qc = table.cellAt(row, col);
+  if (qc.isValid()) ReadCellFields(qc, cell);
+}
+
+namespace {
+
+// A cell's look under the table's settings; its spans and what else it carries stay.
+void PutCellFormat(QTextTable& table, const QTextTableCell& qc, const TRichTableCell& cell, const TRichTableItem& t) {
+  QTextCharFormat f = qc.format();
+  for (const int prop : {int(QTextFormat::BackgroundBrush), int(QTextFormat::TextVerticalAlignment)})
+    f.clearProperty(prop);
+  const QTextTableCellFormat look = CellFormat(cell, t);
+  const auto props = look.properties();
+  for (auto it = props.begin(); it != props.end(); ++it) f.setProperty(it.key(), it.value());
+  QTextTableCell(table.cellAt(qc.row(), qc.column())).setFormat(f);
+}
+
+// The column widths the cells ask for: each column's first cell that spans no columns.
+void PutColumnWidths(QTextTable& table, QTextTableFormat& tf) {
+  const int rows = table.rows(), cols = table.columns();
+  QList<QTextLength> widths(cols);
+  bool anyWidth = false;
+  for (int c = 0; c < cols; ++c)
+    for (int r = 0; r < rows; ++r) {
+      const QTextTableCell qc = table.cellAt(r, c);
+      if (!qc.isValid() || qc.row() != r || qc.column() != c || qc.columnSpan() != 1) continue;
+      TRichTableCell cell;
+      ReadCellFields(qc, cell);
+      widths[c] = WidthLength(cell.BestWidth);
+      anyWidth = anyWidth || cell.BestWidth != 0;
+      break;
+    }
+  if (anyWidth)
+    tf.setColumnWidthConstraints(widths);
+  else
+    tf.clearColumnWidthConstraints();
+}
+
+}  // namespace
+
+void RichWriteTableFields(QTextTable& table, const TRichTableItem& t) {
+  QTextTableFormat tf = table.format();
+  tf.setBorder(t.BorderWidth);
+  tf.setBorderStyle(ToQtBorder(t.BorderStyle));
+  tf.setBorderBrush(ToQColor(t.BorderColor));
+  tf.setCellPadding(t.CellPadding);
+  tf.setCellSpacing((t.CellHSpacing + t.CellVSpacing) / 2);
+  tf.setWidth(WidthLength(t.BestWidth));
+  if (t.Color != clNone)
+    tf.setBackground(ToQColor(t.Color));
+  else
+    tf.clearBackground();
+  tf.setProperty(pTableData, TableData(t));
+  PutColumnWidths(table, tf);
+  table.setFormat(tf);
+  // The cells draw their borders with the table's cell border settings.
+  for (int r = 0; r < table.rows(); ++r)
+    for (int c = 0; c < table.columns(); ++c) {
+      const QTextTableCell qc = table.cellAt(r, c);
+      if (!qc.isValid() || qc.row() != r || qc.column() != c) continue;
+      TRichTableCell cell;
+      ReadCellFields(qc, cell);
+      PutCellFormat(table, qc, cell, t);
+    }
+}
+
+void RichWriteCellFields(QTextTable& table, int row, int col, const TRichTableCell& cell) {
+  const QTextTableCell qc = table.cellAt(row, col);
+  if (!qc.isValid()) return;
+  TRichTableItem t;
+  RichReadTableFields(table, t);
+  TRichTableCell before;
+  ReadCellFields(qc, before);
+  PutCellFormat(table, qc, cell, t);
+  if (before.BestWidth != cell.BestWidth) {
+    QTextTableFormat tf = table.format();
+    PutColumnWidths(table, tf);
+    table.setFormat(tf);
+  }
 }
 
 }  // namespace qx

@@ -40,6 +40,7 @@ class QTextCursor;
 class QTextDocument;
 class QTextFormat;
 class QTextListFormat;
+class QTextTable;
 
 namespace qx {
 
@@ -75,6 +76,8 @@ int RichParaStyleNoOf(const QTextFormat& f);
 TRichItemKind RichItemKindOf(const QTextCharFormat& f);
 // The tag of an item: a link's target, else the stored tag.
 std::string RichTagOf(const QTextFormat& f);
+// The tag of an item: into the link target of a link or hot picture, else stored beside.
+void RichSetTag(QTextCharFormat& f, const std::string& tag);
 // The checkpoint of a character; none removes it.
 void RichSetCheckpoint(QTextCharFormat& f, const std::optional<TRichCheckpoint>& checkpoint);
 // The list and level a list format was built for; false for a list the bridge did not build.
@@ -92,5 +95,16 @@ QTextCharFormat RichTextFormat(const TRichTextStyle& style, int no);
 QTextCharFormat RichRestyledFormat(const QTextCharFormat& format, const TRichTextStyle& style, int no);
 // Format with the look of paragraph style Style and its number; what else the block carries stays.
 QTextBlockFormat RichRestyledBlockFormat(const QTextBlockFormat& format, const TRichParaStyle& style, int no);
+
+// --- table settings in place (the table commands) ---
+// The table's settings (its rows stay empty) and one cell's (its document stays
+// empty), read as the reader takes them.
+void RichReadTableFields(const QTextTable& table, TRichTableItem& t);
+void RichReadCellFields(const QTextTable& table, int row, int col, TRichTableCell& cell);
+// Gives the table T's settings (not its rows) and every cell the look they give its
+// borders; the column widths follow the cells' best widths.
+void RichWriteTableFields(QTextTable& table, const TRichTableItem& t);
+// Gives the cell at Row, Col Cell's settings (not its document or spans).
+void RichWriteCellFields(QTextTable& table, int row, int col, const TRichTableCell& cell);
 
 }  // namespace qx

@@ -7,8 +7,10 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <QUrl>
 #include <QVariant>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <map>
 #include <set>
@@ -726,6 +728,275 @@ int RichConvertParaStyle(TRichStyleSheet& sheet, int styleNo, int code, int maxI
   const int found = sheet.FindParaStyle(copy, styleNo);
   if (found >= 0) return found;
   return sheet.AppendParaStyleCopy(copy);
+}
+
+}  // namespace qx
+
+// --- paragraphs, pictures, bookmarks, links and lines -------------------------
+
+namespace qx {
+
+namespace {
+
+// The format of the character at Pos; the block's own for an empty paragraph.
+QTextCharFormat FormatAt(const QTextDocument& doc, int pos) {
+  const QTextBlock b = doc.findBlock(pos);
+  if (!b.isValid()) return {};
+  for (auto it = b.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    if (fragment.isValid() && fragment.position() <= pos && pos < fragment.position() + fragment.length())
+      return fragment.charFormat();
+  }
+  return b.charFormat();
+}
+
+// The current item and the characters a change of it reaches: the whole item, or the
+// selected part when the selection lies inside it. Tables and list markers do not count.
+bool CurrentSpan(const QTextCursor& cursor, TRichEditItem& item, int& from, int& to) {
+  if (!DocOf(cursor)) return false;
+  const std::vector<TRichEditItem> items = RichEditItems(cursor);
+  const int i = RichItemNoAt(items, cursor);
+  if (i < 0 || items[i].Kind == rkTable || items[i].Kind == rkListMarker) return false;
+  item = items[i];
+  from = item.Position;
+  to = item.End();
+  const int s = cursor.selectionStart(), e = cursor.selectionEnd();
+  if (cursor.hasSelection() && !cursor.hasComplexSelection() && s >= from && e <= to) {
+    from = s;
+    to = e;
+  }
+  return true;
+}
+
+// Every character of From to To (the block's format when the span is empty) takes Change of its format.
+void ChangeSpan(QTextDocument& doc, int from, int to, const std::function<void(QTextCharFormat&)>& change) {
+  QTextCursor c(&doc);
+  if (to <= from) {
+    c.setPosition(from);
+    QTextCharFormat f = c.block().charFormat();
+    change(f);
+    c.setBlockCharFormat(f);
+    return;
+  }
+  std::vector<std::pair<std::pair<int, int>, QTextCharFormat>> pieces;
+  for (QTextBlock b = doc.findBlock(from); b.isValid() && b.position() < to; b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      const int s = std::max(fragment.position(), from);
+      const int e = std::min(fragment.position() + fragment.length(), to);
+      if (s >= e) continue;
+      QTextCharFormat f = fragment.charFormat();
+      change(f);
+      pieces.push_back({{s, e}, f});
+    }
+  for (const auto& [span, f] : pieces) {
+    c.setPosition(span.first);
+    c.setPosition(span.second, QTextCursor::KeepAnchor);
+    c.setCharFormat(f);
+  }
+}
+
+// The items the selection's range counts in, as RichSelectedItemRange takes them.
+std::vector<TRichEditItem> SelectionItems(const QTextCursor& cursor) {
+  QTextCursor at = cursor;
+  at.setPosition(cursor.selectionStart());
+  std::vector<TRichEditItem> items = ItemsOfPart(at, false);
+  if (items.empty() || cursor.hasComplexSelection() || cursor.selectionEnd() > items.back().End())
+    items = ItemsOfPart(at, true);
+  return items;
+}
+
+bool IsPicture(TRichItemKind kind) {
+  return kind == rkPicture || kind == rkHotPicture;
+}
+
+}  // namespace
+
+std::vector<int> RichSelectedParaStyles(const QTextCursor& cursor, const TRichStyleSheet& sheet) {
+  std::vector<int> out;
+  for (const QTextBlock& b : RichSelectedParagraphs(cursor, true))
+    out.push_back(ValidStyle(RichParaStyleNoOf(b.blockFormat()), sheet.ParaStyles.size()));
+  return out;
+}
+
+int RichBorderTotalWidth(const TRichBorder& border) {
+  const int w = std::max(border.Width, 0), inner = std::max(border.InternalWidth, 0);
+  switch (border.Style) {
+    case 1: return w;
+    case 2: return 2 * w + inner;
+    case 3: return 3 * w + 2 * inner;
+    case 4:
+    case 5: return 3 * w + inner;  // a double-thick line and a thin one
+    default: return 0;
+  }
+}
+
+bool RichCurrentPicture(const QTextCursor& cursor, TRichPictureState& picture) {
+  TRichEditItem item;
+  int from = 0, to = 0;
+  if (!CurrentSpan(cursor, item, from, to) || !IsPicture(item.Kind)) return false;
+  const QTextImageFormat f = FormatAt(*cursor.document(), item.Position).toImageFormat();
+  picture = {};
+  picture.Kind = item.Kind;
+  picture.FileName = FromQString(f.name());
+  picture.Width = f.hasProperty(QTextFormat::ImageWidth) ? static_cast<int>(std::lround(f.width())) : 0;
+  picture.Height = f.hasProperty(QTextFormat::ImageHeight) ? static_cast<int>(std::lround(f.height())) : 0;
+  switch (f.verticalAlignment()) {
+    case QTextCharFormat::AlignMiddle: picture.VAlign = vaMiddle; break;
+    case QTextCharFormat::AlignTop: picture.VAlign = vaTop; break;
+    case QTextCharFormat::AlignBottom: picture.VAlign = vaBottom; break;
+    default: picture.VAlign = vaBaseline; break;
+  }
+  picture.Tag = RichTagOf(f);
+  const QVariant image = cursor.document()->resource(QTextDocument::ImageResource, QUrl(f.name()));
+  if (image.canConvert<QImage>()) picture.Picture = image.value<QImage>();
+  return true;
+}
+
+bool RichSetCurrentPicture(QTextCursor& cursor, const std::string& fileName, const QImage& picture, int width,
+                           int height) {
+  TRichEditItem item;
+  int from = 0, to = 0;
+  if (!CurrentSpan(cursor, item, from, to) || !IsPicture(item.Kind)) return false;
+  QTextDocument& doc = *cursor.document();
+  TRichEditBlock group(cursor, kRichUndoChangePicture);
+  const QString name = ToQString(fileName);
+  if (!picture.isNull()) doc.addResource(QTextDocument::ImageResource, QUrl(name), picture);
+  ChangeSpan(doc, item.Position, item.End(), [&](QTextCharFormat& f) {
+    QTextImageFormat image = f.toImageFormat();
+    image.setName(name);  // the alignment, tag and checkpoint stay as they are
+    if (width > 0)
+      image.setWidth(width);
+    else
+      image.clearProperty(QTextFormat::ImageWidth);
+    if (height > 0)
+      image.setHeight(height);
+    else
+      image.clearProperty(QTextFormat::ImageHeight);
+    f = image;
+  });
+  return true;
+}
+
+void RichInsertPicture(QTextCursor& cursor, const TRichStyleSheet& sheet, const std::string& fileName,
+                       const QImage& picture, int vAlign) {
+  if (!DocOf(cursor)) return;
+  TRichEditBlock group(cursor, kRichUndoInsertPicture);
+  if (cursor.hasSelection()) cursor.removeSelectedText();
+  TRichData data;
+  data.Style = sheet;
+  TRichDocument part;
+  auto& item = part.Add(std::make_unique<TRichPictureItem>());
+  item.FileName = fileName;
+  item.VAlign = vAlign;
+  item.Start = rsSameLine;
+  item.ParaNo = std::max(RichParaStyleNoOf(cursor.blockFormat()), 0);
+  TRichQtImages images;
+  images.Picture = [&](const std::string&) { return picture; };
+  RichInsertDocument(cursor, data, part, images);
+}
+
+bool RichCurrentCheckpoint(const QTextCursor& cursor, TRichCheckpointState& checkpoint) {
+  TRichEditItem item;
+  int from = 0, to = 0;
+  if (!CurrentSpan(cursor, item, from, to)) return false;
+  const QTextDocument& doc = *cursor.document();
+  const std::optional<TRichCheckpoint> cp = RichCheckpointOf(FormatAt(doc, from));
+  if (!cp) return false;
+  checkpoint = {};
+  checkpoint.Name = cp->Name;
+  checkpoint.Tag = cp->Tag;
+  checkpoint.RaiseEvent = cp->RaiseEvent;
+  // Counted over the whole document, table cells in their place.
+  int number = 0;
+  for (QTextBlock b = doc.begin(); b.isValid() && b.position() <= from; b = b.next()) {
+    if (b.length() <= 1) {
+      if (b.position() < from && RichCheckpointOf(b.charFormat())) ++number;
+      continue;
+    }
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (fragment.isValid() && fragment.position() + fragment.length() <= from &&
+          RichCheckpointOf(fragment.charFormat()))
+        ++number;
+    }
+  }
+  checkpoint.Number = number;
+  return true;
+}
+
+void RichSetCurrentCheckpoint(QTextCursor& cursor, const std::string& name, const std::string& undoName) {
+  TRichEditItem item;
+  int from = 0, to = 0;
+  if (!CurrentSpan(cursor, item, from, to)) return;
+  QTextDocument& doc = *cursor.document();
+  TRichCheckpoint cp;
+  if (const auto old = RichCheckpointOf(FormatAt(doc, from))) cp.Tag = old->Tag;
+  cp.Name = name;
+  cp.RaiseEvent = false;
+  TRichEditBlock group(cursor, undoName);
+  ChangeSpan(doc, from, to, [&](QTextCharFormat& f) { RichSetCheckpoint(f, cp); });
+}
+
+void RichRemoveCurrentCheckpoint(QTextCursor& cursor, const std::string& undoName) {
+  TRichEditItem item;
+  int from = 0, to = 0;
+  if (!CurrentSpan(cursor, item, from, to)) return;
+  TRichEditBlock group(cursor, undoName);
+  // The whole item: a checkpoint belongs to all of it.
+  ChangeSpan(*cursor.document(), item.Position, item.End(),
+             [&](QTextCharFormat& f) { RichSetCheckpoint(f, std::nullopt); });
+}
+
+std::string RichCurrentItemTag(const QTextCursor& cursor) {
+  TRichEditItem item;
+  int from = 0, to = 0;
+  if (!CurrentSpan(cursor, item, from, to)) return {};
+  return RichTagOf(FormatAt(*cursor.document(), from));
+}
+
+void RichSetCurrentItemTag(QTextCursor& cursor, const std::string& tag) {
+  TRichEditItem item;
+  int from = 0, to = 0;
+  if (!CurrentSpan(cursor, item, from, to)) return;
+  TRichEditBlock group(cursor, kRichUndoSetTag);
+  ChangeSpan(*cursor.document(), from, to, [&](QTextCharFormat& f) { RichSetTag(f, tag); });
+}
+
+bool RichReduceToLastPicture(QTextCursor& cursor) {
+  int first = -1, last = -1;
+  if (!cursor.hasSelection()) return false;
+  if (!RichSelectedItemRange(cursor, first, last)) return cursor.hasSelection();
+  if (first == last) return true;
+  const std::vector<TRichEditItem> items = SelectionItems(cursor);
+  if (last < static_cast<int>(items.size()) && IsPicture(items[last].Kind)) {
+    cursor.setPosition(items[last].Position);
+    cursor.setPosition(items[last].End(), QTextCursor::KeepAnchor);
+  }
+  return cursor.hasSelection();
+}
+
+void RichInsertLine(QTextCursor& cursor, const TRichStyleSheet& sheet, int width, int style, TColor color) {
+  if (!DocOf(cursor)) return;
+  TRichEditBlock group(cursor, kRichUndoInsertLine);
+  if (cursor.hasSelection()) cursor.removeSelectedText();
+  TRichData data;
+  data.Style = sheet;
+  TRichDocument part;
+  auto& line = part.Add(std::make_unique<TRichBreakItem>());
+  line.Width = std::max(width, 1);
+  line.Style = style;
+  line.Color = color;
+  line.ParaNo = std::max(RichParaStyleNoOf(cursor.blockFormat()), 0);
+  RichInsertDocument(cursor, data, part);
+}
+
+void RichCollapseWithStyle(QTextCursor& cursor, const TRichStyleSheet& sheet, int no) {
+  if (!DocOf(cursor)) return;
+  cursor.setPosition(cursor.selectionEnd());
+  if (ValidStyle(no, sheet.TextStyles.size()) < 0) return;
+  cursor.setCharFormat(RichTextFormat(sheet.TextStyles[no], no));
 }
 
 }  // namespace qx

@@ -10,6 +10,7 @@
 // Each block gives its list marker (when it is in a list), then one item per
 // text fragment and per picture or bullet.
 
+#include <QImage>
 #include <QPointF>
 #include <QTextCursor>
 #include <functional>
@@ -140,6 +141,67 @@ void RichChangeListLevels(QTextCursor& cursor, const TRichStyleSheet& sheet, int
 // Every paragraph of the lists Lists gets its marker again, with the same list,
 // level and start, shown anew from the style sheet.
 void RichSetListMarkersAgain(QTextDocument& doc, const TRichStyleSheet& sheet, const std::set<int>& lists);
+
+// --- paragraphs, pictures, bookmarks, links and lines -------------------------
+
+inline constexpr const char* kRichUndoChangePicture = "Change picture";
+inline constexpr const char* kRichUndoInsertPicture = "Insert picture";
+inline constexpr const char* kRichUndoInsertBookmark = "Insert bookmark";
+inline constexpr const char* kRichUndoRemoveBookmark = "Remove bookmark";
+inline constexpr const char* kRichUndoSetTag = "Set tag";
+inline constexpr const char* kRichUndoInsertLine = "Insert line";
+inline constexpr const char* kRichUndoTypingStyle = "Typing style";
+
+// The paragraph styles of the paragraphs of the selection (the caret's one
+// without) in order, the paragraphs of table cells inside it included; -1 for a
+// paragraph without a valid style.
+std::vector<int> RichSelectedParaStyles(const QTextCursor& cursor, const TRichStyleSheet& sheet);
+// The thickness of a paragraph border from its outer edge to the text side: 0 without one.
+int RichBorderTotalWidth(const TRichBorder& border);
+
+struct TRichPictureState {
+  TRichItemKind Kind = rkPicture;  // rkPicture or rkHotPicture
+  std::string FileName;            // as stored
+  QImage Picture;                  // what the document shows; null when it has none
+  int Width = 0;                   // 0: the picture's own size
+  int Height = 0;
+  int VAlign = vaBaseline;
+  std::string Tag;
+};
+// The current item when it is a picture or a hot picture; false otherwise.
+bool RichCurrentPicture(const QTextCursor& cursor, TRichPictureState& picture);
+// The current picture takes the file, the picture and the size (0 its own); its
+// vertical alignment and tag stay. One edit block; false when the item is no picture.
+bool RichSetCurrentPicture(QTextCursor& cursor, const std::string& fileName, const QImage& picture, int width,
+                           int height);
+// Inserts a picture stored under FileName at the caret, in place of a selection.
+void RichInsertPicture(QTextCursor& cursor, const TRichStyleSheet& sheet, const std::string& fileName,
+                       const QImage& picture, int vAlign);
+
+struct TRichCheckpointState {
+  std::string Name;
+  int Number = -1;  // of the checkpoints of the document in order, from 0
+  std::string Tag;
+  bool RaiseEvent = false;
+};
+// The checkpoint of the current item; false when it has none.
+bool RichCurrentCheckpoint(const QTextCursor& cursor, TRichCheckpointState& checkpoint);
+// The current item (only its selected part when the selection lies inside it)
+// gets the checkpoint Name, keeping a tag it had, raising no event. One edit block named UndoName.
+void RichSetCurrentCheckpoint(QTextCursor& cursor, const std::string& name, const std::string& undoName);
+// The checkpoint of the current item goes. One edit block named UndoName.
+void RichRemoveCurrentCheckpoint(QTextCursor& cursor, const std::string& undoName);
+// The tag of the current item; empty when there is none.
+std::string RichCurrentItemTag(const QTextCursor& cursor);
+// The current item (its selected part as above) takes Tag. One edit block.
+void RichSetCurrentItemTag(QTextCursor& cursor, const std::string& tag);
+// With several items selected and a picture last, the selection becomes that
+// picture. Answers whether something is selected afterwards.
+bool RichReduceToLastPicture(QTextCursor& cursor);
+// A horizontal line at the caret: Width (at least 1), Style (0 plain) and Color.
+void RichInsertLine(QTextCursor& cursor, const TRichStyleSheet& sheet, int width, int style, TColor color);
+// The selection collapses to its end, where text style No is the style for further typing.
+void RichCollapseWithStyle(QTextCursor& cursor, const TRichStyleSheet& sheet, int no);
 
 // --- style conversions -----------------------------------------------------
 

@@ -8,6 +8,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "controller/explorer.h"
 #include "controller/projecthandler.h"
+#include "designer/pageform.h"
 #include "foundation/buildstate.h"
 #include "foundation/eventlog.h"
 #include "foundation/nativepath.h"
@@ -69,6 +72,9 @@ protected:
 
   void TearDown() override {
     if (form) {
+      // Page windows go before their pages, as closing the project has them go.
+      for (QMdiSubWindow* sub : form->MdiArea()->subWindowList())
+        if (qobject_cast<TPageForm*>(sub->widget())) delete sub;
       if (form->Controller()) form->Controller()->ReleaseProject();
       form.reset();
     }

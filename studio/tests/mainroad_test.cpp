@@ -37,6 +37,7 @@
 #include "deploy/gui/buildprogress.h"
 #include "deploy/gui/publishdialog.h"
 #include "deploy/gui/publishprogress.h"
+#include "deploy/gui/wizardform.h"
 #include "deploy/server/localserver.h"
 #include "deploy/tests/serverfixture.h"
 #include "designer/formdesigner.h"
@@ -50,6 +51,7 @@
 #include "foundation/settings.h"
 #include "foundation/testing/tempuser.h"
 #include "foundation/testing/testutil.h"
+#include "inspector/valuedialogs.h"
 #include "model/notify.h"
 #include "pagemodel/project.h"
 #include "pagemodel/vpage.h"
@@ -113,6 +115,11 @@ protected:
     SetBuildMode(false);
     test::Recorder().Calls.clear();
     InstallStudioServices();
+    // The picker, the repeat dialogs and the bind options dialog are what the studio installs.
+    for (TValueDialogKind kind : {TValueDialogKind::DatasourceSelect, TValueDialogKind::RepeatSort,
+                                  TValueDialogKind::RepeatParameters, TValueDialogKind::BindOptionsTo})
+      EXPECT_TRUE(IsValueDialogRegistered(kind)) << static_cast<int>(kind);
+    EXPECT_TRUE(WizardCallbacks().PickDataSource);
     SetInspectorServices(&inspector);
     previousServer = SetLocalServer(std::make_unique<TWizTomcat>());
     LocalServer()->SetStopGrace(std::chrono::milliseconds(20000));

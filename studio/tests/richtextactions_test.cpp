@@ -237,7 +237,10 @@ TEST(RichActionStates, PopupLayoutNamesCommandsOfTheTable) {
   }
   EXPECT_EQ(depth, 0);
   EXPECT_FALSE(RichCommandHasOperation("actRVTableMergeCells"));
-  EXPECT_FALSE(RichCommandHasOperation("actRVInsertPicture"));
+  for (const char* name : {"actRVParagraphProperties", "actRVFormatItemProperties", "actRVInsertPicture",
+                           "actRVInsertBookmark", "actRVClearLink", "actRVInsertLine"})
+    EXPECT_TRUE(RichCommandHasOperation(name)) << name;
+  EXPECT_FALSE(RichCommandHasOperation("actRVFormatBackGroudPicture"));
   EXPECT_TRUE(RichCommandHasOperation("actFormatBold1"));
   EXPECT_TRUE(RichCommandHasOperation("actEditHyperlink"));
 }

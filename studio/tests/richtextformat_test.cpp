@@ -104,10 +104,11 @@ TEST_F(RichFormatTest, RulesThatEnableCommandsWithoutOperationLeaveThemOff) {
   ASSERT_EQ(r.Find("actRVTableInsert")->Enabled, true);
   form->Commands().States().Apply(r);
   EXPECT_FALSE(Actions().Action("actRVTableInsert")->isEnabled());
-  EXPECT_FALSE(Actions().Action("actRVInsertPicture")->isEnabled());
   // A command whose operation exists keeps what the rules gave it.
   ASSERT_EQ(r.Find("actRVPlainBullets")->Enabled, true);
   EXPECT_TRUE(Actions().Action("actRVPlainBullets")->isEnabled());
+  ASSERT_EQ(r.Find("actRVInsertPicture")->Enabled, true);
+  EXPECT_TRUE(Actions().Action("actRVInsertPicture")->isEnabled());
 }
 
 // --- the custom-colour buttons --------------------------------------------------------------
