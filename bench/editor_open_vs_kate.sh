@@ -9,7 +9,7 @@
 # ratio; the load average is printed with them, since it moves the wall times.
 #   bench/editor_open_vs_kate.sh [megabytes=50] [build folder=out] [runs=3]
 # Needs xvfb-run and kate (Debian's packages); the file comes from
-# qx_bench_xmleditor --write.
+# qx_bench_xmleditor --write. Without kate it measures qxedit alone and says so.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mb=${1:-50}
@@ -59,6 +59,14 @@ measure() {
 }
 
 echo "file: $mb MB, CPU $cpu, $runs runs"
+if ! command -v kate >/dev/null; then
+  echo "kate is not installed: qxedit alone, no ratios"
+  for ((run = 1; run <= runs; ++run)); do
+    echo "run $run, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+    measure qxedit "$out/xmleditor/qxedit" "$file"
+  done
+  exit 0
+fi
 ratios=$work/ratios
 for ((run = 1; run <= runs; ++run)); do
   echo "run $run, load average $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -40,12 +40,25 @@ public:
   TAXDomItem* Parent() const { return parent_; }
   TAXSxTokenKind Kind() const { return kind_; }
 
+private:
+  // The fields are declared largest first and the small ones last, so that a
+  // derived class's small fields fill the end of the item's last word: a large
+  // document holds millions of items.
+  std::u16string name_;
+  TAXDomItem* parent_ = nullptr;
+
+public:
   // Source position; -1 until the DOM parser sets it.
   int Line = -1;
   int Column = -1;
   // Position used in messages of a node without document; never set here.
   int ErrorLine = 0;
   int ErrorColumn = 0;
+
+private:
+  TAXSxTokenKind kind_;
+
+public:
   char16_t ErrorChar = 0;
 
 protected:
@@ -60,9 +73,6 @@ private:
   friend class TAXDomDocument;
   friend class TAXDomDTD;
   friend class TAXDomDTDElement;
-  std::u16string name_;
-  TAXDomItem* parent_ = nullptr;
-  TAXSxTokenKind kind_;
 };
 
 class TAXDomAttribute : public TAXDomItem {
@@ -83,8 +93,8 @@ protected:
   explicit TAXDomAttribute(TAXSxTokenKind kind) : TAXDomItem(kind) {}
 
 private:
+  char16_t delimiter_ = u'"';  // first: it fits in the end of the item
   std::u16string value_;
-  char16_t delimiter_ = u'"';
 };
 
 // Where a node stands among the nodes written with it.

@@ -151,6 +151,7 @@ TChildEditForm::TChildEditForm(TDocMessageTarget* frame, QWidget* parent) : QMdi
   connect(parseTimer_, &QTimer::timeout, this, [this] { ShowParseProgress(); });
   auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { CancelParse(); });
   cancel->setContext(Qt::WidgetWithChildrenShortcut);
+  cancel->setObjectName("scCancelParse");  // named in the frame's shortcut check
   connect(highlighter_, &TXmlHighlighter::repaintNeeded, textView_->viewport(), qOverload<>(&QWidget::update));
   // White space stays in the data; errors raise with their position.
   saxParser_ = std::make_unique<TAXCustomUniSaxParser>();

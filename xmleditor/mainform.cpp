@@ -19,6 +19,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSessionManager>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
 #include <QTextDocument>
@@ -292,12 +293,19 @@ std::vector<std::string> TMainXmlEditForm::ShortcutClashes(bool defaults) const 
     for (const auto& [name, keys] : defaultShortcuts_)
       if (!keys.isEmpty()) users[keys.toString(QKeySequence::PortableText)].push_back(name);
   } else {
-    // Every action of the window counts, the documents' own included.
+    // Every action of the window counts, the documents' own included, and so
+    // do the documents' own keys (Esc cancels a parse).
     for (const QAction* action : findChildren<QAction*>())
       for (const QKeySequence& keys : action->shortcuts())
         if (!keys.isEmpty())
           users[keys.toString(QKeySequence::PortableText)].push_back(
               action->objectName().isEmpty() ? FromQString(action->text()) : FromQString(action->objectName()));
+    // Each document has its own, live only while the focus is in it: one of a name counts.
+    std::set<std::pair<QString, QString>> keys;
+    for (const QShortcut* shortcut : findChildren<QShortcut*>())
+      if (!shortcut->key().isEmpty())
+        keys.emplace(shortcut->key().toString(QKeySequence::PortableText), shortcut->objectName());
+    for (const auto& [key, name] : keys) users[key].push_back(FromQString(name));
   }
   std::vector<std::string> clashes;
   for (const auto& [keys, names] : users) {
@@ -721,6 +729,8 @@ TChildEditForm* TMainXmlEditForm::NewDocument() {
   mdiArea_->addSubWindow(document);
   DropSystemMenuShortcuts(document);
   document->OnParseProgress = [this](const std::string& text) { SetStatusText(text); };
+  // The document's own keys count from here on (each clash is told once).
+  LogShortcutClashes();
   document->BeginDocumentUpdate();
   document->showMaximized();
   ApplySettingsTo(document);

@@ -36,11 +36,16 @@ void Settle(int ms) {
   while (timer.elapsed() < ms) QTest::qWait(50);
 }
 
+// The shown windows' captions are printed beside the picture's name: without
+// a window manager the screen shows no title bars.
 void Shot(const QString& folder, const QString& name) {
   const QString file = folder + "/" + name + ".png";
   if (!QGuiApplication::primaryScreen()->grabWindow(0).save(file))
     std::fprintf(stderr, "not saved: %s\n", qPrintable(file));
   std::printf("%s\n", qPrintable(file));
+  for (const QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible()) std::printf("  caption: %s\n", qPrintable(window->windowTitle()));
+  std::fflush(stdout);
 }
 
 }  // namespace

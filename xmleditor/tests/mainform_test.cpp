@@ -420,6 +420,17 @@ TEST_F(EditorFrame, NoTwoActionsShareAShortcut) {
   ASSERT_EQ(clashes.size(), 1u);
   EXPECT_NE(clashes[0].find("actFileNew"), std::string::npos) << clashes[0];
   EXPECT_NE(clashes[0].find("actFileOpen"), std::string::npos) << clashes[0];
+
+  // A document window's own key (Esc cancels its parse) counts too.
+  {
+    TIniFile shortcuts(GetShortcutsFileName());
+    shortcuts.WriteInteger("Shortcuts", ScrambleName("actFileOpen"), 0x1B);
+  }
+  ASSERT_TRUE(frame_->close());
+  frame_ = std::make_unique<TMainXmlEditForm>();
+  EXPECT_EQ(frame_->ShortcutClashes(false), std::vector<std::string>{});
+  frame_->NewDocument();
+  EXPECT_EQ(frame_->ShortcutClashes(false), std::vector<std::string>{"Esc: actFileOpen scCancelParse"});
 }
 
 TEST_F(EditorFrame, TabsExpandedOnLoadAreToldInTheStatusBar) {
