@@ -24,6 +24,7 @@
 #include "studio/helpbookmarks.h"
 #include "studio/helpviewerform.h"
 #include "studio/internalbrowser.h"
+#include "studio/libexplorer.h"
 #include "studio/mainform.h"
 
 namespace qx {
@@ -104,6 +105,12 @@ TContextHelpHost& GetContextHelpHost() {
       reference =
           pedit->HelpTopic().empty() ? std::string() : pedit->HelpFile() + kHelpFileTopicSeparator + pedit->HelpTopic();
       return true;
+    };
+    h.IsLibraryExplorer = [](QWidget* form) { return form && form == LibExplorerForm; };
+    h.ShowLibraryElementHelp = [](QWidget* form) {
+      auto* library = dynamic_cast<TLibExplorerForm*>(form);
+      bool failed = false;
+      return library && library->ShowElementHelp(false, failed) && !failed;
     };
     h.ShellOpen = [](const std::string& address) { ShellOpen(address); };
     return h;

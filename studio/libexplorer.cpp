@@ -47,6 +47,7 @@
 #include "foundation/widestrings.h"
 #include "model/libmaint.h"
 #include "model/qxaxparser.h"
+#include "studio/editorprogram.h"
 #include "studio/mainform.h"
 #include "studio/toolcommands.h"
 #include "uikit/captionbar.h"
@@ -499,8 +500,10 @@ void TLibExplorerForm::buildActions() {
   add("actRefreshTree", "Refresh Library", [this] { ReloadLibrary(); });
   add("actTreeRefreshNode", "Refresh node", [this] { RefreshNode(); });
   add("actShellOpen1", "Open with Associated Program", [this] { OpenWithAssociatedProgram(); });
-  // The editor program's opener comes with the editor commands; until then the entry waits.
-  add("actShellOpenWithqxEdit1", "Open with qxedit.exe", [] {})->setEnabled(false);
+  add("actShellOpenWithqxEdit1", "Open with qxedit.exe", [this] {
+    const std::string file = UrlToPath(GetNodeFile(tree_->currentItem()));
+    if (IsFile(file)) OpenInEditorProgram(file, 0, 0);
+  });
   add("actShellOpenFolder1", "Open Folder", [this] { OpenNodeFolder(); });
   add("actOpenLibRoot", "Open Library Root Folder", [this] { OpenLibraryRoot(); });
   QAction* ro = add("actShellResetReadonly", "Readonly", [this] { SwitchReadOnly(); });
