@@ -103,6 +103,7 @@ void RegisterChooserDialogs() {
       [] { return std::make_unique<TFileDialogAdapter<TOpenPictureDialogForm, OpenPictureDialogForm>>(); });
   RegisterProcessEditor();
   RegisterConditionEditor();
+  RegisterLinkAndListDialogs();
 }
 
 }  // namespace qx

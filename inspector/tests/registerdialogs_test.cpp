@@ -37,7 +37,8 @@ protected:
     for (TValueDialogKind k :
          {TValueDialogKind::ColorPalette, TValueDialogKind::FontEditor, TValueDialogKind::Theme,
           TValueDialogKind::Postit, TValueDialogKind::OpenDialog, TValueDialogKind::OpenPictureDialog,
-          TValueDialogKind::ProcessEditor, TValueDialogKind::ConditionEditor})
+          TValueDialogKind::ProcessEditor, TValueDialogKind::ConditionEditor,
+          TValueDialogKind::VisualURLEditor, TValueDialogKind::ParamsEditor, TValueDialogKind::EventQueueEditor})
       detail::RegisterValueDialogMaker(k, nullptr);
     InspectTest::TearDown();
   }
