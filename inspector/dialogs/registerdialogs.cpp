@@ -9,9 +9,11 @@
 #include "inspector/dialogs/opendialogs.h"
 #include "inspector/dialogs/postitform.h"
 #include "inspector/dialogs/themeform.h"
+#include "inspector/codeeditors.h"
 #include "inspector/conditioneditor.h"
 #include "inspector/processeditor.h"
 #include "inspector/valuedialogs.h"
+#include "inspector/xmleditorform.h"
 
 namespace qx {
 
@@ -104,6 +106,8 @@ void RegisterChooserDialogs() {
   RegisterProcessEditor();
   RegisterConditionEditor();
   RegisterLinkAndListDialogs();
+  RegisterCodeEditors();
+  RegisterXmlEditor();
 }
 
 }  // namespace qx
