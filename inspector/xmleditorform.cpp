@@ -214,7 +214,7 @@ void TXmlEditorForm::ShowMessageBar(const std::string& text, bool isError, bool 
   messagePanel_->setPalette(QApplication::palette());
   informPanel_->clear();
   messageIcon_->clear();
-  if (isError) QApplication::beep();
+  if (isError) MessageBeep();
   if (!text.empty()) {
     informPanel_->setText(ToQString(text));
     const QStyle::StandardPixmap image = isError ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation;
