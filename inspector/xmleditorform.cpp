@@ -238,7 +238,7 @@ void TXmlEditorForm::ValidateWellFormed() {
   TXmlTextError error;
   if (CheckXmlText(*sax_, text, true, error)) {
     ShowMessageBar("Document is well formed.", false, true);
-  } else {
+  } else if (!error.Message.empty()) {
     ShowMessageBar(error.Message, true, true);
     if (error.Line > 0) CaretTo(error.Line, error.Column);
   }

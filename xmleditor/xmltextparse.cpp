@@ -91,10 +91,8 @@ bool CheckXmlText(TAXCustomUniSaxParser& parser, std::u16string_view text, bool 
   } restore{parser, raise};
   try {
     const bool ok = wrapped ? parser.Parse(WrapInTopRoot(text)) : parser.Parse(text);
-    if (!ok) {
-      error.Message = "Document is not well formed.";
-      error.Line = error.Column = 0;
-    }
+    // A handler that stopped the parse leaves no message.
+    if (!ok) error = {};
     return ok;
   } catch (const Exception& e) {
     TakeSaxError(parser, text, wrapped, error, e.what());

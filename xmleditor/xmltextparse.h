@@ -29,7 +29,8 @@ std::u16string WrapInTopRoot(std::u16string_view text);
 // the wrapper's lines fall onto the text's first and last positions.
 void UnwrapPosition(std::u16string_view text, int& line, int& column);
 
-// True for a well-formed text; false with the error otherwise.
+// True for a well-formed text; false with the error otherwise (an empty
+// message when a handler stopped the parse without one).
 bool CheckXmlText(TAXCustomUniSaxParser& parser, std::u16string_view text, bool wrapped, TXmlTextError& error);
 
 // The span of the innermost element holding the position (line from 1,

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QFrame>
 #include <QPushButton>
 #include <QStatusBar>
@@ -355,6 +356,34 @@ TEST_F(XmlEditorTest, NewOnAModifiedTextAsksAndNoKeepsIt) {
   ui_->Answers.push_back(mrYes);
   form->actFileNew->trigger();
   EXPECT_EQ(form->GetText(), "");
+}
+
+// Pictures to look at (run under xvfb-run with QX_SHOTS_DIR set).
+TEST_F(CodeEditorsTest, PictureOfTheSqlCodeEditor) {
+  THighlightEditorForm form;
+  form.SetSyntax(6);
+  form.SetText(
+      "-- the open orders of a customer\nSELECT o.id, o.placed, SUM(l.qty * l.price) AS total\nFROM orders o\n"
+      "  INNER JOIN lines l ON l.order_id = o.id\nWHERE o.customer = 'C042' AND o.state <> 2\n"
+      "GROUP BY o.id, o.placed\nORDER BY o.placed DESC");
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.Memo()->SetCaretPosition(3, 4);
+  const QImage image = form.grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  if (const QByteArray dir = qgetenv("QX_SHOTS_DIR"); !dir.isEmpty())
+    EXPECT_TRUE(image.save(QString::fromUtf8(dir) + "/codeeditor-sql.png"));
+  form.hide();
+}
+
+TEST_F(XmlEditorTest, PictureOfAParseError) {
+  form->SetText("<page>\n  <title>Shop</title>\n  <list>\n    <item id=\"1\"/>\n</page>");
+  form->ValidateWellFormed();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const QImage image = form->grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  if (const QByteArray dir = qgetenv("QX_SHOTS_DIR"); !dir.isEmpty())
+    EXPECT_TRUE(image.save(QString::fromUtf8(dir) + "/xmleditor-error.png"));
 }
 
 }  // namespace
