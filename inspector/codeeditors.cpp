@@ -28,6 +28,10 @@
 #include "foundation/uiservices.h"
 #include "inspector/codehighlighters.h"
 #include "inspector/dialogconventions.h"
+#include "inspector/peditform.h"
+#include "inspector/propedit.h"
+#include "model/element.h"
+#include "pagemodel/wizard.h"
 #include "inspector/valuedialogs.h"
 #include "xmleditor/editorsettings.h"
 #include "xmleditor/textcommands.h"
@@ -475,7 +479,15 @@ std::function<void()>& THighlightEditorForm::QueryWizardHook() {
 
 void THighlightEditorForm::QueryWizard() {
   try {
-    if (QueryWizardHook()) QueryWizardHook()();
+    if (QueryWizardHook()) {
+      QueryWizardHook()();
+    } else {
+      // The "conn" of the element shown in the inspector.
+      std::string conn;
+      if (TPropEdit* binding = SharedPropEdit(); binding && binding->Node())
+        if (auto* element = dynamic_cast<TBaseElement*>(binding->Node())) conn = element->GetSubValue("conn");
+      RunQueryWizard(conn);
+    }
   } catch (const std::exception& e) {
     qWarning("Query Wizard: %s", e.what());
   }

@@ -25,6 +25,7 @@
 #include "foundation/unisax.h"
 #include "foundation/widestrings.h"
 #include "inspector/dialogconventions.h"
+#include "inspector/dialogs/paramseditors.h"
 #include "inspector/valuedialogs.h"
 #include "uikit/utf8check.h"
 #include "xmleditor/textcommands.h"
@@ -446,8 +447,20 @@ private:
 
 }  // namespace
 
+bool EditParamValue(std::string& value) {
+  TXmlEditorForm form;
+  form.setWindowTitle("Code editor");
+  form.SetReadOnly(false);
+  form.SetText(value);
+  if (form.exec() != mrOk) return false;
+  value = form.GetText();
+  return true;
+}
+
 void RegisterXmlEditor() {
   RegisterValueDialog<TValueDialogKind::XmlEditor>([] { return std::make_unique<TXmlEditorAdapter>(); });
+  // The params editor's button cell edits the row's value in a new XML editor.
+  TParamsEditorForm::SetValueEditor(EditParamValue);
 }
 
 }  // namespace qx

@@ -103,6 +103,11 @@ private:
   int tabWidth_ = 2;
 };
 
+// The params editor's value editor: a new XML editor titled "Code editor" on
+// the value; true (and the edited text) after OK.
+bool EditParamValue(std::string& value);
+
+// The registry's XML editor, and the params editor's value button.
 void RegisterXmlEditor();
 
 }  // namespace qx

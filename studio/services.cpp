@@ -18,7 +18,10 @@
 #include "inspector/datasourcepicker.h"
 #include "inspector/dialogs/registerdialogs.h"
 #include "pagemodel/objectmodelservices.h"
+#include "inspector/xmleditorform.h"
+#include "foundation/qtstring.h"
 #include "studio/propertyeditor.h"
+#include "studio/xmldataviewer.h"
 #include "studio/startup.h"
 
 namespace qx {
@@ -35,6 +38,28 @@ void Step(const char* what, F&& f) {
     std::fprintf(stderr, "start-up step %s skipped: %s\n", what, e.what());
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The XML data viewer shows its files in the studio's XML editor, without
+// waiting for it.
+class TXmlEditorFormWindow : public TXmlEditorWindow {
+public:
+  TXmlEditorFormWindow() : form_(std::make_unique<TXmlEditorForm>()) { form_->setModal(false); }
+  QWidget* Window() override { return form_.get(); }
+  void SetReadOnly(bool readOnly) override { form_->SetReadOnly(readOnly); }
+  void SetText(const QString& text) override { form_->SetText(FromQString(text)); }
+  QString Text() const override { return ToQString(form_->GetText()); }
+  void FormatXml() override { form_->FormatXml(true); }
+  void SetModified(bool modified) override { form_->SetModified(modified); }
+  bool Modified() const override { return form_->Modified(); }
+  bool ReadOnly() const override { return form_->ReadOnly(); }
+
+private:
+  std::unique_ptr<TXmlEditorForm> form_;
+};
 
 }  // namespace
 
@@ -58,6 +83,9 @@ void InstallStudioServices() {
   Step("value dialogs", [] {
     RegisterChooserDialogs();
     RegisterDataSourceDialogs();
+    SetXmlEditorFactory([](QWidget*) -> std::unique_ptr<TXmlEditorWindow> {
+      return std::make_unique<TXmlEditorFormWindow>();
+    });
     WizardCallbacks().EditColor = WizardEditColor;
     WizardCallbacks().PickPaletteColor = WizardPickPaletteColor;
     WizardCallbacks().PickDataSource = WizardPickDataSource;

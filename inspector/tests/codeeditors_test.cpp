@@ -11,13 +11,17 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QTextBlock>
 
 #include "foundation/settings.h"
 #include "foundation/testing/tempuser.h"
 #include "foundation/uiservices.h"
 #include "inspector/codehighlighters.h"
+#include "inspector/dialogs/listgrid.h"
+#include "inspector/dialogs/paramseditors.h"
 #include "inspector/xmleditorform.h"
 #include "xmleditor/textview.h"
 
@@ -356,6 +360,43 @@ TEST_F(XmlEditorTest, NewOnAModifiedTextAsksAndNoKeepsIt) {
   ui_->Answers.push_back(mrYes);
   form->actFileNew->trigger();
   EXPECT_EQ(form->GetText(), "");
+}
+
+// The params editor's button cell edits the row's value in a new XML
+// editor; OK takes the edited text, Escape leaves the row alone.
+TEST_F(CodeEditorsTest, TheParamsButtonEditsTheValueInTheXmlEditor) {
+  RegisterXmlEditor();
+  TParamsEditorForm params;
+  params.LoadValue("<param name=\"a\">&lt;b/&gt;</param>");
+  ASSERT_EQ(params.Grid()->Cell(0, 1), "<b/>");
+  std::string shownTitle, shownText;
+  bool editable = false;
+  auto editThen = [&](bool ok) {
+    QTimer::singleShot(0, [&, ok] {
+      auto* form = qobject_cast<TXmlEditorForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      shownTitle = form->windowTitle().toStdString();
+      shownText = form->GetText();
+      editable = !form->ReadOnly();
+      form->Memo()->moveCursor(QTextCursor::End);
+      form->Memo()->insertPlainText("<c/>");
+      if (ok)
+        form->actFileSave->trigger();
+      else
+        form->done(mrCancel);
+    });
+  };
+  ui_->Answers.push_back(mrNo);
+  editThen(false);
+  params.EditRowValue(0);
+  EXPECT_EQ(params.Grid()->Cell(0, 1), "<b/>");
+  editThen(true);
+  params.EditRowValue(0);
+  EXPECT_EQ(shownTitle, "Code editor");
+  EXPECT_EQ(shownText, "<b/>");
+  EXPECT_TRUE(editable);
+  EXPECT_EQ(params.Grid()->Cell(0, 1), "<b/><c/>");
+  TParamsEditorForm::SetValueEditor(nullptr);
 }
 
 // Pictures to look at (run under xvfb-run with QX_SHOTS_DIR set).
