@@ -11,6 +11,7 @@
 #include "inspector/dialogs/themeform.h"
 #include "inspector/codeeditors.h"
 #include "inspector/conditioneditor.h"
+#include "inspector/listeditors.h"
 #include "inspector/processeditor.h"
 #include "inspector/valuedialogs.h"
 #include "inspector/xmleditorform.h"
@@ -108,6 +109,7 @@ void RegisterChooserDialogs() {
   RegisterLinkAndListDialogs();
   RegisterCodeEditors();
   RegisterXmlEditor();
+  RegisterListEditors();
 }
 
 }  // namespace qx

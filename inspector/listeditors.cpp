@@ -1,0 +1,194 @@
+#include "inspector/listeditors.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+
+#include "compiler/compilesettings.h"
+#include "foundation/qtstring.h"
+#include "foundation/strutils.h"
+#include "foundation/uiservices.h"
+#include "foundation/widestrings.h"
+#include "inspector/dialogs/listgrid.h"
+#include "inspector/valuedialogs.h"
+#include "pagemodel/xmlvalues.h"
+
+namespace qx {
+
+namespace {
+
+std::string Escape(const std::string& text) {
+  return WideToUtf8(XmlEscapeWide(Utf8ToWide(text)));
+}
+
+std::string NameAttribute(const std::string& name) {
+  return name.empty() ? std::string() : " name=\"" + Escape(name) + "\"";
+}
+
+// The pick list of the metas' type column.
+class TTypeDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* box = new QComboBox(parent);
+    box->addItems({kHttpEquivType, kUserDefinedType});
+    return box;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    static_cast<QComboBox*>(editor)->setCurrentText(index.data().toString());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+  }
+};
+
+}  // namespace
+
+std::string MetasValueFromRows(const std::vector<TMetaRow>& rows) {
+  std::string out;
+  for (const TMetaRow& row : rows) {
+    if (!out.empty()) out += "\r\n";
+    const std::string head =
+        "<meta" + NameAttribute(row.Name) + (SameText(row.Type, kHttpEquivType) ? " ishttp=\"true\"" : "");
+    if (row.Value.empty())
+      out += head + EmptyElementTerminator() + ">";
+    else
+      out += head + ">" + Escape(row.Value) + "</meta>";
+  }
+  return out;
+}
+
+std::vector<TMetaRow> MetaRowsFromValue(const std::string& text) {
+  std::vector<std::string> names, contents;
+  TBooleanList http;
+  ParseMetasValue(Trim(text), names, contents, http);
+  std::vector<TMetaRow> rows;
+  for (size_t i = 0; i < names.size(); ++i)
+    rows.push_back({static_cast<int>(i) < http.Count() && http.GetItem(static_cast<int>(i)) ? kHttpEquivType : kUserDefinedType, names[i],
+                    i < contents.size() ? contents[i] : std::string()});
+  return rows;
+}
+
+std::string OptionsValueFromRows(const std::vector<TOptionRow>& rows) {
+  std::string out;
+  for (const TOptionRow& row : rows) {
+    if (!out.empty()) out += "\r\n";
+    const std::string head = "<option" + NameAttribute(row.Choice) + (row.Selected ? " selected=\"true\"" : "");
+    if (row.Value.empty())
+      out += head + "/>";
+    else
+      out += head + ">" + Escape(row.Value) + "</option>";
+  }
+  return out;
+}
+
+std::vector<TOptionRow> OptionRowsFromValue(const std::string& text) {
+  std::vector<std::string> values, captions;
+  TBooleanList selected;
+  ParseOptionsValue(text, values, captions, selected);
+  std::vector<TOptionRow> rows;
+  for (size_t i = 0; i < values.size(); ++i)
+    rows.push_back({values[i], i < captions.size() ? captions[i] : std::string(), static_cast<int>(i) < selected.Count() && selected.GetItem(static_cast<int>(i))});
+  return rows;
+}
+
+TMetaEditorForm::TMetaEditorForm(QWidget* parent)
+    : TListEditorForm(parent, "MetaEditorForm", "Metas", {"Type", "Name", "Value"}, "MetaEditor", "Add new meta",
+                      "Delete selected meta") {
+  grid_->setItemDelegateForColumn(0, new TTypeDelegate(grid_));
+  grid_->setColumnWidth(0, 140);
+  grid_->OnRowCommand = [this](const std::string& which) {
+    if (which == "add") {
+      const int row = grid_->FocusedRow();
+      if (row >= 0 && grid_->Cell(row, 0).empty()) grid_->SetCell(row, 0, kUserDefinedType);
+    }
+    UpdateButtons();
+  };
+}
+
+void TMetaEditorForm::SetValue(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  for (const TMetaRow& r : MetaRowsFromValue(text)) rows.push_back({r.Type, r.Name, r.Value});
+  grid_->SetRows(rows);
+  UpdateButtons();
+}
+
+std::string TMetaEditorForm::GetValue() const {
+  std::vector<TMetaRow> rows;
+  for (const auto& cells : grid_->Rows()) rows.push_back({cells.at(0), cells.at(1), cells.at(2)});
+  return MetasValueFromRows(rows);
+}
+
+TOptionsEditorForm::TOptionsEditorForm(QWidget* parent)
+    : TListEditorForm(parent, "OptionsEditorForm", "Options", {"Choice", "Value", "Selected"}, "OptionsEditor",
+                      "Add new option", "Delete selected option") {
+  grid_->SetEditableColumns(2);
+  grid_->OnRowCommand = [this](const std::string& which) {
+    if (which == "add") SetSelected(grid_->FocusedRow(), false);
+    UpdateButtons();
+  };
+}
+
+bool TOptionsEditorForm::Selected(int row) const {
+  const QTreeWidgetItem* item = grid_->topLevelItem(row);
+  return item && item->checkState(2) == Qt::Checked;
+}
+
+void TOptionsEditorForm::SetSelected(int row, bool on) {
+  if (QTreeWidgetItem* item = grid_->topLevelItem(row)) {
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(2, on ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+void TOptionsEditorForm::SetValue(const std::string& text) {
+  const std::vector<TOptionRow> rows = OptionRowsFromValue(text);
+  std::vector<std::vector<std::string>> cells;
+  for (const TOptionRow& r : rows) cells.push_back({r.Choice, r.Value, ""});
+  grid_->SetRows(cells);
+  for (size_t i = 0; i < rows.size(); ++i) SetSelected(static_cast<int>(i), rows[i].Selected);
+  UpdateButtons();
+}
+
+std::string TOptionsEditorForm::GetValue() const {
+  std::vector<TOptionRow> rows;
+  const auto cells = grid_->Rows();
+  for (size_t i = 0; i < cells.size(); ++i)
+    rows.push_back({cells[i].at(0), cells[i].at(1), Selected(static_cast<int>(i))});
+  return OptionsValueFromRows(rows);
+}
+
+namespace {
+
+template <typename Form>
+class TListEditorAdapter : public TTextValueDialog {
+public:
+  explicit TListEditorAdapter(const char* generic) : generic_(generic) {}
+  ~TListEditorAdapter() override { delete form_; }
+  Form* form() const {
+    if (!form_) form_ = new Form();
+    return form_;
+  }
+  void SetReadOnly(bool readOnly) override { form()->SetReadOnly(readOnly); }
+  std::string GenericCaption() const override { return generic_; }
+  std::string Caption() const override { return FromQString(form()->windowTitle()); }
+  void SetCaption(const std::string& caption) override { form()->setWindowTitle(ToQString(caption)); }
+  void SetText(const std::string& text) override { form()->SetValue(text); }
+  std::string GetText() const override { return form()->GetValue(); }
+  int ShowModal() override { return form()->exec() == mrOk && !form()->ReadOnly() ? 1 : 0; }
+
+private:
+  mutable Form* form_ = nullptr;
+  const char* generic_;
+};
+
+}  // namespace
+
+void RegisterListEditors() {
+  RegisterValueDialog<TValueDialogKind::MetaEditor>(
+      [] { return std::make_unique<TListEditorAdapter<TMetaEditorForm>>("Meta editor"); });
+  RegisterValueDialog<TValueDialogKind::OptionsEditor>(
+      [] { return std::make_unique<TListEditorAdapter<TOptionsEditorForm>>("Option editor"); });
+}
+
+}  // namespace qx

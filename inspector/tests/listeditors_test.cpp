@@ -1,0 +1,79 @@
+// The Metas and Options dialogs: the stored forms they write, the escaping
+// both ways, and Escape during a cell edit.
+#include "inspector/listeditors.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "compiler/compilesettings.h"
+#include "inspector/dialogs/listgrid.h"
+
+namespace qx::test {
+namespace {
+
+TEST(ListValuesTest, MetasAreWrittenWithTheirTypeAndTerminator) {
+  const bool xhtml = CompileSettings().Xhtml;
+  EXPECT_EQ(MetasValueFromRows({{kHttpEquivType, "refresh", "5"}}), "<meta name=\"refresh\" ishttp=\"true\">5</meta>");
+  CompileSettings().Xhtml = true;
+  EXPECT_EQ(EmptyElementTerminator(), "/");
+  EXPECT_EQ(MetasValueFromRows({{kUserDefinedType, "robots", ""}, {"system (HTTP-EQUIV)", "", ""}}),
+            "<meta name=\"robots\"/>\r\n<meta ishttp=\"true\"/>");
+  CompileSettings().Xhtml = false;
+  EXPECT_EQ(MetasValueFromRows({{kUserDefinedType, "robots", ""}}), "<meta name=\"robots\">");
+  CompileSettings().Xhtml = xhtml;
+}
+
+TEST(ListValuesTest, OptionsAreWrittenWithTheirSelection) {
+  EXPECT_EQ(OptionsValueFromRows({{"a", "", true}}), "<option name=\"a\" selected=\"true\"/>");
+  EXPECT_EQ(OptionsValueFromRows({{"a", "Apple", false}, {"", "x", false}}),
+            "<option name=\"a\">Apple</option>\r\n<option>x</option>");
+}
+
+TEST(ListValuesTest, SpecialCharactersAreEscapedAndReadBack) {
+  const std::string value = "a < b & \xE2\x82\xAC";  // the euro sign is above 255
+  const std::string metas = MetasValueFromRows({{kUserDefinedType, "n\"1", value}});
+  EXPECT_EQ(metas, "<meta name=\"n&quot;1\">a &lt; b &amp; &#8364;</meta>");
+  const std::vector<TMetaRow> back = MetaRowsFromValue(metas);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].Name, "n\"1");
+  EXPECT_EQ(back[0].Value, value);
+  const std::string options = OptionsValueFromRows({{"c<", value, true}});
+  const std::vector<TOptionRow> again = OptionRowsFromValue(options);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].Choice, "c<");
+  EXPECT_EQ(again[0].Value, value);
+  EXPECT_TRUE(again[0].Selected);
+}
+
+TEST(ListEditorsTest, TheFormsReadAndWriteTheirValues) {
+  TMetaEditorForm metas;
+  metas.SetValue("  <meta name=\"refresh\" ishttp=\"true\">5</meta>\r\n<meta name=\"x\">y</meta>  ");
+  EXPECT_EQ(metas.Grid()->Cell(0, 0), kHttpEquivType);
+  EXPECT_EQ(metas.Grid()->Cell(1, 0), kUserDefinedType);
+  EXPECT_EQ(metas.GetValue(), "<meta name=\"refresh\" ishttp=\"true\">5</meta>\r\n<meta name=\"x\">y</meta>");
+  TOptionsEditorForm options;
+  options.SetValue("<option name=\"a\" selected=\"true\"/>\r\n<option name=\"b\">B</option>");
+  EXPECT_TRUE(options.Selected(0));
+  EXPECT_FALSE(options.Selected(1));
+  options.SetSelected(1, true);
+  EXPECT_EQ(options.GetValue(), "<option name=\"a\" selected=\"true\"/>\r\n<option name=\"b\" selected=\"true\">B</option>");
+}
+
+TEST(ListEditorsTest, EscapeDuringACellEditKeepsTheDialogOpen) {
+  TOptionsEditorForm options;
+  options.SetValue("<option name=\"a\">A</option>");
+  options.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+  options.Grid()->EditCell(0, 1);
+  ASSERT_TRUE(options.Grid()->IsEditing());
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_FALSE(options.Grid()->IsEditing());
+  EXPECT_TRUE(options.isVisible());
+  options.hide();
+}
+
+}  // namespace
+}  // namespace qx::test
