@@ -5,6 +5,13 @@
 #include <QStyledItemDelegate>
 
 #include "compiler/compilesettings.h"
+#include "controller/controllermessages.h"
+#include "foundation/format.h"
+#include "foundation/nativepath.h"
+#include "foundation/pathfuncs.h"
+#include "foundation/resourceguard.h"
+#include "inspector/codeeditors.h"
+#include "inspector/dialogs/opendialogs.h"
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
 #include "foundation/uiservices.h"
@@ -158,7 +165,138 @@ std::string TOptionsEditorForm::GetValue() const {
   return OptionsValueFromRows(rows);
 }
 
+// --- scripts --------------------------------------------------------------------
+
 namespace {
+constexpr int kKindRole = Qt::UserRole + 1;
+constexpr int kScriptRole = Qt::UserRole + 2;
+}  // namespace
+
+TScriptEditorForm::TScriptEditorForm(QWidget* parent)
+    : TListEditorForm(parent, "ScriptEditorForm", "Scripts", {"Script"}, "ScriptEditor", "Add new script",
+                      "Delete selected script") {
+  grid_->SetEditableColumns(0);
+  grid_->OnRowCommand = [this](const std::string& which) {
+    if (which == "add") {
+      // A new row is an external file until its button says otherwise.
+      const int row = grid_->FocusedRow();
+      grid_->CloseEditor();
+      if (row >= 0) grid_->topLevelItem(row)->setData(0, kKindRole, 0);
+    }
+    UpdateButtons();
+  };
+  connect(grid_, &QTreeWidget::itemDoubleClicked, this,
+          [this](QTreeWidgetItem* item) { OpenEntry(grid_->indexOfTopLevelItem(item)); });
+}
+
+void TScriptEditorForm::AppendExternal(const std::string& file) {
+  const int row = grid_->AppendRow({file});
+  grid_->topLevelItem(row)->setData(0, kKindRole, 0);
+}
+
+void TScriptEditorForm::AppendEmbedded(const std::string& script) {
+  const int row = grid_->AppendRow({kEmbeddedText});
+  grid_->topLevelItem(row)->setData(0, kKindRole, 1);
+  grid_->topLevelItem(row)->setData(0, kScriptRole, ToQString(script));
+}
+
+void TScriptEditorForm::FillRows() {
+  grid_->SetRows({});
+  for (const std::string& f : sources_) AppendExternal(f);
+  for (const std::string& s : scripts_) AppendEmbedded(s);
+  sources_.clear();
+  scripts_.clear();
+  UpdateButtons();
+}
+
+bool TScriptEditorForm::IsEmbedded(int row) const {
+  const QTreeWidgetItem* item = grid_->topLevelItem(row);
+  return item && item->data(0, kKindRole).toInt() == 1;
+}
+
+std::string TScriptEditorForm::Script(int row) const {
+  const QTreeWidgetItem* item = grid_->topLevelItem(row);
+  return item ? FromQString(item->data(0, kScriptRole).toString()) : std::string();
+}
+
+void TScriptEditorForm::OpenEntry(int row) {
+  QTreeWidgetItem* item = grid_->topLevelItem(row);
+  if (!item || readOnly_ || !CheckSystemResources(10)) return;
+  if (IsEmbedded(row)) {
+    std::string script = Script(row);
+    bool ok = false;
+    if (OnEditScript) {
+      ok = OnEditScript(script);
+    } else {
+      TJsEditorForm editor;
+      editor.SetText(script);
+      ok = editor.exec() == mrOk;
+      if (ok) script = editor.GetText();
+    }
+    if (ok) item->setData(0, kScriptRole, ToQString(script));
+    return;
+  }
+  std::string file;
+  bool chosen = false;
+  if (OnChooseFile) {
+    chosen = OnChooseFile(file);
+  } else {
+    TOpenDialogForm* dialog = OpenDialogForm();
+    dialog->SetFilter(kScriptFilter);
+    dialog->setWindowTitle("Open JScript File");
+    dialog->SetDefaultExt(".js");
+    chosen = dialog->Execute();
+    if (chosen) file = dialog->FileName();
+  }
+  if (!chosen || file.empty()) return;
+  const std::string stored = ToNotationPath(file, false);
+  if (PathHasDrive(stored)) {
+    ShowErrorBox(Format("Invalid file '%s'.\rIt is outside of the project or library paths.", ToDisplayPath(file)));
+    return;
+  }
+  grid_->SetCell(row, 0, stored);
+}
+
+void TScriptEditorForm::showEvent(QShowEvent* event) {
+  FillRows();
+  TListEditorForm::showEvent(event);
+}
+
+void TScriptEditorForm::done(int result) {
+  if (result == mrOk) {
+    grid_->CloseEditor();
+    scripts_.clear();
+    sources_.clear();
+    for (int row = 0; row < grid_->RowCount(); ++row) {
+      if (IsEmbedded(row))
+        scripts_.push_back(Script(row));
+      else if (!Trim(grid_->Cell(row, 0)).empty())
+        sources_.push_back(grid_->Cell(row, 0));
+    }
+  }
+  TListEditorForm::done(result);
+}
+
+namespace {
+
+class TScriptEditorAdapter : public TScriptListValueDialog {
+public:
+  ~TScriptEditorAdapter() override { delete form_; }
+  TScriptEditorForm* form() {
+    if (!form_) form_ = new TScriptEditorForm();
+    return form_;
+  }
+  void SetReadOnly(bool readOnly) override { form()->SetReadOnly(readOnly); }
+  void SetCaption(const std::string& caption) override { form()->setWindowTitle(ToQString(caption)); }
+  void SetScripts(const std::vector<std::string>& scripts) override { form()->SetScripts(scripts); }
+  void SetSources(const std::vector<std::string>& sources) override { form()->SetSources(sources); }
+  int ShowModal() override { return form()->exec() == mrOk && !form()->ReadOnly() ? 1 : 0; }
+  std::vector<std::string> Scripts() const override { return form_ ? form_->Scripts() : std::vector<std::string>{}; }
+  std::vector<std::string> Sources() const override { return form_ ? form_->Sources() : std::vector<std::string>{}; }
+
+private:
+  TScriptEditorForm* form_ = nullptr;
+};
 
 template <typename Form>
 class TListEditorAdapter : public TTextValueDialog {
@@ -189,6 +327,7 @@ void RegisterListEditors() {
       [] { return std::make_unique<TListEditorAdapter<TMetaEditorForm>>("Meta editor"); });
   RegisterValueDialog<TValueDialogKind::OptionsEditor>(
       [] { return std::make_unique<TListEditorAdapter<TOptionsEditorForm>>("Option editor"); });
+  RegisterValueDialog<TValueDialogKind::ScriptEditor>([] { return std::make_unique<TScriptEditorAdapter>(); });
 }
 
 }  // namespace qx

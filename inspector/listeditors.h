@@ -47,6 +47,44 @@ public:
   void SetSelected(int row, bool on);
 };
 
+// The "Scripts" dialog: external script files first, then embedded scripts;
+// each row's button opens the file chooser or the script editor.
+class TScriptEditorForm : public TListEditorForm {
+  Q_OBJECT
+
+public:
+  static constexpr const char* kEmbeddedText = "embedded script";
+  static constexpr const char* kScriptFilter = "JScript files (*.js)|*.js|All files (*.*)|*.*";
+
+  explicit TScriptEditorForm(QWidget* parent = nullptr);
+  void SetScripts(const std::vector<std::string>& scripts) { scripts_ = scripts; }
+  void SetSources(const std::vector<std::string>& sources) { sources_ = sources; }
+  // The edited lists after OK.
+  const std::vector<std::string>& Scripts() const { return scripts_; }
+  const std::vector<std::string>& Sources() const { return sources_; }
+  // Fills the rows from the given lists, which are then cleared.
+  void FillRows();
+  bool IsEmbedded(int row) const;
+  std::string Script(int row) const;
+  void AppendExternal(const std::string& file);
+  void AppendEmbedded(const std::string& script);
+  // The row's button: the file chooser or the script editor.
+  void OpenEntry(int row);
+
+  // The file chooser and the script editor when set (tests); otherwise the
+  // project-aware open dialog and the shared script editor.
+  std::function<bool(std::string& file)> OnChooseFile;
+  std::function<bool(std::string& script)> OnEditScript;
+
+  void done(int result) override;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  std::vector<std::string> scripts_, sources_;
+};
+
 void RegisterListEditors();
 
 }  // namespace qx

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QTest>
 
 #include "compiler/compilesettings.h"
+#include "foundation/uiservices.h"
 #include "inspector/dialogs/listgrid.h"
 
 namespace qx::test {
@@ -73,6 +76,82 @@ TEST(ListEditorsTest, EscapeDuringACellEditKeepsTheDialogOpen) {
   EXPECT_FALSE(options.Grid()->IsEditing());
   EXPECT_TRUE(options.isVisible());
   options.hide();
+}
+
+class ScriptsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    auto ui = std::make_unique<RecordingUIServices>();
+    ui_ = ui.get();
+    previousUi_ = SetUIServices(std::move(ui));
+  }
+  void TearDown() override { SetUIServices(std::move(previousUi_)); }
+  RecordingUIServices* ui_ = nullptr;
+  std::unique_ptr<UIServices> previousUi_;
+};
+
+TEST_F(ScriptsTest, ExternalFilesComeFirstAndAReorderStaysInsideItsGroup) {
+  TScriptEditorForm form;
+  form.SetScripts({"alert(1);", "alert(2);"});
+  form.SetSources({":\\js\\a.js", ":\\js\\b.js"});
+  form.show();
+  ASSERT_EQ(form.Grid()->RowCount(), 4);
+  EXPECT_EQ(form.Grid()->Cell(0, 0), ":\\js\\a.js");
+  EXPECT_EQ(form.Grid()->Cell(2, 0), TScriptEditorForm::kEmbeddedText);
+  EXPECT_TRUE(form.Scripts().empty());
+  // The second script goes first of all, the first file last of all.
+  form.Grid()->SetFocusedRow(3);
+  form.Grid()->MoveFocusedFirst();
+  form.Grid()->SetFocusedRow(1);
+  form.Grid()->MoveFocusedLast();
+  form.done(mrOk);
+  EXPECT_EQ(form.Scripts(), (std::vector<std::string>{"alert(2);", "alert(1);"}));
+  EXPECT_EQ(form.Sources(), (std::vector<std::string>{":\\js\\b.js", ":\\js\\a.js"}));
+}
+
+TEST_F(ScriptsTest, AFileOutsideProjectAndLibraryIsRefused) {
+  TScriptEditorForm form;
+  form.SetSources({":\\js\\a.js"});
+  form.show();
+  form.OnChooseFile = [](std::string& file) {
+    file = "Z:\\elsewhere\\x.js";
+    return true;
+  };
+  form.OpenEntry(0);
+  EXPECT_EQ(form.Grid()->Cell(0, 0), ":\\js\\a.js");
+  ASSERT_EQ(ui_->Calls.size(), 1u);
+  EXPECT_EQ(ui_->Calls[0].message, "Invalid file '/elsewhere/x.js'.\rIt is outside of the project or library paths.");
+  EXPECT_EQ(ui_->Calls[0].type, TMsgDlgType::mtError);
+}
+
+TEST_F(ScriptsTest, AnEmbeddedRowOpensTheScriptEditor) {
+  TScriptEditorForm form;
+  form.SetScripts({"old();"});
+  form.show();
+  std::string shown;
+  form.OnEditScript = [&](std::string& script) {
+    shown = script;
+    script = "new();";
+    return true;
+  };
+  form.OpenEntry(0);
+  EXPECT_EQ(shown, "old();");
+  form.done(mrOk);
+  EXPECT_EQ(form.Scripts(), (std::vector<std::string>{"new();"}));
+}
+
+TEST_F(ScriptsTest, PictureOfTheScriptsDialog) {
+  TScriptEditorForm form;
+  form.SetScripts({"function init() {}"});
+  form.SetSources({":\\js\\shop.js", "\\sys\\quillon\\face.js"});
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.Grid()->SetFocusedRow(2);
+  const QImage image = form.grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  if (const QByteArray dir = qgetenv("QX_SHOTS_DIR"); !dir.isEmpty())
+    EXPECT_TRUE(image.save(QString::fromUtf8(dir) + "/scripts.png"));
+  form.hide();
 }
 
 }  // namespace
