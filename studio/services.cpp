@@ -63,6 +63,11 @@ private:
 
 }  // namespace
 
+void InstallXmlDataViewerEditor() {
+  SetXmlEditorFactory(
+      [](QWidget*) -> std::unique_ptr<TXmlEditorWindow> { return std::make_unique<TXmlEditorFormWindow>(); });
+}
+
 void InstallStudioServices() {
   Step("core", [] { StartCoreServices(); });
   Step("expressions", [] {
@@ -83,9 +88,7 @@ void InstallStudioServices() {
   Step("value dialogs", [] {
     RegisterChooserDialogs();
     RegisterDataSourceDialogs();
-    SetXmlEditorFactory([](QWidget*) -> std::unique_ptr<TXmlEditorWindow> {
-      return std::make_unique<TXmlEditorFormWindow>();
-    });
+    InstallXmlDataViewerEditor();
     WizardCallbacks().EditColor = WizardEditColor;
     WizardCallbacks().PickPaletteColor = WizardPickPaletteColor;
     WizardCallbacks().PickDataSource = WizardPickDataSource;

@@ -55,13 +55,32 @@ void TakeSaxError(const TAXCustomUniSaxParser& parser, std::u16string_view text,
   SetError(error, parser.ErrorMessage(parser.ErrorCode()), line, column);
 }
 
+// The length of an XML declaration the text begins with, 0 without one. The
+// wrapper goes after it, on the same line, so that the declaration stays first.
+std::size_t DeclarationLength(std::u16string_view text) {
+  if (text.substr(0, 6) != u"<?xml " && text.substr(0, 6) != u"<?xml\t") return 0;
+  const std::size_t end = text.find(u"?>");
+  return end == std::u16string_view::npos ? 0 : end + 2;
+}
+
+// Lines the wrapper adds in front of the text.
+int WrapperLines(std::u16string_view text) {
+  return DeclarationLength(text) > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 std::u16string WrapInTopRoot(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size() + kWrapStart.size() + kWrapEnd.size());
-  out += kWrapStart;
-  out += text;
+  if (const std::size_t declaration = DeclarationLength(text)) {
+    out += text.substr(0, declaration);
+    out += u"<toproot>";
+    out += text.substr(declaration);
+  } else {
+    out += kWrapStart;
+    out += text;
+  }
   out += kWrapEnd;
   return out;
 }
@@ -69,8 +88,9 @@ std::u16string WrapInTopRoot(std::u16string_view text) {
 void UnwrapPosition(std::u16string_view text, int& line, int& column) {
   int lastLength = 0;
   const int lines = LineCount(text, &lastLength);
-  // The wrapper's start tag is line 1; the text begins on line 2.
-  line -= 1;
+  // The wrapper's start tag is line 1; the text begins on line 2 (after a
+  // declaration the wrapper shares its line).
+  line -= WrapperLines(text);
   if (line < 1) {
     line = 1;
     column = 0;
@@ -118,16 +138,17 @@ bool FindXmlElementAt(TAXCustomUniSaxParser& parser, std::u16string_view text, b
     return false;
   }
   if (!paths) return true;
-  TAXPathInfo* node = paths->FindAt(wrapped ? line + 1 : line, column);
+  const int offset = wrapped ? WrapperLines(text) : 0;
+  TAXPathInfo* node = paths->FindAt(line + offset, column);
   if (!node) return true;
   // The wrapper itself is no element of the text.
   if (wrapped && !node->Parent() && node->Name == u"toproot") return true;
   int lastLength = 0;
   const int lines = LineCount(text, &lastLength);
   span.Found = true;
-  span.StartLine = node->StartLine - (wrapped ? 1 : 0);
+  span.StartLine = node->StartLine - offset;
   span.StartColumn = node->StartColumn;
-  span.EndLine = node->EndLine - (wrapped ? 1 : 0);
+  span.EndLine = node->EndLine - offset;
   span.EndColumn = node->EndColumn;
   if (span.EndLine > lines) {
     span.EndLine = lines;

@@ -23,7 +23,8 @@ struct TXmlTextError {
   int Column = 0;
 };
 
-// "<toproot>" CR LF + text + CR LF "</toproot>".
+// "<toproot>" CR LF + text + CR LF "</toproot>"; after an XML declaration
+// that begins the text the start tag follows it on its line instead.
 std::u16string WrapInTopRoot(std::u16string_view text);
 // A position the parser reported in the wrapped text, as one of the text:
 // the wrapper's lines fall onto the text's first and last positions.
