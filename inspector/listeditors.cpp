@@ -1,6 +1,11 @@
 #include "inspector/listeditors.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
@@ -12,6 +17,7 @@
 #include "foundation/resourceguard.h"
 #include "inspector/codeeditors.h"
 #include "inspector/dialogs/opendialogs.h"
+#include "uikit/mac/macbutton.h"
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
 #include "foundation/uiservices.h"
@@ -172,21 +178,119 @@ constexpr int kKindRole = Qt::UserRole + 1;
 constexpr int kScriptRole = Qt::UserRole + 2;
 }  // namespace
 
+TNewScriptForm::TNewScriptForm(QWidget* parent) : TUnscaledForm(parent) {
+  setObjectName("NewScriptForm");
+  setWindowTitle("New Data Source");
+  internal_ = new QCheckBox("Create new internal script", this);
+  internal_->setObjectName("InternalBox");
+  internal_->setChecked(true);
+  external_ = new QCheckBox("Insert an external script", this);
+  external_->setObjectName("ExternalBox");
+  path_ = new QLineEdit(this);
+  path_->setObjectName("PathEdit");
+  auto* browse = new QPushButton("...", this);
+  browse->setObjectName("PathButton");
+  browse->setFixedWidth(28);
+  ok_ = new QPushButton("&OK", this);
+  ok_->setObjectName("OKButton");
+  auto* cancel = new QPushButton("&Cancel", this);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(internal_);
+  layout->addWidget(external_);
+  auto* pathRow = new QHBoxLayout;
+  pathRow->addWidget(path_, 1);
+  pathRow->addWidget(browse);
+  layout->addLayout(pathRow);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  connect(internal_, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) external_->setChecked(false);
+    UpdateOk();
+  });
+  connect(external_, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) {
+      internal_->setChecked(false);
+      path_->setFocus();
+    }
+    UpdateOk();
+  });
+  connect(path_, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
+  connect(browse, &QPushButton::clicked, this, [this] {
+    std::string file;
+    bool chosen = false;
+    if (OnChooseFile) {
+      chosen = OnChooseFile(file);
+    } else {
+      TOpenDialogForm* dialog = OpenDialogForm();
+      dialog->SetFilter(TScriptEditorForm::kScriptFilter);
+      dialog->setWindowTitle("Open JScript File");
+      dialog->SetDefaultExt(".js");
+      chosen = dialog->Execute();
+      if (chosen) file = dialog->FileName();
+    }
+    if (chosen && !file.empty()) path_->setText(ToQString(file));
+  });
+  connect(ok_, &QPushButton::clicked, this, [this] { done(mrOk); });
+  connect(cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  UpdateOk();
+  Loaded();
+}
+
+bool TNewScriptForm::IsInternal() const {
+  return internal_->isChecked() || !external_->isChecked();
+}
+
+std::string TNewScriptForm::GetExternalPath() const {
+  return Trim(FromQString(path_->text()));
+}
+
+void TNewScriptForm::UpdateOk() {
+  ok_->setEnabled(internal_->isChecked() || (external_->isChecked() && !GetExternalPath().empty()));
+}
+
 TScriptEditorForm::TScriptEditorForm(QWidget* parent)
     : TListEditorForm(parent, "ScriptEditorForm", "Scripts", {"Script"}, "ScriptEditor", "Add new script",
                       "Delete selected script") {
   grid_->SetEditableColumns(0);
+  // Add asks what to add.
+  disconnect(add_, nullptr, this, nullptr);
+  connect(add_, &TmacCustomControl::OnClick, this, [this] { AddScript(); });
   grid_->OnRowCommand = [this](const std::string& which) {
     if (which == "add") {
-      // A new row is an external file until its button says otherwise.
-      const int row = grid_->FocusedRow();
+      // The Insert key's empty row gives way to the question.
       grid_->CloseEditor();
-      if (row >= 0) grid_->topLevelItem(row)->setData(0, kKindRole, 0);
+      delete grid_->takeTopLevelItem(grid_->RowCount() - 1);
+      AddScript();
     }
     UpdateButtons();
   };
   connect(grid_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { OpenEntry(grid_->indexOfTopLevelItem(item)); });
+}
+
+void TScriptEditorForm::AddScript() {
+  if (readOnly_ || !CheckSystemResources(10)) return;
+  bool internal = true;
+  std::string path;
+  bool ok = false;
+  if (OnNewScript) {
+    ok = OnNewScript(internal, path);
+  } else {
+    TNewScriptForm form(this);
+    ok = form.exec() == mrOk;
+    internal = form.IsInternal();
+    path = form.GetExternalPath();
+  }
+  if (!ok) return;
+  if (internal)
+    AppendEmbedded("");
+  else
+    AppendExternal(path);
+  grid_->SetFocusedRow(grid_->RowCount() - 1);
+  UpdateButtons();
 }
 
 void TScriptEditorForm::AppendExternal(const std::string& file) {

@@ -2,10 +2,15 @@
 // The "Metas" and "Options" list dialogs of "metas" and "options" values,
 // over the shared list frame, and the stored forms they write.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "inspector/dialogs/paramseditors.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
 
 namespace qx {
 
@@ -47,6 +52,30 @@ public:
   void SetSelected(int row, bool on);
 };
 
+// "New Data Source": a new internal script or an external file for the
+// Scripts dialog; the two boxes exclude each other.
+class TNewScriptForm : public TUnscaledForm {
+  Q_OBJECT
+
+public:
+  explicit TNewScriptForm(QWidget* parent = nullptr);
+  bool IsInternal() const;
+  std::string GetExternalPath() const;
+  QCheckBox* InternalBox() const { return internal_; }
+  QCheckBox* ExternalBox() const { return external_; }
+  QLineEdit* PathEdit() const { return path_; }
+  QPushButton* OKButton() const { return ok_; }
+  // The path button's chooser when set (tests).
+  std::function<bool(std::string& file)> OnChooseFile;
+
+private:
+  void UpdateOk();
+  QCheckBox* internal_;
+  QCheckBox* external_;
+  QLineEdit* path_;
+  QPushButton* ok_;
+};
+
 // The "Scripts" dialog: external script files first, then embedded scripts;
 // each row's button opens the file chooser or the script editor.
 class TScriptEditorForm : public TListEditorForm {
@@ -75,6 +104,9 @@ public:
   // project-aware open dialog and the shared script editor.
   std::function<bool(std::string& file)> OnChooseFile;
   std::function<bool(std::string& script)> OnEditScript;
+  // Add's choice when set (tests): true for OK, with the internal flag and path.
+  std::function<bool(bool& internal, std::string& path)> OnNewScript;
+  void AddScript();
 
   void done(int result) override;
 

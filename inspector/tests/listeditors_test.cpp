@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "compiler/compilesettings.h"
@@ -138,6 +141,46 @@ TEST_F(ScriptsTest, AnEmbeddedRowOpensTheScriptEditor) {
   EXPECT_EQ(shown, "old();");
   form.done(mrOk);
   EXPECT_EQ(form.Scripts(), (std::vector<std::string>{"new();"}));
+}
+
+TEST_F(ScriptsTest, AddAsksWhatToAdd) {
+  TScriptEditorForm form;
+  form.SetSources({":\\js\\a.js"});
+  form.show();
+  std::vector<std::pair<bool, std::string>> answers = {{true, ""}, {false, ":\\js\\b.js"}};
+  form.OnNewScript = [&](bool& internal, std::string& path) {
+    internal = answers.front().first;
+    path = answers.front().second;
+    answers.erase(answers.begin());
+    return true;
+  };
+  form.AddScript();
+  form.Grid()->setFocus();
+  QTest::keyClick(form.Grid(), Qt::Key_Insert);
+  ASSERT_EQ(form.Grid()->RowCount(), 3);
+  EXPECT_TRUE(form.IsEmbedded(1));
+  EXPECT_EQ(form.Grid()->Cell(2, 0), ":\\js\\b.js");
+  form.done(mrOk);
+  EXPECT_EQ(form.Sources(), (std::vector<std::string>{":\\js\\a.js", ":\\js\\b.js"}));
+  EXPECT_EQ(form.Scripts(), (std::vector<std::string>{""}));
+}
+
+TEST(NewScriptTest, TheBoxesExcludeEachOtherAndOkNeedsAPathForAFile) {
+  TNewScriptForm form;
+  EXPECT_TRUE(form.IsInternal());
+  EXPECT_TRUE(form.OKButton()->isEnabled());
+  form.ExternalBox()->setChecked(true);
+  EXPECT_FALSE(form.InternalBox()->isChecked());
+  EXPECT_FALSE(form.IsInternal());
+  EXPECT_FALSE(form.OKButton()->isEnabled());
+  form.PathEdit()->setText("   ");
+  EXPECT_FALSE(form.OKButton()->isEnabled());
+  form.PathEdit()->setText("  :\\js\\c.js ");
+  EXPECT_TRUE(form.OKButton()->isEnabled());
+  EXPECT_EQ(form.GetExternalPath(), ":\\js\\c.js");
+  form.InternalBox()->setChecked(true);
+  EXPECT_FALSE(form.ExternalBox()->isChecked());
+  EXPECT_TRUE(form.IsInternal());
 }
 
 TEST_F(ScriptsTest, PictureOfTheScriptsDialog) {
