@@ -254,6 +254,19 @@ TEST_F(XmlEditorTest, AnErrorOnLineThreeMovesTheCaretThere) {
   EXPECT_NE(form->MessageText().indexOf("Line 3"), -1) << form->MessageText().toStdString();
 }
 
+TEST_F(XmlEditorTest, ADeclarationStaysFirstAndErrorsKeepTheirLines) {
+  form->SetText("<?xml version=\"1.0\"?>\n<a>\n<b x=1/>\n</a>");
+  form->ValidateWellFormed();
+  EXPECT_TRUE(form->MessageIsError());
+  EXPECT_EQ(form->Memo()->CaretLine(), 3);
+  form->SetText("<?xml version=\"1.0\"?>\n<a><b/></a>");
+  form->FormatXml(false);
+  EXPECT_EQ(form->GetText(), "<?xml version=\"1.0\"?>\n<a>\n  <b/>\n</a>");
+  form->Memo()->SetCaretPosition(3, 3);
+  form->SelectCurrentTag();
+  EXPECT_EQ(form->Memo()->textCursor().selectedText(), "<b/>");
+}
+
 TEST_F(XmlEditorTest, SelectCurrentTagSelectsTheInnermostElement) {
   form->SetText("<a>\n  <b><c>x</c></b>\n</a>");
   form->Memo()->SetCaretPosition(2, 6);  // inside <c>
