@@ -19,6 +19,7 @@
 #include "foundation/domparser.h"
 #include "foundation/exceptions.h"
 #include "foundation/gui/filedialogs.h"
+#include "foundation/gui/winutils.h"
 #include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
 #include "foundation/uiservices.h"
@@ -411,6 +412,8 @@ void TXmlEditorForm::Export() {
 
 void TXmlEditorForm::Shown() {
   searchDone_ = false;
+  // The gutter in the button face (the view paints one colour, no gradient).
+  memo_->SetGutterColor(QColorToColor(QApplication::palette().color(QPalette::Button)));
 }
 
 void TXmlEditorForm::Closed() {

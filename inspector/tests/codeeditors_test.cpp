@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTextBlock>
 
+#include "foundation/gui/winutils.h"
 #include "foundation/settings.h"
 #include "foundation/testing/tempuser.h"
 #include "foundation/uiservices.h"
@@ -304,6 +305,7 @@ TEST_F(XmlEditorTest, ReadOnlyKeepsOnlyTheCommandsThatChangeNothing) {
   for (QAction* a : {form->actXMLValidateWellForm, form->actXMLSelectTag, form->actSearchGotoLine})
     EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
   EXPECT_EQ(form->PanelText(3), "Read Only");
+  EXPECT_EQ(form->Memo()->GutterColor(), QColorToColor(QApplication::palette().color(QPalette::Button)));
   form->SetReadOnly(false);
   EXPECT_TRUE(form->actXMLPrettyFormat->isEnabled());
 }
