@@ -26,6 +26,10 @@ TCompileSettings& CompileSettings() {
   return settings;
 }
 
+std::string EmptyElementTerminator() {
+  return CompileSettings().Xhtml ? "/" : "";
+}
+
 std::string GetPreviewFolder() {
   const std::string& folder = CompileSettings().PreviewFolder;
   return PathAppendBackslash(folder.empty() ? GetSettingsFolder() + "preview" : folder);

@@ -53,6 +53,10 @@ struct TCompileSettings {
 
 TCompileSettings& CompileSettings();
 
+// What ends an empty element in the output now: "/" while the page is
+// XHTML, nothing otherwise.
+std::string EmptyElementTerminator();
+
 // The preview folder with "\".
 std::string GetPreviewFolder();
 

@@ -4,6 +4,7 @@ namespace qx {
 
 namespace {
 bool gQuickEditKeyActive = false;
+bool gHoverEditActive = false;
 }
 
 bool QuickEditKeyActive() {
@@ -12,6 +13,14 @@ bool QuickEditKeyActive() {
 
 void SetQuickEditKeyActive(bool on) {
   gQuickEditKeyActive = on;
+}
+
+bool HoverEditActive() {
+  return gHoverEditActive;
+}
+
+void SetHoverEditActive(bool on) {
+  gHoverEditActive = on;
 }
 
 }  // namespace qx

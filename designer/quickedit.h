@@ -8,4 +8,9 @@ namespace qx {
 bool QuickEditKeyActive();
 void SetQuickEditKeyActive(bool on);
 
+// The page window's preview flag: set while an editor opened to preview a
+// value runs; the Code Editor then opens read-only and clears it on closing.
+bool HoverEditActive();
+void SetHoverEditActive(bool on);
+
 }  // namespace qx

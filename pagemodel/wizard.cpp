@@ -163,6 +163,49 @@ std::string BuildWizardQuery(const std::string& fileName, const std::string& ele
   return query;
 }
 
+std::string BuildQueryWizardQuery(const std::string& conn, int port) {
+  TPathOrganizer& paths = PathOrganizer();
+  TProject* project = CurrentProject();
+  TEPage* page = ActivePage();
+  const std::string webApp = WebApplicationName();
+  const std::string configService = LocalAddress(port) + "/" + webApp + "/com.vessar.qxstudio.ConfigService.doms";
+  const std::string tempDir =
+      project ? GetWizardDataFolder() + project->GetProjectName() + "_" + project->GetId() + "\\" : std::string();
+  std::string query = Encode("/cpn/Wizards/DB/QBuilder");
+  query += Pair("_cmd", "MAIN");
+  query += Pair("LIB_PATH", paths.GetLibraryDir());
+  query += Pair("PRJ_PATH", paths.ProjectDir());
+  query += Pair("PRJS_PATH", paths.GetProjectsDir());
+  query += Pair("TARGET_PATH", paths.GetWebAppDir());
+  query += Pair("PAGE_NAME", page ? page->GetName() : std::string());
+  query += Pair("CONFIG_PAGE", page && page->IsConfigPage() ? "true" : "false");
+  query += Pair("FROM_SQLEDITOR", "true");
+  query += Pair("TEMPDIR", tempDir);
+  query += Pair("CONTEXT_PATH", webApp);
+  query += Pair("CONFIG_URI", IsWizardProject() ? std::string() : configService);
+  query += Pair("CONNS_URI", configService);
+  query += Pair("CONN", conn);
+  query += Pair("_rand", std::to_string(DosDateTimeNow()));
+  return query;
+}
+
+bool RunQueryWizard(const std::string& conn) {
+  const int port = ServicePort();
+  if (port <= 0 || !PortChecker().IsPortListening(port)) {
+    ShowMessage("Tomcat is not running. You can start it using the \"Tools\" menu.");
+    return false;
+  }
+  if (!Services().CreateWindow) return false;
+  std::unique_ptr<TWizardWindow> window = Services().CreateWindow();
+  if (!window) return false;
+  const std::string query = BuildQueryWizardQuery(conn, port);
+  std::string base = LocalAddress(port);
+  if (IsWizardProject()) base += "/" + Encode(CurrentProject()->GetProjectName());
+  window->SetCurrentUrl(base + "/StartWizard.doms?wizardName=" + query);
+  window->RunModal();
+  return true;
+}
+
 bool RunElementWizard(const std::string& fileName, const std::string& elementName, std::string& xml) {
   xml.clear();
   const int port = ServicePort();

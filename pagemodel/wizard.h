@@ -83,6 +83,15 @@ std::string BuildWizardQuery(const std::string& fileName, const std::string& ele
 // refused or cancelled. The messages go to the user, nothing to the event log.
 bool RunElementWizard(const std::string& fileName, const std::string& elementName, std::string& xml);
 
+// The query of the SQL editor's Query Wizard: "/cpn/Wizards/DB/QBuilder" and
+// its parameters, every value percent-encoded; Conn is the edited element's
+// "conn" property.
+std::string BuildQueryWizardQuery(const std::string& conn, int port);
+// Shows the Query Wizard in the wizard window; false when the local server
+// is not listening (the user is told) or no window can be made. What the
+// wizard does stays inside its window.
+bool RunQueryWizard(const std::string& conn);
+
 // Makes the element reader run wizards through RunElementWizard.
 void InstallWizardRunner();
 

@@ -12,15 +12,18 @@
 #include "deploy/server/localserver.h"
 #include "deploy/server/wizardfile.h"
 #include "foundation/buildstate.h"
+#include "foundation/qtstring.h"
 #include "foundation/uiservices.h"
 #include "inspector/core/processlist.h"
-#include "inspector/dialogs/colordialogs.h"
 #include "inspector/datasourcepicker.h"
+#include "inspector/dialogs/colordialogs.h"
 #include "inspector/dialogs/registerdialogs.h"
+#include "inspector/xmleditorform.h"
 #include "pagemodel/objectmodelservices.h"
 #include "studio/libexplorer.h"
 #include "studio/propertyeditor.h"
 #include "studio/startup.h"
+#include "studio/xmldataviewer.h"
 
 namespace qx {
 
@@ -38,6 +41,33 @@ void Step(const char* what, F&& f) {
 }
 
 }  // namespace
+
+namespace {
+
+// The XML data viewer shows its files in the studio's XML editor, without
+// waiting for it.
+class TXmlEditorFormWindow : public TXmlEditorWindow {
+public:
+  TXmlEditorFormWindow() : form_(std::make_unique<TXmlEditorForm>()) { form_->setModal(false); }
+  QWidget* Window() override { return form_.get(); }
+  void SetReadOnly(bool readOnly) override { form_->SetReadOnly(readOnly); }
+  void SetText(const QString& text) override { form_->SetText(FromQString(text)); }
+  QString Text() const override { return ToQString(form_->GetText()); }
+  void FormatXml() override { form_->FormatXml(true); }
+  void SetModified(bool modified) override { form_->SetModified(modified); }
+  bool Modified() const override { return form_->Modified(); }
+  bool ReadOnly() const override { return form_->ReadOnly(); }
+
+private:
+  std::unique_ptr<TXmlEditorForm> form_;
+};
+
+}  // namespace
+
+void InstallXmlDataViewerEditor() {
+  SetXmlEditorFactory(
+      [](QWidget*) -> std::unique_ptr<TXmlEditorWindow> { return std::make_unique<TXmlEditorFormWindow>(); });
+}
 
 void InstallStudioServices() {
   Step("core", [] { StartCoreServices(); });
@@ -59,6 +89,7 @@ void InstallStudioServices() {
   Step("value dialogs", [] {
     RegisterChooserDialogs();
     RegisterDataSourceDialogs();
+    InstallXmlDataViewerEditor();
     WizardCallbacks().EditColor = WizardEditColor;
     WizardCallbacks().PickPaletteColor = WizardPickPaletteColor;
     WizardCallbacks().PickDataSource = WizardPickDataSource;

@@ -7,5 +7,7 @@ namespace qx {
 
 // Installs everything; a step that fails is reported on standard error and skipped.
 void InstallStudioServices();
+// The XML data viewer shows its files in the studio's XML editor.
+void InstallXmlDataViewerEditor();
 
 }  // namespace qx

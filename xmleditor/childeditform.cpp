@@ -32,6 +32,7 @@
 #include "xmleditor/editorutils.h"
 #include "xmleditor/textcommands.h"
 #include "xmleditor/textview.h"
+#include "xmleditor/xmltextparse.h"
 #include "xmleditor/xmlhighlighter.h"
 
 namespace qx {
@@ -825,7 +826,6 @@ void TChildEditForm::ShowMessageBar(const std::string& text, int kind) {
 void TChildEditForm::CheckWellFormed() {
   ShowMessageBar({}, mkClear);
   TWaitCursor wait;
-  saxParser_->RaiseErrors = true;
   std::u16string text;
   try {
     text = ViewText();
@@ -833,11 +833,12 @@ void TChildEditForm::CheckWellFormed() {
     ShowMessageBar(e.what(), mkError);
     return;
   }
-  try {
-    if (saxParser_->Parse(text)) ShowMessageBar("Document is well formed.", mkWellformed);
-  } catch (const Exception& e) {
-    ShowMessageBar(e.what(), mkError);
-    CaretToError(saxParser_->ErrorLine(), saxParser_->ErrorColumn());
+  TXmlTextError error;
+  if (CheckXmlText(*saxParser_, text, false, error)) {
+    ShowMessageBar("Document is well formed.", mkWellformed);
+  } else if (!error.Message.empty()) {
+    ShowMessageBar(error.Message, mkError);
+    CaretToError(error.Line, error.Column);
   }
 }
 
@@ -971,29 +972,13 @@ void TChildEditForm::PrettyFormat(bool normalize) {
     TChildEditForm* form;
     ~TEnd() { form->EndDocumentUpdate(); }
   } end{this};
-  std::unique_ptr<TAXDomDocument> document;
-  try {
-    document = domParser_->ParseText(ViewText(), true);
-  } catch (const Exception& e) {
-    ShowMessageBar(e.what(), mkError);
-    CaretToError(domParser_->ErrorLine(), domParser_->ErrorColumn());
+  std::u16string lines;
+  TXmlTextError error;
+  if (!FormatXmlText(*domParser_, ViewText(), false, tabStops_, normalize, lines, error)) {
+    ShowMessageBar(error.Message, mkError);
+    CaretToError(error.Line, error.Column);
     Refresh();
     return;
-  }
-  if (!document) return;
-  document->ExpandTabs(tabStops_);
-  std::u16string out;
-  document->WriteNode(out, tabStops_, true, normalize, {});
-  // The view keeps lines, not their breaks.
-  std::u16string lines;
-  lines.reserve(out.size());
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == u'\r') {
-      if (i + 1 < out.size() && out[i + 1] == u'\n') ++i;
-      lines += u'\n';
-    } else {
-      lines += out[i];
-    }
   }
   {
     TUpdatesHeld held(textView_);
@@ -1008,26 +993,25 @@ void TChildEditForm::PrettyFormat(bool normalize) {
 void TChildEditForm::SelectCurrentTag() {
   ShowMessageBar({}, mkClear);
   TWaitCursor wait;
-  saxParser_->RaiseErrors = true;
-  std::unique_ptr<TAXPathInfo> paths;
-  try {
-    paths = saxParser_->ParseWithPathInfo(ViewText());
-  } catch (const Exception& e) {
-    ShowMessageBar(e.what(), mkError);
-    CaretToError(saxParser_->ErrorLine(), saxParser_->ErrorColumn());
+  const QTextCursor caret = textView_->textCursor();
+  TXmlElementSpan span;
+  TXmlTextError error;
+  if (!FindXmlElementAt(*saxParser_, ViewText(), false, caret.blockNumber() + 1, caret.positionInBlock(), span,
+                        error)) {
+    ShowMessageBar(error.Message, mkError);
+    CaretToError(error.Line, error.Column);
     NotifyDocumentState();
     return;
   }
-  const QTextCursor caret = textView_->textCursor();
-  if (TAXPathInfo* node = paths ? paths->FindAt(caret.blockNumber() + 1, caret.positionInBlock()) : nullptr) {
+  if (span.Found) {
     QTextDocument* doc = document_.TextDocument();
     auto position = [doc](int line, int column) {
       const QTextBlock block = doc->findBlockByNumber(std::max(0, line - 1));
       return block.position() + std::clamp(column, 0, std::max(0, block.length() - 1));
     };
     QTextCursor selection(doc);
-    selection.setPosition(position(node->StartLine, node->StartColumn));
-    selection.setPosition(position(node->EndLine, node->EndColumn), QTextCursor::KeepAnchor);
+    selection.setPosition(position(span.StartLine, span.StartColumn));
+    selection.setPosition(position(span.EndLine, span.EndColumn), QTextCursor::KeepAnchor);
     textView_->setTextCursor(selection);
   }
   NotifyDocumentState();

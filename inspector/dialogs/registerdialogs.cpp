@@ -9,9 +9,12 @@
 #include "inspector/dialogs/opendialogs.h"
 #include "inspector/dialogs/postitform.h"
 #include "inspector/dialogs/themeform.h"
+#include "inspector/codeeditors.h"
 #include "inspector/conditioneditor.h"
+#include "inspector/listeditors.h"
 #include "inspector/processeditor.h"
 #include "inspector/valuedialogs.h"
+#include "inspector/xmleditorform.h"
 
 namespace qx {
 
@@ -104,6 +107,9 @@ void RegisterChooserDialogs() {
   RegisterProcessEditor();
   RegisterConditionEditor();
   RegisterLinkAndListDialogs();
+  RegisterCodeEditors();
+  RegisterXmlEditor();
+  RegisterListEditors();
 }
 
 }  // namespace qx

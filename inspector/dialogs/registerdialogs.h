@@ -1,8 +1,8 @@
 #pragma once
 // Puts the colour palette, the font editor, the theme chooser, the note
-// dialog, the process list editor, the Conditions window, the link editor and the params and
-// event-queue editors into the value-dialog registry, so that the runner, the Property Editor
-// window and every other caller reach these shared instances.
+// dialog, the process list editor, the Conditions window, the link editor, the params and
+// event-queue editors, the code, XML and list editors into the value-dialog registry, so that
+// the runner, the Property Editor window and every other caller reach these shared instances.
 
 namespace qx {
 

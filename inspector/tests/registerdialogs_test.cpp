@@ -20,6 +20,11 @@
 #include "inspector/proprunner.h"
 #include "inspector/tests/inspectfixture.h"
 #include "inspector/valuedialogs.h"
+#include "inspector/codeeditors.h"
+#include "inspector/codehighlighters.h"
+#include "inspector/dialogs/paramseditors.h"
+#include "xmleditor/textview.h"
+#include <QPushButton>
 #include "pagemodel/xmlvalues.h"
 #include "uikit/mac/macbutton.h"
 #include "uikit/mac/maccolorpalette.h"
@@ -39,8 +44,11 @@ protected:
           TValueDialogKind::Postit, TValueDialogKind::OpenDialog, TValueDialogKind::OpenPictureDialog,
           TValueDialogKind::ProcessEditor, TValueDialogKind::ConditionEditor,
           TValueDialogKind::VisualURLEditor, TValueDialogKind::ParamsEditor, TValueDialogKind::EventQueueEditor,
-          TValueDialogKind::ImageMapEditor})
+          TValueDialogKind::ImageMapEditor, TValueDialogKind::HighlightEditor, TValueDialogKind::JsEditor,
+          TValueDialogKind::XmlEditor, TValueDialogKind::MetaEditor, TValueDialogKind::OptionsEditor,
+          TValueDialogKind::ScriptEditor})
       detail::RegisterValueDialogMaker(k, nullptr);
+    TParamsEditorForm::SetValueEditor(nullptr);
     InspectTest::TearDown();
   }
 };
@@ -57,6 +65,32 @@ TEST_F(RegisteredDialogsTest, TheKindsAreRegistered) {
   EXPECT_EQ(ColorPaletteForm()->GetSelectedColor(), 0x00FF00);
   FreeValueDialogs();
   EXPECT_EQ(ExistingValueDialog(TValueDialogKind::ColorPalette), nullptr);
+}
+
+// The text dialogs of the registry: the SQL editor with its rules and the
+// Query Wizard button, and OK hands the edited text back.
+TEST_F(RegisteredDialogsTest, TheCodeEditorsAreTheRegistrysTextDialogs) {
+  for (TValueDialogKind k : {TValueDialogKind::HighlightEditor, TValueDialogKind::JsEditor, TValueDialogKind::XmlEditor,
+                             TValueDialogKind::MetaEditor, TValueDialogKind::OptionsEditor,
+                             TValueDialogKind::ScriptEditor})
+    EXPECT_TRUE(IsValueDialogRegistered(k)) << static_cast<int>(k);
+  TTextValueDialog* sql = ValueDialog<TValueDialogKind::HighlightEditor>();
+  sql->SetCaption("SQL editor");
+  sql->SetText("select 1");
+  sql->SetSyntax(6);
+  WhenModal([](QWidget* w) {
+    auto* form = qobject_cast<THighlightEditorForm*>(w);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), "SQL editor");
+    EXPECT_TRUE(form->QueryWizardButton()->isVisible());
+    EXPECT_EQ(form->Highlighter()->Language(), TCodeLanguage::Sql);
+    form->Memo()->moveCursor(QTextCursor::End);
+    form->Memo()->insertPlainText(" from t");
+    form->actFileSave->trigger();
+  });
+  EXPECT_EQ(sql->ShowModal(), 1);
+  EXPECT_EQ(sql->GetText(), "select 1 from t");
+  FreeValueDialogs();
 }
 
 TEST_F(RegisteredDialogsTest, TheRunnerChoosesAColourInThePalette) {

@@ -257,6 +257,65 @@ TEST_F(WizardTest, AWizardProjectIsAskedUnderItsOwnName) {
   EXPECT_EQ(test::QueryPairs(responder.Targets[0]).at("CONFIG_URI"), "");
 }
 
+// The SQL editor's Query Wizard: refused while the server is down, else the
+// window shows the builder with every value encoded.
+TEST_F(WizardTest, TheQueryWizardNeedsTheServer) {
+  port = 0;
+  EXPECT_FALSE(RunQueryWizard("db1"));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Tomcat is not running. You can start it using the \"Tools\" menu."}));
+  EXPECT_EQ(windowsMade, 0);
+  EXPECT_TRUE(responder.Targets.empty());
+}
+
+TEST_F(WizardTest, TheQueryWizardCarriesItsParametersEncoded) {
+  ASSERT_TRUE(WriteIniString("Paths", "Projects", user.Studio("my & #1 projects")));
+  PathOrganizer().ReloadSettings();
+  port = responder.Port();
+  ASSERT_TRUE(RunQueryWizard("conn&x=1#2 %3"));
+  EXPECT_EQ(windowsMade, 1);
+  EXPECT_TRUE(run.Freed);
+  const std::string target = StartTarget();
+  ASSERT_EQ(target.rfind("/StartWizard.doms?", 0), 0u) << target;
+  EXPECT_EQ(target.find(' '), std::string::npos);
+  EXPECT_EQ(target.find('#'), std::string::npos);
+  const std::map<std::string, std::string> q = test::QueryPairs(target);
+  const std::string service =
+      "http://127.0.0.1:" + std::to_string(port) + "/shop app/com.vessar.qxstudio.ConfigService.doms";
+  const std::map<std::string, std::string> expected = {
+      {"wizardName", "/cpn/Wizards/DB/QBuilder"},
+      {"_cmd", "MAIN"},
+      {"LIB_PATH", PathOrganizer().GetLibraryDir()},
+      {"PRJ_PATH", PathOrganizer().ProjectDir()},
+      {"PRJS_PATH", user.Studio("my & #1 projects") + "\\"},
+      {"TARGET_PATH", PathOrganizer().GetWebAppDir()},
+      {"PAGE_NAME", "home"},
+      {"CONFIG_PAGE", "false"},
+      {"FROM_SQLEDITOR", "true"},
+      {"TEMPDIR", GetWizardDataFolder() + project->GetProjectName() + "_" + project->GetId() + "\\"},
+      {"CONTEXT_PATH", "shop app"},
+      {"CONFIG_URI", service},
+      {"CONNS_URI", service},
+      {"CONN", "conn&x=1#2 %3"},
+  };
+  for (const auto& [name, value] : expected) {
+    ASSERT_EQ(q.count(name), 1u) << name;
+    EXPECT_EQ(q.at(name), value) << name;
+  }
+  EXPECT_FALSE(q.at("_rand").empty());
+  EXPECT_EQ(q.size(), expected.size() + 1);
+}
+
+TEST_F(WizardTest, AWizardProjectAsksTheQueryWizardUnderItsName) {
+  project->SubProperties().FindOrAdd("projectprops")->SubProperties().SetValue("wizardProject", "true");
+  port = responder.Port();
+  const std::string prefix = "/" + project->GetProjectName() + "/StartWizard.doms";
+  responder.Bodies[prefix] = "<html/>";
+  ASSERT_TRUE(RunQueryWizard(""));
+  ASSERT_EQ(responder.Targets.size(), 1u);
+  EXPECT_EQ(responder.Targets[0].rfind(prefix + "?wizardName=", 0), 0u);
+  EXPECT_EQ(test::QueryPairs(responder.Targets[0]).at("CONFIG_URI"), "");
+}
+
 // An empty answer is a cancel; an answer that does not parse is a logged
 // error and gives no element.
 TEST_F(WizardTest, BadAnswersGiveNoElement) {

@@ -11,6 +11,8 @@
 #include "foundation/nativepath.h"
 #include "foundation/testing/tempuser.h"
 #include "studio/xmldataviewer.h"
+#include "inspector/xmleditorform.h"
+#include "studio/services.h"
 
 namespace qx {
 namespace {
@@ -106,6 +108,32 @@ TEST_F(XmlDataViewer, OpensOneFileFormattedAndReadOnly) {
   const QString text = editor->Text();
   EXPECT_TRUE(text.contains(QString::fromUtf8("caf\xc3\xa9"))) << text.toStdString();
   EXPECT_TRUE(text.contains("\n  <row id=\"1\">")) << text.toStdString();
+}
+
+// The studio's own editor: the XML editor, shown without waiting, read-only,
+// the data normalised.
+TEST_F(XmlDataViewer, OpensTheFileInTheXmlEditor) {
+  InstallXmlDataViewerEditor();
+  WriteData("orders.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<page><row id=\"1\">  caf\xc3\xa9  </row><row id=\"2\"/></page>");
+  form_->show();
+  Select({"orders.xml"});
+  QTest::keyClick(form_->Jam1(), Qt::Key_Return);
+  TXmlEditorWindow* editor = form_->XmlEditorWindow();
+  ASSERT_NE(editor, nullptr);
+  auto* xml = qobject_cast<TXmlEditorForm*>(editor->Window());
+  ASSERT_NE(xml, nullptr);
+  EXPECT_TRUE(xml->isVisible());
+  EXPECT_FALSE(xml->isModal());
+  EXPECT_TRUE(xml->ReadOnly());
+  EXPECT_FALSE(xml->Modified());
+  EXPECT_FALSE(xml->actXMLPrettyFormat->isEnabled());
+  EXPECT_TRUE(xml->MessageText().isEmpty()) << xml->MessageText().toStdString();
+  EXPECT_EQ(xml->GetText(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<page>\n  <row id=\"1\">caf\xc3\xa9</row>\n  <row id=\"2\"/>\n</page>");
+  delete form_;
+  form_ = nullptr;
+  SetXmlEditorFactory(nullptr);
 }
 
 struct DecodeCase {
