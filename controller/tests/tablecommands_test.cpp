@@ -612,5 +612,32 @@ TEST_F(TableCommands, VerticalAlignmentOfTheCells) {
   }));
 }
 
+TEST_F(ListItemTables, Picture) {
+  TRichTextHost host;
+  host.BulletImages = [] { return DrawBulletImages(); };
+  SetRichTextHost(host);
+  LoadTable(3, 3);
+  Select(0, 0, 1, 1);
+  ASSERT_TRUE(handler.TableCommand(edit, tcMergeCells));
+  QTextCursor end(edit->document());
+  end.movePosition(QTextCursor::End);
+  edit->setTextCursor(end);
+  answer = [](QWidget& w) {
+    auto& form = dynamic_cast<TRV_ListItemForm&>(w);
+    form.SetActivePage(0);
+    form.BulletLister()->SetImageIndex(0);
+    form.BulletCount()->setValue(3);
+  };
+  handler.InsertListItemTable(edit);
+  QApplication::processEvents();
+  const TRichData d = Model();
+  int tables = 0;
+  for (const auto& item : d.Document) tables += item->Kind() == rkTable;
+  EXPECT_EQ(tables, 2);
+  const QByteArray dir = qgetenv("QX_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) window.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/rich-tables.png"));
+  SetRichTextHost({});
+}
+
 }  // namespace
 }  // namespace qx
