@@ -14,12 +14,12 @@
 #include "designer/repeatdialog.h"
 #include "designer/tabledialogs.h"
 #include "elements/richtext.h"
-#include "foundation/strutils.h"
 #include "foundation/resourceguard.h"
 #include "foundation/richdoc/richdocqt.h"
 #include "foundation/richdoc/richedit.h"
 #include "foundation/richdoc/richedittables.h"
 #include "foundation/richdoc/richnumbers.h"
+#include "foundation/strutils.h"
 
 namespace qx {
 
@@ -378,9 +378,7 @@ bool TProjectHandler::TableCommand(QWidget* editor, int code) {
     case tcVAlignTop:
     case tcVAlignMiddle:
     case tcVAlignBottom:
-    case tcVAlignDefault:
-      SetSelectedCellsVAlign(e, code - tcVAlignTop + 1);
-      return true;
+    case tcVAlignDefault: SetSelectedCellsVAlign(e, code - tcVAlignTop + 1); return true;
     case tcTab: {
       try {
         TRichCellPos cell;
@@ -404,8 +402,7 @@ bool TProjectHandler::TableCommand(QWidget* editor, int code) {
         return false;
       }
     }
-    default:
-      break;
+    default: break;
   }
 
   // The structure commands: one undo step, and the editor shows the result also after an exception.
@@ -413,22 +410,43 @@ bool TProjectHandler::TableCommand(QWidget* editor, int code) {
   TCursorBack back{e, c};
   TRichEditBlock group(c, kUndoModifyTable);
   switch (code) {
-    case tcAddRow: RichTableAddRow(c); changed = true; break;
-    case tcAddColumn: RichTableAddColumn(c); changed = true; break;
+    case tcAddRow:
+      RichTableAddRow(c);
+      changed = true;
+      break;
+    case tcAddColumn:
+      RichTableAddColumn(c);
+      changed = true;
+      break;
     case tcInsertRowAbove: changed = RichTableInsertRow(c, false) >= 0; break;
     case tcInsertRowBelow: changed = RichTableInsertRow(c, true) >= 0; break;
     case tcInsertColumnLeft: changed = RichTableInsertColumn(c, false) >= 0; break;
     case tcInsertColumnRight: changed = RichTableInsertColumn(c, true) >= 0; break;
     case tcDeleteRows:
-    case tcDeleteBulletItem: RichTableDeleteRows(c); changed = true; break;
-    case tcDeleteColumns: RichTableDeleteColumns(c); changed = true; break;
+    case tcDeleteBulletItem:
+      RichTableDeleteRows(c);
+      changed = true;
+      break;
+    case tcDeleteColumns:
+      RichTableDeleteColumns(c);
+      changed = true;
+      break;
     case tcMergeCells: changed = RichMergeCells(c); break;
     case tcSplit:
     case tcSplitVertically:
     case tcSplitHorizontally: changed = SplitCells(c, code); break;
-    case tcUnmergeRows: RichUnmergeCells(c, true, false); changed = true; break;
-    case tcUnmergeColumns: RichUnmergeCells(c, false, true); changed = true; break;
-    case tcUnmergeRowsAndColumns: RichUnmergeCells(c, true, true); changed = true; break;
+    case tcUnmergeRows:
+      RichUnmergeCells(c, true, false);
+      changed = true;
+      break;
+    case tcUnmergeColumns:
+      RichUnmergeCells(c, false, true);
+      changed = true;
+      break;
+    case tcUnmergeRowsAndColumns:
+      RichUnmergeCells(c, true, true);
+      changed = true;
+      break;
     case tcInsertBulletItem: changed = InsertBulletRow(*e, c); break;
     default: break;
   }

@@ -31,8 +31,7 @@ namespace {
 QPointer<TRepeatForm> g_repeatForm;
 
 constexpr const char* kOtherwise = "otherwise";
-constexpr const char* kConvertWarning =
-    "This will clear all your current repeat settings. Do you want to continue?";
+constexpr const char* kConvertWarning = "This will clear all your current repeat settings. Do you want to continue?";
 
 // A number of a grid cell; Fallback when the text is none.
 int NumberOr(const QString& text, int fallback) {

@@ -525,7 +525,8 @@ TEST_F(TableCommands, InsertTableInsideACellTakesTheCellsWidth) {
   ASSERT_EQ(inner->RowCount(), 2);
   EXPECT_EQ(inner->Cell(0, 0)->BestWidth, TableCellWidth(cellWidth, cols, spacing, padding, border, tableBorder));
   // The cells and their spacing fill the cell's width.
-  const int total = 2 * tableBorder + spacing + cols * (inner->Cell(0, 0)->BestWidth + spacing + 2 * (padding + border));
+  const int total =
+      2 * tableBorder + spacing + cols * (inner->Cell(0, 0)->BestWidth + spacing + 2 * (padding + border));
   EXPECT_NEAR(total, cellWidth, cols);
   edit->document()->undo();
   EXPECT_EQ(Model(), before);

@@ -227,8 +227,7 @@ TEST_F(RepeatDialog, ConvertAsksFirst) {
   form.ConvertButtonClick();
   ASSERT_EQ(recorder.Calls.size(), 1u);
   EXPECT_EQ(recorder.Calls[0].caption, "Warning");
-  EXPECT_EQ(recorder.Calls[0].message,
-            "This will clear all your current repeat settings. Do you want to continue?");
+  EXPECT_EQ(recorder.Calls[0].message, "This will clear all your current repeat settings. Do you want to continue?");
   EXPECT_EQ(recorder.Calls[0].buttons, mbYesNo);
   EXPECT_EQ(form.DisplayIfEdit()->text(), "kept");
 

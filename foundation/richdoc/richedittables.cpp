@@ -112,7 +112,8 @@ std::vector<TCellRect> CellsIn(const QTextTable& table, int r0, int c0, int nr, 
       const QTextTableCell cell = table.cellAt(r, c);
       if (!cell.isValid()) continue;
       const TCellRect rect = RectOf(cell);
-      if (std::none_of(out.begin(), out.end(), [&](const TCellRect& x) { return x.Row == rect.Row && x.Col == rect.Col; }))
+      if (std::none_of(out.begin(), out.end(),
+                       [&](const TCellRect& x) { return x.Row == rect.Row && x.Col == rect.Col; }))
         out.push_back(rect);
     }
   return out;
