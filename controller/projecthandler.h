@@ -427,8 +427,9 @@ public:
   void RichTextMouseUp(QWidget* sender, int button, const QPoint& pos, int itemNo);
   void RichTextKeyUp(QWidget* sender, int key, int modifiers, bool& consumed);
   void RichTextKeyDown(QWidget* sender, int key, int modifiers, bool& consumed);
-  // The table commands by code; Tab in a table runs 19.
-  void TableCommand(QWidget* editor, int code);
+  // The table commands by code (richtexttables.cpp); Tab in a table runs 19.
+  // True when the command changed the table.
+  bool TableCommand(QWidget* editor, int code);
   std::vector<QImage> BulletImagesNeeded();
   QImage LoadBullet(int index);
   QImage PictureNeeded(const std::string& name);
@@ -460,6 +461,12 @@ public:
   static void SetTableRepeatText(QWidget* editor, const std::string& text);
   // Several cells of a table are selected.
   static bool IsTableCellSelection(QWidget* control);
+  // The table under the caret starts with a paragraph of a list-item style.
+  static bool IsListItemTable(QWidget* editor);
+  // "Insert bullet list": the list-item dialog, then a list-item table at the caret.
+  void InsertListItemTable(QWidget* editor);
+  // "Insert Table...": the new-table dialog, then its table at the caret.
+  void InsertTable(QWidget* control);
 
   // --- rich-text lists (richtextlists.cpp); each command is one undo step of the editor ---
   // "Bullets and numbering..." (ItemOnly false) and "List item properties..." (true):

@@ -383,11 +383,6 @@ void TProjectHandler::RichTextKeyDown(QWidget* sender, int key, int modifiers, b
   });
 }
 
-void TProjectHandler::TableCommand(QWidget* editor, int code) {
-  // The table commands come with their own issue; the main window may run them.
-  if (host().TableCommand) host().TableCommand(editor, code);
-}
-
 std::vector<QImage> TProjectHandler::BulletImagesNeeded() {
   std::vector<QImage> images;
   Guarded("Bullet images", [&] {

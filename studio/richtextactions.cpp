@@ -258,18 +258,8 @@ void RichTextActionRules(const TRichTextSnapshot& s, TRuleResult& r, bool fromPo
 }
 
 bool RichCommandHasOperation(const char* name) {
-  // The table operations are not built yet.
-  static const char* const pending[] = {"actRVInsertBulletList", "actRVInsertBulletItem",
-                                        "actRVDeleteBulletItem", "actRVTableInsert",
-                                        "actRVPopupTableInsert", "actRVFormatBackGroudPicture"};
-  const std::string n = name;
-  for (const char* p : pending)
-    if (n == p) return false;
-  // Every table command and its twins.
-  if (n.rfind("actRVTable", 0) == 0 || n.rfind("actRVCell", 0) == 0 || n.rfind("actRVVertAlign", 0) == 0 ||
-      n.rfind("actRVPopup", 0) == 0)
-    return false;
-  return true;
+  // The background picture of the rich text is a command without effect.
+  return std::string(name) != "actRVFormatBackGroudPicture";
 }
 
 void DisableCommandsWithoutOperation(TRuleResult& r) {

@@ -22,6 +22,7 @@
 #include "studio/mainform.h"
 #include "studio/richtextactions.h"
 #include "studio/richtextitemcommands.h"
+#include "studio/richtexttablecommands.h"
 
 namespace qx {
 
@@ -245,6 +246,7 @@ void InstallRichTextCommands(TMainForm* form, TMainFormCommands* commands) {
                        c.ChangeListIndent(e, false);
                      }));
   InstallRichTextItemCommands(form, commands);
+  InstallRichTextTableCommands(form, commands);
   // Background picture of the rich text: a command without effect.
   actions.SetHandler("actRVFormatBackGroudPicture", [] {});
 }

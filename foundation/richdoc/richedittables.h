@@ -8,6 +8,7 @@
 // (or a selection) inside one cell edits that cell.
 
 #include <QTextCursor>
+#include <QTextFormat>
 #include <vector>
 
 #include "foundation/richdoc/richdoc.h"
@@ -46,5 +47,48 @@ void RichSetCellSettings(QTextTable& table, TRichCellPos cell, const TRichTableC
 // ClientWidth (the editor's) less the document's margins; never negative. The
 // document must be laid out (it is while an editor shows it).
 int RichAvailableWidth(const QTextCursor& cursor, int clientWidth);
+
+// --- structure operations ----------------------------------------------------
+// Each changes the table at the cursor and leaves the cursor where the user goes
+// on; the caller wraps them in one TRichEditBlock, the one undo step of a command.
+
+// The cells the structure operations act on: the selected rectangle, else the
+// edited cell with its spans. False outside a cell.
+bool RichTargetRange(const QTextCursor& cursor, int& firstRow, int& firstCol, int& rowCount, int& colCount);
+// A row after the last row (a column after the last column), its cells with the
+// settings of the last ones; the new row (column) is selected.
+void RichTableAddRow(QTextCursor& cursor);
+void RichTableAddColumn(QTextCursor& cursor);
+// One row above or below (a column left or right of) the target range, its
+// cells with the settings of their neighbours. Answers the new row (column).
+int RichTableInsertRow(QTextCursor& cursor, bool below);
+int RichTableInsertColumn(QTextCursor& cursor, bool right);
+// The rows (columns) of the target range go; all of them: the table goes.
+void RichTableDeleteRows(QTextCursor& cursor);
+void RichTableDeleteColumns(QTextCursor& cursor);
+// The whole table item at the cursor is selected and deleted.
+void RichDeleteTable(QTextCursor& cursor);
+// Several cells are selected and their rectangle holds no cell that reaches out of it.
+bool RichCanMergeCells(const QTextCursor& cursor);
+bool RichMergeCells(QTextCursor& cursor);
+// Each cell of the target range becomes Count cells: Horizontal stacks them
+// (new rows), else side by side (new columns). The new rows (columns) span the
+// neighbouring cells, so that the rest of the table keeps its look.
+void RichSplitCells(QTextCursor& cursor, int count, bool horizontal);
+// The spanning cells of the target range are undone by rows, by columns, or both.
+void RichUnmergeCells(QTextCursor& cursor, bool rows, bool columns);
+// The cell whose last row and column are the table's last.
+bool RichIsBottomRightCell(const QTextTable& table, TRichCellPos cell);
+// The caret into the cell that covers Row, Col.
+void RichCaretToCell(QTextCursor& cursor, const QTextTable& table, int row, int col);
+// The caret into the next cell in row order (the first one after the last); false without one.
+bool RichCaretToNextCell(QTextCursor& cursor);
+// The first bullet of the cell at Row, Col in a paragraph of style ParaNo: the
+// bullet's format and its paragraph's format; false when the cell has none.
+bool RichCellBullet(const QTextTable& table, int row, int col, int paraNo, QTextCharFormat& bullet,
+                    QTextBlockFormat& paragraph);
+// The cell at Row, Col is emptied and holds that bullet alone, in that paragraph.
+void RichSetCellBullet(QTextTable& table, int row, int col, const QTextCharFormat& bullet,
+                       const QTextBlockFormat& paragraph);
 
 }  // namespace qx

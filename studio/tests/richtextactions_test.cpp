@@ -236,8 +236,9 @@ TEST(RichActionStates, PopupLayoutNamesCommandsOfTheTable) {
     EXPECT_NE(FindActionDef(e), nullptr) << e;
   }
   EXPECT_EQ(depth, 0);
-  EXPECT_FALSE(RichCommandHasOperation("actRVTableMergeCells"));
-  for (const char* name : {"actRVParagraphProperties", "actRVFormatItemProperties", "actRVInsertPicture",
+  for (const char* name : {"actRVTableMergeCells", "actRVPopupTableSplit", "actRVTableInsert", "actRVInsertBulletList",
+                           "actRVInsertBulletItem", "actRVDeleteBulletItem", "actRVPopupVertAlignTop",
+                           "actRVCellProperties", "actRVPopupTableRepeat", "actRVParagraphProperties", "actRVFormatItemProperties", "actRVInsertPicture",
                            "actRVInsertBookmark", "actRVClearLink", "actRVInsertLine"})
     EXPECT_TRUE(RichCommandHasOperation(name)) << name;
   EXPECT_FALSE(RichCommandHasOperation("actRVFormatBackGroudPicture"));

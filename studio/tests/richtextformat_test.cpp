@@ -102,9 +102,12 @@ TEST_F(RichFormatTest, RulesThatEnableCommandsWithoutOperationLeaveThemOff) {
   TRuleResult r;
   FormatRules(s, r, false);
   ASSERT_EQ(r.Find("actRVTableInsert")->Enabled, true);
+  // The background picture has no operation: enabled by a rule, it stays off.
+  r.Enable("actRVFormatBackGroudPicture", true);
   form->Commands().States().Apply(r);
-  EXPECT_FALSE(Actions().Action("actRVTableInsert")->isEnabled());
+  EXPECT_FALSE(Actions().Action("actRVFormatBackGroudPicture")->isEnabled());
   // A command whose operation exists keeps what the rules gave it.
+  EXPECT_TRUE(Actions().Action("actRVTableInsert")->isEnabled());
   ASSERT_EQ(r.Find("actRVPlainBullets")->Enabled, true);
   EXPECT_TRUE(Actions().Action("actRVPlainBullets")->isEnabled());
   ASSERT_EQ(r.Find("actRVInsertPicture")->Enabled, true);
