@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "controller/activepage.h"
+#include "controller/elementcommands.h"
 #include "controller/explorernodes.h"
 #include "controller/layoutcommands.h"
 #include "controller/pagebinding.h"
@@ -30,28 +31,11 @@ constexpr const char* kAnchorNames[4] = {"actAnchorLeft", "actAnchorTop", "actAn
 constexpr const char* kDockNames[6] = {"actDockNone", "actDockTop",   "actDockBottom",
                                        "actDockLeft", "actDockRight", "actDockClient"};
 
-// The active page window while it is in design mode with something selected.
-TPageForm* DesignWindowWithSelection() {
-  TPageForm* window = GetActivePageForm();
-  if (!window || !window->PageModel() || !window->IsDesignMode()) return nullptr;
-  if (window->PageDesigner()->SelectedCount() == 0) return nullptr;
-  return window;
-}
-
-bool BelongsToPage(const TBaseElement* element, const TVPage* page) {
-  return element && page && element->GetPage() == page;
-}
-
 // The nearest element above the element.
 TBaseElement* ParentElement(const TBaseElement* element) {
   for (TOMNode* n = element->GetOwner(); n; n = n->GetOwner())
     if (IsElementKind(n->GetKind())) return dynamic_cast<TBaseElement*>(n);
   return nullptr;
-}
-
-TBaseElement* SelectedElement(QWidget* control) {
-  TElementFamily* family = AsElementFamily(control);
-  return family ? family->Element() : nullptr;
 }
 
 void ControlToFront(QWidget* control) {
@@ -66,61 +50,6 @@ void ControlToBack(QWidget* control) {
     custom->SendToBack();
   else
     control->lower();
-}
-
-// The designer moves the controls; the elements of the page follow in their
-// lists. The first element of a list is the front-most one.
-void StackSelection(bool front) {
-  TPageForm* window = DesignWindowWithSelection();
-  if (!window) return;
-  TFormDesigner* designer = window->PageDesigner();
-  if (front)
-    designer->BringToFront();
-  else
-    designer->SendToBack();
-  for (QWidget* control : designer->Selection()) {
-    TBaseElement* element = SelectedElement(control);
-    if (!element || !BelongsToPage(element, window->PageModel())) continue;
-    if (front)
-      element->MoveToFirst();
-    else
-      element->MoveToLast();
-  }
-}
-
-TLayoutOperations LocalOperations() {
-  TLayoutOperations ops;
-  ops.ResizeSelection = [](int kind) {
-    if (kind < 0 || kind > 3) return;
-    TPageForm* window = DesignWindowWithSelection();
-    if (!window) return;
-    int horizontal = szNoChange, vertical = szNoChange;
-    ResizeKindPair(kind, horizontal, vertical);
-    TVPage* page = window->PageModel();
-    page->BeginUndoGroupNamed("sizechanging");
-    try {
-      window->PageDesigner()->SizeSelection(horizontal, vertical);
-    } catch (...) {
-      page->EndUndoGroupNamed("sizechanging");
-      throw;
-    }
-    page->EndUndoGroupNamed("sizechanging");
-  };
-  ops.BringSelectionToFront = [] { StackSelection(true); };
-  ops.SendSelectionToBack = [] { StackSelection(false); };
-  ops.AlignSelectionToGrid = [] {
-    if (TPageForm* window = DesignWindowWithSelection()) window->PageDesigner()->AlignToGrid();
-  };
-  ops.NumberTabIndexes = [] {
-    TPageForm* window = DesignWindowWithSelection();
-    if (!window) return;
-    const QList<QWidget*> selected = window->PageDesigner()->Selection();
-    if (selected.size() < 2) return;
-    TTabIndexForm* form = TabIndexForm();
-    if (!form->Execute()) return;
-    NumberTabIndexes(selected, form->GetStartIndex(), form->GetIncrement());
-  };
-  return ops;
 }
 
 // The re-entrance flag the anchor and dock commands share with the state refresh.
@@ -258,22 +187,6 @@ TOMNode* FocusedExplorerObject(TMainForm* form) {
 
 }  // namespace
 
-TLayoutOperations& LayoutOperations() {
-  static TLayoutOperations ops = LocalOperations();
-  return ops;
-}
-
-void ResizeKindPair(int kind, int& horizontal, int& vertical) {
-  static constexpr int kPairs[4][2] = {{szNoChange, szShrinkToSmallest},
-                                       {szNoChange, szGrowToLargest},
-                                       {szShrinkToSmallest, szNoChange},
-                                       {szGrowToLargest, szNoChange}};
-  horizontal = vertical = szNoChange;
-  if (kind < 0 || kind > 3) return;
-  horizontal = kPairs[kind][0];
-  vertical = kPairs[kind][1];
-}
-
 void InstallLayoutCommands(TMainForm* form, TMainFormCommands* commands) {
   if (!form || !commands) return;
   TMainActions& actions = commands->Actions();
@@ -304,23 +217,8 @@ void InstallLayoutCommands(TMainForm* form, TMainFormCommands* commands) {
 
   const std::pair<const char*, int> resizes[] = {
       {"actSizeShrinkHeight", 0}, {"actSizeEnlargeHeight", 1}, {"actSizeShrinkWidth", 2}, {"actSizeEnlargeWidth", 3}};
-  for (const auto& [name, kind] : resizes)
-    actions.SetHandler(name, [kind = kind] {
-      if (LayoutOperations().ResizeSelection) LayoutOperations().ResizeSelection(kind);
-    });
-
-  actions.SetHandler("actPopupAlignToGrid", [] {
-    if (LayoutOperations().AlignSelectionToGrid) LayoutOperations().AlignSelectionToGrid();
-  });
-  actions.SetHandler("actPopupBringToFront", [] {
-    if (LayoutOperations().BringSelectionToFront) LayoutOperations().BringSelectionToFront();
-  });
-  actions.SetHandler("actPopupSendToBack", [] {
-    if (LayoutOperations().SendSelectionToBack) LayoutOperations().SendSelectionToBack();
-  });
-  actions.SetHandler("actSetTabIndexes", [] {
-    if (LayoutOperations().NumberTabIndexes) LayoutOperations().NumberTabIndexes();
-  });
+  for (const auto& [name, kind] : resizes) actions.SetHandler(name, [kind = kind] { ResizeSelectedElements(kind); });
+  // Grid, stacking and tab numbering are the element commands' (installed with them).
   actions.SetHandler("actElementBringToFront1", [form] { BringNodeElementToFront(FocusedExplorerObject(form)); });
   actions.SetHandler("actElementSendToBack1", [form] { SendNodeElementToBack(FocusedExplorerObject(form)); });
 

@@ -18,21 +18,6 @@ class TMainForm;
 class TMainFormCommands;
 class TOMNode;
 
-// Selection operations the element edit commands carry. Each starts as a
-// plain local version; the program may put the shared operations in.
-struct TLayoutOperations {
-  // 0 shrinks heights to the smallest, 1 grows them to the largest, 2 and 3 the same for widths.
-  std::function<void(int kind)> ResizeSelection;
-  std::function<void()> BringSelectionToFront;
-  std::function<void()> SendSelectionToBack;
-  std::function<void()> AlignSelectionToGrid;
-  std::function<void()> NumberTabIndexes;
-};
-TLayoutOperations& LayoutOperations();
-
-// The designer size command's pair (horizontal, vertical) of a resize kind.
-void ResizeKindPair(int kind, int& horizontal, int& vertical);
-
 void InstallLayoutCommands(TMainForm* form, TMainFormCommands* commands);
 
 // The dock and anchor states of the target element: enabled sides, anchor

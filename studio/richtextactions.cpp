@@ -5,6 +5,7 @@
 #include <QTextTable>
 #include <initializer_list>
 
+#include "controller/projecthandler.h"
 #include "controller/richtextevents.h"
 #include "elements/richtext.h"
 #include "foundation/colorutils.h"
@@ -15,9 +16,6 @@
 namespace qx {
 
 namespace {
-
-const char* const kListParagraphs[] = {"BulletParagraph", "NumberBulletParagraph", "AlphaBulletParagraph",
-                                       "RomanBulletParagraph"};
 
 int VAlignCode(const QTextTableCell& cell) {
   const QTextCharFormat f = cell.format();
@@ -98,19 +96,7 @@ const char* const kParagraphAndListCommands[] = {
 }  // namespace
 
 bool IsListItemTable(QWidget* editor) {
-  TECustomRichViewEdit* e = EditorOf(editor);
-  if (!e) return false;
-  QTextTable* table = e->EditCursor().currentTable();
-  if (!table || table->rows() == 0 || table->columns() == 0) return false;
-  const QTextTableCell first = table->cellAt(0, 0);
-  const QTextBlock block = e->document()->findBlock(first.firstPosition());
-  const int para = RichParaStyleNoOf(block.blockFormat());
-  const auto& paras = e->Data().Style.ParaStyles;
-  for (const char* name : kListParagraphs) {
-    const int no = FindParaStyleByName(paras, name);
-    if (no >= 0 && no == para) return true;
-  }
-  return false;
+  return TProjectHandler::IsListItemTable(EditorOf(editor));
 }
 
 int SelectedCellsVAlign(QWidget* editor) {
