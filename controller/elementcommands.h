@@ -103,6 +103,11 @@ void SelectAllElements();
 // The paths of the selected elements as the clipboard gets them; empty for none.
 std::string ElementPathText();
 void CopyElementPath();
+// A clipboard property's text for the clipboard: its page compiled for the context (HTML mode),
+// the value expanded in the property's context, "\t" two blanks and "\n" a line feed (either case).
+// Raises what the compile raises; the context is restored either way.
+std::string ClipboardPropertyText(TProperty* property);
+void CopyClipboardProperty(TProperty* property);
 void NumberTabIndexes();
 void SetOriginalImageSize();
 void ReloadElementImage();

@@ -8,7 +8,10 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <cctype>
 
+#include "compiler/compilesettings.h"
+#include "compiler/xslcompiler.h"
 #include "controller/activepage.h"
 #include "controller/elementcommands.h"
 #include "controller/explorer.h"
@@ -34,6 +37,7 @@
 #include "foundation/xmltext.h"
 #include "model/geometry.h"
 #include "model/property.h"
+#include "model/varpool.h"
 #include "pagemodel/vpage.h"
 
 namespace qx {
@@ -212,6 +216,46 @@ std::string ElementPathText() {
 void CopyElementPath() {
   const std::string text = ElementPathText();
   if (!text.empty()) QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+std::string ClipboardPropertyText(TProperty* property) {
+  if (!property) return {};
+  TBaseElement* element = NearestElement(property);
+  auto* page = element ? dynamic_cast<TEPage*>(element->GetPage()) : nullptr;
+  if (!page) return {};
+  // The page compiled for its context only, in HTML mode, with the element's property as the context.
+  TCompileSettings& settings = CompileSettings();
+  const bool contextOnly = settings.ContextOnlyCompile;
+  TProperty* const context = VarPool().ContextProperty();
+  TFinally restore{[&] {
+    settings.ContextOnlyCompile = contextOnly;
+    VarPool().SetContextProperty(context);
+  }};
+  settings.ContextOnlyCompile = true;
+  VarPool().SetContextProperty(property);
+  XSLCompiler().CompilePage(page, "", "", cmHtmlDocument);
+  std::string text = VarPool().ExpandText(property->GetValue(), property);
+  // "\t" stands for two blanks and "\n" for a line feed, the letter in either case.
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char next = i + 1 < text.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1]))) : 0;
+    if (text[i] == '\\' && next == 't') {
+      out += "  ";
+      ++i;
+    } else if (text[i] == '\\' && next == 'n') {
+      out += '\n';
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+void CopyClipboardProperty(TProperty* property) {
+  const std::string text = ClipboardPropertyText(property);
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 // --- tab indexes, images, multi line -------------------------------------------------------------

@@ -799,8 +799,6 @@ bool IsHiddenEverywhere(const TOMDef* definition) {
 
 namespace {
 
-constexpr int kClipboardType = 64;
-
 bool HiddenOrReadOnly(const std::string& rules) {
   const std::uint16_t flags = ParseRuleFlags(rules);
   return (flags & (1u << pfHidden)) || (flags & (1u << pfReadOnly));
@@ -814,7 +812,7 @@ void CollectContextMenuItems(TProperty* property, std::vector<TContextMenuItem>&
   for (int i = 0; i < subs.Count(); ++i) {
     TProperty* p = subs.GetItem(i);
     if (!p) continue;
-    if (p->GetValueType() == kClipboardType) {
+    if (p->GetValueType() == kClipboardPropertyType) {
       items.push_back({"Copy \"" + p->GetCaption() + "\" to Clipboard", p});
       continue;
     }

@@ -102,6 +102,9 @@ std::uint16_t ParseRuleFlags(const std::string& text);
 // The definition's "hin" holds the item "a".
 bool IsHiddenEverywhere(const TOMDef* definition);
 
+// The value type of a clipboard property: its entry copies the expanded value.
+inline constexpr int kClipboardPropertyType = 64;
+
 // A context-menu item and the property it stands for.
 struct TContextMenuItem {
   std::string Text;

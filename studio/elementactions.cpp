@@ -464,6 +464,14 @@ void TElementActions::buildDesignerMenu() {
       QAction* entry = contextMenu_->addAction(ToQString(item.Text));
       TProperty* property = item.Property;
       connect(entry, &QAction::triggered, this, [property] {
+        if (property && property->GetValueType() == kClipboardPropertyType) {
+          try {
+            CopyClipboardProperty(property);
+          } catch (const std::exception& e) {
+            EQXSysException::LogTo(&e, GetEventHandler());
+          }
+          return;
+        }
         TBaseElement* element = property ? NearestElement(property->GetOwner()) : nullptr;
         if (element) RunPropertyEditor(element, property);
       });

@@ -7,6 +7,8 @@
 #include <QTextTable>
 #include <set>
 
+#include "compiler/compilesettings.h"
+#include "compiler/expr/evaluator.h"
 #include "controller/elementcommands.h"
 #include "controller/tests/bindingfixture.h"
 #include "designer/elementinsertion.h"
@@ -16,6 +18,7 @@
 #include "elements/richtext.h"
 #include "elements/textsim.h"
 #include "model/geometry.h"
+#include "model/varpool.h"
 #include "pagemodel/clipboard.h"
 #include "pagemodel/history.h"
 
@@ -273,6 +276,23 @@ TEST_F(EditCommandsTest, ElementPaths) {
   Select({"Name"});
   CopyElementPath();
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "/Box/Name");
+}
+
+TEST_F(EditCommandsTest, AClipboardPropertyIsExpandedInItsPagesContext) {
+  // The template language the studio installs.
+  InstallExpressionServices();
+  TProperty* code = page->SubProperties().AddProperty("pagecode", kClipboardPropertyType);
+  ASSERT_NE(code, nullptr);
+  code->SetValue("sum %vof(1 + 2)\\tend\\Nnext\\x");
+  TProperty* const contextBefore = VarPool().ContextProperty();
+  CopyClipboardProperty(code);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "sum 3  end\nnext\\x");
+  // The compile was for the context only, and the context is given back.
+  EXPECT_FALSE(CompileSettings().ContextOnlyCompile);
+  EXPECT_EQ(VarPool().ContextProperty(), contextBefore);
+  // A property outside any page gives nothing.
+  NodePtr<TProperty> loose = MakeNode<TProperty>();
+  EXPECT_EQ(ClipboardPropertyText(loose.get()), "");
 }
 
 TEST_F(EditCommandsTest, TabNumberingPassesOverElementsWithoutTabIndex) {

@@ -338,8 +338,7 @@ TEST_F(ColorDialogsTest, TheEditorButtonTakesTheEditorsColourAndClosesThePalette
   palette->SetSelectedColor(Rgb(0x336699));
   palette->open();
   TColor seeded = -1;
-  WhenModal([&seeded](QWidget* w) {
-    auto* editor = static_cast<TColorEditorForm*>(w);
+  WhenModalDialog<TColorEditorForm>([&seeded](TColorEditorForm* editor) {
     seeded = editor->GetColor();
     editor->RedSpinEdit()->setValue(0xAA);
     QTest::mouseClick(editor->OKButton(), Qt::LeftButton);

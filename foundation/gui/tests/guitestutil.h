@@ -26,6 +26,23 @@ inline void WhenModal(std::function<void(QWidget*)> action, int attempts = 200) 
   });
 }
 
+// Runs Action on the active modal widget once it is a Dialog: another modal
+// window that is up first (the one that opens it) is waited past.
+template <class Dialog>
+void WhenModalDialog(std::function<void(Dialog*)> action, int attempts = 1000) {
+  QTimer::singleShot(10, [action, attempts] {
+    auto* w = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+    if (!w) {
+      if (attempts > 0)
+        WhenModalDialog<Dialog>(action, attempts - 1);
+      else
+        ADD_FAILURE() << "the modal dialog did not appear";
+      return;
+    }
+    action(w);
+  });
+}
+
 // Clicks the button of that object name on the next modal dialog.
 inline void ClickWhenModal(const QString& buttonName) {
   WhenModal([buttonName](QWidget* w) {
