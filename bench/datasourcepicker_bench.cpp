@@ -1,4 +1,4 @@
-// Opening the data-source picker (FillForSpec and the read-back selection)
+// Opening the data-source picker (FillForRule and the read-back selection)
 // on a generated site of 20 and of 200 lookup pages with 10 definitions
 // each, the current page open with 10 of its own; beside it the lookup
 // cache's site-wide list alone. Every opening asks the
@@ -125,11 +125,11 @@ void BM_OpenPicker(benchmark::State& state) {
   w.active = pages == 20 ? w.current20 : w.current200;
   // A value of two definitions of the last page, read back at each opening.
   const std::string last = std::to_string(pages - 1);
-  w.form->SetSelectionSpec("*DataSource;;/%n/item;*ms");
+  w.form->SetSelectionRule("*DataSource;;/%n/item;*ms");
   int rows = 0;
   for (auto _ : state) {
     w.form->SetSource("/d" + last + "_3/item,/d" + last + "_7/item");
-    rows = w.form->FillForSpec();
+    rows = w.form->FillForRule();
     w.form->SelectReadBackValues();
   }
   state.counters["rows"] = rows;

@@ -151,8 +151,8 @@ void TBindOptionsToForm::ForEachEditButtonClick() {
   TDatasourceSelectForm* picker = DatasourceSelectForm();
   picker->SetProject(CurrentProject());
   picker->SetSource(FromQString(forEach_->text()));
-  // No spec: data sources and data requests, as "/%n/item".
-  picker->SetSelectionSpec(std::string());
+  // No rule: data sources and data requests, as "/%n/item".
+  picker->SetSelectionRule(std::string());
   if (picker->exec() == mrOk) forEach_->setText(ToQString(picker->Value()));
   picker->SetSource(std::string());
   TDatasourceSelectForm* form = picker;

@@ -240,26 +240,26 @@ std::string TDatasourceSelectForm::NormalisedPage(const std::string& page) const
   return p;
 }
 
-void TDatasourceSelectForm::ParseSpec() {
+void TDatasourceSelectForm::ParseRule() {
   ReadBackValues().clear();
-  std::string spec = spec_;
+  std::string rule = rule_;
   elementPath_.clear();
-  if (const size_t at = spec.find("$$$"); at != std::string::npos) {
-    elementPath_ = Trim(spec.substr(at + 3));
-    spec.erase(at);
+  if (const size_t at = rule.find("$$$"); at != std::string::npos) {
+    elementPath_ = Trim(rule.substr(at + 3));
+    rule.erase(at);
   }
-  // The context element's first property is where the spec's expressions start.
+  // The context element's first property is where the rule's expressions start.
   if (TBaseElement* context = ContextElement()) {
     TProperty* first = context->SubProperties().Count() > 0 ? context->SubProperties().GetItem(0) : context;
-    spec = VarPool().ExpandText(spec, first);
+    rule = VarPool().ExpandText(rule, first);
   }
   siteMode_ = 0;
   multiple_ = false;
   pageRestricted_ = false;
   uniqueNames_ = false;
   std::string format, columns;
-  if (!Trim(spec).empty()) {
-    std::vector<std::string> items = SplitOutside(spec, ';');
+  if (!Trim(rule).empty()) {
+    std::vector<std::string> items = SplitOutside(rule, ';');
     items.resize(5);
     kinds_ = Trim(items[0]);
     const std::string selection = Trim(ReplaceAllNoCase(items[3], "*as", ""));
@@ -367,8 +367,8 @@ void TDatasourceSelectForm::FillList() {
   filling_ = false;
 }
 
-int TDatasourceSelectForm::FillForSpec() {
-  ParseSpec();
+int TDatasourceSelectForm::FillForRule() {
+  ParseRule();
   FillList();
   return list_->topLevelItemCount();
 }
@@ -555,7 +555,7 @@ bool TDatasourceSelectForm::eventFilter(QObject* watched, QEvent* event) {
 void TDatasourceSelectForm::showEvent(QShowEvent* event) {
   TUnscaledForm::showEvent(event);
   counter_ = 0;
-  FillForSpec();
+  FillForRule();
   filling_ = true;
   list_->setFocus();
   filling_ = false;
@@ -581,12 +581,12 @@ bool WizardPickDataSource(const std::string& source, const std::string& caption,
   if (!caption.empty()) DatasourcePickerCaption() = caption;
   form->SetProject(CurrentProject());
   form->SetSource(value);
-  form->SetSelectionSpec(source);
+  form->SetSelectionRule(source);
   const bool ok = form->exec() == mrOk;
   chosen = form->Value();
   DatasourcePickerCaption() = oldCaption;
   form->SetSource(std::string());
-  form->SetSelectionSpec(std::string());
+  form->SetSelectionRule(std::string());
   FreeAndNilOnWin9x(g_pickerForm);
   return ok;
 }

@@ -6,7 +6,7 @@
 // path, "%o" order). An existing value is read back into a selection. In
 // multiple selection the rows keep the order in which they were picked.
 //
-// A selection spec has up to five items separated by ";": kinds, flags
+// A selection rule has up to five items separated by ";": kinds, flags
 // ("*ps", "*co", "*un" or an element path), format, "*ms" and column codes;
 // "$$$" and the dotted path of a context element may follow it.
 
@@ -71,12 +71,12 @@ public:
   TProject* Project() const { return project_; }
   // Leading blanks removed; shown in SourceEdit.
   void SetSource(const std::string& value);
-  void SetSelectionSpec(const std::string& spec) { spec_ = spec; }
-  const std::string& SelectionSpec() const { return spec_; }
+  void SetSelectionRule(const std::string& rule) { rule_ = rule; }
+  const std::string& SelectionRule() const { return rule_; }
   void SetReadOnly(bool readOnly);
   bool ReadOnly() const { return readOnly_; }
-  // Parses the spec and fills the list, as a show does; the number of rows.
-  int FillForSpec();
+  // Parses the rule and fills the list, as a show does; the number of rows.
+  int FillForRule();
   // The value of the selected rows into SourceEdit and the current value.
   void BuildValue();
   // The value that choosing the row at Index alone gives.
@@ -118,7 +118,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void ParseSpec();
+  void ParseRule();
   void FillList();
   void ReadValueBack(const std::string& value, const std::string& format, bool rebuild);
   void Renumber();
@@ -137,7 +137,7 @@ private:
 
   TProject* project_ = nullptr;
   std::string value_;
-  std::string spec_;
+  std::string rule_;
   std::string kinds_;
   std::string flags_;
   std::string elementPath_;
@@ -160,7 +160,7 @@ TDatasourceSelectForm* DatasourceSelectForm();
 void RegisterDataSourceDialogs();
 
 // The wizard's data-source callback: the picker bound to the project with
-// Source as selection spec; Caption, when given, as its window caption.
+// Source as selection rule; Caption, when given, as its window caption.
 bool WizardPickDataSource(const std::string& source, const std::string& caption, const std::string& value,
                           std::string& chosen);
 

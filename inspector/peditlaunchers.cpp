@@ -47,15 +47,6 @@ bool FileExists(const std::string& path) {
   return info.exists() && info.isFile();
 }
 
-bool FolderExists(const std::string& path) {
-  return !path.empty() && QFileInfo(ToQString(ToNativePath(path))).isDir();
-}
-
-// Equal paths as the file system compares them: exactly.
-bool SameByFileSystem(const std::string& a, const std::string& b) {
-  return a == b;
-}
-
 // Runs the body and then the clean-up, also when the body raises.
 template <class Body, class Cleanup>
 auto Finally(Body body, Cleanup cleanup) {
@@ -216,40 +207,8 @@ void TPEditForm::FillHostSlots() {
     if (!dialog) return false;
     const std::string start = fileName;
     std::string chosen;
-    const bool executed = Finally(
-        [&] {
-          dialog->SetReadOnly(readOnly);
-          TBaseElement* element = AsElement(binding_->Node());
-          TBaseElement* site = element ? element->GetSite() : nullptr;
-          if (auto* multi = dynamic_cast<TMultiElement*>(element); multi && !site && multi->GetElementCount() > 0)
-            site = multi->GetElement(0)->GetSite();
-          dialog->SetSiteFolder(site ? ExtractFileTitle(site->GetName()) : std::string());
-          dialog->SelectGroupByKind(8);
-          dialog->SetFilter(picture ? PictureFileFilter() : FileFilterOf(filter));
-          const std::string library = PathOrganizer().GetLibraryDir();
-          dialog->SelectSideBarItem(!library.empty() && start.size() >= library.size() &&
-                                            SameByFileSystem(start.substr(0, library.size()), library)
-                                        ? 1
-                                        : 0);
-          dialog->SetDefaultExt(std::string());
-          dialog->SetFileName(std::string());
-          dialog->SetCaption("Open");
-          if (!picture) {
-            dialog->SetFileName(start);
-          } else if (FileExists(start)) {
-            dialog->SetFileName(start);
-          } else {
-            if (FolderExists(start))
-              dialog->OpenFolder(start);
-            else if (const std::string f = PathStripBackslash(ExtractFilePath(start)); FolderExists(f))
-              dialog->OpenFolder(f);
-            dialog->SetFileName(std::string());
-          }
-          const bool ok = dialog->Execute();
-          chosen = dialog->FileName();
-          return ok;
-        },
-        [&] { dialog->SetReadOnly(false); });
+    const bool executed =
+        RunFileValueDialog(dialog, AsElement(binding_->Node()), picture, filter, start, readOnly, chosen);
     if (!executed || readOnly) return false;
     if (!picture && !FileExists(chosen)) return false;
     fileName = chosen;
@@ -384,8 +343,8 @@ void TPEditForm::FillHostSlots() {
     return true;
   };
 
-  // The data-source picker, with a selection spec for a lookup.
-  auto picker = [](std::string& value, const std::string& spec, bool readOnly) {
+  // The data-source picker, with a selection rule for a lookup.
+  auto picker = [](std::string& value, const std::string& rule, bool readOnly) {
     if (!CheckSystemResources(10)) return false;
     TDatasourceValueDialog* dialog = ValueDialog<K::DatasourceSelect>();
     if (!dialog) return false;
@@ -394,7 +353,7 @@ void TPEditForm::FillHostSlots() {
           dialog->SetReadOnly(readOnly);
           dialog->SetProject(CurrentProject());
           dialog->SetText(value);
-          dialog->SetSelectionSpec(spec);
+          dialog->SetSelectionRule(rule);
           const bool ok = dialog->ShowModal() == 1 && !readOnly;
           if (ok) value = dialog->GetText();
           return ok;

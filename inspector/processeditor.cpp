@@ -609,7 +609,7 @@ bool TProcessEditorForm::CommitCell(QTreeWidgetItem* item, int column, const std
     text = before;
     if (auto* picker = ValueDialog<TValueDialogKind::DatasourceSelect>()) {
       picker->SetProject(ProjectHandler() ? ProjectHandler()->Project() : nullptr);
-      picker->SetSelectionSpec(kTemplateSelection);
+      picker->SetSelectionRule(kTemplateSelection);
       picker->SetText(before);
       if (picker->ShowModal() == 1) text = picker->GetText();
     }

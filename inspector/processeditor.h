@@ -50,7 +50,7 @@ public:
   };
 
   static const char* const kSelectTemplate;     // "Select a template..."
-  static const char* const kTemplateSelection;  // the picker's selection spec
+  static const char* const kTemplateSelection;  // the picker's selection rule
   static const char* const kInvalidStepName;
   static const char* const kInvalidPrecondition;
 

@@ -139,6 +139,41 @@ std::string PictureFileFilter() {
   return kPictureFilter;
 }
 
+bool RunFileValueDialog(TFileValueDialog* dialog, TBaseElement* element, bool picture, const std::string& filter,
+                        const std::string& start, bool readOnly, std::string& chosen) {
+  return Finally(
+      [&] {
+        dialog->SetReadOnly(readOnly);
+        TBaseElement* site = element ? element->GetSite() : nullptr;
+        if (auto* multi = dynamic_cast<TMultiElement*>(element); multi && !site && multi->GetElementCount() > 0)
+          site = multi->GetElement(0)->GetSite();
+        dialog->SetSiteFolder(site ? ExtractFileTitle(site->GetName()) : std::string());
+        dialog->SelectGroupByKind(8);
+        dialog->SetFilter(picture ? std::string(kPictureFilter) : FileFilterOf(filter));
+        const std::string library = PathOrganizer().GetLibraryDir();
+        // The Library place when Start lies in the library, compared as the file system does: exactly.
+        dialog->SelectSideBarItem(!library.empty() && start.compare(0, library.size(), library) == 0 ? 1 : 0);
+        dialog->SetDefaultExt(std::string());
+        dialog->SetFileName(std::string());
+        dialog->SetCaption("Open");
+        if (!picture) {
+          dialog->SetFileName(start);
+        } else if (FileExists(start)) {
+          dialog->SetFileName(start);
+        } else {
+          if (FolderExists(start))
+            dialog->OpenFolder(start);
+          else if (const std::string folder = PathStripBackslash(ExtractFilePath(start)); FolderExists(folder))
+            dialog->OpenFolder(folder);
+          dialog->SetFileName(std::string());
+        }
+        const bool ok = dialog->Execute();
+        chosen = dialog->FileName();
+        return ok;
+      },
+      [&] { dialog->SetReadOnly(false); });
+}
+
 TPropRunner* MainPropRunner() {
   return MainRunnerSlot();
 }
@@ -466,36 +501,7 @@ bool TPropRunner::EditFileOrPicture(bool picture) {
   const std::string old = GetFileValue(property_);
   const std::string start = ResolveFileValue(old);
   std::string chosen;
-  const bool executed = Finally(
-      [&] {
-        dialog->SetReadOnly(ro);
-        TBaseElement* site = element_->GetSite();
-        if (auto* multi = dynamic_cast<TMultiElement*>(element_); multi && !site && multi->GetElementCount() > 0)
-          site = multi->GetElement(0)->GetSite();
-        dialog->SetSiteFolder(site ? ExtractFileTitle(site->GetName()) : std::string());
-        dialog->SelectGroupByKind(8);
-        dialog->SetFilter(picture ? std::string(kPictureFilter) : FileFilterOf(desc_.Restr));
-        const std::string library = PathOrganizer().GetLibraryDir();
-        dialog->SelectSideBarItem(!library.empty() && StartsWithText(LowerCase(start), LowerCase(library)) ? 1 : 0);
-        dialog->SetDefaultExt(std::string());
-        dialog->SetFileName(std::string());
-        dialog->SetCaption("Open");
-        if (!picture) {
-          dialog->SetFileName(start);
-        } else if (FileExists(start)) {
-          dialog->SetFileName(start);
-        } else {
-          if (FolderExists(start))
-            dialog->OpenFolder(start);
-          else if (const std::string folder = PathStripBackslash(ExtractFilePath(start)); FolderExists(folder))
-            dialog->OpenFolder(folder);
-          dialog->SetFileName(std::string());
-        }
-        const bool ok = dialog->Execute();
-        chosen = dialog->FileName();
-        return ok;
-      },
-      [&] { dialog->SetReadOnly(false); });
+  const bool executed = RunFileValueDialog(dialog, element_, picture, desc_.Restr, start, ro, chosen);
   if (!executed || ro || !FileExists(chosen) || SamePathText(chosen, old)) return false;
   StoreFileValue(chosen, picture ? valueText_ : desc_.Value);
   return true;
@@ -637,13 +643,13 @@ bool TPropRunner::EditDatasource(bool lookup) {
   if (!picker) return false;
   const bool ro = IsReadOnly();
   const std::string old = valueText_;
-  std::string spec = desc_.Restr;
+  std::string rule = desc_.Restr;
   if (lookup) {
     DatasourcePickerCaption() = desc_.Caption;
     TBaseElement* first = element_;
     if (auto* multi = dynamic_cast<TMultiElement*>(element_); multi && multi->GetElementCount() > 0)
       first = multi->GetElement(0);
-    spec += "$$$" + first->GetElementPath("");
+    rule += "$$$" + first->GetElementPath("");
   }
   std::string value;
   bool take = false;
@@ -652,9 +658,9 @@ bool TPropRunner::EditDatasource(bool lookup) {
         picker->SetReadOnly(ro);
         picker->SetProject(CurrentProject());
         picker->SetText(old);
-        picker->SetSelectionSpec(spec);
+        picker->SetSelectionRule(rule);
         int candidates = 2;
-        if (lookup && InsertionLookupMode()) candidates = picker->FillForSpec();
+        if (lookup && InsertionLookupMode()) candidates = picker->FillForRule();
         if (candidates <= 1) {
           // Filled without asking: the lone candidate, or the value handed over.
           if (candidates == 1) picker->SetText(picker->CandidateValue(0));

@@ -17,6 +17,7 @@
 namespace qx {
 
 class TBaseElement;
+class TFileValueDialog;
 class TFontValueDialog;
 class TProperty;
 class TPropNode;
@@ -104,6 +105,14 @@ const std::string& LayoutTemplate(int code);
 
 // The filter of the picture dialogs.
 std::string PictureFileFilter();
+
+// Runs the open or picture dialog as the runner and the Property Editor seed it: the site of
+// Element (of a multi-selection's first element), the group, the filter (Filter's file types,
+// the picture filter for pictures), the Library place when Start lies in the library, the caption
+// "Open", and Start as the file or, for a picture that is not there, its folder. Read-only for
+// the run only. Chosen: the dialog's file name. False when the dialog was cancelled.
+bool RunFileValueDialog(TFileValueDialog* dialog, TBaseElement* element, bool picture, const std::string& filter,
+                        const std::string& start, bool readOnly, std::string& chosen);
 
 // The studio's one runner while the main window lives; nil otherwise.
 TPropRunner* MainPropRunner();

@@ -28,8 +28,8 @@ public:
   std::string GetText() const override { return DatasourceSelectForm()->Value(); }
   int ShowModal() override { return DatasourceSelectForm()->exec() == mrOk ? 1 : 0; }
   void SetProject(TProject* project) override { DatasourceSelectForm()->SetProject(project); }
-  void SetSelectionSpec(const std::string& spec) override { DatasourceSelectForm()->SetSelectionSpec(spec); }
-  int FillForSpec() override { return DatasourceSelectForm()->FillForSpec(); }
+  void SetSelectionRule(const std::string& rule) override { DatasourceSelectForm()->SetSelectionRule(rule); }
+  int FillForRule() override { return DatasourceSelectForm()->FillForRule(); }
   std::string CandidateValue(int index) const override { return DatasourceSelectForm()->RowValue(index); }
 };
 

@@ -78,9 +78,9 @@ public:
 class TDatasourceValueDialog : public TTextValueDialog {
 public:
   virtual void SetProject(TProject* project) = 0;
-  virtual void SetSelectionSpec(const std::string& spec) = 0;
-  // Parses the spec and fills the candidates as a show would; their number.
-  virtual int FillForSpec() = 0;
+  virtual void SetSelectionRule(const std::string& rule) = 0;
+  // Parses the rule and fills the candidates as a show would; their number.
+  virtual int FillForRule() = 0;
   // The value that choosing the candidate at Index gives.
   virtual std::string CandidateValue(int index) const = 0;
 };

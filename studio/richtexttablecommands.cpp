@@ -49,7 +49,7 @@ void InstallTableDialogServices() {
     s.Datasources = [](std::string& value, QWidget*) {
       return RunTextDialog<TValueDialogKind::DatasourceSelect>(value, [](TDatasourceValueDialog& d) {
         d.SetProject(CurrentProject());
-        d.SetSelectionSpec(std::string());
+        d.SetSelectionRule(std::string());
       });
     };
 }

@@ -2,7 +2,7 @@
 // the data sources orders, a, b, c, x, y, p07..p12 and the data request req1;
 // "other" (an Ajax source page, not open) defines customers and orders;
 // "conf" (a configuration page) defines settings. The lookup cache of the
-// page model answers; the picker reads specs, reads values back and builds
+// page model answers; the picker reads selection rules, reads values back and builds
 // them from the rows picked.
 #include <gtest/gtest.h>
 
@@ -92,9 +92,9 @@ public:
   }
 
   // Shows the picker as a caller does, without waiting for it.
-  void Open(const std::string& spec, const std::string& value) {
+  void Open(const std::string& rule, const std::string& value) {
     form->hide();
-    form->SetSelectionSpec(spec);
+    form->SetSelectionRule(rule);
     form->SetSource(value);
     form->show();
     QApplication::processEvents();
@@ -156,7 +156,7 @@ const std::vector<std::string> kThisPageSources = {
     "p08@{This Page}",  "p09@{This Page}", "p10@{This Page}", "p11@{This Page}",    "p12@{This Page}",
     "req1@{This Page}", "x@{This Page}",   "y@{This Page}"};
 
-TEST_F(PickerTest, WithoutASpecTheValueSelectsItsRowOfThisPage) {
+TEST_F(PickerTest, WithoutARuleTheValueSelectsItsRowOfThisPage) {
   Open("", "/orders/item");
   // Kinds without "*" are the active page's only, as the cache has it.
   EXPECT_EQ(Rows(), kThisPageSources);
@@ -266,7 +266,7 @@ TEST_F(PickerTest, ReadingBackMatchesEveryTokenAndThePage) {
 
 TEST_F(PickerTest, FlagsChooseTheSiteMode) {
   struct Case {
-    const char* spec;
+    const char* rule;
     int mode;
     bool restricted;
     std::vector<std::string> rows;
@@ -278,8 +278,8 @@ TEST_F(PickerTest, FlagsChooseTheSiteMode) {
       {"DataRequest;*ps;%n", 0, false, {"req1@{This Page}"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
-    Open(c.spec, "");
+    SCOPED_TRACE(c.rule);
+    Open(c.rule, "");
     EXPECT_EQ(form->SiteMode(), c.mode);
     EXPECT_EQ(form->PageRestricted(), c.restricted);
     if (!c.rows.empty()) {
@@ -343,11 +343,11 @@ TEST_F(PickerTest, ReadOnlyClicksChangeNothing) {
   form->SetReadOnly(false);
 }
 
-TEST_F(PickerTest, TheContextElementsPropertyExpandsTheSpec) {
+TEST_F(PickerTest, TheContextElementsPropertyExpandsTheRule) {
   TBaseElement* text = page->Children().FindLive("Text1");
   ASSERT_NE(text, nullptr);
   ASSERT_GT(text->SubProperties().Count(), 0);
-  // The spec's kinds come from the element's "kinds" property.
+  // The rule's kinds come from the element's "kinds" property.
   Open("%vof(kinds);;%n$$$/Text1", "");
   EXPECT_EQ(form->Kinds(), "DataRequest");
   EXPECT_EQ(Rows(), std::vector<std::string>{"req1@{This Page}"});
@@ -355,7 +355,7 @@ TEST_F(PickerTest, TheContextElementsPropertyExpandsTheSpec) {
   Open("%vof(kinds);;/%n/item.%i;*ms$$$/Text1", "");
   EXPECT_EQ(form->OutputTemplate(), "/%n/item.%i");
   EXPECT_TRUE(form->MultipleSelection());
-  // A path that names no element leaves the spec as it is.
+  // A path that names no element leaves the rule as it is.
   Open("%vof(kinds);;%n$$$/Nowhere", "");
   EXPECT_NE(form->Kinds(), "DataRequest");
 }
@@ -369,8 +369,8 @@ TEST_F(PickerTest, TheRegisteredPickerGivesTheLoneCandidateInAutoSelectMode) {
   SetInsertionLookupMode(true);
   picker->SetProject(project);
   picker->SetText("");
-  picker->SetSelectionSpec("DataRequest;;/%n/item");
-  ASSERT_EQ(picker->FillForSpec(), 1);
+  picker->SetSelectionRule("DataRequest;;/%n/item");
+  ASSERT_EQ(picker->FillForRule(), 1);
   EXPECT_EQ(picker->CandidateValue(0), "/req1/item");
   EXPECT_FALSE(DatasourceSelectForm()->isVisible());
   EXPECT_EQ(picker->GenericCaption(), "?? List");
@@ -491,28 +491,28 @@ TEST_F(PickerTest, ALookupRowOfTwoElementsPassesTheFirstElementsPath) {
   window->Binding()->InspectNode(selection);
   TInspectorRow* row = window->Binding()->FindPropertyRow(selection->FindByPath("find"));
   ASSERT_NE(row, nullptr);
-  std::string spec;
+  std::string rule;
   std::vector<std::string> rows;
   WhenModal([&](QWidget* w) {
     auto* picker = qobject_cast<TDatasourceSelectForm*>(w);
     ASSERT_NE(picker, nullptr);
-    spec = picker->SelectionSpec();
+    rule = picker->SelectionRule();
     for (int i = 0; i < picker->DSTreeList()->topLevelItemCount(); ++i)
       rows.push_back(FromQString(picker->DSTreeList()->topLevelItem(i)->text(Col::NameColumn)));
     picker->reject();
   });
   window->Binding()->EditProperty(row);
-  EXPECT_EQ(spec, "%vof(kinds);;%n$$$" + text->GetElementPath(""));
+  EXPECT_EQ(rule, "%vof(kinds);;%n$$$" + text->GetElementPath(""));
   // Expanded with Text1's property: its kinds are data requests.
   EXPECT_EQ(rows, std::vector<std::string>{"req1"});
   window.reset();
 }
 
-TEST_F(PickerTest, TheForEachButtonOfBindOptionsPicksADataSourceWithoutASpec) {
+TEST_F(PickerTest, TheForEachButtonOfBindOptionsPicksADataSourceWithoutARule) {
   SetCurrentProject(project);
   TBindOptionsToForm* bind = BindOptionsToForm();
   bind->SetValue("/orders/item,@id,@name");
-  form->SetSelectionSpec("DataRequest;;%n");  // left from an earlier caller
+  form->SetSelectionRule("DataRequest;;%n");  // left from an earlier caller
   std::vector<std::string> selected;
   std::string kinds;
   WhenModal([&](QWidget* w) {

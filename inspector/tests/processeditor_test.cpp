@@ -31,8 +31,8 @@ public:
   void SetText(const std::string& t) override { text = t; }
   std::string GetText() const override { return text; }
   void SetProject(TProject*) override {}
-  void SetSelectionSpec(const std::string& s) override { spec = s; }
-  int FillForSpec() override { return 0; }
+  void SetSelectionRule(const std::string& s) override { rule = s; }
+  int FillForRule() override { return 0; }
   std::string CandidateValue(int) const override { return std::string(); }
   int ShowModal() override {
     ++shows;
@@ -41,7 +41,7 @@ public:
     text = answer;
     return 1;
   }
-  std::string text, spec, answer, shownWith;
+  std::string text, rule, answer, shownWith;
   int shows = 0;
 };
 
@@ -250,7 +250,7 @@ TEST_F(ProcessEditorTest, SelectATemplateOpensThePicker) {
   EXPECT_EQ(form->NamePickList().back(), "Select a template...");
   EXPECT_TRUE(form->CommitCell(Top(0), 0, TProcessEditorForm::kSelectTemplate));
   EXPECT_EQ(picker->shows, 1);
-  EXPECT_EQ(picker->spec, "ProcessTemplate;*ps*co;%n");
+  EXPECT_EQ(picker->rule, "ProcessTemplate;*ps*co;%n");
   EXPECT_EQ(picker->shownWith, "p1");
   EXPECT_EQ(Top(0)->text(0), "p1");
 

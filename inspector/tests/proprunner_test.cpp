@@ -212,14 +212,14 @@ public:
   std::string GetText() const override { return text; }
   void SetReadOnly(bool) override {}
   void SetProject(TProject*) override {}
-  void SetSelectionSpec(const std::string& s) override { spec = s; }
-  int FillForSpec() override { return static_cast<int>(candidates.size()); }
+  void SetSelectionRule(const std::string& s) override { rule = s; }
+  int FillForRule() override { return static_cast<int>(candidates.size()); }
   std::string CandidateValue(int i) const override { return candidates.at(static_cast<size_t>(i)); }
   int ShowModal() override {
     ++shows;
     return 2;
   }
-  std::string text, spec;
+  std::string text, rule;
   std::vector<std::string> candidates;
   int shows = 0;
 };
@@ -771,7 +771,7 @@ TEST_P(RunnerLookup, InAutoSelectModeOneCandidateOrNoneNeedsNoDialog) {
   SetInsertionLookupMode(c.autoSelect);
   runner.EditProperty(E("Panel1/Edit1"), find);
   EXPECT_EQ(picker->shows, c.shows);
-  EXPECT_EQ(picker->spec, "people*as$$$/Panel1/Edit1");
+  EXPECT_EQ(picker->rule, "people*as$$$/Panel1/Edit1");
   EXPECT_EQ(DatasourcePickerCaption(), "Find");
   EXPECT_EQ(find->GetValue(), c.value);
   EXPECT_EQ(picker->text, "") << "the picker is left empty";
