@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Opens one generated XML file in qxedit and in Kate, side by side in one run:
-# each program alone, pinned to the same CPU, on a virtual display, with a
-# fresh settings folder. For each it prints the seconds from start until the
+# each program alone, pinned to the same CPU, on a virtual display. With
+# "fresh" settings every start gets a new settings folder, as on a first start
+# (Kate then also builds its caches of services and plugins); with "warm" each
+# program keeps one settings folder over the runs, filled by a start before the
+# first run that is not counted, as for a user who has started it before. For
+# each it prints the seconds from start until the
 # program is idle (its CPU time stops growing for a while), its resident
 # memory then and the CPU time it used, and the ratios of qxedit to Kate (the
 # CPU times compare even on a loaded machine, where the wall times wander).
 # Several runs, each program first in every other one, and the median of each
 # ratio; the load average is printed with them, since it moves the wall times.
-#   bench/editor_open_vs_kate.sh [megabytes=50] [build folder=out] [runs=3]
+#   bench/editor_open_vs_kate.sh [megabytes=50] [build folder=out] [runs=3] [settings=fresh|warm]
 # Needs xvfb-run and kate (Debian's packages); the file comes from
 # qx_bench_xmleditor --write. Without kate it measures qxedit alone and says so.
 set -euo pipefail
@@ -15,6 +19,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mb=${1:-50}
 out=${2:-$root/out}
 runs=${3:-3}
+settings=${4:-fresh}
+case $settings in
+  fresh | warm) ;;
+  *) echo "settings: fresh or warm, not \"$settings\"" >&2; exit 2 ;;
+esac
 cpu=${QX_BENCH_CPU:-1}
 quiet_s=2  # CPU time unchanged this long counts as idle
 
@@ -30,9 +39,14 @@ ticks=$(getconf CLK_TCK)
 measure() {
   local label=$1
   shift
-  # a settings folder of its own for every run
+  # a settings folder of its own for every run, or one for all of this program's
   local home
-  home=$(mktemp -d "$work/home-$label.XXXXXX")
+  if [ "$settings" = warm ]; then
+    home="$work/home-$label"
+    mkdir -p "$home"
+  else
+    home=$(mktemp -d "$work/home-$label.XXXXXX")
+  fi
   local start now last_cpu=-1 last_change cpu_now rss=0
   start=$(date +%s.%N)
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
@@ -58,7 +72,7 @@ measure() {
     'BEGIN {printf "%-8s %7.2f s %7d MB %7.2f s-cpu\n", l, c - s, r, u / t}'
 }
 
-echo "file: $mb MB, CPU $cpu, $runs runs"
+echo "file: $mb MB, CPU $cpu, $runs runs, $settings settings"
 if ! command -v kate >/dev/null; then
   echo "kate is not installed: qxedit alone, no ratios"
   for ((run = 1; run <= runs; ++run)); do
@@ -66,6 +80,11 @@ if ! command -v kate >/dev/null; then
     measure qxedit "$out/xmleditor/qxedit" "$file"
   done
   exit 0
+fi
+if [ "$settings" = warm ]; then
+  echo "warming up (not counted)"
+  measure qxedit "$out/xmleditor/qxedit" "$file" >/dev/null
+  measure kate kate -n "$file" >/dev/null
 fi
 ratios=$work/ratios
 for ((run = 1; run <= runs; ++run)); do

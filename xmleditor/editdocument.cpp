@@ -130,10 +130,14 @@ void TEditDocument::SetText(std::u16string clean) {
   const std::size_t br = clean.find_first_of(u"\r\n");
   if (br != std::u16string::npos)
     lineBreak_ = clean[br] == u'\n' ? u"\n" : (br + 1 < clean.size() && clean[br + 1] == u'\n') ? u"\r\n" : u"\r";
-  QString text = QString::fromUtf16(clean.data(), static_cast<qsizetype>(clean.size()));
-  // Each copy of a large text is let go as soon as the next one exists.
+  {
+    // The document copies the characters into its own buffer, so it reads
+    // them in place: a large text is not copied once more on the way.
+    const QString text =
+        QString::fromRawData(reinterpret_cast<const QChar*>(clean.data()), static_cast<qsizetype>(clean.size()));
+    text_->setPlainText(text);
+  }
   clean = std::u16string();
-  text_->setPlainText(text);
   ClearUndo();
 }
 
