@@ -183,6 +183,41 @@ TEST_F(LifeCycleTest, ACloneWhoseFileExistsIsNotMade) {
   EXPECT_EQ(dynamic_cast<TEPage*>(page->GetOwner())->SubPages().Find("fixture_clone1"), nullptr);
 }
 
+TEST_F(LifeCycleTest, APageWhoseFileLiesOutsideTheProjectIsNeitherClonedNorSavedAs) {
+  TVPage* zero = Page("Site1", "zero");
+  ASSERT_NE(zero, nullptr);
+  auto* site = dynamic_cast<TEPage*>(zero->GetOwner());
+  const int pages = site->SubPages().Count();
+  // A page name as a site file written elsewhere may hold it.
+  zero->SetName("..\\..\\outside");
+  {
+    QFile f(ToQString(Native("outside.qxpa")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<page/>");
+  }
+  struct Case {
+    bool saveAs;
+    const char* message;
+  };
+  for (const Case& c : {Case{false, "An error occurred while cloning page."},
+                        Case{true, "An error occurred while saving page."}}) {
+    SCOPED_TRACE(c.message);
+    std::string raised;
+    try {
+      if (c.saveAs)
+        handler->SavePageAs(zero, true);
+      else
+        handler->ClonePage(zero, true);
+    } catch (const EQXDesignerErrorMessage& e) {
+      raised = e.what();
+    }
+    EXPECT_EQ(raised, c.message);
+  }
+  EXPECT_EQ(handler->ClonePage(zero, false), nullptr);
+  EXPECT_FALSE(QFileInfo::exists(ToQString(Native("outside_clone1.qxpa"))));
+  EXPECT_EQ(site->SubPages().Count(), pages);
+}
+
 TEST_F(LifeCycleTest, SaveAsWritesTheUnsavedStateAndLeavesTheSourceAlone) {
   const QByteArray before = Bytes("bind/Site1/fixture.qxpa");
   Find(page, "Name")->SetSubValueByPath("value", "Unsaved Zoe");
