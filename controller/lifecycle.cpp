@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "controller/activepage.h"
+#include "controller/elementcommands.h"
 #include "controller/inspectorservices.h"
 #include "controller/membership.h"
 #include "controller/pagebinding.h"
@@ -119,6 +120,9 @@ void TProjectHandler::RefreshInspector(bool force) {
 TBaseElement* TProjectHandler::CreateElementForControl(TBaseElement* parent, int kind, const QRect& rect,
                                                        QWidget* control, TPageForm* window) {
   if (!parent || !control || !window) return nullptr;
+  // One insertion disarms the palette; the class stays pending for the
+  // designer's questions while the element is made.
+  ReleaseInsertTool(false);
   SetAlignDisabled(control, true);
   TFinally align{[&] { SetAlignDisabled(control, false); }};
   const TElementMapRow* row = ElementMapRow(ElementKindIndexByCode(kind));

@@ -304,6 +304,8 @@ void TProjectHandler::BuildElementControl(TBaseElement* parent, TBaseElement* el
       RegisterClass(row->ClassName);
     control = CreateElementControlOnPage(window, ElementKindIndexByCode(kind), parentControl, std::max(0, r.Left),
                                          std::max(0, r.Top), r.Width, r.Height);
+    // Script, XSL, CSS and dummy placeholders picture their element's own icon.
+    ShowElementIconOnPlaceholder(control, element);
   }
   PumpPending();
 

@@ -181,6 +181,14 @@ bool LockedPageAllows(bool loading, TDesignAction action) {
   return action == atShow;
 }
 
+void ShowElementIconOnPlaceholder(QWidget* control, TBaseElement* element) {
+  if (!control || !element || !IsPlaceholderControl(control) || !InsertionHost().ElementIconBitmap) return;
+  auto* placeholder = qobject_cast<TECustomControl*>(control);
+  if (!placeholder) return;
+  const QImage icon = InsertionHost().ElementIconBitmap(element);
+  if (!icon.isNull()) placeholder->SetDesignImage(&icon);
+}
+
 void PageDesignerAfterInsertComponent(TPageForm* window, QWidget* control) {
   TInsertionContext& ctx = InsertionContext();
   if (!window || !control || !window->IsDesignMode() || !window->PageModel() || !Services() || !ctx.InsertArmed) return;
@@ -259,11 +267,7 @@ void PageDesignerAfterInsertComponent(TPageForm* window, QWidget* control) {
     const QRect rect = InsertedRect(topLeft, size, snap, sx, sy);
     if (!click && element->SubProperties().Find("rect"))
       element->SetRect(rect.x(), rect.y(), rect.width(), rect.height());
-    if (made && IsPlaceholderControl(made) && InsertionHost().ElementIconBitmap)
-      if (auto* placeholder = qobject_cast<TECustomControl*>(made.data())) {
-        const QImage icon = InsertionHost().ElementIconBitmap(element);
-        if (!icon.isNull()) placeholder->SetDesignImage(&icon);
-      }
+    if (made) ShowElementIconOnPlaceholder(made, element);
     element->MoveToFirst();
     if (made) {
       SetControlBounds(made, rect);

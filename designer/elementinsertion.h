@@ -123,6 +123,11 @@ bool LockedPageAllows(bool loading, TDesignAction action);
 // Puts the handlers below onto the window's form designer.
 void InstallInsertionHandlers(TPageForm* window);
 
+// Placeholder controls (dummy, script, XSL, XSL template, CSS) show their
+// element's icon (the host's ElementIconBitmap) in place of their class's
+// picture; other controls, and elements without an icon, keep theirs.
+void ShowElementIconOnPlaceholder(QWidget* control, TBaseElement* element);
+
 // The form designer has created Control with the insert tool.
 void PageDesignerAfterInsertComponent(TPageForm* window, QWidget* control);
 // Whether the form designer may do Action with Instance.

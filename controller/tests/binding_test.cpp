@@ -4,9 +4,11 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "controller/tests/bindingfixture.h"
 #include "elements/condpanel.h"
+#include "elements/customcontrol.h"
 #include "elements/custompanel.h"
 #include "elements/elementcontrols.h"
 #include "elements/imagesim.h"
@@ -360,6 +362,64 @@ TEST_F(PageBindingTest, RichTextThatCannotBeReadIsReadOnlyAndKeepsItsStoredText)
   for (int i = 0; i < GetEventHandler()->Count(); ++i)
     if (GetEventHandler()->GetItem(i)->Text().find("Broken") != std::string::npos) noticed = true;
   EXPECT_TRUE(noticed);
+}
+
+// --- placeholder pictures ---------------------------------------------------------------------------
+
+// The project with the explorer the studio uses: element rows carry icons.
+class PlaceholderIconTest : public BindingTest {
+protected:
+  void SetUp() override {
+    BindingTest::SetUp();
+    handler.reset();
+    tree = std::make_unique<QTreeWidget>();
+    handler = std::make_unique<TProjectHandler>(tree.get());
+    handler->SetHost(host.Make());
+  }
+
+  // A file below the copied project, written whole.
+  void Put(const std::string& rel, const std::string& text) {
+    QFile f(ToQString(Native(rel)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+  }
+
+  std::unique_ptr<QTreeWidget> tree;
+};
+
+TEST_F(PlaceholderIconTest, AScriptWhoseDefinitionNamesAnIconShowsThatPicture) {
+  QDir().mkpath(ToQString(Native("bind/defs")));
+  // Red, with the white bottom-left pixel that marks the transparent colour.
+  QImage picture(16, 16, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  picture.setPixel(0, 15, qRgb(255, 255, 255));
+  ASSERT_TRUE(picture.save(ToQString(Native("bind/defs/code.bmp")), "BMP"));
+  Put("bind/defs/code.qxel", "<script name=\"Code\">\n\t<iconfile>:\\defs\\code.bmp</iconfile>\n</script>\n");
+  Put("bind/Site1/zero.qxpa",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?qxf version=\"1.3\"?>\n<page>\n\t<rect>\n"
+      "\t\t<width>400</width>\n\t\t<height>300</height>\n\t</rect>\n\t<elements>\n"
+      "\t\t<script name=\"Own\" basedon=\":\\defs\\code.qxel\">\n\t\t\t<rect>\n\t\t\t\t<left>10</left>\n"
+      "\t\t\t\t<top>10</top>\n\t\t\t</rect>\n\t\t</script>\n"
+      "\t\t<script name=\"Plain\">\n\t\t\t<rect>\n\t\t\t\t<left>60</left>\n"
+      "\t\t\t\t<top>10</top>\n\t\t\t</rect>\n\t\t</script>\n\t</elements>\n</page>\n");
+  ASSERT_TRUE(OpenTwoPasses(Work("bind/bind.qxpr")));
+  TVPage* zero = Page("Site1", "zero");
+  ASSERT_NE(zero, nullptr);
+  TPageForm* w = Show(zero);
+  ASSERT_TRUE(w->IsPageLoaded());
+
+  auto* own = qobject_cast<TECustomControl*>(ElementControlWidget(Find(zero, "Own")));
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(own->DesignImage(), nullptr);
+  const QImage shown = *own->DesignImage();
+  EXPECT_EQ(shown.size(), QSize(18, 18));
+  EXPECT_EQ(shown.pixel(9, 9) & 0xFFFFFFu, 0xFF0000u);
+  // Without an icon of its own the control keeps its class's picture.
+  auto* plain = qobject_cast<TECustomControl*>(ElementControlWidget(Find(zero, "Plain")));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->DesignImage(), nullptr);
+  if (const QByteArray folder = qgetenv("QX_BINDING_SHOTS"); !folder.isEmpty())
+    w->grab().save(QString::fromUtf8(folder) + "/placeholder-icons.png");
 }
 
 }  // namespace

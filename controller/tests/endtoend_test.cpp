@@ -84,12 +84,17 @@ TEST_F(BindingTest, TheSampleHomePageBindsChangesBothWaysAndComesBackAfterSaving
 
   if (auto* panel = qobject_cast<TECustomPanel*>(ElementControlWidget(Find(home, "Search")))) {
     if (qgetenv("QX_BINDING_SHOTS").size()) {
-      panel->SetUnrolledHeightValue(panel->height());
+      const int height = panel->height();
+      panel->SetUnrolledHeightValue(height);
       panel->SetRollup(true);
       QApplication::processEvents();
       Shoot(window, "binding-home-rolled.png");
       panel->SetRollup(false);
-      handler->Undo();
+      // Unrolled, the form has its height back, in the control and in the model.
+      EXPECT_EQ(panel->height(), height);
+      TElementRect unrolled;
+      Find(home, "Search")->GetRect(unrolled);
+      EXPECT_EQ(unrolled.Height, height);
     }
   }
 

@@ -2,8 +2,11 @@
 // deletion with the control, undo and redo, cloning and saving a page as.
 #include <QFile>
 #include <QFileInfo>
+#include <QResizeEvent>
 
+#include "controller/elementcommands.h"
 #include "controller/tests/bindingfixture.h"
+#include "designer/elementinsertion.h"
 #include "elements/elementcontrols.h"
 #include "elements/elementmap.h"
 #include "foundation/exceptions.h"
@@ -58,6 +61,25 @@ TEST_F(LifeCycleTest, AnInsertedPanelGetsUniqueNamesARowAndTheRectOfItsControl) 
   EXPECT_EQ(panels, 1);
 }
 
+TEST_F(LifeCycleTest, AnInsertionReleasesThePaletteButKeepsThePendingClass) {
+  int released = 0;
+  ElementCommandHost().ReleasePalette = [&] { ++released; };
+  TInsertionContext& ctx = InsertionContext();
+  ctx.InsertArmed = true;
+  ctx.PendingClass = "TEPanelSim";
+  QWidget* control = CreateElementControlOnPage(window, ElementKindIndexByCode(6), nullptr, 500, 620, 120, 60);
+  ASSERT_NE(control, nullptr);
+  TBaseElement* element = handler->CreateElementForControl(page, 6, QRect(500, 620, 120, 60), control, window);
+  const bool armed = ctx.InsertArmed;
+  const std::string pending = ctx.PendingClass;
+  ElementCommandHost().ReleasePalette = nullptr;
+  ResetInsertionContext();
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(released, 1);
+  EXPECT_FALSE(armed);
+  EXPECT_EQ(pending, "TEPanelSim");
+}
+
 TEST_F(LifeCycleTest, DeletingAContainerControlDeletesItsElementAndChildrenOnce) {
   QWidget* box = ElementControlWidget(Find(page, "Box"));
   ASSERT_NE(box, nullptr);
@@ -91,6 +113,44 @@ TEST_F(LifeCycleTest, UndoAndRedoEachRestoreModelAndControlsInOneStep) {
   EXPECT_EQ(host.gaugeStarts, host.gaugeStops);
 }
 
+// A full relayout sends each text area a resize from 0 x 0; nothing else does.
+class RelayoutProbe : public QObject {
+public:
+  explicit RelayoutProbe(QWidget* watched) { watched->installEventFilter(this); }
+  int relayouts = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize && static_cast<QResizeEvent*>(event)->oldSize() == QSize(0, 0)) ++relayouts;
+    return false;
+  }
+};
+
+TEST_F(LifeCycleTest, AnUndoLaysThePageOutAgainARedoDoesNot) {
+  page->BeginUndoGroup();
+  TBaseElement* area = page->Children().AddElement("Area", 20);
+  page->EndUndoGroup();
+  ASSERT_NE(area, nullptr);
+  QWidget* areaControl = ElementControlWidget(area);
+  ASSERT_NE(areaControl, nullptr);
+  RelayoutProbe probe(areaControl);
+
+  TBaseElement* send = Find(page, "Send");
+  QWidget* control = ElementControlWidget(send);
+  SetControlBounds(control, QRect(250, 60, 80, 24));
+  ASSERT_TRUE(page->CanUndo());
+  handler->Undo();
+  EXPECT_EQ(ControlBounds(control).topLeft(), QPoint(170, 10));
+  EXPECT_GE(probe.relayouts, 1);
+
+  probe.relayouts = 0;
+  ASSERT_TRUE(page->CanRedo());
+  handler->Redo();
+  EXPECT_EQ(ControlBounds(control).topLeft(), QPoint(250, 60));
+  EXPECT_EQ(probe.relayouts, 0);
+  EXPECT_EQ(ElementControlWidget(area), areaControl);
+}
+
 TEST_F(LifeCycleTest, UndoOfADeletionBringsTheControlBack) {
   delete ElementControlWidget(Find(page, "Send"));
   ASSERT_EQ(Find(page, "Send"), nullptr);
@@ -121,6 +181,41 @@ TEST_F(LifeCycleTest, ACloneWhoseFileExistsIsNotMade) {
   EXPECT_EQ(handler->ClonePage(page, true), nullptr);
   EXPECT_EQ(Bytes("bind/Site1/fixture_clone1.qxpa"), QByteArray("someone else's"));
   EXPECT_EQ(dynamic_cast<TEPage*>(page->GetOwner())->SubPages().Find("fixture_clone1"), nullptr);
+}
+
+TEST_F(LifeCycleTest, APageWhoseFileLiesOutsideTheProjectIsNeitherClonedNorSavedAs) {
+  TVPage* zero = Page("Site1", "zero");
+  ASSERT_NE(zero, nullptr);
+  auto* site = dynamic_cast<TEPage*>(zero->GetOwner());
+  const int pages = site->SubPages().Count();
+  // A page name as a site file written elsewhere may hold it.
+  zero->SetName("..\\..\\outside");
+  {
+    QFile f(ToQString(Native("outside.qxpa")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<page/>");
+  }
+  struct Case {
+    bool saveAs;
+    const char* message;
+  };
+  for (const Case& c : {Case{false, "An error occurred while cloning page."},
+                        Case{true, "An error occurred while saving page."}}) {
+    SCOPED_TRACE(c.message);
+    std::string raised;
+    try {
+      if (c.saveAs)
+        handler->SavePageAs(zero, true);
+      else
+        handler->ClonePage(zero, true);
+    } catch (const EQXDesignerErrorMessage& e) {
+      raised = e.what();
+    }
+    EXPECT_EQ(raised, c.message);
+  }
+  EXPECT_EQ(handler->ClonePage(zero, false), nullptr);
+  EXPECT_FALSE(QFileInfo::exists(ToQString(Native("outside_clone1.qxpa"))));
+  EXPECT_EQ(site->SubPages().Count(), pages);
 }
 
 TEST_F(LifeCycleTest, SaveAsWritesTheUnsavedStateAndLeavesTheSourceAlone) {

@@ -2,11 +2,14 @@
 // windows, the element kinds' capabilities and the active page queries.
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTextCursor>
+#include <QTextTable>
 
 #include "controller/targetelement.h"
 #include "controller/tests/bindingfixture.h"
 #include "elements/condpanel.h"
 #include "elements/elementcontrols.h"
+#include "elements/richtext.h"
 #include "foundation/strutils.h"
 #include "pagemodel/multielement.h"
 
@@ -57,7 +60,15 @@ TEST_F(TargetTest, TheTargetFollowsTheSelection) {
 
 TEST_F(TargetTest, InLiveEditingTheFocusedRichTextIsTheTarget) {
   window->SetDesignerActive(false);
-  auto* notes = ElementControlWidget(Find(page, "Notes"));
+  auto* notes = qobject_cast<TECustomRichViewEdit*>(ElementControlWidget(Find(page, "Notes")));
+  ASSERT_NE(notes, nullptr);
+  // The caret in a cell of a table of the text.
+  QTextCursor cursor(notes->document());
+  cursor.movePosition(QTextCursor::End);
+  QTextTable* table = cursor.insertTable(2, 2);
+  ASSERT_NE(table, nullptr);
+  notes->setTextCursor(table->cellAt(1, 1).firstCursorPosition());
+  ASSERT_NE(notes->textCursor().currentTable(), nullptr);
   notes->setFocus();
   QApplication::processEvents();
   if (window->focusWidget() != notes) GTEST_SKIP() << "no focus on this platform";

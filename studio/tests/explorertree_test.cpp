@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "controller/activepage.h"
 #include "controller/explorernodes.h"
 #include "foundation/uiservices.h"
 #include "pagemodel/velement.h"
@@ -517,6 +518,18 @@ TEST_F(ExplorerTreeTest, SampleOpenedByTheStudioWithThePageMenuOpen) {
   EXPECT_EQ(Find("Web Shop/catalog/detail")->text(2), "1");
   EXPECT_EQ(Find("Web Shop/contact")->text(2), "2");
   EXPECT_EQ(Find("Web Shop/home")->text(2), "3");
+
+  // Shop\home opened from its node: bound in its page window, its elements in the tree.
+  QTreeWidgetItem* homeNode = Find("Web Shop/home");
+  auto* home = dynamic_cast<TVPage*>(NodeObject(homeNode));
+  ASSERT_NE(home, nullptr);
+  tree->setCurrentItem(homeNode);
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return GetActivePageForm() && GetActivePageForm()->PageModel() == home; }));
+  ASSERT_TRUE(GetActivePageForm()->IsPageLoaded());
+  EXPECT_NE(Find("Web Shop/home/Content"), nullptr);
+  EXPECT_NE(Find("Web Shop/home/Content/Search/Query"), nullptr);
 
   tree->expandAll();
   QTreeWidgetItem* catalog = Find("Web Shop/catalog");
