@@ -7,6 +7,7 @@
 #include "elements/elementmap.h"
 #include "elements/formcontrolrules.h"
 #include "elements/placeholderbitmaps.h"
+#include "uikit/bitmaps.h"
 
 namespace qx {
 
@@ -134,7 +135,15 @@ void TECustomPlaceholderControl::Paint(QPainter& painter) {
   const QRect client = ClientRect().translated(ClientOrigin());
   painter.fillRect(client, QColor(255, 255, 255));
   const QImage* picture = DesignImage();
-  if (!picture || picture->isNull()) picture = &Icon();
+  // A design image (an element's icon on its fuchsia field) is drawn without the
+  // colour of its bottom-left pixel; the member's own icon is stored without it.
+  QImage clear;
+  if (picture && !picture->isNull()) {
+    clear = WithoutColor(*picture, TransparentColorOf(*picture));
+    picture = &clear;
+  } else {
+    picture = &Icon();
+  }
   const int s = colorSign_ ? 6 : 0;
   if (!picture->isNull()) {
     int x = s + (client.width() - s - picture->width()) / 2;

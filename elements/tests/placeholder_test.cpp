@@ -59,10 +59,24 @@ TEST_F(SimFixture, DesignImageIsCentredAndClipped) {
   auto* p = Create<TECustomPlaceholderControl>("TECSSControl");
   QImage big(32, 32, QImage::Format_RGB32);
   big.fill(Qt::red);
+  big.setPixel(0, 31, qRgb(255, 0, 255));
   p->SetDesignImage(&big);
   const QImage img = Grab(p);
   EXPECT_EQ(Pixel(img, 0, 0), qRgb(255, 0, 0));
   EXPECT_EQ(Pixel(img, 19, 19), qRgb(255, 0, 0));
+}
+
+TEST_F(SimFixture, DesignImageLeavesOutTheColourOfItsBottomLeftPixel) {
+  // An element icon comes on a fuchsia field: the field must not show.
+  auto* p = Create<TECustomPlaceholderControl>("TEScriptControl");
+  QImage icon(18, 18, QImage::Format_RGB32);
+  icon.fill(qRgb(255, 0, 255));
+  for (int y = 5; y < 13; ++y)
+    for (int x = 5; x < 13; ++x) icon.setPixel(x, y, qRgb(255, 0, 0));
+  p->SetDesignImage(&icon);
+  const QImage img = Grab(p);
+  EXPECT_EQ(Pixel(img, p->width() / 2, p->height() / 2), qRgb(255, 0, 0));
+  EXPECT_EQ(Pixel(img, 3, 3), qRgb(255, 255, 255));
 }
 
 }  // namespace
