@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstring>
+#include <stdexcept>
 
 #include "foundation/format.h"
 
@@ -138,6 +139,20 @@ void TEXMLParser::countRun(size_t from, size_t to) {
     column_ = static_cast<int>(to - 1 - lastEnd);
 }
 
+std::string& TEXMLParser::lastText() {
+  return textInState_ ? sax_->state_.Text : lastText_;
+}
+
+const std::string& TEXMLParser::LastText() const {
+  return textInState_ ? sax_->state_.Text : lastText_;
+}
+
+void TEXMLParser::keepTextHere() {
+  if (!textInState_) return;
+  lastText_ = sax_->state_.Text;
+  textInState_ = false;
+}
+
 void TEXMLParser::advanceTo(size_t index) {
   if (pos_ < index) countRun(pos_ + 1, index + 1);
   pos_ = index;
@@ -145,13 +160,20 @@ void TEXMLParser::advanceTo(size_t index) {
 
 namespace {
 
-// Per token kind, the characters that the kind's rules act on; every other
-// character is simply added, so a run of them is taken in one piece.
-struct RunStops {
-  bool stop[9][256] = {};
-  RunStops() {
+// Per token kind, a class for every byte: 0 for the characters that are simply
+// added, so that a run of them is taken in one piece; kStop for those that the
+// kind's rules act on; kBreak for CR and LF, which count lines.
+constexpr std::uint8_t kStop = 1;
+constexpr std::uint8_t kBreak = 2;
+
+struct ByteClasses {
+  std::uint8_t of[9][256] = {};
+  ByteClasses() {
     auto set = [this](TEXMLToken kind, std::string_view chars) {
-      for (char c : chars) stop[static_cast<int>(kind)][static_cast<unsigned char>(c)] = true;
+      std::uint8_t* row = of[static_cast<int>(kind)];
+      for (char c : chars) row[static_cast<unsigned char>(c)] = kStop;
+      row[static_cast<unsigned char>('\r')] = kBreak;
+      row[static_cast<unsigned char>('\n')] = kBreak;
     };
     set(TEXMLToken::Text, "<");
     set(TEXMLToken::Tag, " >?-[");
@@ -163,7 +185,7 @@ struct RunStops {
     set(TEXMLToken::PIData, ">?");
   }
 };
-const RunStops kRunStops;
+const ByteClasses kByteClasses;
 
 }  // namespace
 
@@ -173,33 +195,36 @@ const RunStops kRunStops;
 bool TEXMLParser::takeRun() {
   // After a "?" every character of PI data is checked.
   if (cur_ == TEXMLToken::Null || (cur_ == TEXMLToken::PIData && questionSeen_)) return false;
-  const bool* stop = kRunStops.stop[static_cast<int>(cur_)];
+  const std::uint8_t* cls = kByteClasses.of[static_cast<int>(cur_)];
   const char* s = text_.data();
   const size_t n = text_.size();
   const bool fold = cur_ != TEXMLToken::CData;
+  auto at = [s, cls](size_t i) { return cls[static_cast<unsigned char>(s[i])]; };
   size_t chunk = pos_;
   size_t lastEnd = std::string_view::npos;
   size_t i = pos_;
-  for (; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (stop[c]) break;
-    if (c > '\r') continue;
-    if (c == '\n') {
+  for (;;) {
+    while (i + 4 <= n && (at(i) | at(i + 1) | at(i + 2) | at(i + 3)) == 0) i += 4;
+    while (i < n && at(i) == 0) ++i;
+    if (i >= n || at(i) == kStop) break;
+    if (s[i] == '\n') {
       ++line_;
       lastEnd = i;
-      if (!fold) continue;
-      if (i > chunk) {
-        if (s[i - 1] == '\r') {
-          buf_.append(s + chunk, i - 1 - chunk);
-          chunk = i;
+      if (fold) {
+        if (i > chunk) {
+          if (s[i - 1] == '\r') {
+            buf_.append(s + chunk, i - 1 - chunk);
+            chunk = i;
+          }
+        } else if (!buf_.empty() && buf_.back() == '\r') {
+          buf_.pop_back();
         }
-      } else if (!buf_.empty() && buf_.back() == '\r') {
-        buf_.pop_back();
       }
-    } else if (c == '\r' && (i + 1 >= n || s[i + 1] != '\n')) {
+    } else if (i + 1 >= n || s[i + 1] != '\n') {
       ++line_;
       lastEnd = i;
     }
+    ++i;
   }
   if (i == pos_) return false;
   buf_.append(s + chunk, i - chunk);
@@ -217,7 +242,7 @@ bool TEXMLParser::Tokenize(std::string_view text) {
   name_.clear();
   depth_ = 0;
   buf_.clear();
-  lastText_.clear();
+  lastText().clear();
   cur_ = prev_ = TEXMLToken::Null;
   line_ = 1;
   column_ = 0;
@@ -225,8 +250,10 @@ bool TEXMLParser::Tokenize(std::string_view text) {
   stopped_ = false;
   text_ = text;
   pos_ = 0;
-  while (pos_ < text_.size() && !stopped_) {
-    if (takeRun()) continue;
+  const size_t n = text_.size();
+  while (pos_ < n && !stopped_) {
+    takeRun();
+    if (pos_ >= n) break;
     const size_t at = pos_;
     ++column_;
     step(text_[at]);
@@ -239,6 +266,7 @@ bool TEXMLParser::Tokenize(std::string_view text) {
   }
   const bool ok = !stopped_;
   changeTo(TEXMLToken::Null);
+  textInState_ = false;
   lastText_.clear();
   prev_ = TEXMLToken::Null;
   text_ = {};
@@ -279,25 +307,27 @@ bool TEXMLParser::check(TEXMLToken from, TEXMLToken to) {
 }
 
 void TEXMLParser::sendToken(TEXMLToken released, TEXMLToken entered, bool accumulated) {
-  // One state object for every token, so that its strings keep their room.
-  TEXMLState& st = token_;
-  st.Line = line_;
-  st.Column = column_;
-  st.Released = released;
-  st.Entered = entered;
-  st.Accumulated = accumulated;
-  st.Text.assign(lastText_);
-  // The path changes at tags only; most tokens keep the one they had.
-  if (tokenPathVersion_ != pathVersion_) {
-    st.Path.assign(path_);
-    tokenPathVersion_ = pathVersion_;
-  }
-  if (sax_)
-    sax_->token(st);
-  else if (OnToken)
+  if (sax_) {
+    // The parser copies what it keeps straight from the tokenizer.
+    sax_->token(released, entered, accumulated);
+  } else if (OnToken) {
+    // One state object for every token, so that its strings keep their room.
+    TEXMLState& st = token_;
+    st.Line = line_;
+    st.Column = column_;
+    st.Released = released;
+    st.Entered = entered;
+    st.Accumulated = accumulated;
+    st.Text.assign(lastText_);
+    // The path changes at tags only; most tokens keep the one they had.
+    if (tokenPathVersion_ != pathVersion_) {
+      st.Path.assign(path_);
+      tokenPathVersion_ = pathVersion_;
+    }
     OnToken(st);
+  }
   if (Accumulate || !JumpCommentStart.empty()) {
-    if (!closesStartTag(released, entered, lastText_)) {
+    if (!closesStartTag(released, entered, lastText())) {
       Accumulate = false;
       JumpCommentStart.clear();
       JumpCommentEnd.clear();
@@ -308,15 +338,17 @@ void TEXMLParser::sendToken(TEXMLToken released, TEXMLToken entered, bool accumu
 }
 
 bool TEXMLParser::changeTo(TEXMLToken kind, bool accumulated, bool keepBuffer) {
-  if (!check(cur_, kind)) return false;
+  // Only a change from ATTR or to the same kind has anything to check.
+  if ((cur_ == TEXMLToken::Attr || cur_ == kind) && !check(cur_, kind)) return false;
   if (kind != cur_) {
     const TEXMLToken old = cur_;
     prev_ = cur_;
     cur_ = kind;
-    // The finished token's text moves to lastText_; buf_ starts afresh.
-    lastText_.swap(buf_);
+    // The finished token's text becomes the last text; buf_ starts afresh.
+    std::string& last = lastText();
+    last.swap(buf_);
     if (keepBuffer)
-      buf_ = lastText_;
+      buf_ = last;
     else
       buf_.clear();
     sendToken(old, kind, accumulated);
@@ -361,7 +393,11 @@ bool TEXMLParser::updatePath(const std::string& text) {
 }
 
 void TEXMLParser::afterStartTag() {
-  const bool startTag = closesStartTag(prev_, TEXMLToken::Text, lastText_);
+  if (JumpCommentStart.empty() && !Accumulate) {
+    JumpCommentEnd.clear();
+    return;
+  }
+  const bool startTag = closesStartTag(prev_, TEXMLToken::Text, lastText());
   const bool textRemains = pos_ + 1 < text_.size();
   bool taken = false;
   if (!JumpCommentStart.empty() && startTag && textRemains) taken = tryCommentJump();
@@ -529,22 +565,45 @@ void TEXMLParser::step(char c) {
 // ---------------------------------------------------------------------------
 // Attributes
 
+const std::string& TESAXAttributes::GetName(int index) const {
+  if (index < 0 || index >= nameCount_) throw std::out_of_range(Format("Attribute name index %d out of range", index));
+  return names_[static_cast<size_t>(index)];
+}
+
+const std::string& TESAXAttributes::GetValue(int index) const {
+  if (index < 0 || index >= valueCount_)
+    throw std::out_of_range(Format("Attribute value index %d out of range", index));
+  return values_[static_cast<size_t>(index)];
+}
+
 std::string TESAXAttributes::GetValueByName(std::string_view name) const {
-  for (size_t i = 0; i < names_.size(); ++i)
-    if (sameTextIgnoreCase(names_[i], name)) return i < values_.size() ? values_[i] : std::string();
+  for (int i = 0; i < nameCount_; ++i)
+    if (sameTextIgnoreCase(names_[i], name)) return i < valueCount_ ? values_[i] : std::string();
   return {};
 }
 
 void TESAXAttributes::Clear() {
-  names_.clear();
-  values_.clear();
+  nameCount_ = 0;
+  valueCount_ = 0;
+}
+
+// The strings of earlier tags stay in the lists with their room, so that a
+// document's attributes are read without allocating for each one.
+std::string& TESAXAttributes::nextName() {
+  if (static_cast<size_t>(nameCount_) == names_.size()) names_.emplace_back();
+  return names_[static_cast<size_t>(nameCount_++)];
+}
+
+std::string& TESAXAttributes::nextValue() {
+  if (static_cast<size_t>(valueCount_) == values_.size()) values_.emplace_back();
+  return values_[static_cast<size_t>(valueCount_++)];
 }
 
 void TESAXAttributes::AddName(std::string name) {
-  names_.push_back(std::move(name));
+  nextName() = std::move(name);
 }
 void TESAXAttributes::AddValue(std::string value) {
-  values_.push_back(std::move(value));
+  nextValue() = std::move(value);
 }
 
 // ---------------------------------------------------------------------------
@@ -599,16 +658,27 @@ std::string TECustomSAXParser::DecodeEntities(std::string_view text) {
 }
 
 std::string TECustomSAXParser::DecodeAttributeValue(std::string_view text) {
-  std::string out = DecodeEntities(text);
+  std::string out;
+  decodeAttributeValue(text, out);
+  return out;
+}
+
+void TECustomSAXParser::decodeAttributeValue(std::string_view text, std::string& out) {
+  if (std::memchr(text.data(), '&', text.size())) {
+    out.clear();
+    ForEachPiece(text, [&](std::string_view piece) { out += piece; });
+  } else {
+    out.assign(text);
+  }
   for (char& c : out)
     if (static_cast<unsigned char>(c) < 32) c = ' ';
-  return out;
 }
 
 bool TECustomSAXParser::Parse(std::string_view text) {
   TEXMLParser tokenizer;
   // Tokens come straight to token(); errors through the event.
   tokenizer.sax_ = this;
+  tokenizer.textInState_ = true;
   statePathKnown_ = false;
   tokenizer.OnError = [this](int code, const TEXMLState& st, bool& cont) { tokenError(code, st, cont); };
   struct Detach {
@@ -628,7 +698,10 @@ void TECustomSAXParser::tokenError(int code, const TEXMLState& st, bool& Continu
   // The first error ends tokenizing.
   Continue = false;
   if (stopped_) return;
+  if (tokenizer_) tokenizer_->keepTextHere();
   state_ = st;
+  statePathKnown_ = false;
+  nameOfPath_ = false;
   const std::string fmt = SAXErrorMessage(code);
   std::string message;
   switch (code) {
@@ -644,31 +717,34 @@ void TECustomSAXParser::tokenError(int code, const TEXMLState& st, bool& Continu
 }
 
 void TECustomSAXParser::reportEmpty(const std::string& name) {
-  const std::string saved = state_.Path;
-  state_.Path += "." + name;
+  // Nothing else changes the path while the handlers run.
+  const size_t saved = state_.Path.size();
+  state_.Path += '.';
+  state_.Path += name;
   StartElement(name, attributes_);
-  state_.Path = saved;
+  state_.Path.resize(saved);
   EndElement(name, state_.Accumulated);
 }
 
-void TECustomSAXParser::token(const TEXMLState& st) {
+void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) {
   if (stopped_) return;
-  state_.Line = st.Line;
-  state_.Column = st.Column;
-  state_.Released = st.Released;
-  state_.Entered = st.Entered;
-  state_.Accumulated = st.Accumulated;
-  state_.Text.assign(st.Text);
+  const TEXMLParser& tk = *tokenizer_;
+  state_.Line = tk.line_;
+  state_.Column = tk.column_;
+  state_.Released = rel;
+  state_.Entered = ent;
+  state_.Accumulated = accumulated;
+  // state_.Text already holds the token's text (the tokenizer's last text).
   // The path is copied only when the tokenizer changed it since the last token.
-  if (!statePathKnown_ || statePathVersion_ != tokenizer_->pathVersion_) {
-    state_.Path.assign(st.Path);
-    statePathVersion_ = tokenizer_->pathVersion_;
+  if (!statePathKnown_ || statePathVersion_ != tk.pathVersion_) {
+    state_.Path.assign(tk.path_);
+    statePathVersion_ = tk.pathVersion_;
     statePathKnown_ = true;
+    nameOfPath_ = false;
   }
-  entered_ = st.Entered;
+  entered_ = ent;
   using K = TEXMLToken;
-  const K rel = st.Released, ent = st.Entered;
-  const std::string& text = st.Text;
+  const std::string& text = state_.Text;
   bool unknown = false;
   if (rel == K::Null) {
     StartDocument();
@@ -683,7 +759,7 @@ void TECustomSAXParser::token(const TEXMLState& st) {
       const std::string_view t = trimmed(text);
       if (!t.empty() && t[0] == '/') {
         if (t.substr(1) == name_) {
-          EndElement(name_, st.Accumulated);
+          EndElement(name_, state_.Accumulated);
           if (state_.Path.find('.') == std::string::npos) ended_ = true;
         } else {
           raise(SAX_ERR_END_TAG, Format(SAXErrorMessage(SAX_ERR_END_TAG), std::string(t), name_));
@@ -696,27 +772,28 @@ void TECustomSAXParser::token(const TEXMLState& st) {
         // An empty element without attributes: "name/".
         attributes_.Clear();
         name_.assign(t.substr(0, t.size() - 1));
+        nameOfPath_ = false;
         reportEmpty(name_);
       }
     } else {
       unknown = true;
     }
   } else if (rel == K::Attr && ent == K::Value) {
-    attributes_.AddName(std::string(trimmed(text)));
+    attributes_.nextName().assign(trimmed(text));
   } else if (rel == K::Attr && ent == K::Text) {
     if (trimmed(text) == "/")
       reportEmpty(name_);
     else
       startElementOfPath();
   } else if (rel == K::Value && ent == K::Attr) {
-    attributes_.AddValue(DecodeAttributeValue(text));
+    decodeAttributeValue(text, attributes_.nextValue());
   } else if (rel == K::Comment && ent == K::Text) {
     if (!text.empty()) Comment(text);
   } else if (rel == K::CData && ent == K::Text) {
-    if (started_ && !ended_ && !text.empty()) Characters(text, st.Accumulated);
+    if (started_ && !ended_ && !text.empty()) Characters(text, state_.Accumulated);
     EndCData();
   } else if (rel == K::Text && ent == K::Tag) {
-    if (started_ && !ended_ && !text.empty()) Characters(text, st.Accumulated);
+    if (started_ && !ended_ && !text.empty()) Characters(text, state_.Accumulated);
   } else if (rel == K::Text && ent == K::Null) {
     EndDocument();
   } else if (rel == K::PI && ent == K::PIData) {
@@ -729,7 +806,10 @@ void TECustomSAXParser::token(const TEXMLState& st) {
   if (unknown)
     raise(SAX_ERR_TOKEN_SEQUENCE,
           Format(SAXErrorMessage(SAX_ERR_TOKEN_SEQUENCE), TokenKindName(rel), TokenKindName(ent)));
-  name_.assign(lastName(state_.Path));
+  if (!nameOfPath_) {
+    name_.assign(lastName(state_.Path));
+    nameOfPath_ = true;
+  }
 }
 
 // StartElement with the last name of the state's path.
@@ -772,7 +852,8 @@ void TECustomSAXParser::EndElement(const std::string& name, bool accumulated) {
 void TECustomSAXParser::Characters(const std::string& text, bool accumulated) {
   if (!OnCharacters) return;
   // Raw text, and text that nothing cuts, come in one piece as they are.
-  if (accumulated || text.empty() || text.find_first_of("&\n") == std::string::npos) {
+  if (accumulated || text.empty() ||
+      (!std::memchr(text.data(), '&', text.size()) && !std::memchr(text.data(), '\n', text.size()))) {
     OnCharacters(text, accumulated);
     return;
   }
@@ -801,7 +882,11 @@ void TECustomSAXParser::EndCData() {
 void TECustomSAXParser::Error(const ESAXError& E) {
   if (stopped_) return;
   stopped_ = true;
-  if (tokenizer_) tokenizer_->Stop();
+  if (tokenizer_) {
+    // What the tokenizer does after the stop no longer shows in State().
+    tokenizer_->keepTextHere();
+    tokenizer_->Stop();
+  }
   if (OnError) OnError(E);
 }
 
