@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <stdexcept>
 
 #include "foundation/format.h"
@@ -19,6 +22,13 @@ std::string_view trimmed(std::string_view s) {
   while (b < e && isBlank(s[b])) ++b;
   while (e > b && isBlank(s[e - 1])) --e;
   return s.substr(b, e - b);
+}
+
+// Copies a short text that is no part of to: clear and append take the
+// string's room as it is, without the general replace's overlap handling.
+void setText(std::string& to, std::string_view from) {
+  to.clear();
+  to.append(from.data(), from.size());
 }
 
 bool isWhite(char c) {
@@ -139,6 +149,21 @@ void TEXMLParser::countRun(size_t from, size_t to) {
     column_ = static_cast<int>(to - 1 - lastEnd);
 }
 
+// The current element name is the last name of the path, kept as its length
+// and made a string only when asked for.
+void TEXMLParser::setNameLength(size_t length) {
+  nameLength_ = length;
+  nameStale_ = true;
+}
+
+const std::string& TEXMLParser::ElementName() const {
+  if (nameStale_) {
+    setText(name_, std::string_view(path_).substr(path_.size() - nameLength_));
+    nameStale_ = false;
+  }
+  return name_;
+}
+
 std::string& TEXMLParser::lastText() {
   return textInState_ ? sax_->state_.Text : lastText_;
 }
@@ -187,6 +212,42 @@ struct ByteClasses {
 };
 const ByteClasses kByteClasses;
 
+// The first index from i on whose character is one of Chars; n when none.
+// Sixteen characters at a time where the processor has SSE2.
+template <char... Chars>
+size_t findAny(const char* s, size_t i, size_t n) {
+#if defined(__SSE2__)
+  while (i + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i hit = (_mm_cmpeq_epi8(v, _mm_set1_epi8(Chars)) | ...);
+    if (const int bits = _mm_movemask_epi8(hit)) return i + static_cast<size_t>(__builtin_ctz(bits));
+    i += 16;
+  }
+#endif
+  for (; i < n; ++i) {
+    const char c = s[i];
+    if (((c == Chars) || ...)) return i;
+  }
+  return n;
+}
+
+// The next character from i on that is not simply added in the kind: one
+// its rules act on, or a line break.
+size_t findStop(TEXMLToken kind, const char* s, size_t i, size_t n) {
+  switch (kind) {
+    case TEXMLToken::Text: return findAny<'<', '\r', '\n'>(s, i, n);
+    case TEXMLToken::Tag: return findAny<' ', '>', '?', '-', '[', '\r', '\n'>(s, i, n);
+    case TEXMLToken::Attr: return findAny<' ', '"', '<', '>', '\r', '\n'>(s, i, n);
+    case TEXMLToken::Value: return findAny<'"', '\r', '\n'>(s, i, n);
+    case TEXMLToken::Comment:
+    case TEXMLToken::CData: return findAny<'>', '\r', '\n'>(s, i, n);
+    case TEXMLToken::PI: return findAny<' ', '?', '\r', '\n'>(s, i, n);
+    case TEXMLToken::PIData: return findAny<'>', '?', '\r', '\n'>(s, i, n);
+    case TEXMLToken::Null: break;
+  }
+  return i;
+}
+
 }  // namespace
 
 // Takes the run of plain characters from pos_ in the current kind in one
@@ -199,14 +260,23 @@ bool TEXMLParser::takeRun() {
   const char* s = text_.data();
   const size_t n = text_.size();
   const bool fold = cur_ != TEXMLToken::CData;
-  auto at = [s, cls](size_t i) { return cls[static_cast<unsigned char>(s[i])]; };
   size_t chunk = pos_;
   size_t lastEnd = std::string_view::npos;
   size_t i = pos_;
   for (;;) {
-    while (i + 4 <= n && (at(i) | at(i + 1) | at(i + 2) | at(i + 3)) == 0) i += 4;
-    while (i < n && at(i) == 0) ++i;
-    if (i >= n || at(i) == kStop) break;
+    i = findStop(cur_, s, i, n);
+    if (i >= n || cls[static_cast<unsigned char>(s[i])] == kStop) break;
+    if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') {
+      // CR LF, the studio's own line end, in one step.
+      ++line_;
+      lastEnd = i + 1;
+      if (fold) {
+        buf_.append(s + chunk, i - chunk);
+        chunk = i + 1;
+      }
+      i += 2;
+      continue;
+    }
     if (s[i] == '\n') {
       ++line_;
       lastEnd = i;
@@ -239,7 +309,7 @@ bool TEXMLParser::takeRun() {
 bool TEXMLParser::Tokenize(std::string_view text) {
   path_.clear();
   ++pathVersion_;
-  name_.clear();
+  setNameLength(0);
   depth_ = 0;
   buf_.clear();
   lastText().clear();
@@ -372,11 +442,10 @@ bool TEXMLParser::updatePath(const std::string& text) {
       if (depth_ > 0) --depth_;
     } else {
       path_.clear();
-      name_.clear();
       depth_ = 0;
     }
     ++pathVersion_;
-    name_.assign(lastName(path_));
+    setNameLength(lastName(path_).size());
   } else if (t.back() != '/') {
     if (depth_ >= SAX_MAX_DEPTH) {
       report(SAX_ERR_TOO_DEEP, cur_, TEXMLToken::Text, column_);
@@ -384,7 +453,7 @@ bool TEXMLParser::updatePath(const std::string& text) {
       return false;
     }
     ++depth_;
-    name_.assign(t);
+    setNameLength(t.size());
     path_ += '.';
     path_ += t;
     ++pathVersion_;
@@ -403,7 +472,7 @@ void TEXMLParser::afterStartTag() {
   if (!JumpCommentStart.empty() && startTag && textRemains) taken = tryCommentJump();
   JumpCommentStart.clear();
   JumpCommentEnd.clear();
-  if (!taken && Accumulate && !name_.empty() && startTag && textRemains) tryAccumulate();
+  if (!taken && Accumulate && nameLength_ != 0 && startTag && textRemains) tryAccumulate();
 }
 
 bool TEXMLParser::tryCommentJump() {
@@ -433,7 +502,7 @@ bool TEXMLParser::tryCommentJump() {
 
 void TEXMLParser::tryAccumulate() {
   const size_t start = pos_ + 1;
-  const size_t end = text_.find("</" + name_, start);
+  const size_t end = text_.find("</" + ElementName(), start);
   if (end == std::string_view::npos) return;
   const std::string_view content = text_.substr(start, end - start);
   size_t b = 0, e = content.size();
@@ -621,24 +690,30 @@ namespace {
 template <class Emit>
 void ForEachPiece(std::string_view text, Emit&& take) {
   static const char kEntityChars[] = "&'><\"";
+  const size_t n = text.size();
   size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '&') {
-      const size_t semi = text.find(';', i + 1);
-      if (semi == std::string_view::npos) continue;
-      if (const char ch = entityChar(text.substr(i, semi - i + 1))) {
-        if (i > start) take(text.substr(start, i - start));
-        take(std::string_view(std::strchr(kEntityChars, ch), 1));
-        start = semi + 1;
-      }
-      i = semi;
-    } else if (c == '\n') {
+  bool semicolonsLeft = true;  // once none follows, no later "&" starts an entity
+  for (size_t i = findAny<'&', '\n'>(text.data(), 0, n); i < n; i = findAny<'&', '\n'>(text.data(), i, n)) {
+    if (text[i] == '\n') {
       take(text.substr(start, i + 1 - start));
-      start = i + 1;
+      start = ++i;
+      continue;
     }
+    const size_t semi = semicolonsLeft ? text.find(';', i + 1) : std::string_view::npos;
+    if (semi == std::string_view::npos) {
+      semicolonsLeft = false;
+      ++i;
+      continue;
+    }
+    if (const char ch = entityChar(text.substr(i, semi - i + 1))) {
+      if (i > start) take(text.substr(start, i - start));
+      take(std::string_view(std::strchr(kEntityChars, ch), 1));
+      start = semi + 1;
+    }
+    // An entity's inside is never cut, not even at a line break.
+    i = semi + 1;
   }
-  if (start < text.size()) take(text.substr(start));
+  if (start < n) take(text.substr(start));
 }
 
 }  // namespace
@@ -668,7 +743,7 @@ void TECustomSAXParser::decodeAttributeValue(std::string_view text, std::string&
     out.clear();
     ForEachPiece(text, [&](std::string_view piece) { out += piece; });
   } else {
-    out.assign(text);
+    setText(out, text);
   }
   for (char& c : out)
     if (static_cast<unsigned char>(c) < 32) c = ' ';
@@ -737,7 +812,7 @@ void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) 
   // state_.Text already holds the token's text (the tokenizer's last text).
   // The path is copied only when the tokenizer changed it since the last token.
   if (!statePathKnown_ || statePathVersion_ != tk.pathVersion_) {
-    state_.Path.assign(tk.path_);
+    setText(state_.Path, tk.path_);
     statePathVersion_ = tk.pathVersion_;
     statePathKnown_ = true;
     nameOfPath_ = false;
@@ -760,7 +835,8 @@ void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) 
       if (!t.empty() && t[0] == '/') {
         if (t.substr(1) == name_) {
           EndElement(name_, state_.Accumulated);
-          if (state_.Path.find('.') == std::string::npos) ended_ = true;
+          // The path is empty or begins with a dot.
+          if (state_.Path.empty()) ended_ = true;
         } else {
           raise(SAX_ERR_END_TAG, Format(SAXErrorMessage(SAX_ERR_END_TAG), std::string(t), name_));
         }
@@ -771,7 +847,7 @@ void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) 
       } else {
         // An empty element without attributes: "name/".
         attributes_.Clear();
-        name_.assign(t.substr(0, t.size() - 1));
+        setText(name_, t.substr(0, t.size() - 1));
         nameOfPath_ = false;
         reportEmpty(name_);
       }
@@ -779,7 +855,7 @@ void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) 
       unknown = true;
     }
   } else if (rel == K::Attr && ent == K::Value) {
-    attributes_.nextName().assign(trimmed(text));
+    setText(attributes_.nextName(), trimmed(text));
   } else if (rel == K::Attr && ent == K::Text) {
     if (trimmed(text) == "/")
       reportEmpty(name_);
@@ -807,14 +883,14 @@ void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) 
     raise(SAX_ERR_TOKEN_SEQUENCE,
           Format(SAXErrorMessage(SAX_ERR_TOKEN_SEQUENCE), TokenKindName(rel), TokenKindName(ent)));
   if (!nameOfPath_) {
-    name_.assign(lastName(state_.Path));
+    setText(name_, lastName(state_.Path));
     nameOfPath_ = true;
   }
 }
 
 // StartElement with the last name of the state's path.
 void TECustomSAXParser::startElementOfPath() {
-  elementName_.assign(lastName(state_.Path));
+  setText(elementName_, lastName(state_.Path));
   StartElement(elementName_, attributes_);
 }
 
@@ -852,13 +928,12 @@ void TECustomSAXParser::EndElement(const std::string& name, bool accumulated) {
 void TECustomSAXParser::Characters(const std::string& text, bool accumulated) {
   if (!OnCharacters) return;
   // Raw text, and text that nothing cuts, come in one piece as they are.
-  if (accumulated || text.empty() ||
-      (!std::memchr(text.data(), '&', text.size()) && !std::memchr(text.data(), '\n', text.size()))) {
+  if (accumulated || text.empty() || findAny<'&', '\n'>(text.data(), 0, text.size()) == text.size()) {
     OnCharacters(text, accumulated);
     return;
   }
   ForEachPiece(text, [&](std::string_view piece) {
-    piece_.assign(piece);
+    setText(piece_, piece);
     OnCharacters(piece_, false);
   });
 }

@@ -77,7 +77,7 @@ public:
   TEXMLToken PreviousKind() const { return prev_; }
   const std::string& LastText() const;
   const std::string& Path() const { return path_; }
-  const std::string& ElementName() const { return name_; }
+  const std::string& ElementName() const;
   int Line() const { return line_; }
   int Column() const { return column_; }
 
@@ -105,6 +105,7 @@ private:
   bool takeRun();
   std::string& lastText();
   void keepTextHere();
+  void setNameLength(size_t length);
 
   std::string_view text_;
   size_t pos_ = 0;
@@ -117,7 +118,11 @@ private:
   std::string lastText_;
   bool textInState_ = false;
   std::string path_;
-  std::string name_;
+  // The current element name: the last nameLength_ characters of path_,
+  // copied to name_ when asked for.
+  size_t nameLength_ = 0;
+  mutable std::string name_;
+  mutable bool nameStale_ = false;
   int depth_ = 0;  // names in path_
   int line_ = 1;
   int column_ = 0;
