@@ -35,16 +35,6 @@ bool isWhite(char c) {
   return c == '\t' || c == '\r' || c == '\n' || c == ' ';
 }
 
-std::string_view lastName(std::string_view path) {
-  const size_t dot = path.rfind('.');
-  return dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
-}
-
-void dropLastName(std::string& path) {
-  const size_t dot = path.rfind('.');
-  if (dot != std::string::npos) path.erase(dot);
-}
-
 bool endsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
@@ -151,6 +141,11 @@ void TEXMLParser::countRun(size_t from, size_t to) {
 
 // The current element name is the last name of the path, kept as its length
 // and made a string only when asked for.
+// Where the last name of the path starts: after its last dot.
+size_t TEXMLParser::lastNameStart() const {
+  return dots_.empty() ? path_.size() : dots_.back() + 1;
+}
+
 void TEXMLParser::setNameLength(size_t length) {
   nameLength_ = length;
   nameStale_ = true;
@@ -308,6 +303,7 @@ bool TEXMLParser::takeRun() {
 
 bool TEXMLParser::Tokenize(std::string_view text) {
   path_.clear();
+  dots_.clear();
   ++pathVersion_;
   setNameLength(0);
   depth_ = 0;
@@ -438,14 +434,19 @@ bool TEXMLParser::updatePath(const std::string& text) {
     const bool closesLast =
         path_.size() > rest.size() && endsWith(path_, rest) && path_[path_.size() - rest.size() - 1] == '.';
     if (rest.empty() || closesLast) {
-      dropLastName(path_);
+      // Drops from the last dot on (one inside a dotted name included).
+      if (!dots_.empty()) {
+        path_.resize(dots_.back());
+        dots_.pop_back();
+      }
       if (depth_ > 0) --depth_;
     } else {
       path_.clear();
+      dots_.clear();
       depth_ = 0;
     }
     ++pathVersion_;
-    setNameLength(lastName(path_).size());
+    setNameLength(path_.size() - lastNameStart());
   } else if (t.back() != '/') {
     if (depth_ >= SAX_MAX_DEPTH) {
       report(SAX_ERR_TOO_DEEP, cur_, TEXMLToken::Text, column_);
@@ -454,7 +455,11 @@ bool TEXMLParser::updatePath(const std::string& text) {
     }
     ++depth_;
     setNameLength(t.size());
+    dots_.push_back(path_.size());
     path_ += '.';
+    if (std::memchr(t.data(), '.', t.size()))
+      for (size_t i = 0; i < t.size(); ++i)
+        if (t[i] == '.') dots_.push_back(path_.size() + i);
     path_ += t;
     ++pathVersion_;
   }
@@ -883,14 +888,20 @@ void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) 
     raise(SAX_ERR_TOKEN_SEQUENCE,
           Format(SAXErrorMessage(SAX_ERR_TOKEN_SEQUENCE), TokenKindName(rel), TokenKindName(ent)));
   if (!nameOfPath_) {
-    setText(name_, lastName(state_.Path));
+    setText(name_, pathName());
     nameOfPath_ = true;
   }
 }
 
+// The last name of state_.Path, which holds the tokenizer's path while a
+// token is handled (outside an empty element's StartElement).
+std::string_view TECustomSAXParser::pathName() const {
+  return std::string_view(state_.Path).substr(tokenizer_->lastNameStart());
+}
+
 // StartElement with the last name of the state's path.
 void TECustomSAXParser::startElementOfPath() {
-  setText(elementName_, lastName(state_.Path));
+  setText(elementName_, pathName());
   StartElement(elementName_, attributes_);
 }
 

@@ -106,6 +106,7 @@ private:
   std::string& lastText();
   void keepTextHere();
   void setNameLength(size_t length);
+  size_t lastNameStart() const;
 
   std::string_view text_;
   size_t pos_ = 0;
@@ -123,7 +124,8 @@ private:
   size_t nameLength_ = 0;
   mutable std::string name_;
   mutable bool nameStale_ = false;
-  int depth_ = 0;  // names in path_
+  std::vector<size_t> dots_;  // where path_ has a dot, in order
+  int depth_ = 0;             // names in path_
   int line_ = 1;
   int column_ = 0;
   bool questionSeen_ = false;
@@ -232,6 +234,7 @@ private:
   void raise(int code, const std::string& message);
   void reportEmpty(const std::string& name);
   void startElementOfPath();
+  std::string_view pathName() const;
 
   TESAXAttributes attributes_;
   std::string name_;
