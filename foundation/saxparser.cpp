@@ -13,11 +13,11 @@ namespace qx {
 
 namespace {
 
-bool isBlank(char c) {
+inline bool isBlank(char c) {
   return static_cast<unsigned char>(c) <= ' ';
 }
 
-std::string_view trimmed(std::string_view s) {
+inline std::string_view trimmed(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && isBlank(s[b])) ++b;
   while (e > b && isBlank(s[e - 1])) --e;
@@ -35,8 +35,19 @@ bool isWhite(char c) {
   return c == '\t' || c == '\r' || c == '\n' || c == ' ';
 }
 
-bool endsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+// Names and marks are short: compared in place rather than through memcmp.
+inline bool sameChars(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+inline bool sameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && sameChars(a.data(), b.data(), a.size());
+}
+
+inline bool endsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && sameChars(s.data() + s.size() - suffix.size(), suffix.data(), suffix.size());
 }
 
 bool isAscii(std::string_view s) {
@@ -838,7 +849,7 @@ void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) 
     } else if (ent == K::Text) {
       const std::string_view t = trimmed(text);
       if (!t.empty() && t[0] == '/') {
-        if (t.substr(1) == name_) {
+        if (sameText(t.substr(1), name_)) {
           EndElement(name_, state_.Accumulated);
           // The path is empty or begins with a dot.
           if (state_.Path.empty()) ended_ = true;
@@ -923,8 +934,9 @@ void TECustomSAXParser::StartElement(const std::string& name, TESAXAttributes& a
   else if (jumpEnd.empty())
     jumpEnd = jumpStart;
   tokenizer_->Accumulate = accumulate;
-  tokenizer_->JumpCommentStart = jumpStart;
-  tokenizer_->JumpCommentEnd = jumpEnd;
+  // Most elements ask for no jump, and the tokenizer holds no marks then.
+  if (!jumpStart.empty() || !tokenizer_->JumpCommentStart.empty()) tokenizer_->JumpCommentStart.swap(jumpStart);
+  if (!jumpEnd.empty() || !tokenizer_->JumpCommentEnd.empty()) tokenizer_->JumpCommentEnd.swap(jumpEnd);
 }
 
 void TECustomSAXParser::EndElement(const std::string& name, bool accumulated) {
