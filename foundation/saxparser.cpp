@@ -153,7 +153,7 @@ void TEXMLParser::countRun(size_t from, size_t to) {
 // The current element name is the last name of the path, kept as its length
 // and made a string only when asked for.
 // Where the last name of the path starts: after its last dot.
-size_t TEXMLParser::lastNameStart() const {
+inline size_t TEXMLParser::lastNameStart() const {
   return dots_.empty() ? path_.size() : dots_.back() + 1;
 }
 
@@ -170,7 +170,7 @@ const std::string& TEXMLParser::ElementName() const {
   return name_;
 }
 
-std::string& TEXMLParser::lastText() {
+inline std::string& TEXMLParser::lastText() {
   return textInState_ ? sax_->state_.Text : lastText_;
 }
 
@@ -906,7 +906,7 @@ void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) 
 
 // The last name of state_.Path, which holds the tokenizer's path while a
 // token is handled (outside an empty element's StartElement).
-std::string_view TECustomSAXParser::pathName() const {
+inline std::string_view TECustomSAXParser::pathName() const {
   return std::string_view(state_.Path).substr(tokenizer_->lastNameStart());
 }
 

@@ -110,6 +110,9 @@ private:
 
   std::string_view text_;
   size_t pos_ = 0;
+  // Line and column apart: the column changes with nearly every character,
+  // and a reader of both at once would wait for that write to settle.
+  int line_ = 1;
   TEXMLToken cur_ = TEXMLToken::Null;
   TEXMLToken prev_ = TEXMLToken::Null;
   std::string buf_;
@@ -126,7 +129,6 @@ private:
   mutable bool nameStale_ = false;
   std::vector<size_t> dots_;  // where path_ has a dot, in order
   int depth_ = 0;             // names in path_
-  int line_ = 1;
   int column_ = 0;
   bool questionSeen_ = false;
   bool stopped_ = false;
