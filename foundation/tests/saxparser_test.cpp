@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -335,6 +337,33 @@ TEST(SAXParser, AmpersandsWithoutSemicolonStayAsWritten) {
   EXPECT_EQ(pieces[0], "<");
   EXPECT_EQ(pieces[1], amps + "\n");
   EXPECT_EQ(pieces[2], "y&amp");
+}
+
+// The studio's own files as committed (the library folder and the sample
+// project) read whole: no error, every element ended.
+TEST(SAXParser, ShippedFilesReadWhole) {
+  int files = 0;
+  for (const char* folder : {"/library", "/samples"}) {
+    QDirIterator it(QString(QX_SOURCE_ROOT) + folder, {"*.qx??", "*.xml"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+      const QByteArray bytes = f.readAll();
+      TECustomSAXParser p;
+      int starts = 0, ends = 0;
+      std::string error;
+      p.OnStartElement = [&](const std::string&, TESAXAttributes&, bool&, std::string&, std::string&) { ++starts; };
+      p.OnEndElement = [&](const std::string&, bool) { ++ends; };
+      p.OnError = [&](const ESAXError& e) { error = e.Message(); };
+      EXPECT_TRUE(p.Parse(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
+          << path.toStdString() << ": " << error;
+      EXPECT_GT(starts, 0) << path.toStdString();
+      EXPECT_EQ(starts, ends) << path.toStdString();
+      ++files;
+    }
+  }
+  EXPECT_GE(files, 10);
 }
 
 TEST(SAXParser, KindNamesAndMessages) {
