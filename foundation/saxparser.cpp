@@ -837,63 +837,93 @@ void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) 
   using K = TEXMLToken;
   const std::string& text = state_.Text;
   bool unknown = false;
-  if (rel == K::Null) {
-    StartDocument();
-  } else if (rel == K::Tag) {
-    if (ent == K::Attr) {
-      attributes_.Clear();
-      started_ = true;
-    } else if (ent == K::Comment || ent == K::PI) {
-    } else if (ent == K::CData) {
-      StartCData();
-    } else if (ent == K::Text) {
-      const std::string_view t = trimmed(text);
-      if (!t.empty() && t[0] == '/') {
-        if (sameText(t.substr(1), name_)) {
-          EndElement(name_, state_.Accumulated);
-          // The path is empty or begins with a dot.
-          if (state_.Path.empty()) ended_ = true;
+  switch (rel) {
+    case K::Null: StartDocument(); break;
+    case K::Tag:
+      if (ent == K::Text) {
+        const std::string_view t = trimmed(text);
+        if (!t.empty() && t[0] == '/') {
+          if (sameText(t.substr(1), name_)) {
+            EndElement(name_, state_.Accumulated);
+            // The path is empty or begins with a dot.
+            if (state_.Path.empty()) ended_ = true;
+          } else {
+            raise(SAX_ERR_END_TAG, Format(SAXErrorMessage(SAX_ERR_END_TAG), std::string(t), name_));
+          }
+        } else if (!std::memchr(t.data(), '/', t.size())) {
+          attributes_.Clear();
+          started_ = true;
+          startElementOfPath();
         } else {
-          raise(SAX_ERR_END_TAG, Format(SAXErrorMessage(SAX_ERR_END_TAG), std::string(t), name_));
+          // An empty element without attributes: "name/".
+          attributes_.Clear();
+          setText(name_, t.substr(0, t.size() - 1));
+          nameOfPath_ = false;
+          reportEmpty(name_);
         }
-      } else if (text.find('/') == std::string::npos) {
+      } else if (ent == K::Attr) {
         attributes_.Clear();
         started_ = true;
-        startElementOfPath();
-      } else {
-        // An empty element without attributes: "name/".
-        attributes_.Clear();
-        setText(name_, t.substr(0, t.size() - 1));
-        nameOfPath_ = false;
-        reportEmpty(name_);
+      } else if (ent == K::CData) {
+        StartCData();
+      } else if (ent != K::Comment && ent != K::PI) {
+        unknown = true;
       }
-    } else {
-      unknown = true;
-    }
-  } else if (rel == K::Attr && ent == K::Value) {
-    setText(attributes_.nextName(), trimmed(text));
-  } else if (rel == K::Attr && ent == K::Text) {
-    if (trimmed(text) == "/")
-      reportEmpty(name_);
-    else
-      startElementOfPath();
-  } else if (rel == K::Value && ent == K::Attr) {
-    decodeAttributeValue(text, attributes_.nextValue());
-  } else if (rel == K::Comment && ent == K::Text) {
-    if (!text.empty()) Comment(text);
-  } else if (rel == K::CData && ent == K::Text) {
-    if (started_ && !ended_ && !text.empty()) Characters(text, state_.Accumulated);
-    EndCData();
-  } else if (rel == K::Text && ent == K::Tag) {
-    if (started_ && !ended_ && !text.empty()) Characters(text, state_.Accumulated);
-  } else if (rel == K::Text && ent == K::Null) {
-    EndDocument();
-  } else if (rel == K::PI && ent == K::PIData) {
-    piTarget_ = text;
-  } else if (rel == K::PIData && (ent == K::Text || ent == K::Null)) {
-    if (!sameTextIgnoreCase(piTarget_, "xml")) ProcessingInstruction(piTarget_, text);
-  } else {
-    unknown = true;
+      break;
+    case K::Attr:
+      if (ent == K::Value) {
+        setText(attributes_.nextName(), trimmed(text));
+      } else if (ent == K::Text) {
+        if (trimmed(text) == "/")
+          reportEmpty(name_);
+        else
+          startElementOfPath();
+      } else {
+        unknown = true;
+      }
+      break;
+    case K::Value:
+      if (ent == K::Attr)
+        decodeAttributeValue(text, attributes_.nextValue());
+      else
+        unknown = true;
+      break;
+    case K::Comment:
+      if (ent != K::Text)
+        unknown = true;
+      else if (!text.empty())
+        Comment(text);
+      break;
+    case K::CData:
+      if (ent == K::Text) {
+        if (started_ && !ended_ && !text.empty()) Characters(text, state_.Accumulated);
+        EndCData();
+      } else {
+        unknown = true;
+      }
+      break;
+    case K::Text:
+      if (ent == K::Tag) {
+        if (started_ && !ended_ && !text.empty()) Characters(text, state_.Accumulated);
+      } else if (ent == K::Null) {
+        EndDocument();
+      } else {
+        unknown = true;
+      }
+      break;
+    case K::PI:
+      if (ent == K::PIData)
+        piTarget_ = text;
+      else
+        unknown = true;
+      break;
+    case K::PIData:
+      if (ent == K::Text || ent == K::Null) {
+        if (!sameTextIgnoreCase(piTarget_, "xml")) ProcessingInstruction(piTarget_, text);
+      } else {
+        unknown = true;
+      }
+      break;
   }
   if (unknown)
     raise(SAX_ERR_TOKEN_SEQUENCE,
