@@ -2,6 +2,10 @@
 
 #include <QString>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <stdexcept>
 
 #include "foundation/format.h"
 
@@ -9,33 +13,41 @@ namespace qx {
 
 namespace {
 
-bool isBlank(char c) {
+inline bool isBlank(char c) {
   return static_cast<unsigned char>(c) <= ' ';
 }
 
-std::string_view trimmed(std::string_view s) {
+inline std::string_view trimmed(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && isBlank(s[b])) ++b;
   while (e > b && isBlank(s[e - 1])) --e;
   return s.substr(b, e - b);
 }
 
+// Copies a short text that is no part of to: clear and append take the
+// string's room as it is, without the general replace's overlap handling.
+void setText(std::string& to, std::string_view from) {
+  to.clear();
+  to.append(from.data(), from.size());
+}
+
 bool isWhite(char c) {
   return c == '\t' || c == '\r' || c == '\n' || c == ' ';
 }
 
-std::string_view lastName(std::string_view path) {
-  const size_t dot = path.rfind('.');
-  return dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+// Names and marks are short: compared in place rather than through memcmp.
+inline bool sameChars(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
-void dropLastName(std::string& path) {
-  const size_t dot = path.rfind('.');
-  if (dot != std::string::npos) path.erase(dot);
+inline bool sameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && sameChars(a.data(), b.data(), a.size());
 }
 
-bool endsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+inline bool endsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && sameChars(s.data() + s.size() - suffix.size(), suffix.data(), suffix.size());
 }
 
 bool isAscii(std::string_view s) {
@@ -138,6 +150,40 @@ void TEXMLParser::countRun(size_t from, size_t to) {
     column_ = static_cast<int>(to - 1 - lastEnd);
 }
 
+// The current element name is the last name of the path, kept as its length
+// and made a string only when asked for.
+// Where the last name of the path starts: after its last dot.
+inline size_t TEXMLParser::lastNameStart() const {
+  return dots_.empty() ? path_.size() : dots_.back() + 1;
+}
+
+void TEXMLParser::setNameLength(size_t length) {
+  nameLength_ = length;
+  nameStale_ = true;
+}
+
+const std::string& TEXMLParser::ElementName() const {
+  if (nameStale_) {
+    setText(name_, std::string_view(path_).substr(path_.size() - nameLength_));
+    nameStale_ = false;
+  }
+  return name_;
+}
+
+inline std::string& TEXMLParser::lastText() {
+  return textInState_ ? sax_->state_.Text : lastText_;
+}
+
+const std::string& TEXMLParser::LastText() const {
+  return textInState_ ? sax_->state_.Text : lastText_;
+}
+
+void TEXMLParser::keepTextHere() {
+  if (!textInState_) return;
+  lastText_ = sax_->state_.Text;
+  textInState_ = false;
+}
+
 void TEXMLParser::advanceTo(size_t index) {
   if (pos_ < index) countRun(pos_ + 1, index + 1);
   pos_ = index;
@@ -145,13 +191,20 @@ void TEXMLParser::advanceTo(size_t index) {
 
 namespace {
 
-// Per token kind, the characters that the kind's rules act on; every other
-// character is simply added, so a run of them is taken in one piece.
-struct RunStops {
-  bool stop[9][256] = {};
-  RunStops() {
+// Per token kind, a class for every byte: 0 for the characters that are simply
+// added, so that a run of them is taken in one piece; kStop for those that the
+// kind's rules act on; kBreak for CR and LF, which count lines.
+constexpr std::uint8_t kStop = 1;
+constexpr std::uint8_t kBreak = 2;
+
+struct ByteClasses {
+  std::uint8_t of[9][256] = {};
+  ByteClasses() {
     auto set = [this](TEXMLToken kind, std::string_view chars) {
-      for (char c : chars) stop[static_cast<int>(kind)][static_cast<unsigned char>(c)] = true;
+      std::uint8_t* row = of[static_cast<int>(kind)];
+      for (char c : chars) row[static_cast<unsigned char>(c)] = kStop;
+      row[static_cast<unsigned char>('\r')] = kBreak;
+      row[static_cast<unsigned char>('\n')] = kBreak;
     };
     set(TEXMLToken::Text, "<");
     set(TEXMLToken::Tag, " >?-[");
@@ -163,7 +216,43 @@ struct RunStops {
     set(TEXMLToken::PIData, ">?");
   }
 };
-const RunStops kRunStops;
+const ByteClasses kByteClasses;
+
+// The first index from i on whose character is one of Chars; n when none.
+// Sixteen characters at a time where the processor has SSE2.
+template <char... Chars>
+size_t findAny(const char* s, size_t i, size_t n) {
+#if defined(__SSE2__)
+  while (i + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i hit = (_mm_cmpeq_epi8(v, _mm_set1_epi8(Chars)) | ...);
+    if (const int bits = _mm_movemask_epi8(hit)) return i + static_cast<size_t>(__builtin_ctz(bits));
+    i += 16;
+  }
+#endif
+  for (; i < n; ++i) {
+    const char c = s[i];
+    if (((c == Chars) || ...)) return i;
+  }
+  return n;
+}
+
+// The next character from i on that is not simply added in the kind: one
+// its rules act on, or a line break.
+size_t findStop(TEXMLToken kind, const char* s, size_t i, size_t n) {
+  switch (kind) {
+    case TEXMLToken::Text: return findAny<'<', '\r', '\n'>(s, i, n);
+    case TEXMLToken::Tag: return findAny<' ', '>', '?', '-', '[', '\r', '\n'>(s, i, n);
+    case TEXMLToken::Attr: return findAny<' ', '"', '<', '>', '\r', '\n'>(s, i, n);
+    case TEXMLToken::Value: return findAny<'"', '\r', '\n'>(s, i, n);
+    case TEXMLToken::Comment:
+    case TEXMLToken::CData: return findAny<'>', '\r', '\n'>(s, i, n);
+    case TEXMLToken::PI: return findAny<' ', '?', '\r', '\n'>(s, i, n);
+    case TEXMLToken::PIData: return findAny<'>', '?', '\r', '\n'>(s, i, n);
+    case TEXMLToken::Null: break;
+  }
+  return i;
+}
 
 }  // namespace
 
@@ -173,33 +262,45 @@ const RunStops kRunStops;
 bool TEXMLParser::takeRun() {
   // After a "?" every character of PI data is checked.
   if (cur_ == TEXMLToken::Null || (cur_ == TEXMLToken::PIData && questionSeen_)) return false;
-  const bool* stop = kRunStops.stop[static_cast<int>(cur_)];
+  const std::uint8_t* cls = kByteClasses.of[static_cast<int>(cur_)];
   const char* s = text_.data();
   const size_t n = text_.size();
   const bool fold = cur_ != TEXMLToken::CData;
   size_t chunk = pos_;
   size_t lastEnd = std::string_view::npos;
   size_t i = pos_;
-  for (; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (stop[c]) break;
-    if (c > '\r') continue;
-    if (c == '\n') {
+  for (;;) {
+    i = findStop(cur_, s, i, n);
+    if (i >= n || cls[static_cast<unsigned char>(s[i])] == kStop) break;
+    if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') {
+      // CR LF, the studio's own line end, in one step.
+      ++line_;
+      lastEnd = i + 1;
+      if (fold) {
+        buf_.append(s + chunk, i - chunk);
+        chunk = i + 1;
+      }
+      i += 2;
+      continue;
+    }
+    if (s[i] == '\n') {
       ++line_;
       lastEnd = i;
-      if (!fold) continue;
-      if (i > chunk) {
-        if (s[i - 1] == '\r') {
-          buf_.append(s + chunk, i - 1 - chunk);
-          chunk = i;
+      if (fold) {
+        if (i > chunk) {
+          if (s[i - 1] == '\r') {
+            buf_.append(s + chunk, i - 1 - chunk);
+            chunk = i;
+          }
+        } else if (!buf_.empty() && buf_.back() == '\r') {
+          buf_.pop_back();
         }
-      } else if (!buf_.empty() && buf_.back() == '\r') {
-        buf_.pop_back();
       }
-    } else if (c == '\r' && (i + 1 >= n || s[i + 1] != '\n')) {
+    } else if (i + 1 >= n || s[i + 1] != '\n') {
       ++line_;
       lastEnd = i;
     }
+    ++i;
   }
   if (i == pos_) return false;
   buf_.append(s + chunk, i - chunk);
@@ -213,11 +314,12 @@ bool TEXMLParser::takeRun() {
 
 bool TEXMLParser::Tokenize(std::string_view text) {
   path_.clear();
+  dots_.clear();
   ++pathVersion_;
-  name_.clear();
+  setNameLength(0);
   depth_ = 0;
   buf_.clear();
-  lastText_.clear();
+  lastText().clear();
   cur_ = prev_ = TEXMLToken::Null;
   line_ = 1;
   column_ = 0;
@@ -225,8 +327,10 @@ bool TEXMLParser::Tokenize(std::string_view text) {
   stopped_ = false;
   text_ = text;
   pos_ = 0;
-  while (pos_ < text_.size() && !stopped_) {
-    if (takeRun()) continue;
+  const size_t n = text_.size();
+  while (pos_ < n && !stopped_) {
+    takeRun();
+    if (pos_ >= n) break;
     const size_t at = pos_;
     ++column_;
     step(text_[at]);
@@ -239,6 +343,7 @@ bool TEXMLParser::Tokenize(std::string_view text) {
   }
   const bool ok = !stopped_;
   changeTo(TEXMLToken::Null);
+  textInState_ = false;
   lastText_.clear();
   prev_ = TEXMLToken::Null;
   text_ = {};
@@ -279,25 +384,27 @@ bool TEXMLParser::check(TEXMLToken from, TEXMLToken to) {
 }
 
 void TEXMLParser::sendToken(TEXMLToken released, TEXMLToken entered, bool accumulated) {
-  // One state object for every token, so that its strings keep their room.
-  TEXMLState& st = token_;
-  st.Line = line_;
-  st.Column = column_;
-  st.Released = released;
-  st.Entered = entered;
-  st.Accumulated = accumulated;
-  st.Text.assign(lastText_);
-  // The path changes at tags only; most tokens keep the one they had.
-  if (tokenPathVersion_ != pathVersion_) {
-    st.Path.assign(path_);
-    tokenPathVersion_ = pathVersion_;
-  }
-  if (sax_)
-    sax_->token(st);
-  else if (OnToken)
+  if (sax_) {
+    // The parser copies what it keeps straight from the tokenizer.
+    sax_->token(released, entered, accumulated);
+  } else if (OnToken) {
+    // One state object for every token, so that its strings keep their room.
+    TEXMLState& st = token_;
+    st.Line = line_;
+    st.Column = column_;
+    st.Released = released;
+    st.Entered = entered;
+    st.Accumulated = accumulated;
+    st.Text.assign(lastText_);
+    // The path changes at tags only; most tokens keep the one they had.
+    if (tokenPathVersion_ != pathVersion_) {
+      st.Path.assign(path_);
+      tokenPathVersion_ = pathVersion_;
+    }
     OnToken(st);
+  }
   if (Accumulate || !JumpCommentStart.empty()) {
-    if (!closesStartTag(released, entered, lastText_)) {
+    if (!closesStartTag(released, entered, lastText())) {
       Accumulate = false;
       JumpCommentStart.clear();
       JumpCommentEnd.clear();
@@ -308,15 +415,17 @@ void TEXMLParser::sendToken(TEXMLToken released, TEXMLToken entered, bool accumu
 }
 
 bool TEXMLParser::changeTo(TEXMLToken kind, bool accumulated, bool keepBuffer) {
-  if (!check(cur_, kind)) return false;
+  // Only a change from ATTR or to the same kind has anything to check.
+  if ((cur_ == TEXMLToken::Attr || cur_ == kind) && !check(cur_, kind)) return false;
   if (kind != cur_) {
     const TEXMLToken old = cur_;
     prev_ = cur_;
     cur_ = kind;
-    // The finished token's text moves to lastText_; buf_ starts afresh.
-    lastText_.swap(buf_);
+    // The finished token's text becomes the last text; buf_ starts afresh.
+    std::string& last = lastText();
+    last.swap(buf_);
     if (keepBuffer)
-      buf_ = lastText_;
+      buf_ = last;
     else
       buf_.clear();
     sendToken(old, kind, accumulated);
@@ -336,15 +445,19 @@ bool TEXMLParser::updatePath(const std::string& text) {
     const bool closesLast =
         path_.size() > rest.size() && endsWith(path_, rest) && path_[path_.size() - rest.size() - 1] == '.';
     if (rest.empty() || closesLast) {
-      dropLastName(path_);
+      // Drops from the last dot on (one inside a dotted name included).
+      if (!dots_.empty()) {
+        path_.resize(dots_.back());
+        dots_.pop_back();
+      }
       if (depth_ > 0) --depth_;
     } else {
       path_.clear();
-      name_.clear();
+      dots_.clear();
       depth_ = 0;
     }
     ++pathVersion_;
-    name_.assign(lastName(path_));
+    setNameLength(path_.size() - lastNameStart());
   } else if (t.back() != '/') {
     if (depth_ >= SAX_MAX_DEPTH) {
       report(SAX_ERR_TOO_DEEP, cur_, TEXMLToken::Text, column_);
@@ -352,8 +465,12 @@ bool TEXMLParser::updatePath(const std::string& text) {
       return false;
     }
     ++depth_;
-    name_.assign(t);
+    setNameLength(t.size());
+    dots_.push_back(path_.size());
     path_ += '.';
+    if (std::memchr(t.data(), '.', t.size()))
+      for (size_t i = 0; i < t.size(); ++i)
+        if (t[i] == '.') dots_.push_back(path_.size() + i);
     path_ += t;
     ++pathVersion_;
   }
@@ -361,13 +478,17 @@ bool TEXMLParser::updatePath(const std::string& text) {
 }
 
 void TEXMLParser::afterStartTag() {
-  const bool startTag = closesStartTag(prev_, TEXMLToken::Text, lastText_);
+  if (JumpCommentStart.empty() && !Accumulate) {
+    JumpCommentEnd.clear();
+    return;
+  }
+  const bool startTag = closesStartTag(prev_, TEXMLToken::Text, lastText());
   const bool textRemains = pos_ + 1 < text_.size();
   bool taken = false;
   if (!JumpCommentStart.empty() && startTag && textRemains) taken = tryCommentJump();
   JumpCommentStart.clear();
   JumpCommentEnd.clear();
-  if (!taken && Accumulate && !name_.empty() && startTag && textRemains) tryAccumulate();
+  if (!taken && Accumulate && nameLength_ != 0 && startTag && textRemains) tryAccumulate();
 }
 
 bool TEXMLParser::tryCommentJump() {
@@ -397,7 +518,7 @@ bool TEXMLParser::tryCommentJump() {
 
 void TEXMLParser::tryAccumulate() {
   const size_t start = pos_ + 1;
-  const size_t end = text_.find("</" + name_, start);
+  const size_t end = text_.find("</" + ElementName(), start);
   if (end == std::string_view::npos) return;
   const std::string_view content = text_.substr(start, end - start);
   size_t b = 0, e = content.size();
@@ -529,22 +650,45 @@ void TEXMLParser::step(char c) {
 // ---------------------------------------------------------------------------
 // Attributes
 
+const std::string& TESAXAttributes::GetName(int index) const {
+  if (index < 0 || index >= nameCount_) throw std::out_of_range(Format("Attribute name index %d out of range", index));
+  return names_[static_cast<size_t>(index)];
+}
+
+const std::string& TESAXAttributes::GetValue(int index) const {
+  if (index < 0 || index >= valueCount_)
+    throw std::out_of_range(Format("Attribute value index %d out of range", index));
+  return values_[static_cast<size_t>(index)];
+}
+
 std::string TESAXAttributes::GetValueByName(std::string_view name) const {
-  for (size_t i = 0; i < names_.size(); ++i)
-    if (sameTextIgnoreCase(names_[i], name)) return i < values_.size() ? values_[i] : std::string();
+  for (int i = 0; i < nameCount_; ++i)
+    if (sameTextIgnoreCase(names_[i], name)) return i < valueCount_ ? values_[i] : std::string();
   return {};
 }
 
 void TESAXAttributes::Clear() {
-  names_.clear();
-  values_.clear();
+  nameCount_ = 0;
+  valueCount_ = 0;
+}
+
+// The strings of earlier tags stay in the lists with their room, so that a
+// document's attributes are read without allocating for each one.
+std::string& TESAXAttributes::nextName() {
+  if (static_cast<size_t>(nameCount_) == names_.size()) names_.emplace_back();
+  return names_[static_cast<size_t>(nameCount_++)];
+}
+
+std::string& TESAXAttributes::nextValue() {
+  if (static_cast<size_t>(valueCount_) == values_.size()) values_.emplace_back();
+  return values_[static_cast<size_t>(valueCount_++)];
 }
 
 void TESAXAttributes::AddName(std::string name) {
-  names_.push_back(std::move(name));
+  nextName() = std::move(name);
 }
 void TESAXAttributes::AddValue(std::string value) {
-  values_.push_back(std::move(value));
+  nextValue() = std::move(value);
 }
 
 // ---------------------------------------------------------------------------
@@ -562,24 +706,30 @@ namespace {
 template <class Emit>
 void ForEachPiece(std::string_view text, Emit&& take) {
   static const char kEntityChars[] = "&'><\"";
+  const size_t n = text.size();
   size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '&') {
-      const size_t semi = text.find(';', i + 1);
-      if (semi == std::string_view::npos) continue;
-      if (const char ch = entityChar(text.substr(i, semi - i + 1))) {
-        if (i > start) take(text.substr(start, i - start));
-        take(std::string_view(std::strchr(kEntityChars, ch), 1));
-        start = semi + 1;
-      }
-      i = semi;
-    } else if (c == '\n') {
+  bool semicolonsLeft = true;  // once none follows, no later "&" starts an entity
+  for (size_t i = findAny<'&', '\n'>(text.data(), 0, n); i < n; i = findAny<'&', '\n'>(text.data(), i, n)) {
+    if (text[i] == '\n') {
       take(text.substr(start, i + 1 - start));
-      start = i + 1;
+      start = ++i;
+      continue;
     }
+    const size_t semi = semicolonsLeft ? text.find(';', i + 1) : std::string_view::npos;
+    if (semi == std::string_view::npos) {
+      semicolonsLeft = false;
+      ++i;
+      continue;
+    }
+    if (const char ch = entityChar(text.substr(i, semi - i + 1))) {
+      if (i > start) take(text.substr(start, i - start));
+      take(std::string_view(std::strchr(kEntityChars, ch), 1));
+      start = semi + 1;
+    }
+    // An entity's inside is never cut, not even at a line break.
+    i = semi + 1;
   }
-  if (start < text.size()) take(text.substr(start));
+  if (start < n) take(text.substr(start));
 }
 
 }  // namespace
@@ -599,16 +749,27 @@ std::string TECustomSAXParser::DecodeEntities(std::string_view text) {
 }
 
 std::string TECustomSAXParser::DecodeAttributeValue(std::string_view text) {
-  std::string out = DecodeEntities(text);
+  std::string out;
+  decodeAttributeValue(text, out);
+  return out;
+}
+
+void TECustomSAXParser::decodeAttributeValue(std::string_view text, std::string& out) {
+  if (std::memchr(text.data(), '&', text.size())) {
+    out.clear();
+    ForEachPiece(text, [&](std::string_view piece) { out += piece; });
+  } else {
+    setText(out, text);
+  }
   for (char& c : out)
     if (static_cast<unsigned char>(c) < 32) c = ' ';
-  return out;
 }
 
 bool TECustomSAXParser::Parse(std::string_view text) {
   TEXMLParser tokenizer;
   // Tokens come straight to token(); errors through the event.
   tokenizer.sax_ = this;
+  tokenizer.textInState_ = true;
   statePathKnown_ = false;
   tokenizer.OnError = [this](int code, const TEXMLState& st, bool& cont) { tokenError(code, st, cont); };
   struct Detach {
@@ -628,7 +789,10 @@ void TECustomSAXParser::tokenError(int code, const TEXMLState& st, bool& Continu
   // The first error ends tokenizing.
   Continue = false;
   if (stopped_) return;
+  if (tokenizer_) tokenizer_->keepTextHere();
   state_ = st;
+  statePathKnown_ = false;
+  nameOfPath_ = false;
   const std::string fmt = SAXErrorMessage(code);
   std::string message;
   switch (code) {
@@ -644,97 +808,141 @@ void TECustomSAXParser::tokenError(int code, const TEXMLState& st, bool& Continu
 }
 
 void TECustomSAXParser::reportEmpty(const std::string& name) {
-  const std::string saved = state_.Path;
-  state_.Path += "." + name;
+  // Nothing else changes the path while the handlers run.
+  const size_t saved = state_.Path.size();
+  state_.Path += '.';
+  state_.Path += name;
   StartElement(name, attributes_);
-  state_.Path = saved;
+  state_.Path.resize(saved);
   EndElement(name, state_.Accumulated);
 }
 
-void TECustomSAXParser::token(const TEXMLState& st) {
+void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) {
   if (stopped_) return;
-  state_.Line = st.Line;
-  state_.Column = st.Column;
-  state_.Released = st.Released;
-  state_.Entered = st.Entered;
-  state_.Accumulated = st.Accumulated;
-  state_.Text.assign(st.Text);
+  const TEXMLParser& tk = *tokenizer_;
+  state_.Line = tk.line_;
+  state_.Column = tk.column_;
+  state_.Released = rel;
+  state_.Entered = ent;
+  state_.Accumulated = accumulated;
+  // state_.Text already holds the token's text (the tokenizer's last text).
   // The path is copied only when the tokenizer changed it since the last token.
-  if (!statePathKnown_ || statePathVersion_ != tokenizer_->pathVersion_) {
-    state_.Path.assign(st.Path);
-    statePathVersion_ = tokenizer_->pathVersion_;
+  if (!statePathKnown_ || statePathVersion_ != tk.pathVersion_) {
+    setText(state_.Path, tk.path_);
+    statePathVersion_ = tk.pathVersion_;
     statePathKnown_ = true;
+    nameOfPath_ = false;
   }
-  entered_ = st.Entered;
+  entered_ = ent;
   using K = TEXMLToken;
-  const K rel = st.Released, ent = st.Entered;
-  const std::string& text = st.Text;
+  const std::string& text = state_.Text;
   bool unknown = false;
-  if (rel == K::Null) {
-    StartDocument();
-  } else if (rel == K::Tag) {
-    if (ent == K::Attr) {
-      attributes_.Clear();
-      started_ = true;
-    } else if (ent == K::Comment || ent == K::PI) {
-    } else if (ent == K::CData) {
-      StartCData();
-    } else if (ent == K::Text) {
-      const std::string_view t = trimmed(text);
-      if (!t.empty() && t[0] == '/') {
-        if (t.substr(1) == name_) {
-          EndElement(name_, st.Accumulated);
-          if (state_.Path.find('.') == std::string::npos) ended_ = true;
+  switch (rel) {
+    case K::Null: StartDocument(); break;
+    case K::Tag:
+      if (ent == K::Text) {
+        const std::string_view t = trimmed(text);
+        if (!t.empty() && t[0] == '/') {
+          if (sameText(t.substr(1), name_)) {
+            EndElement(name_, state_.Accumulated);
+            // The path is empty or begins with a dot.
+            if (state_.Path.empty()) ended_ = true;
+          } else {
+            raise(SAX_ERR_END_TAG, Format(SAXErrorMessage(SAX_ERR_END_TAG), std::string(t), name_));
+          }
+        } else if (!std::memchr(t.data(), '/', t.size())) {
+          attributes_.Clear();
+          started_ = true;
+          startElementOfPath();
         } else {
-          raise(SAX_ERR_END_TAG, Format(SAXErrorMessage(SAX_ERR_END_TAG), std::string(t), name_));
+          // An empty element without attributes: "name/".
+          attributes_.Clear();
+          setText(name_, t.substr(0, t.size() - 1));
+          nameOfPath_ = false;
+          reportEmpty(name_);
         }
-      } else if (text.find('/') == std::string::npos) {
+      } else if (ent == K::Attr) {
         attributes_.Clear();
         started_ = true;
-        startElementOfPath();
-      } else {
-        // An empty element without attributes: "name/".
-        attributes_.Clear();
-        name_.assign(t.substr(0, t.size() - 1));
-        reportEmpty(name_);
+      } else if (ent == K::CData) {
+        StartCData();
+      } else if (ent != K::Comment && ent != K::PI) {
+        unknown = true;
       }
-    } else {
-      unknown = true;
-    }
-  } else if (rel == K::Attr && ent == K::Value) {
-    attributes_.AddName(std::string(trimmed(text)));
-  } else if (rel == K::Attr && ent == K::Text) {
-    if (trimmed(text) == "/")
-      reportEmpty(name_);
-    else
-      startElementOfPath();
-  } else if (rel == K::Value && ent == K::Attr) {
-    attributes_.AddValue(DecodeAttributeValue(text));
-  } else if (rel == K::Comment && ent == K::Text) {
-    if (!text.empty()) Comment(text);
-  } else if (rel == K::CData && ent == K::Text) {
-    if (started_ && !ended_ && !text.empty()) Characters(text, st.Accumulated);
-    EndCData();
-  } else if (rel == K::Text && ent == K::Tag) {
-    if (started_ && !ended_ && !text.empty()) Characters(text, st.Accumulated);
-  } else if (rel == K::Text && ent == K::Null) {
-    EndDocument();
-  } else if (rel == K::PI && ent == K::PIData) {
-    piTarget_ = text;
-  } else if (rel == K::PIData && (ent == K::Text || ent == K::Null)) {
-    if (!sameTextIgnoreCase(piTarget_, "xml")) ProcessingInstruction(piTarget_, text);
-  } else {
-    unknown = true;
+      break;
+    case K::Attr:
+      if (ent == K::Value) {
+        setText(attributes_.nextName(), trimmed(text));
+      } else if (ent == K::Text) {
+        if (trimmed(text) == "/")
+          reportEmpty(name_);
+        else
+          startElementOfPath();
+      } else {
+        unknown = true;
+      }
+      break;
+    case K::Value:
+      if (ent == K::Attr)
+        decodeAttributeValue(text, attributes_.nextValue());
+      else
+        unknown = true;
+      break;
+    case K::Comment:
+      if (ent != K::Text)
+        unknown = true;
+      else if (!text.empty())
+        Comment(text);
+      break;
+    case K::CData:
+      if (ent == K::Text) {
+        if (started_ && !ended_ && !text.empty()) Characters(text, state_.Accumulated);
+        EndCData();
+      } else {
+        unknown = true;
+      }
+      break;
+    case K::Text:
+      if (ent == K::Tag) {
+        if (started_ && !ended_ && !text.empty()) Characters(text, state_.Accumulated);
+      } else if (ent == K::Null) {
+        EndDocument();
+      } else {
+        unknown = true;
+      }
+      break;
+    case K::PI:
+      if (ent == K::PIData)
+        piTarget_ = text;
+      else
+        unknown = true;
+      break;
+    case K::PIData:
+      if (ent == K::Text || ent == K::Null) {
+        if (!sameTextIgnoreCase(piTarget_, "xml")) ProcessingInstruction(piTarget_, text);
+      } else {
+        unknown = true;
+      }
+      break;
   }
   if (unknown)
     raise(SAX_ERR_TOKEN_SEQUENCE,
           Format(SAXErrorMessage(SAX_ERR_TOKEN_SEQUENCE), TokenKindName(rel), TokenKindName(ent)));
-  name_.assign(lastName(state_.Path));
+  if (!nameOfPath_) {
+    setText(name_, pathName());
+    nameOfPath_ = true;
+  }
+}
+
+// The last name of state_.Path, which holds the tokenizer's path while a
+// token is handled (outside an empty element's StartElement).
+inline std::string_view TECustomSAXParser::pathName() const {
+  return std::string_view(state_.Path).substr(tokenizer_->lastNameStart());
 }
 
 // StartElement with the last name of the state's path.
 void TECustomSAXParser::startElementOfPath() {
-  elementName_.assign(lastName(state_.Path));
+  setText(elementName_, pathName());
   StartElement(elementName_, attributes_);
 }
 
@@ -756,8 +964,9 @@ void TECustomSAXParser::StartElement(const std::string& name, TESAXAttributes& a
   else if (jumpEnd.empty())
     jumpEnd = jumpStart;
   tokenizer_->Accumulate = accumulate;
-  tokenizer_->JumpCommentStart = jumpStart;
-  tokenizer_->JumpCommentEnd = jumpEnd;
+  // Most elements ask for no jump, and the tokenizer holds no marks then.
+  if (!jumpStart.empty() || !tokenizer_->JumpCommentStart.empty()) tokenizer_->JumpCommentStart.swap(jumpStart);
+  if (!jumpEnd.empty() || !tokenizer_->JumpCommentEnd.empty()) tokenizer_->JumpCommentEnd.swap(jumpEnd);
 }
 
 void TECustomSAXParser::EndElement(const std::string& name, bool accumulated) {
@@ -772,12 +981,12 @@ void TECustomSAXParser::EndElement(const std::string& name, bool accumulated) {
 void TECustomSAXParser::Characters(const std::string& text, bool accumulated) {
   if (!OnCharacters) return;
   // Raw text, and text that nothing cuts, come in one piece as they are.
-  if (accumulated || text.empty() || text.find_first_of("&\n") == std::string::npos) {
+  if (accumulated || text.empty() || findAny<'&', '\n'>(text.data(), 0, text.size()) == text.size()) {
     OnCharacters(text, accumulated);
     return;
   }
   ForEachPiece(text, [&](std::string_view piece) {
-    piece_.assign(piece);
+    setText(piece_, piece);
     OnCharacters(piece_, false);
   });
 }
@@ -801,7 +1010,11 @@ void TECustomSAXParser::EndCData() {
 void TECustomSAXParser::Error(const ESAXError& E) {
   if (stopped_) return;
   stopped_ = true;
-  if (tokenizer_) tokenizer_->Stop();
+  if (tokenizer_) {
+    // What the tokenizer does after the stop no longer shows in State().
+    tokenizer_->keepTextHere();
+    tokenizer_->Stop();
+  }
   if (OnError) OnError(E);
 }
 

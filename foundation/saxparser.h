@@ -75,9 +75,9 @@ public:
 
   TEXMLToken Kind() const { return cur_; }
   TEXMLToken PreviousKind() const { return prev_; }
-  const std::string& LastText() const { return lastText_; }
+  const std::string& LastText() const;
   const std::string& Path() const { return path_; }
-  const std::string& ElementName() const { return name_; }
+  const std::string& ElementName() const;
   int Line() const { return line_; }
   int Column() const { return column_; }
 
@@ -103,17 +103,32 @@ private:
   void countRun(size_t from, size_t to);
   void advanceTo(size_t index);
   bool takeRun();
+  std::string& lastText();
+  void keepTextHere();
+  void setNameLength(size_t length);
+  size_t lastNameStart() const;
 
   std::string_view text_;
   size_t pos_ = 0;
+  // Line and column apart: the column changes with nearly every character,
+  // and a reader of both at once would wait for that write to settle.
+  int line_ = 1;
   TEXMLToken cur_ = TEXMLToken::Null;
   TEXMLToken prev_ = TEXMLToken::Null;
   std::string buf_;
+  // The last finished token's text. While a SAX parser takes the tokens it
+  // is kept in the parser's state instead (textInState_), so that handing a
+  // token on copies no text.
   std::string lastText_;
+  bool textInState_ = false;
   std::string path_;
-  std::string name_;
-  int depth_ = 0;  // names in path_
-  int line_ = 1;
+  // The current element name: the last nameLength_ characters of path_,
+  // copied to name_ when asked for.
+  size_t nameLength_ = 0;
+  mutable std::string name_;
+  mutable bool nameStale_ = false;
+  std::vector<size_t> dots_;  // where path_ has a dot, in order
+  int depth_ = 0;             // names in path_
   int column_ = 0;
   bool questionSeen_ = false;
   bool stopped_ = false;
@@ -127,10 +142,11 @@ private:
 // The attributes of the current start tag, in document order.
 class TESAXAttributes {
 public:
-  int Count() const { return static_cast<int>(names_.size()); }
-  const std::string& GetName(int index) const { return names_.at(index); }
+  int Count() const { return nameCount_; }
+  // Both raise std::out_of_range for an index outside the list.
+  const std::string& GetName(int index) const;
   // Entities already decoded.
-  const std::string& GetValue(int index) const { return values_.at(index); }
+  const std::string& GetValue(int index) const;
   // The value of the first attribute whose name equals name ignoring case; empty when none.
   std::string GetValueByName(std::string_view name) const;
 
@@ -139,8 +155,15 @@ public:
   void AddValue(std::string value);
 
 private:
+  std::string& nextName();
+  std::string& nextValue();
+
+  // The first nameCount_ and valueCount_ entries are the current tag's.
   std::vector<std::string> names_;
   std::vector<std::string> values_;
+  int nameCount_ = 0;
+  int valueCount_ = 0;
+  friend class TECustomSAXParser;
 };
 
 class TECustomSAXParser {
@@ -207,11 +230,13 @@ protected:
   TEXMLParser* Tokenizer() const { return tokenizer_; }
 
 private:
-  void token(const TEXMLState& state);
+  void token(TEXMLToken released, TEXMLToken entered, bool accumulated);
+  static void decodeAttributeValue(std::string_view text, std::string& out);
   void tokenError(int code, const TEXMLState& state, bool& Continue);
   void raise(int code, const std::string& message);
   void reportEmpty(const std::string& name);
   void startElementOfPath();
+  std::string_view pathName() const;
 
   TESAXAttributes attributes_;
   std::string name_;
@@ -227,6 +252,7 @@ private:
   // The tokenizer's path version that state_.Path holds, when known.
   unsigned statePathVersion_ = 0;
   bool statePathKnown_ = false;
+  bool nameOfPath_ = false;  // name_ is the last name of state_.Path
   friend class TEXMLParser;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -229,6 +232,138 @@ TEST(SAXParser, AttributeLookupIgnoresCase) {
   EXPECT_EQ(a.GetValueByName("GRÖSSE"), "");
   EXPECT_EQ(a.GetValueByName("GRÖßE"), "3");
   EXPECT_EQ(a.GetValueByName("none"), "");
+}
+
+// The attribute lists keep their strings from tag to tag: each start tag
+// still gives only its own attributes, however many the tag before had.
+TEST(SAXParser, EachStartTagGivesOnlyItsOwnAttributes) {
+  TECustomSAXParser p;
+  Transcript t;
+  t.attach(p);
+  EXPECT_TRUE(p.Parse("<r a=\"1\" b=\"a value too long to be kept in place\" c=\"3\"><s d=\"4\"/><u/>"
+                      "<v e=\"&lt;5&#9;\"></v><w f=\"\"/></r>"));
+  EXPECT_EQ(t.text(),
+            "startdoc\n"
+            "start r @.r a=[1] b=[a value too long to be kept in place] c=[3]\n"
+            "start s @.r.s d=[4]\nend s\n"
+            "start u @.r.u\nend u\n"
+            "start v @.r.v e=[<5&#9;]\nend v\n"
+            "start w @.r.w f=[]\nend w\n"
+            "end r\nenddoc\n");
+}
+
+TEST(SAXParser, AttributeIndexOutsideTheListRaises) {
+  TESAXAttributes a;
+  a.AddName("x");
+  a.AddValue("1");
+  a.Clear();
+  a.AddName("y");
+  EXPECT_EQ(a.Count(), 1);
+  EXPECT_EQ(a.GetName(0), "y");
+  EXPECT_THROW((void)a.GetName(1), std::out_of_range);
+  EXPECT_THROW((void)a.GetName(-1), std::out_of_range);
+  // The name is there, its value not yet.
+  EXPECT_THROW((void)a.GetValue(0), std::out_of_range);
+  EXPECT_EQ(a.GetValueByName("y"), "");
+  EXPECT_EQ(a.GetValueByName("x"), "");
+}
+
+// While a start tag is handled the current element is still the parent;
+// at an end tag it is the element that ends.
+TEST(SAXParser, CurrentElementNameWhileTagsAreHandled) {
+  TECustomSAXParser p;
+  std::string log;
+  p.OnStartElement = [&](const std::string& n, TESAXAttributes&, bool&, std::string&, std::string&) {
+    log += "start " + n + " in [" + p.ElementName() + "]\n";
+  };
+  p.OnEndElement = [&](const std::string& n, bool) { log += "end " + n + " at [" + p.ElementName() + "]\n"; };
+  EXPECT_TRUE(p.Parse("<r><a><b/></a>\r\n</r> tail "));
+  EXPECT_EQ(log, "start r in []\nstart a in [r]\nstart b in [b]\nend b at [b]\nend a at [a]\nend r at [r]\n");
+  // Afterwards the state is the last token's.
+  EXPECT_EQ(p.State().Text, " tail ");
+  EXPECT_EQ(p.State().Path, "");
+  EXPECT_EQ(p.State().Line, 2);
+  EXPECT_EQ(p.State().Column, 10);
+  EXPECT_EQ(p.ElementName(), "");
+}
+
+// A dot in an element name reads as a step of the path, as it always has:
+// the end tag of such an element does not match.
+TEST(SAXParser, DottedElementNameEndsAtItsLastPart) {
+  TECustomSAXParser p;
+  std::string log;
+  p.OnStartElement = [&](const std::string& n, TESAXAttributes&, bool&, std::string&, std::string&) {
+    log += "start " + n + " @" + p.State().Path + "\n";
+  };
+  p.OnEndElement = [&](const std::string& n, bool) { log += "end " + n + " @" + p.State().Path + "\n"; };
+  std::vector<ESAXError> errors;
+  p.OnError = [&](const ESAXError& e) { errors.push_back(e); };
+  EXPECT_FALSE(p.Parse("<r><a.b x=\"1\"><c/></a.b></r>"));
+  EXPECT_EQ(log, "start r @.r\nstart b @.r.a.b\nstart c @.r.a.b.c\nend c @.r.a.b\n");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].ErrorCode, SAX_ERR_END_TAG);
+  EXPECT_EQ(errors[0].Message(), "End tag \"/a.b\" does not match the start tag \"b\".");
+  EXPECT_EQ(errors[0].Column, 24);
+  EXPECT_EQ(p.State().Path, ".r.a");
+  EXPECT_EQ(p.ElementName(), "a");
+}
+
+// After an error from the tokenizer the state stays the error's, whatever
+// the tokenizer does before it stops.
+TEST(SAXParser, StateAfterATokenizerErrorIsTheErrors) {
+  TECustomSAXParser p;
+  std::vector<ESAXError> errors;
+  p.OnError = [&](const ESAXError& e) { errors.push_back(e); };
+  EXPECT_FALSE(p.Parse("<r>\r\n<a b></a></r>"));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].ErrorCode, SAX_ERR_VALUE_EXPECTED);
+  EXPECT_EQ(p.State().Text, "b");
+  EXPECT_EQ(p.State().Path, ".r.a.b");
+  EXPECT_EQ(p.State().Line, 2);
+  EXPECT_EQ(p.State().Column, 5);
+  EXPECT_EQ(p.State().Released, TEXMLToken::Attr);
+  EXPECT_EQ(p.State().Entered, TEXMLToken::Text);
+}
+
+// Ampersands that no semicolon follows stay as written, and the text is still
+// cut after its line break.
+TEST(SAXParser, AmpersandsWithoutSemicolonStayAsWritten) {
+  const std::string amps(100000, '&');
+  TECustomSAXParser p;
+  std::vector<std::string> pieces;
+  p.OnCharacters = [&](const std::string& text, bool) { pieces.push_back(text); };
+  EXPECT_TRUE(p.Parse("<a>&lt;" + amps + "\ny&amp</a>"));
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_EQ(pieces[0], "<");
+  EXPECT_EQ(pieces[1], amps + "\n");
+  EXPECT_EQ(pieces[2], "y&amp");
+}
+
+// The studio's own files as committed (the library folder and the sample
+// project) read whole: no error, every element ended.
+TEST(SAXParser, ShippedFilesReadWhole) {
+  int files = 0;
+  for (const char* folder : {"/library", "/samples"}) {
+    QDirIterator it(QString(QX_SOURCE_ROOT) + folder, {"*.qx??", "*.xml"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+      const QByteArray bytes = f.readAll();
+      TECustomSAXParser p;
+      int starts = 0, ends = 0;
+      std::string error;
+      p.OnStartElement = [&](const std::string&, TESAXAttributes&, bool&, std::string&, std::string&) { ++starts; };
+      p.OnEndElement = [&](const std::string&, bool) { ++ends; };
+      p.OnError = [&](const ESAXError& e) { error = e.Message(); };
+      EXPECT_TRUE(p.Parse(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
+          << path.toStdString() << ": " << error;
+      EXPECT_GT(starts, 0) << path.toStdString();
+      EXPECT_EQ(starts, ends) << path.toStdString();
+      ++files;
+    }
+  }
+  EXPECT_GE(files, 10);
 }
 
 TEST(SAXParser, KindNamesAndMessages) {
