@@ -187,6 +187,10 @@ public:
   void GetFontDesc(TCSSFontRec& font) const;
 
 private:
+  friend class TElmNode;
+  // For nodes of the same element, whose rule flags count the same way.
+  TPropNode(TEPropRoot* parent, int mode, TProperty* prop, TBaseElement* element, bool instanceRules);
+
   TOMDef* def_ = nullptr;
   int subIndex_ = 0;
   TProperty* prop_ = nullptr;
@@ -212,9 +216,13 @@ public:
   bool HasChildElements() const;
 
 private:
+  // Whether the rule flags of the element's properties count; asked of the element once.
+  bool PropertyInstanceRules();
+
   TOMDef* def_ = nullptr;
   int propIndex_ = 0;
   int childIndex_ = 0;
+  std::int8_t instanceRules_ = -1;
   TElementRect rect_ = kUnfilledRect;
 };
 
@@ -230,6 +238,9 @@ void SetCurrentElementNode(TElmNode* node);
 // against the property's page, sub-application prefixes in front of page
 // lists and booleans in lower case. Empty when there is no such property.
 void GetElementPropValue(const std::string& path, bool expand, TEPropRoot* root, std::string& value);
+// What a descriptor of the property answers for Value and PropType, without
+// making a node. Element nil: the nearest element among the property's owners.
+std::uint8_t GetPropertyValueAndType(TProperty* prop, TBaseElement* element, std::string& value);
 
 void GetElementRectFromNode(TEPropRoot* node, TElementRect& rect);
 void GetElementPos(TEPropRoot* node, int& top, int& left);
