@@ -685,6 +685,26 @@ std::uint8_t GetPropertyValueAndType(TProperty* prop, TBaseElement* element, std
       value);
 }
 
+namespace {
+
+// Steps by index as ItemAfterSkipping does, so that a list changed by a visit
+// goes on from the same position; the walk ends at an item that is no property.
+void VisitSubProperties(TOMPropList& list, bool skipHidden, const std::function<void(TProperty*)>& visit) {
+  for (int i = 0; i < list.Count(); ++i) {
+    auto* prop = dynamic_cast<TProperty*>(list.TOMNodeList::GetItem(i));
+    if (!prop) return;
+    if (skipHidden && SameText(prop->GetName(), "x-x")) continue;
+    visit(prop);
+    VisitSubProperties(prop->SubProperties(), true, visit);
+  }
+}
+
+}  // namespace
+
+void ForEachElementProperty(TBaseElement* element, const std::function<void(TProperty*)>& visit) {
+  if (element) VisitSubProperties(element->SubProperties(), false, visit);
+}
+
 void GetElementPropValue(const std::string& path, bool expand, TEPropRoot* root, std::string& value) {
   value.clear();
   if (!root) root = CurrentElementNode();

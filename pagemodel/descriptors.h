@@ -12,6 +12,7 @@
 // ownership.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -241,6 +242,10 @@ void GetElementPropValue(const std::string& path, bool expand, TEPropRoot* root,
 // What a descriptor of the property answers for Value and PropType, without
 // making a node. Element nil: the nearest element among the property's owners.
 std::uint8_t GetPropertyValueAndType(TProperty* prop, TBaseElement* element, std::string& value);
+// The properties below the element in the order in which the node iterators
+// give them (GetNextProperty, then GetNextSubNode depth first, "x-x" ones
+// passed over), without making nodes: each property before its sub-properties.
+void ForEachElementProperty(TBaseElement* element, const std::function<void(TProperty*)>& visit);
 
 void GetElementRectFromNode(TEPropRoot* node, TElementRect& rect);
 void GetElementPos(TEPropRoot* node, int& top, int& left);
