@@ -48,6 +48,25 @@ bool g_skipValidation = false;
 TEPage* g_generatedAlternate = nullptr;
 // Date-time given to the outputs of the page just compiled.
 std::int64_t g_reloadStamp = 0;
+// The preview placeholder written in the page loop under way: its text never
+// changes, so one write serves every page of the run. Empty outside the loop.
+std::string g_placeholderOfRun;
+bool g_inPageLoop = false;
+
+// Marks the page loop under way, also when it leaves by an exception.
+class TPageLoopScope {
+public:
+  TPageLoopScope() {
+    g_inPageLoop = true;
+    g_placeholderOfRun.clear();
+  }
+  ~TPageLoopScope() {
+    g_inPageLoop = false;
+    g_placeholderOfRun.clear();
+  }
+  TPageLoopScope(const TPageLoopScope&) = delete;
+  TPageLoopScope& operator=(const TPageLoopScope&) = delete;
+};
 
 std::string WithoutExt(const std::string& path) {
   return path.substr(0, path.size() - ExtractFileExt(path).size());
@@ -315,6 +334,7 @@ bool CollectPage(TEPage* page, bool compile) {
 // --- compiling -----------------------------------------------------------------------------
 
 bool RunPageLoop() {
+  TPageLoopScope loop;
   TBuildRunState& run = BuildRun();
   TBuildPreview& preview = *run.BuildPreview;
   run.CompiledCount = 0;
@@ -429,7 +449,10 @@ bool CompileOnePage(TPWPage& entry) {
     previewXml = PreviewXmlFile(page);
     if (previewXml.empty() || !FileExists(previewXml)) {
       previewXml = PathOrganizer().ProjectDir() + "~.xml";
-      WritePreviewPlaceholder(previewXml);
+      if (!g_inPageLoop || g_placeholderOfRun != previewXml || !FileExists(previewXml)) {
+        WritePreviewPlaceholder(previewXml);
+        if (g_inPageLoop) g_placeholderOfRun = previewXml;
+      }
     }
   }
   // 4.
