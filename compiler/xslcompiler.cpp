@@ -66,9 +66,13 @@ std::string SiteRelativePagePath(const TEPage* page, const TEPage* site) {
 void CollectExported(TBaseElement* element, std::vector<std::pair<TProperty*, std::string>>& found) {
   if (!element) return;
   ForEachElementProperty(element, [&](TProperty* property) {
+    const bool exported = TextToBool(property->Attributes().GetValue("export")) != 0;
+    // Reading the value settles an unset type from the instance's attributes;
+    // a property with its type is passed over when it is not exported.
+    if (!exported && property->GetValueType() != 0) return;
     std::string value;
     GetPropertyValueAndType(property, element, value);
-    if (TextToBool(property->Attributes().GetValue("export")) != 0) found.emplace_back(property, std::move(value));
+    if (exported) found.emplace_back(property, std::move(value));
   });
   TElementList& children = element->Children();
   for (int i = 0; i < children.Count(); ++i) {
