@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "deploy/buildlist.h"
 #include "deploy/buildrun.h"
 #include "deploy/buildrunprogress.h"
@@ -184,19 +186,22 @@ bool PageIsDynamic() {
 }
 
 void DetectDynamicProperty(TProperty* property) {
-  if (!property) return;
+  // Nothing below can make the page more dynamic than it is.
+  if (!property || g_dynamic) return;
   const std::string value = property->GetValue();
-  if (!Trim(value).empty()) {
+  if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) > ' '; })) {
     const int type = property->GetValueType();
-    TBaseElement* element = dynamic_cast<TBaseElement*>(property->GetOwnerElement());
     if (type == 39 || type == 42 || type == 56 || type == 57) g_dynamic = true;
     if (type == 41 && property->GetName() == "dispif") g_dynamic = true;
-    if (element && element->GetElementType() == 7 && property->GetName() == "genas" && value != "div") g_dynamic = true;
+    if (value != "div" && property->GetName() == "genas") {
+      auto* element = dynamic_cast<TBaseElement*>(property->GetOwnerElement());
+      if (element && element->GetElementType() == 7) g_dynamic = true;
+    }
     if (type == 29 && value.find("<xsl:") != std::string::npos) g_dynamic = true;
     if (ContainsMacroCall(value)) g_dynamic = true;
   }
   TOMPropList& subs = property->SubProperties();
-  for (int i = 0; i < subs.Count(); ++i) DetectDynamicProperty(subs.GetItem(i));
+  for (int i = 0; i < subs.Count() && !g_dynamic; ++i) DetectDynamicProperty(subs.GetItem(i));
 }
 
 void DetectDynamicElement(TBaseElement* element) {
@@ -209,7 +214,7 @@ void DetectDynamicElement(TBaseElement* element) {
   TElementList& children = element->Children();
   for (int i = 0; i < children.Count(); ++i) DetectDynamicElement(children.GetElement(i));
   TOMPropList& props = element->SubProperties();
-  for (int i = 0; i < props.Count(); ++i) DetectDynamicProperty(props.GetItem(i));
+  for (int i = 0; i < props.Count() && !g_dynamic; ++i) DetectDynamicProperty(props.GetItem(i));
 }
 
 void DetectDynamicPage(TEPage* page) {
