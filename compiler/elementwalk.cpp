@@ -527,7 +527,7 @@ void SetElementVariables(TElmNode* node) {
   TOMPropList& list = element->SubProperties();
   std::string value;
   for (int i = 0; i < list.Count(); ++i) {
-    auto* property = dynamic_cast<TProperty*>(list.TOMNodeList::GetItem(i));
+    TProperty* property = PropertyListItem(list, i);
     if (!property) break;
     if (GetPropertyValueAndType(property, element, value) == kGenVarType)
       VarPool().SetVariable(property->GetName(), VarPool().ExpandText(value, property), '0');

@@ -35,6 +35,7 @@
 #include "model/page.h"
 #include "model/serveritemtypes.h"
 #include "model/varpool.h"
+#include "pagemodel/descriptors.h"
 #include "pagemodel/pageutils.h"
 #include "pagemodel/project.h"
 #include "pagemodel/vpage.h"
@@ -201,7 +202,7 @@ void DetectDynamicProperty(TProperty* property) {
     if (ContainsMacroCall(value)) g_dynamic = true;
   }
   TOMPropList& subs = property->SubProperties();
-  for (int i = 0; i < subs.Count() && !g_dynamic; ++i) DetectDynamicProperty(subs.GetItem(i));
+  for (int i = 0; i < subs.Count() && !g_dynamic; ++i) DetectDynamicProperty(PropertyListItem(subs, i));
 }
 
 void DetectDynamicElement(TBaseElement* element) {
@@ -214,7 +215,7 @@ void DetectDynamicElement(TBaseElement* element) {
   TElementList& children = element->Children();
   for (int i = 0; i < children.Count(); ++i) DetectDynamicElement(children.GetElement(i));
   TOMPropList& props = element->SubProperties();
-  for (int i = 0; i < props.Count() && !g_dynamic; ++i) DetectDynamicProperty(props.GetItem(i));
+  for (int i = 0; i < props.Count() && !g_dynamic; ++i) DetectDynamicProperty(PropertyListItem(props, i));
 }
 
 void DetectDynamicPage(TEPage* page) {

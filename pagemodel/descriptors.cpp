@@ -685,20 +685,20 @@ std::uint8_t GetPropertyValueAndType(TProperty* prop, TBaseElement* element, std
       value);
 }
 
-namespace {
-
-// Nearly every item of a property list is a plain property, whose kind code
-// says so without a cast.
-TProperty* PropertyItem(TOMNode* node) {
-  if (node && node->GetKind() == okProperty) return static_cast<TProperty*>(node);
+TProperty* PropertyListItem(const TOMPropList& list, int index) {
+  // Nearly every item is a plain property, whose kind code says so without a cast.
+  TOMNode* node = list.TOMNodeList::GetItem(index);
+  if (node->GetKind() == okProperty) return static_cast<TProperty*>(node);
   return dynamic_cast<TProperty*>(node);
 }
+
+namespace {
 
 // Steps by index as ItemAfterSkipping does, so that a list changed by a visit
 // goes on from the same position; the walk ends at an item that is no property.
 void VisitSubProperties(TOMPropList& list, bool skipHidden, const std::function<void(TProperty*)>& visit) {
   for (int i = 0; i < list.Count(); ++i) {
-    TProperty* prop = PropertyItem(list.TOMNodeList::GetItem(i));
+    TProperty* prop = PropertyListItem(list, i);
     if (!prop) return;
     if (skipHidden && SameText(prop->GetName(), "x-x")) continue;
     visit(prop);

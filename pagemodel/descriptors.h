@@ -26,6 +26,7 @@ class TElmNode;
 class TOMDef;
 class TPropNode;
 class TProperty;
+class TOMPropList;
 struct TCSSFontRec;
 
 // --- element rule bits -------------------------------------------------------------
@@ -246,6 +247,9 @@ std::uint8_t GetPropertyValueAndType(TProperty* prop, TBaseElement* element, std
 // give them (GetNextProperty, then GetNextSubNode depth first, "x-x" ones
 // passed over), without making nodes: each property before its sub-properties.
 void ForEachElementProperty(TBaseElement* element, const std::function<void(TProperty*)>& visit);
+// The list's item at Index as a property (nil for another kind of node), as
+// the list's GetItem answers it, for walks that visit every property of a page.
+TProperty* PropertyListItem(const TOMPropList& list, int index);
 
 void GetElementRectFromNode(TEPropRoot* node, TElementRect& rect);
 void GetElementPos(TEPropRoot* node, int& top, int& left);
