@@ -343,7 +343,7 @@ private:
   int innerWidth_, innerHeight_;
   bool parentCompact_;
   std::string rowCondition_;
-  std::vector<int> childAt_;                    // [col * rows + row]: a child index, or -1
+  std::vector<int> childAt_;                   // [col * rows + row]: a child index, or -1
   std::vector<std::vector<int>> rowChildren_;  // per row, in child order
   std::vector<int> columnHeights_;
 };

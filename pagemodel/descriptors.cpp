@@ -139,8 +139,8 @@ public:
   enum TSlot { Caption, Range, Restr, Element, Export, Theme, Options, Cat, Type, Default, Editable, SlotCount };
 
   explicit TInstanceAttrs(const TProperty* prop) {
-    static const std::string kNames[SlotCount] = {"caption", "range", "restr",   "element", "export",  "theme",
-                                                  "options", "cat",   "type",    "default", "editable"};
+    static const std::string kNames[SlotCount] = {"caption", "range", "restr", "element", "export",  "theme",
+                                                  "options", "cat",   "type",  "default", "editable"};
     const TOMAttrList& list = prop->Attributes();
     if (list.Count() == 0 || list.IsClearing() || list.IsDestroying()) return;
     unsigned found = 0;

@@ -177,7 +177,8 @@ TEST_F(SampleBuildTest, EachRunWritesThePreviewPlaceholderAfresh) {
     QFile f(placeholder);
     return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(missing)");
   };
-  const std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?xml-stylesheet type=\"text/xsl\"?>\r\n<root/>";
+  const std::string expected =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?xml-stylesheet type=\"text/xsl\"?>\r\n<root/>";
   ASSERT_TRUE(Build()) << AllRowText();
   EXPECT_EQ(read(), expected);
   {

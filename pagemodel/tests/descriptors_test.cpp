@@ -356,7 +356,7 @@ TEST_F(DescriptorsTest, TheModelWalkAndTheValueGetterAnswerWhatTheNodesAnswer) {
   TProperty* size = font->SubProperties().Find("size");
   AddProp(size, "unit", 1, "px");
   AddProp(AddProp(size, "X-X", 1, ""), "inner", 1, "hidden");  // passed over with its subtree
-  TProperty* loose = AddProp(panel, "loose", 0, "");  // no definition: default and type attributes
+  TProperty* loose = AddProp(panel, "loose", 0, "");           // no definition: default and type attributes
   loose->SetAttr("default", "5");
   loose->SetAttr("type", "integer");
   AddProp(panel, "x-x", 1, "top level");  // only below the element's own properties is "x-x" passed over
