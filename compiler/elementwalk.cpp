@@ -521,12 +521,16 @@ void CompileElementBody(TXSLCompiler& compiler) {
 }
 
 void SetElementVariables(TElmNode* node) {
-  TPropNode* property = nullptr;
-  while (node->GetNextProperty(property, true)) {
-    TPropDesc desc;
-    property->GetDescriptor(desc);
-    if (desc.PropType == kGenVarType)
-      VarPool().SetVariable(desc.Name, VarPool().ExpandText(desc.Value, property->Prop()), '0');
+  TBaseElement* element = node->Element();
+  if (!element) return;
+  // The element's own properties, in the order of its node iterator.
+  TOMPropList& list = element->SubProperties();
+  std::string value;
+  for (int i = 0; i < list.Count(); ++i) {
+    TProperty* property = PropertyListItem(list, i);
+    if (!property) break;
+    if (GetPropertyValueAndType(property, element, value) == kGenVarType)
+      VarPool().SetVariable(property->GetName(), VarPool().ExpandText(value, property), '0');
   }
 }
 

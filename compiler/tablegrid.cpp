@@ -149,6 +149,7 @@ public:
     TXSLPrinter& printer = XSLPrinter();
     const bool page = KindOf(node_) == kPageKind;
     if (page) OpenPageTable();
+    IndexChildren();
     printer.Indent();
     for (int r = 0; r < matrix_.RowCount(); ++r) PrintRow(r);
     printer.Outdent();
@@ -177,22 +178,41 @@ private:
         Format("<table cellspacing=\"0\" cellpadding=\"0\"%s>%s", GetStaticAttributes(), GetDynamicAttributes(false)));
   }
 
-  // The child placed at the cell; nil for an empty cell.
-  TElmNode* ChildAt(int col, int row) const {
+  // Where the children were placed, taken once for the whole grid: the child
+  // whose cell each cell is (the first one placed there), the children that
+  // begin in each row, and the heights left to each column.
+  void IndexChildren() {
+    const int cols = matrix_.ColCount(), rows = matrix_.RowCount();
+    childAt_.assign(static_cast<size_t>(std::max(cols, 0)) * static_cast<size_t>(std::max(rows, 0)), -1);
+    rowChildren_.assign(static_cast<size_t>(std::max(rows, 0)), {});
+    columnHeights_.assign(static_cast<size_t>(std::max(cols, 0)), box_.Height);
+    const bool fluidHeight = IsFluidHeight(node_);
     for (int i = 0; i < children_.LayoutCount(); ++i) {
       int c = 0, r = 0;
-      if (matrix_.Origin(i, c, r) && c == col && r == row) return children_.Layout(i);
+      if (!matrix_.Origin(i, c, r)) continue;
+      int& at = childAt_[CellIndex(c, r)];
+      if (at < 0) at = i;
+      rowChildren_[static_cast<size_t>(r)].push_back(i);
+      if (fluidHeight && !IsFluidHeight(children_.Layout(i)))
+        columnHeights_[static_cast<size_t>(c)] -= children_.Layout(i)->Rect().Height;
     }
-    return nullptr;
+  }
+
+  size_t CellIndex(int col, int row) const {
+    return static_cast<size_t>(col) * static_cast<size_t>(matrix_.RowCount()) + static_cast<size_t>(row);
+  }
+
+  // The child placed at the cell; nil for an empty cell.
+  TElmNode* ChildAt(int col, int row) const {
+    const int at = childAt_[CellIndex(col, row)];
+    return at < 0 ? nullptr : children_.Layout(at);
   }
 
   void PrintRow(int row) {
     TXSLPrinter& printer = XSLPrinter();
     int rowWidth = box_.Width;
     std::string condition;
-    for (int i = 0; i < children_.LayoutCount(); ++i) {
-      int c = 0, r = 0;
-      if (!matrix_.Origin(i, c, r) || r != row) continue;
+    for (const int i : rowChildren_[static_cast<size_t>(row)]) {
       TElmNode* child = children_.Layout(i);
       if (!IsFluidWidth(child)) rowWidth -= child->Rect().Width;
       if (condition.empty() && child->Rect().Width == innerWidth_) {
@@ -210,17 +230,8 @@ private:
     const bool rowTags = !entry_->Compact && !parentCompact_;
     if (rowTags) printer.PrintLine("<tr>");
     printer.Indent();
-    const bool fluidHeight = IsFluidHeight(node_);
     for (int col = 0; col < matrix_.ColCount(); ++col) {
-      int height = box_.Height;
-      if (fluidHeight) {
-        for (int i = 0; i < children_.LayoutCount(); ++i) {
-          int c = 0, r = 0;
-          if (matrix_.Origin(i, c, r) && c == col && !IsFluidHeight(children_.Layout(i)))
-            height -= children_.Layout(i)->Rect().Height;
-        }
-      }
-      HeightNestingStack().Push(height);
+      HeightNestingStack().Push(columnHeights_[static_cast<size_t>(col)]);
       PrintCell(col, row);
       HeightNestingStack().Pop();
     }
@@ -332,6 +343,9 @@ private:
   int innerWidth_, innerHeight_;
   bool parentCompact_;
   std::string rowCondition_;
+  std::vector<int> childAt_;                   // [col * rows + row]: a child index, or -1
+  std::vector<std::vector<int>> rowChildren_;  // per row, in child order
+  std::vector<int> columnHeights_;
 };
 
 }  // namespace

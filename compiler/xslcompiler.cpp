@@ -63,18 +63,23 @@ std::string SiteRelativePagePath(const TEPage* page, const TEPage* site) {
 }
 
 // Depth first over the element and its sub-properties, then its child elements.
-void CollectExported(TElmNode& element, std::vector<std::pair<TProperty*, std::string>>& found) {
-  std::function<void(TPropNode&)> visitProperty = [&](TPropNode& node) {
-    TPropDesc desc;
-    node.GetDescriptor(desc);
-    if (desc.Export) found.emplace_back(node.Prop(), desc.Value);
-    TPropNode* sub = nullptr;
-    while (node.GetNextSubNode(sub, true)) visitProperty(*sub);
-  };
-  TPropNode* property = nullptr;
-  while (element.GetNextProperty(property, true)) visitProperty(*property);
-  TElmNode* child = nullptr;
-  while (element.GetNextChildElement(child, true)) CollectExported(*child, found);
+void CollectExported(TBaseElement* element, std::vector<std::pair<TProperty*, std::string>>& found) {
+  if (!element) return;
+  ForEachElementProperty(element, [&](TProperty* property) {
+    const bool exported = TextToBool(property->Attributes().GetValue("export")) != 0;
+    // Reading the value settles an unset type from the instance's attributes;
+    // a property with its type is passed over when it is not exported.
+    if (!exported && property->GetValueType() != 0) return;
+    std::string value;
+    GetPropertyValueAndType(property, element, value);
+    if (exported) found.emplace_back(property, std::move(value));
+  });
+  TElementList& children = element->Children();
+  for (int i = 0; i < children.Count(); ++i) {
+    TBaseElement* child = AsElement(children.TOMNodeList::GetItem(i));
+    if (!child) break;
+    CollectExported(child, found);
+  }
 }
 
 constexpr int kXslTemplateKind = 12;
@@ -442,7 +447,7 @@ void TXSLCompiler::ApplyExportedProperties() {
   if (!root_) return;
   std::vector<std::pair<TProperty*, std::string>> exported;
   root_->ResetChildIteration();
-  CollectExported(*root_, exported);
+  CollectExported(root_->Element(), exported);
   for (const auto& [property, value] : exported) VarPool().ExpandText(value, property);
 }
 

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "deploy/buildlist.h"
 #include "deploy/buildrun.h"
 #include "deploy/buildrunprogress.h"
@@ -33,6 +35,7 @@
 #include "model/page.h"
 #include "model/serveritemtypes.h"
 #include "model/varpool.h"
+#include "pagemodel/descriptors.h"
 #include "pagemodel/pageutils.h"
 #include "pagemodel/project.h"
 #include "pagemodel/vpage.h"
@@ -48,6 +51,25 @@ bool g_skipValidation = false;
 TEPage* g_generatedAlternate = nullptr;
 // Date-time given to the outputs of the page just compiled.
 std::int64_t g_reloadStamp = 0;
+// The preview placeholder written in the page loop under way: its text never
+// changes, so one write serves every page of the run. Empty outside the loop.
+std::string g_placeholderOfRun;
+bool g_inPageLoop = false;
+
+// Marks the page loop under way, also when it leaves by an exception.
+class TPageLoopScope {
+public:
+  TPageLoopScope() {
+    g_inPageLoop = true;
+    g_placeholderOfRun.clear();
+  }
+  ~TPageLoopScope() {
+    g_inPageLoop = false;
+    g_placeholderOfRun.clear();
+  }
+  TPageLoopScope(const TPageLoopScope&) = delete;
+  TPageLoopScope& operator=(const TPageLoopScope&) = delete;
+};
 
 std::string WithoutExt(const std::string& path) {
   return path.substr(0, path.size() - ExtractFileExt(path).size());
@@ -165,19 +187,22 @@ bool PageIsDynamic() {
 }
 
 void DetectDynamicProperty(TProperty* property) {
-  if (!property) return;
+  // Nothing below can make the page more dynamic than it is.
+  if (!property || g_dynamic) return;
   const std::string value = property->GetValue();
-  if (!Trim(value).empty()) {
+  if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) > ' '; })) {
     const int type = property->GetValueType();
-    TBaseElement* element = dynamic_cast<TBaseElement*>(property->GetOwnerElement());
     if (type == 39 || type == 42 || type == 56 || type == 57) g_dynamic = true;
     if (type == 41 && property->GetName() == "dispif") g_dynamic = true;
-    if (element && element->GetElementType() == 7 && property->GetName() == "genas" && value != "div") g_dynamic = true;
+    if (value != "div" && property->GetName() == "genas") {
+      auto* element = dynamic_cast<TBaseElement*>(property->GetOwnerElement());
+      if (element && element->GetElementType() == 7) g_dynamic = true;
+    }
     if (type == 29 && value.find("<xsl:") != std::string::npos) g_dynamic = true;
     if (ContainsMacroCall(value)) g_dynamic = true;
   }
   TOMPropList& subs = property->SubProperties();
-  for (int i = 0; i < subs.Count(); ++i) DetectDynamicProperty(subs.GetItem(i));
+  for (int i = 0; i < subs.Count() && !g_dynamic; ++i) DetectDynamicProperty(PropertyListItem(subs, i));
 }
 
 void DetectDynamicElement(TBaseElement* element) {
@@ -190,7 +215,7 @@ void DetectDynamicElement(TBaseElement* element) {
   TElementList& children = element->Children();
   for (int i = 0; i < children.Count(); ++i) DetectDynamicElement(children.GetElement(i));
   TOMPropList& props = element->SubProperties();
-  for (int i = 0; i < props.Count(); ++i) DetectDynamicProperty(props.GetItem(i));
+  for (int i = 0; i < props.Count() && !g_dynamic; ++i) DetectDynamicProperty(PropertyListItem(props, i));
 }
 
 void DetectDynamicPage(TEPage* page) {
@@ -315,6 +340,7 @@ bool CollectPage(TEPage* page, bool compile) {
 // --- compiling -----------------------------------------------------------------------------
 
 bool RunPageLoop() {
+  TPageLoopScope loop;
   TBuildRunState& run = BuildRun();
   TBuildPreview& preview = *run.BuildPreview;
   run.CompiledCount = 0;
@@ -429,7 +455,10 @@ bool CompileOnePage(TPWPage& entry) {
     previewXml = PreviewXmlFile(page);
     if (previewXml.empty() || !FileExists(previewXml)) {
       previewXml = PathOrganizer().ProjectDir() + "~.xml";
-      WritePreviewPlaceholder(previewXml);
+      if (!g_inPageLoop || g_placeholderOfRun != previewXml || !FileExists(previewXml)) {
+        WritePreviewPlaceholder(previewXml);
+        if (g_inPageLoop) g_placeholderOfRun = previewXml;
+      }
     }
   }
   // 4.

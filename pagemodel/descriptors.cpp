@@ -88,8 +88,8 @@ bool DefinitionHides(const TOMDef* def) {
   return HinHoldsA(def);
 }
 
-bool IsEditable(const TOMDef* def, const TProperty* prop) {
-  const std::string v = Trim(def ? def->GetAttribute("editable") : InstanceAttr(prop, "editable"));
+bool IsEditableText(const std::string& text) {
+  const std::string v = Trim(text);
   return !SameText(v, "false") && !SameText(v, "ineditor");
 }
 
@@ -117,6 +117,52 @@ bool IsInsideProjectOrLibrary(const std::string& path) {
   }
   return false;
 }
+
+// Whether the property rule flags of the element's own nodes count: an
+// instance of a component or an inherited child, or a page with a base of its own.
+bool ElementInstanceRules(TBaseElement* e) {
+  if (!e) return false;
+  TDesignerNode* designer = AsDesignerNode(e);
+  if (designer && designer->IsDesignerPage()) {
+    auto* model = dynamic_cast<TBaseElement*>(designer->ModelCounterpart());
+    TBaseElement* base = model ? model->GetBase() : nullptr;
+    return model && !model->IsStandardDefinition() && base && !base->IsStandardDefinition();
+  }
+  return !Trim(e->GetAttr("qxcinst")).empty() || e->IsInheritedChild();
+}
+
+// The instance attributes a descriptor reads, found in one pass over the
+// property's attribute list instead of one search per name. Each slot holds
+// what the list's Find answers for that name.
+class TInstanceAttrs {
+public:
+  enum TSlot { Caption, Range, Restr, Element, Export, Theme, Options, Cat, Type, Default, Editable, SlotCount };
+
+  explicit TInstanceAttrs(const TProperty* prop) {
+    static const std::string kNames[SlotCount] = {"caption", "range", "restr", "element", "export",  "theme",
+                                                  "options", "cat",   "type",  "default", "editable"};
+    const TOMAttrList& list = prop->Attributes();
+    if (list.Count() == 0 || list.IsClearing() || list.IsDestroying()) return;
+    unsigned found = 0;
+    // Last match first, as Find does.
+    for (int i = list.Count() - 1; i >= 0 && found != (1u << SlotCount) - 1; --i) {
+      TOMNode* item = list.GetItem(i);
+      const std::string name = item->GetName();
+      for (int k = 0; k < SlotCount; ++k) {
+        if ((found & (1u << k)) || !list.SameName(name, kNames[k])) continue;
+        found |= 1u << k;
+        items_[k] = dynamic_cast<const TAttribute*>(item);
+        break;
+      }
+    }
+  }
+
+  bool Has(TSlot slot) const { return items_[slot] != nullptr; }
+  std::string Value(TSlot slot) const { return items_[slot] ? items_[slot]->GetValue() : std::string(); }
+
+private:
+  const TAttribute* items_[SlotCount] = {};
+};
 
 }  // namespace
 
@@ -315,21 +361,18 @@ TPropNode* TEPropRoot::FindPropNode(const std::string& path) {
 TPropNode::TPropNode(TEPropRoot* parent, int mode, TProperty* prop, TBaseElement* element)
     : TEPropRoot(parent, mode), prop_(prop) {
   element_ = element ? element : (prop ? NearestElement(prop->GetOwner()) : nullptr);
-  TBaseElement* e = element_;
-  if (e) {
-    TDesignerNode* designer = AsDesignerNode(e);
-    if (designer && designer->IsDesignerPage()) {
-      auto* model = dynamic_cast<TBaseElement*>(designer->ModelCounterpart());
-      TBaseElement* base = model ? model->GetBase() : nullptr;
-      instanceRules_ = model && !model->IsStandardDefinition() && base && !base->IsStandardDefinition();
-    } else {
-      instanceRules_ = !Trim(e->GetAttr("qxcinst")).empty() || e->IsInheritedChild();
-    }
+  instanceRules_ = ElementInstanceRules(element_);
+  if (prop_) def_ = LookUpDefinition(prop_, element_);
+}
+
+TPropNode::TPropNode(TEPropRoot* parent, int mode, TProperty* prop, TBaseElement* element, bool instanceRules)
+    : TEPropRoot(parent, mode), prop_(prop), instanceRules_(instanceRules) {
+  element_ = element;
+  if (!element_ && prop_) {
+    element_ = NearestElement(prop_->GetOwner());
+    instanceRules_ = ElementInstanceRules(element_);
   }
-  if (prop_) {
-    prop_->SubProperties().ResetIterator();
-    def_ = LookUpDefinition(prop_, element_);
-  }
+  if (prop_) def_ = LookUpDefinition(prop_, element_);
 }
 
 // What GetDescriptor takes from a property's definition; the same for every
@@ -363,9 +406,39 @@ const TPropDefPart& PropDefPartOf(const TOMDef* def) {
   part->Range = def->GetAttribute("range");
   part->Cat = FirstChar(def->GetAttribute("cat"));
   part->Hides = DefinitionHides(def);
-  part->Editable = IsEditable(def, nullptr);
+  part->Editable = IsEditableText(def->GetAttribute("editable"));
   def->SetPropDefPart(part);
   return *def->PropDefPart();
+}
+
+// Value and PropType as the descriptor answers them. Attr reads an instance
+// attribute; it is asked only where the definition leaves the answer open.
+template <class TAttr>
+std::uint8_t DescriptorValueAndType(TProperty* prop, const TOMDef* def, const TPropDefPart* part, TAttr attr,
+                                    std::string& value) {
+  value = prop->GetValue();
+  auto type = static_cast<std::uint8_t>(prop->GetValueType());
+  const auto typeAttr = [&] {
+    return static_cast<std::uint8_t>(PropertyTypeFromName(Trim(attr(TInstanceAttrs::Type))));
+  };
+  if (def && part) {
+    if (!part->IsTemplate)
+      type = part->PropType;
+    else if (type == 0)
+      type = typeAttr();
+    return type;
+  }
+  if (value.empty()) value = attr(TInstanceAttrs::Default);
+  if (type == 0) {
+    type = typeAttr();
+    prop->SetValueType(type);
+  }
+  return type;
+}
+
+const std::vector<std::string>& BooleanOptions() {
+  static const std::vector<std::string> options = SplitOptions("True,False");
+  return options;
 }
 
 }  // namespace
@@ -373,52 +446,43 @@ const TPropDefPart& PropDefPartOf(const TOMDef* def) {
 void TPropNode::GetDescriptor(TPropDesc& desc) {
   desc = TPropDesc();
   if (!prop_) return;
+  const TInstanceAttrs attrs(prop_);
   desc.Name = prop_->GetName();
-  desc.Value = prop_->GetValue();
-  desc.PropType = prop_->GetValueType();
-  std::uint16_t defRules = 0;
   const TPropDefPart* part = def_ ? &PropDefPartOf(def_) : nullptr;
+  desc.PropType = DescriptorValueAndType(
+      prop_, def_, part, [&attrs](TInstanceAttrs::TSlot slot) { return attrs.Value(slot); }, desc.Value);
+  std::uint16_t defRules = 0;
   if (part) {
-    const bool isTemplate = part->IsTemplate;
-    desc.IsTemplate = isTemplate && SameText(desc.Name, def_->GetName());
+    desc.IsTemplate = part->IsTemplate && SameText(desc.Name, def_->GetName());
     desc.UsrDefProps = part->UsrDefProps;
-    if (!isTemplate)
-      desc.PropType = part->PropType;
-    else if (desc.PropType == 0)
-      desc.PropType = static_cast<std::uint8_t>(PropertyTypeFromName(Trim(InstanceAttr(prop_, "type"))));
     desc.Caption = part->Caption;
     defRules = part->Rules;
     desc.Flags = defRules;
     desc.Restr = part->Restr;
-    desc.Options = part->Options;
     desc.Range = part->Range;
     desc.Cat = part->Cat;
   } else {
     desc.UsrDefProps = true;
-    if (desc.Value.empty()) desc.Value = InstanceAttr(prop_, "default");
-    if (desc.PropType == 0) {
-      desc.PropType = static_cast<std::uint8_t>(PropertyTypeFromName(Trim(InstanceAttr(prop_, "type"))));
-      prop_->SetValueType(desc.PropType);
-    }
   }
-  if (std::string caption = InstanceAttr(prop_, "caption"); !caption.empty()) desc.Caption = caption;
-  bool hasRange = false;
-  if (std::string range = InstanceAttr(prop_, "range", &hasRange); hasRange) desc.Range = range;
+  if (std::string caption = attrs.Value(TInstanceAttrs::Caption); !caption.empty()) desc.Caption = std::move(caption);
+  if (attrs.Has(TInstanceAttrs::Range)) desc.Range = attrs.Value(TInstanceAttrs::Range);
   if (instanceRules_) desc.Flags = prop_->GetRules();
   desc.Flags |= defRules;
   const bool definitionHides = part && part->Hides;
   if (definitionHides) desc.Flags |= kHidden;
-  if (std::string restr = InstanceAttr(prop_, "restr"); !restr.empty()) desc.Restr = restr;
-  desc.Element = InstanceAttr(prop_, "element");
-  desc.Export = TextToBool(InstanceAttr(prop_, "export")) != 0;
-  desc.Theme = TextToBool(InstanceAttr(prop_, "theme")) != 0;
-  if (std::string options = InstanceAttr(prop_, "options"); !options.empty())
+  if (std::string restr = attrs.Value(TInstanceAttrs::Restr); !restr.empty()) desc.Restr = std::move(restr);
+  desc.Element = attrs.Value(TInstanceAttrs::Element);
+  desc.Export = TextToBool(attrs.Value(TInstanceAttrs::Export)) != 0;
+  desc.Theme = TextToBool(attrs.Value(TInstanceAttrs::Theme)) != 0;
+  if (std::string options = attrs.Value(TInstanceAttrs::Options); !options.empty())
     desc.Options = SplitOptions(options);
   else if (desc.PropType == 3)
-    desc.Options = SplitOptions("True,False");
-  bool hasCat = false;
-  if (std::string cat = InstanceAttr(prop_, "cat", &hasCat); hasCat) desc.Cat = FirstChar(cat);
-  if (part ? !part->Editable : !IsEditable(nullptr, prop_)) {
+    desc.Options = BooleanOptions();
+  else if (part)
+    desc.Options = part->Options;
+  if (attrs.Has(TInstanceAttrs::Cat)) desc.Cat = FirstChar(attrs.Value(TInstanceAttrs::Cat));
+  const bool editable = part ? part->Editable : IsEditableText(attrs.Value(TInstanceAttrs::Editable));
+  if (!editable) {
     desc.Flags |= kHidden | kReadOnly;
   } else if (!definitionHides && (desc.Flags & (kHidden | kReadOnly)) && IsUnrestricted()) {
     desc.Flags &= ~(kHidden | kReadOnly);
@@ -433,7 +497,7 @@ bool TPropNode::GetNextSubNode(TPropNode*& node, bool freePrevious) {
   while (auto* next = dynamic_cast<TProperty*>(ItemAfterSkipping(list, subIndex_))) {
     ++subIndex_;
     if (SameText(next->GetName(), "x-x")) continue;
-    node = new TPropNode(this, mode_, next, element_);
+    node = new TPropNode(this, mode_, next, element_, instanceRules_);
     return true;
   }
   subIndex_ = 0;
@@ -445,7 +509,7 @@ TPropNode* TPropNode::FindSubNode(const std::string& path) {
   std::vector<std::string> names;
   PageUtils().SplitDottedName(path, names);
   TProperty* prop = PageUtils().FindPropertyByPath(prop_, names);
-  return prop ? new TPropNode(this, mode_, prop, element_) : nullptr;
+  return prop ? new TPropNode(this, mode_, prop, element_, instanceRules_) : nullptr;
 }
 
 TElmNode* TPropNode::GetElmNode() {
@@ -574,12 +638,17 @@ bool TElmNode::GetNextProperty(TPropNode*& node, bool freePrevious) {
   TOMPropList& list = element_->SubProperties();
   if (auto* prop = dynamic_cast<TProperty*>(ItemAfterSkipping(list, propIndex_))) {
     ++propIndex_;
-    node = new TPropNode(this, mode_, prop, element_);
+    node = new TPropNode(this, mode_, prop, element_, PropertyInstanceRules());
     return true;
   }
   propIndex_ = 0;
   list.ResetIterator();
   return false;
+}
+
+bool TElmNode::PropertyInstanceRules() {
+  if (instanceRules_ < 0) instanceRules_ = ElementInstanceRules(element_) ? 1 : 0;
+  return instanceRules_ == 1;
 }
 
 void TElmNode::ResetChildIteration() {
@@ -602,26 +671,69 @@ void SetCurrentElementNode(TElmNode* node) {
 
 // --- the compiler's getter ------------------------------------------------------------------
 
+std::uint8_t GetPropertyValueAndType(TProperty* prop, TBaseElement* element, std::string& value) {
+  value.clear();
+  if (!prop) return 0;
+  if (!element) element = NearestElement(prop->GetOwner());
+  TOMDef* def = LookUpDefinition(prop, element);
+  const TPropDefPart* part = def ? &PropDefPartOf(def) : nullptr;
+  return DescriptorValueAndType(
+      prop, def, part,
+      [prop](TInstanceAttrs::TSlot slot) {
+        return InstanceAttr(prop, slot == TInstanceAttrs::Type ? "type" : "default");
+      },
+      value);
+}
+
+TProperty* PropertyListItem(const TOMPropList& list, int index) {
+  // Nearly every item is a plain property, whose kind code says so without a cast.
+  TOMNode* node = list.TOMNodeList::GetItem(index);
+  if (node->GetKind() == okProperty) return static_cast<TProperty*>(node);
+  return dynamic_cast<TProperty*>(node);
+}
+
+namespace {
+
+// Steps by index as ItemAfterSkipping does, so that a list changed by a visit
+// goes on from the same position; the walk ends at an item that is no property.
+void VisitSubProperties(TOMPropList& list, bool skipHidden, const std::function<void(TProperty*)>& visit) {
+  for (int i = 0; i < list.Count(); ++i) {
+    TProperty* prop = PropertyListItem(list, i);
+    if (!prop) return;
+    if (skipHidden && SameText(prop->GetName(), "x-x")) continue;
+    visit(prop);
+    VisitSubProperties(prop->SubProperties(), true, visit);
+  }
+}
+
+}  // namespace
+
+void ForEachElementProperty(TBaseElement* element, const std::function<void(TProperty*)>& visit) {
+  if (element) VisitSubProperties(element->SubProperties(), false, visit);
+}
+
 void GetElementPropValue(const std::string& path, bool expand, TEPropRoot* root, std::string& value) {
   value.clear();
   if (!root) root = CurrentElementNode();
   if (!root) return;
-  std::unique_ptr<TPropNode> node(root->FindPropNode(path));
-  if (!node) return;
-  TPropDesc desc;
-  node->GetDescriptor(desc);
-  value = desc.Value;
-  TProperty* prop = node->Prop();
+  // The property is read straight from the model: a descriptor node would
+  // answer the same value and type, at the price of an allocation and the
+  // element's rule checks for every property the compiler asks for.
+  std::vector<std::string> names;
+  PageUtils().SplitDottedName(path, names);
+  TProperty* prop = PageUtils().FindPropertyByPath(root->Element(), names);
+  if (!prop) return;
+  TBaseElement* element = root->Element() ? root->Element() : NearestElement(prop->GetOwner());
+  const int type = GetPropertyValueAndType(prop, element, value);
   if (expand) {
     PageUtils().ClearGuard();
     value = VarPool().ExpandText(value, prop);
   }
-  const int type = desc.PropType;
   if (IsFileValueType(type)) {
     const bool keepsAbsolute = (type == 8 || type == 50) && PathHasDrive(value);
     if (!keepsAbsolute && value.find('/') == std::string::npos && !ContainsMacroCall(value)) {
       // Outside a page (a library element) the property's own file refers.
-      std::string referrer = PageFileOf(node->Element());
+      std::string referrer = PageFileOf(element);
       if (referrer.empty()) referrer = prop->GetFilePath();
       if (!referrer.empty()) value = ResolveAgainstReferrer(referrer, value);
     }

@@ -12,6 +12,7 @@
 // ownership.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ class TElmNode;
 class TOMDef;
 class TPropNode;
 class TProperty;
+class TOMPropList;
 struct TCSSFontRec;
 
 // --- element rule bits -------------------------------------------------------------
@@ -187,6 +189,10 @@ public:
   void GetFontDesc(TCSSFontRec& font) const;
 
 private:
+  friend class TElmNode;
+  // For nodes of the same element, whose rule flags count the same way.
+  TPropNode(TEPropRoot* parent, int mode, TProperty* prop, TBaseElement* element, bool instanceRules);
+
   TOMDef* def_ = nullptr;
   int subIndex_ = 0;
   TProperty* prop_ = nullptr;
@@ -212,9 +218,13 @@ public:
   bool HasChildElements() const;
 
 private:
+  // Whether the rule flags of the element's properties count; asked of the element once.
+  bool PropertyInstanceRules();
+
   TOMDef* def_ = nullptr;
   int propIndex_ = 0;
   int childIndex_ = 0;
+  std::int8_t instanceRules_ = -1;
   TElementRect rect_ = kUnfilledRect;
 };
 
@@ -230,6 +240,16 @@ void SetCurrentElementNode(TElmNode* node);
 // against the property's page, sub-application prefixes in front of page
 // lists and booleans in lower case. Empty when there is no such property.
 void GetElementPropValue(const std::string& path, bool expand, TEPropRoot* root, std::string& value);
+// What a descriptor of the property answers for Value and PropType, without
+// making a node. Element nil: the nearest element among the property's owners.
+std::uint8_t GetPropertyValueAndType(TProperty* prop, TBaseElement* element, std::string& value);
+// The properties below the element in the order in which the node iterators
+// give them (GetNextProperty, then GetNextSubNode depth first, "x-x" ones
+// passed over), without making nodes: each property before its sub-properties.
+void ForEachElementProperty(TBaseElement* element, const std::function<void(TProperty*)>& visit);
+// The list's item at Index as a property (nil for another kind of node), as
+// the list's GetItem answers it, for walks that visit every property of a page.
+TProperty* PropertyListItem(const TOMPropList& list, int index);
 
 void GetElementRectFromNode(TEPropRoot* node, TElementRect& rect);
 void GetElementPos(TEPropRoot* node, int& top, int& left);

@@ -294,33 +294,32 @@ void GenerateGraphicTextImage(TBaseElement* element, TProperty* property, int ty
   }
 }
 
-void CheckProperty(TBaseElement* element, TPropNode& node) {
-  TPropDesc desc;
-  node.GetDescriptor(desc);
-  TProperty* property = node.Prop();
-  const int type = desc.PropType;
-  if (property && !desc.Value.empty()) {
+void CheckProperty(TBaseElement* element, TProperty* property) {
+  std::string value;
+  const int type = GetPropertyValueAndType(property, element, value);
+  if (!value.empty()) {
     if (type == kElementSelectionType) {
-      const std::string restr = property->GetAttr("restr");
-      const std::unique_ptr<TElementSelection> selected =
-          SelectElementsByPath(element, restr.empty() ? desc.Restr : restr, false);
+      std::string restr = property->GetAttr("restr");
+      if (restr.empty()) {
+        TPropDesc desc;
+        TPropNode(nullptr, dmUndecided, property, element).GetDescriptor(desc);
+        restr = desc.Restr;
+      }
+      const std::unique_ptr<TElementSelection> selected = SelectElementsByPath(element, restr, false);
       bool found = false;
       if (selected)
-        for (const TSelectedElement& s : *selected) found = found || s.Name == desc.Value;
+        for (const TSelectedElement& s : *selected) found = found || s.Name == value;
       if (!found)
         GetEventHandler()->AddEvent(Format("Selected element \"%s\" is missing. Element: \"%s\", Property: \"%s\"",
-                                           desc.Value, ElementPathText(element), property->GetDottedName()),
+                                           value, ElementPathText(element), property->GetDottedName()),
                                     3);
     } else if (type == kFileType || type == kImageType) {
-      CheckFileProperty(element, property, type, desc.Value);
+      CheckFileProperty(element, property, type, value);
     }
   }
   // The image is made also without a background picture, and variant groups carry no value.
-  if (property && BuildRunning() && element->GetElementType() == kGraphicTextKind &&
-      (type == kImageType || type == kGroupType))
+  if (BuildRunning() && element->GetElementType() == kGraphicTextKind && (type == kImageType || type == kGroupType))
     GenerateGraphicTextImage(element, property, type);
-  TPropNode* sub = nullptr;
-  while (node.GetNextSubNode(sub, true)) CheckProperty(element, *sub);
 }
 
 void CheckElementResourcesNow(TBaseElement* element) {
@@ -337,10 +336,8 @@ void CheckElementResourcesNow(TBaseElement* element) {
     RegisterRichTextResources(element);
     return;
   }
-  // A node of its own: the walk's iteration over the element stays where it is.
-  TElmNode elementNode(nullptr, dmUndecided, element);
-  TPropNode* property = nullptr;
-  while (elementNode.GetNextProperty(property, true)) CheckProperty(element, *property);
+  // Straight over the model: the walk's iteration over the element stays where it is.
+  ForEachElementProperty(element, [element](TProperty* property) { CheckProperty(element, property); });
 }
 
 }  // namespace

@@ -169,6 +169,27 @@ TEST_F(SampleBuildTest, TheFirstBuildCompilesEveryPageAndCopiesTheSite) {
   EXPECT_EQ(RowsOfKind("0").back(), "Build finished successfully") << AllRowText();
 }
 
+// The pages without a preview file share one placeholder; every run writes it
+// afresh, whatever another command left in it.
+TEST_F(SampleBuildTest, EachRunWritesThePreviewPlaceholderAfresh) {
+  const QString placeholder = ToQString(ToNativePath(PathOrganizer().ProjectDir() + "~.xml"));
+  const auto read = [&placeholder] {
+    QFile f(placeholder);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(missing)");
+  };
+  const std::string expected =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?xml-stylesheet type=\"text/xsl\"?>\r\n<root/>";
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(read(), expected);
+  {
+    QFile f(placeholder);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("<other/>");
+  }
+  ASSERT_TRUE(Build(true)) << AllRowText();
+  EXPECT_EQ(read(), expected);
+}
+
 TEST_F(SampleBuildTest, ASecondBuildCompilesNothingAndATouchedPageRebuildsWithItsDependants) {
   ASSERT_TRUE(Build()) << AllRowText();
   const std::string dep = ReadWeb("@.dep");

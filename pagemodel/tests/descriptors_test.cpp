@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "foundation/exceptions.h"
+#include "foundation/vocabulary.h"
 #include "pagemodel/tests/pagefixture.h"
 #include "pagemodel/xmlvalues.h"
 
@@ -336,6 +338,89 @@ TEST_F(DescriptorsTest, IteratorsWalkTheirListWithoutDisturbingEachOther) {
   while (root.GetNextProperty(prop, false)) ++properties;
   EXPECT_EQ(properties, panel->SubProperties().Count());
   EXPECT_EQ(root.Children().size(), 2u + properties);  // kept: a, b and the unfreed ones
+}
+
+// The compiler walks the model directly; it must meet the properties in the
+// nodes' order and read the values and types their descriptors answer.
+TEST_F(DescriptorsTest, TheModelWalkAndTheValueGetterAnswerWhatTheNodesAnswer) {
+  test::TDefs defs;
+  TOMDef* boolDef = defs.Add("visible", {{"type", "boolean"}});
+  TOMDef* templateDef = defs.Add("param", {{"type", "integer"}, {"istemplate", "true"}});
+  TProperty* visible = AddProp(panel, "visible", 0, "TRUE");
+  visible->SetDefinitionRaw(boolDef);
+  TProperty* param = AddProp(panel, "param", 0, "7");  // a template takes the instance's type
+  param->SetDefinitionRaw(templateDef);
+  param->SetAttr("type", "string");
+  TProperty* font = AddProp(panel, "font", 19, "");
+  for (const char* name : {"family", "x-x", "size"}) AddProp(font, name, 1, name);
+  TProperty* size = font->SubProperties().Find("size");
+  AddProp(size, "unit", 1, "px");
+  AddProp(AddProp(size, "X-X", 1, ""), "inner", 1, "hidden");  // passed over with its subtree
+  TProperty* loose = AddProp(panel, "loose", 0, "");           // no definition: default and type attributes
+  loose->SetAttr("default", "5");
+  loose->SetAttr("type", "integer");
+  AddProp(panel, "x-x", 1, "top level");  // only below the element's own properties is "x-x" passed over
+
+  TElmNode root(nullptr, dmRestricted, panel);
+  std::vector<TPropNode*> nodes;
+  std::function<void(TPropNode*)> collect = [&](TPropNode* node) {
+    nodes.push_back(node);
+    TPropNode* sub = nullptr;
+    while (node->GetNextSubNode(sub, false)) collect(sub);
+  };
+  TPropNode* property = nullptr;
+  while (root.GetNextProperty(property, false)) collect(property);
+
+  std::vector<TProperty*> walked;
+  ForEachElementProperty(panel, [&](TProperty* p) { walked.push_back(p); });
+  ASSERT_EQ(walked.size(), nodes.size());
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    EXPECT_EQ(walked[i], nodes[i]->Prop()) << i;
+    TPropDesc desc;
+    nodes[i]->GetDescriptor(desc);
+    std::string value = "old";
+    EXPECT_EQ(GetPropertyValueAndType(walked[i], panel, value), desc.PropType) << desc.Name;
+    EXPECT_EQ(value, desc.Value) << desc.Name;
+  }
+  std::string value;
+  EXPECT_EQ(GetPropertyValueAndType(param, nullptr, value), PropertyTypeFromName("string"));  // nearest element
+  EXPECT_EQ(value, "7");
+  EXPECT_EQ(GetPropertyValueAndType(loose, panel, value), PropertyTypeFromName("integer"));
+  EXPECT_EQ(value, "5");
+  EXPECT_EQ(GetPropertyValueAndType(nullptr, panel, value), 0);
+  EXPECT_EQ(value, "");
+  ForEachElementProperty(nullptr, [](TProperty*) { ADD_FAILURE(); });
+}
+
+// Iterated nodes take the element's instance rules as a node made on its own does.
+TEST_F(DescriptorsTest, IteratedNodesCountTheInstanceRulesOfTheirElement) {
+  TBaseElement* instance = Add(panel, "Instance1", kButton);
+  instance->SetAttr("qxcinst", "Comp1");
+  TProperty* caption = AddProp(instance, "caption", 1, "Go");
+  AddProp(caption, "inner", 1, "x");
+  for (TProperty* p : {caption, caption->SubProperties().Find("inner")}) {
+    p->SetAttr("rules", "ro");
+    p->ReparseRules();
+  }
+  TElmNode root(nullptr, dmRestricted, instance);
+  TPropNode* node = nullptr;
+  ASSERT_TRUE(root.GetNextProperty(node, false));
+  TPropNode alone(nullptr, dmRestricted, caption, instance);
+  EXPECT_TRUE(alone.InstanceRules());
+  EXPECT_EQ(node->InstanceRules(), alone.InstanceRules());
+  TPropDesc a, b;
+  node->GetDescriptor(a);
+  alone.GetDescriptor(b);
+  EXPECT_EQ(a.Flags, b.Flags);
+  EXPECT_NE(a.Flags & 0x20, 0);  // the instance's read-only rule counts
+  TPropNode* sub = nullptr;
+  ASSERT_TRUE(node->GetNextSubNode(sub, false));
+  EXPECT_TRUE(sub->InstanceRules());
+
+  TElmNode plain(nullptr, dmRestricted, Add(panel, "Plain1", kButton));
+  AddProp(plain.Element(), "caption", 1, "Go");
+  ASSERT_TRUE(plain.GetNextProperty(node, false));
+  EXPECT_FALSE(node->InstanceRules());
 }
 
 TEST_F(DescriptorsTest, NodesOwnWhatHangsBelowThemAndWhatWasMadeAboveThem) {
