@@ -50,6 +50,8 @@ TOMNode::~TOMNode() {
   if (!released_) BeforeDestruction();
   destroying_ = true;
   notifiers_.clear();
+  notifierIndex_.reset();
+  notifierHoles_ = 0;
   releasing_ = false;
 }
 
@@ -97,7 +99,12 @@ void TOMNode::BeforeDestruction() noexcept {
   while (!notifiers_.empty()) {
     TOMNodeNotifier* n = notifiers_.back();
     notifiers_.pop_back();
-    if (n && n->OnRelease) GuardReleaseStep("notifier", [this, n] { n->OnRelease(this); });
+    if (!n) {
+      --notifierHoles_;
+      continue;
+    }
+    if (notifierIndex_) notifierIndex_->erase(n);
+    if (n->OnRelease) GuardReleaseStep("notifier", [this, n] { n->OnRelease(this); });
   }
   if (!OMNotificationsLocked() && broadcasts_)
     GuardReleaseStep("broadcast", [this] { BroadcastNodeEvent(evNodeReleased, owner_, this, nullptr); });
@@ -183,6 +190,52 @@ void TOMNode::ExcludeState(TOMNodeState bits, bool, bool includeSelf) {
   if (includeSelf) state_ &= ~bits;
 }
 
+namespace {
+
+// The deep state walk under way on this thread: nodes carry the number of
+// the walk that visited them.
+struct TStateWalk {
+  std::uint32_t last = 0;
+  std::uint32_t current = 0;
+  TOMNodeState bits = 0;
+  bool include = false;
+  int depth = 0;
+};
+
+thread_local TStateWalk g_stateWalk;
+
+}  // namespace
+
+void TOMNode::WalkState(TOMNode* node, TOMNodeState bits, bool include) {
+  if (!node) return;
+  TStateWalk& walk = g_stateWalk;
+  const bool sameWalk = walk.depth > 0 && walk.bits == bits && walk.include == include;
+  if (sameWalk && node->stateWalkMark_ == walk.current) return;
+  const TStateWalk outer = walk;
+  if (!sameWalk) {
+    walk.current = ++walk.last;
+    if (walk.current == 0) walk.current = ++walk.last;  // 0 marks no walk
+    walk.bits = bits;
+    walk.include = include;
+  }
+  node->stateWalkMark_ = walk.current;
+  ++walk.depth;
+  struct Restore {
+    TStateWalk& walk;
+    const TStateWalk& outer;
+    ~Restore() {
+      walk.current = outer.current;
+      walk.bits = outer.bits;
+      walk.include = outer.include;
+      walk.depth = outer.depth;
+    }
+  } restore{walk, outer};
+  if (include)
+    node->IncludeState(bits, true, true);
+  else
+    node->ExcludeState(bits, true, true);
+}
+
 // --- assignment ----------------------------------------------------------------
 
 void TOMNode::AssignTo(TOMNode* target, bool) {
@@ -219,17 +272,71 @@ void TOMNode::SetOwner(TOMNode* owner) {
   OwnerChanged();
 }
 
+namespace {
+
+// Below this many observers a scan is cheaper than the index.
+constexpr std::size_t kNotifierIndexFrom = 8;
+
+}  // namespace
+
 void TOMNode::AddNotifier(TOMNodeNotifier* notifier) {
   if (!notifier || HasNotifier(notifier)) return;
   notifiers_.push_back(notifier);
+  if (notifierIndex_)
+    notifierIndex_->emplace(notifier, notifiers_.size() - 1);
+  else if (notifiers_.size() > kNotifierIndexFrom)
+    IndexNotifiers();
 }
 
 void TOMNode::RemoveNotifier(TOMNodeNotifier* notifier) {
-  std::erase(notifiers_, notifier);
+  if (!notifier) return;
+  if (notifierIndex_) {
+    const auto it = notifierIndex_->find(notifier);
+    if (it == notifierIndex_->end()) return;
+    const std::size_t slot = it->second;
+    notifierIndex_->erase(it);
+    DropNotifierSlot(slot);
+    return;
+  }
+  const auto it = std::find(notifiers_.begin(), notifiers_.end(), notifier);
+  if (it != notifiers_.end()) DropNotifierSlot(static_cast<std::size_t>(it - notifiers_.begin()));
 }
 
 bool TOMNode::HasNotifier(const TOMNodeNotifier* notifier) const {
+  if (!notifier) return false;
+  if (notifierIndex_) return notifierIndex_->count(notifier) != 0;
   return std::find(notifiers_.begin(), notifiers_.end(), notifier) != notifiers_.end();
+}
+
+void TOMNode::DropNotifierSlot(std::size_t slot) {
+  if (slot + 1 == notifiers_.size()) {
+    notifiers_.pop_back();
+    // Holes left at the end go with it.
+    while (!notifiers_.empty() && !notifiers_.back()) {
+      notifiers_.pop_back();
+      --notifierHoles_;
+    }
+  } else {
+    notifiers_[slot] = nullptr;
+    ++notifierHoles_;
+  }
+  const std::size_t live = notifiers_.size() - notifierHoles_;
+  if (notifierHoles_ > live) {
+    std::erase(notifiers_, nullptr);
+    notifierHoles_ = 0;
+    if (notifierIndex_) {
+      notifierIndex_.reset();
+      if (notifiers_.size() > kNotifierIndexFrom / 2) IndexNotifiers();
+    }
+  }
+}
+
+void TOMNode::IndexNotifiers() {
+  auto index = std::make_unique<std::unordered_map<const TOMNodeNotifier*, std::size_t>>();
+  index->reserve(notifiers_.size() * 2);
+  for (std::size_t i = 0; i < notifiers_.size(); ++i)
+    if (notifiers_[i]) index->emplace(notifiers_[i], i);
+  notifierIndex_ = std::move(index);
 }
 
 void TOMNode::LinkTo(TOMNode* node) {

@@ -433,14 +433,14 @@ void TOMNodeList::IncludeState(TOMNodeState bits, bool deep, bool) {
   if ((bits & nsRemoved) == 0 && (IsClearing() || IsDestroying() || (owner_ && owner_->HasState(nsRemoved)))) return;
   listState_ |= bits;
   if (deep)
-    for (auto& item : items_) item->IncludeState(bits, true, true);
+    for (auto& item : items_) TOMNode::WalkState(item.get(), bits, true);
 }
 
 void TOMNodeList::ExcludeState(TOMNodeState bits, bool deep, bool) {
   if ((bits & nsRemoved) == 0 && (IsClearing() || IsDestroying() || (owner_ && owner_->HasState(nsRemoved)))) return;
   listState_ &= ~bits;
   if (deep)
-    for (auto& item : items_) item->ExcludeState(bits, true, true);
+    for (auto& item : items_) TOMNode::WalkState(item.get(), bits, false);
 }
 
 void TOMNodeList::ResetStates() {

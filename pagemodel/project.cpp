@@ -226,7 +226,7 @@ std::unique_ptr<TLookupUnit> TLookupCache::BuildUnit(TBaseElement* root, bool th
   auto unit = std::make_unique<TLookupUnit>();
   unit->FileName = root->GetFileName();
   unit->ThisPage = thisPage;
-  if (auto* page = dynamic_cast<TEPage*>(root)) unit->ConfigPage = page->IsConfigPage();
+  if (auto* page = NodeCast<TEPage>(root)) unit->ConfigPage = page->IsConfigPage();
   unit->Time = QDateTime::currentMSecsSinceEpoch();
   const std::string caption = unit->Caption();
   const std::string address = unit->Address();
@@ -379,7 +379,7 @@ TLookupList TLookupCache::GetLookupList(const std::string& filter, int mode) {
   }
   TLookupList list;
   const auto& active = ElementLoaderServices().ActivePage;
-  auto* page = dynamic_cast<TEPage*>(active ? active() : nullptr);
+  auto* page = NodeCast<TEPage>(active ? active() : nullptr);
   if (page && (mode != 2 || page->IsConfigPage())) {
     std::unique_ptr<TLookupUnit> unit = BuildUnit(page, true);
     AddEntries(*unit, all, false, list);
@@ -562,8 +562,8 @@ void TProjectSite::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) 
   TEPage::IncludeState(bits, deep, includeSelf);
   if (folders_) folders_->IncludeState(bits, deep);
   if (deep) {
-    if (template_) template_->IncludeState(bits, true);
-    if (dataSource_) dataSource_->IncludeState(bits, true);
+    if (template_) WalkState(template_.get(), bits, true);
+    if (dataSource_) WalkState(dataSource_.get(), bits, true);
   }
 }
 
@@ -571,8 +571,8 @@ void TProjectSite::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) 
   TEPage::ExcludeState(bits, deep, includeSelf);
   if (folders_) folders_->ExcludeState(bits, deep);
   if (deep) {
-    if (template_) template_->ExcludeState(bits, true);
-    if (dataSource_) dataSource_->ExcludeState(bits, true);
+    if (template_) WalkState(template_.get(), bits, false);
+    if (dataSource_) WalkState(dataSource_.get(), bits, false);
   }
 }
 
@@ -593,7 +593,7 @@ bool TProjectSite::PassChangeUp(TOMNode* node) {
 
 std::vector<std::string> TProjectSite::GetAlternateEntries(const TEPage& page) const {
   std::vector<std::string> out;
-  const auto* designer = dynamic_cast<const TVPage*>(&page);
+  const auto* designer = NodeCast<const TVPage>(&page);
   for (const std::string& name : page.GetAlternates()) {
     const TVPage* alternate = designer ? designer->Alternates().FindPage(name) : nullptr;
     if (!alternate) {
