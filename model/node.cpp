@@ -49,8 +49,10 @@ TOMNode::~TOMNode() {
   // observers, with the base steps only.
   if (!released_) BeforeDestruction();
   destroying_ = true;
+  // Observers added while the node went away let go of it too.
+  for (TOMNodeNotifier* n : notifiers_)
+    if (n) Unregister(n);
   notifiers_.clear();
-  notifierIndex_.reset();
   notifierHoles_ = 0;
   releasing_ = false;
 }
@@ -103,7 +105,7 @@ void TOMNode::BeforeDestruction() noexcept {
       --notifierHoles_;
       continue;
     }
-    if (notifierIndex_) notifierIndex_->erase(n);
+    Unregister(n);
     if (n->OnRelease) GuardReleaseStep("notifier", [this, n] { n->OnRelease(this); });
   }
   if (!OMNotificationsLocked() && broadcasts_)
@@ -209,17 +211,29 @@ thread_local TStateWalk g_stateWalk;
 void TOMNode::WalkState(TOMNode* node, TOMNodeState bits, bool include) {
   if (!node) return;
   TStateWalk& walk = g_stateWalk;
-  const bool sameWalk = walk.depth > 0 && walk.bits == bits && walk.include == include;
-  if (sameWalk && node->stateWalkMark_ == walk.current) return;
-  const TStateWalk outer = walk;
-  if (!sameWalk) {
-    walk.current = ++walk.last;
-    if (walk.current == 0) walk.current = ++walk.last;  // 0 marks no walk
-    walk.bits = bits;
-    walk.include = include;
+  if (walk.depth > 0 && walk.bits == bits && walk.include == include) {
+    // A step of the walk under way: once per node.
+    if (node->stateWalkMark_ == walk.current) return;
+    node->stateWalkMark_ = walk.current;
+    ++walk.depth;
+    struct Leave {
+      TStateWalk& walk;
+      ~Leave() { --walk.depth; }
+    } leave{walk};
+    if (include)
+      node->IncludeState(bits, true, true);
+    else
+      node->ExcludeState(bits, true, true);
+    return;
   }
+  // A new walk, or one with other bits inside the walk under way, which goes on afterwards.
+  const TStateWalk outer = walk;
+  walk.current = ++walk.last;
+  if (walk.current == 0) walk.current = ++walk.last;  // 0 marks no walk
+  walk.bits = bits;
+  walk.include = include;
+  walk.depth = outer.depth + 1;
   node->stateWalkMark_ = walk.current;
-  ++walk.depth;
   struct Restore {
     TStateWalk& walk;
     const TStateWalk& outer;
@@ -272,40 +286,44 @@ void TOMNode::SetOwner(TOMNode* owner) {
   OwnerChanged();
 }
 
-namespace {
-
-// Below this many observers a scan is cheaper than the index.
-constexpr std::size_t kNotifierIndexFrom = 8;
-
-}  // namespace
 
 void TOMNode::AddNotifier(TOMNodeNotifier* notifier) {
   if (!notifier || HasNotifier(notifier)) return;
   notifiers_.push_back(notifier);
-  if (notifierIndex_)
-    notifierIndex_->emplace(notifier, notifiers_.size() - 1);
-  else if (notifiers_.size() > kNotifierIndexFrom)
-    IndexNotifiers();
+  if (notifier->registrations_++ == 0) {
+    notifier->node_ = this;
+    notifier->slot_ = notifiers_.size() - 1;
+  } else {
+    notifier->node_ = nullptr;
+  }
 }
 
 void TOMNode::RemoveNotifier(TOMNodeNotifier* notifier) {
-  if (!notifier) return;
-  if (notifierIndex_) {
-    const auto it = notifierIndex_->find(notifier);
-    if (it == notifierIndex_->end()) return;
-    const std::size_t slot = it->second;
-    notifierIndex_->erase(it);
-    DropNotifierSlot(slot);
-    return;
+  if (!notifier || notifier->registrations_ == 0) return;
+  std::size_t slot = notifiers_.size();
+  if (notifier->node_ == this && notifier->slot_ < notifiers_.size() && notifiers_[notifier->slot_] == notifier) {
+    slot = notifier->slot_;
+  } else if (!notifier->node_ || notifier->node_ == this) {
+    for (std::size_t i = notifiers_.size(); i-- > 0;)
+      if (notifiers_[i] == notifier) {
+        slot = i;
+        break;
+      }
   }
-  const auto it = std::find(notifiers_.begin(), notifiers_.end(), notifier);
-  if (it != notifiers_.end()) DropNotifierSlot(static_cast<std::size_t>(it - notifiers_.begin()));
+  if (slot == notifiers_.size()) return;  // held by another node only
+  Unregister(notifier);
+  DropNotifierSlot(slot);
 }
 
 bool TOMNode::HasNotifier(const TOMNodeNotifier* notifier) const {
-  if (!notifier) return false;
-  if (notifierIndex_) return notifierIndex_->count(notifier) != 0;
+  if (!notifier || notifier->registrations_ == 0) return false;
+  if (notifier->node_) return notifier->node_ == this;
   return std::find(notifiers_.begin(), notifiers_.end(), notifier) != notifiers_.end();
+}
+
+void TOMNode::Unregister(TOMNodeNotifier* notifier) {
+  --notifier->registrations_;
+  if (notifier->node_ == this) notifier->node_ = nullptr;
 }
 
 void TOMNode::DropNotifierSlot(std::size_t slot) {
@@ -320,23 +338,12 @@ void TOMNode::DropNotifierSlot(std::size_t slot) {
     notifiers_[slot] = nullptr;
     ++notifierHoles_;
   }
-  const std::size_t live = notifiers_.size() - notifierHoles_;
-  if (notifierHoles_ > live) {
+  if (notifierHoles_ > notifiers_.size() - notifierHoles_) {
     std::erase(notifiers_, nullptr);
     notifierHoles_ = 0;
-    if (notifierIndex_) {
-      notifierIndex_.reset();
-      if (notifiers_.size() > kNotifierIndexFrom / 2) IndexNotifiers();
-    }
+    for (std::size_t i = 0; i < notifiers_.size(); ++i)
+      if (notifiers_[i]->node_ == this) notifiers_[i]->slot_ = i;
   }
-}
-
-void TOMNode::IndexNotifiers() {
-  auto index = std::make_unique<std::unordered_map<const TOMNodeNotifier*, std::size_t>>();
-  index->reserve(notifiers_.size() * 2);
-  for (std::size_t i = 0; i < notifiers_.size(); ++i)
-    if (notifiers_[i]) index->emplace(notifiers_[i], i);
-  notifierIndex_ = std::move(index);
 }
 
 void TOMNode::LinkTo(TOMNode* node) {

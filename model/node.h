@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace qx {
@@ -168,7 +167,24 @@ public:                                                                  \
 // it is released. The node does not own its notifiers.
 class TOMNodeNotifier {
 public:
+  TOMNodeNotifier() = default;
+  // A copy takes the handler, not the registrations.
+  TOMNodeNotifier(const TOMNodeNotifier& other) : OnRelease(other.OnRelease) {}
+  TOMNodeNotifier& operator=(const TOMNodeNotifier& other) {
+    OnRelease = other.OnRelease;
+    return *this;
+  }
+
   std::function<void(TOMNode* node)> OnRelease;
+
+private:
+  friend class TOMNode;
+  // Where the notifier is registered, so that a node finds it without a
+  // scan: how many nodes hold it and, while that is one, which node and in
+  // which slot. Held by more than one node, the nodes look it up.
+  TOMNode* node_ = nullptr;
+  std::size_t slot_ = 0;
+  int registrations_ = 0;
 };
 
 // --- the node ----------------------------------------------------------------
@@ -289,16 +305,15 @@ private:
   TOMNodeList* ownerList_ = nullptr;
   // The list whose NodeReleased takes this node out when it is released.
   TOMNodeList* releaseHook_ = nullptr;
-  void IndexNotifiers();
   void DropNotifierSlot(std::size_t slot);
+  void Unregister(TOMNodeNotifier* notifier);
 
   // The observers in the order they came. A removed one leaves a hole (nil)
   // rather than shifting the rest; the holes go once they outnumber the
-  // observers. A node watched by many (a template element that every loaded
-  // page shows) keeps an index from observer to slot, so that adding and
-  // removing one does not scan.
+  // observers. A node watched by many (a library definition that every
+  // loaded element stands on) finds each observer through the slot that
+  // the observer keeps, so that adding and removing one does not scan.
   std::vector<TOMNodeNotifier*> notifiers_;
-  std::unique_ptr<std::unordered_map<const TOMNodeNotifier*, std::size_t>> notifierIndex_;
   std::size_t notifierHoles_ = 0;
   std::unique_ptr<std::vector<TOMNode*>> linksOut_;
   std::unique_ptr<std::vector<TOMNode*>> linksIn_;
