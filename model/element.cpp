@@ -421,6 +421,7 @@ void TBaseElement::ResetState() {
 }
 
 void TBaseElement::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
   TProperty::IncludeState(bits, deep, includeSelf);
   if (children_) children_->IncludeState(bits, deep);
   if (base_ && deep)
@@ -430,6 +431,7 @@ void TBaseElement::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) 
 }
 
 void TBaseElement::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TProperty::ExcludeState(bits, deep, includeSelf);
   if (children_) children_->ExcludeState(bits, deep);
   if (base_ && deep)

@@ -67,19 +67,13 @@ void TOMNode::AfterConstruction() {
   state_ &= ~nsConstructing;
 }
 
-void TOMNode::GuardReleaseStep(const char* step, const std::function<void()>& fn) noexcept {
+void TOMNode::LogReleaseFailure(const char* step, const char* what) noexcept {
   try {
-    fn();
-  } catch (const std::exception& e) {
-    try {
-      GetEventHandler()->AddEvent(Format("Error while releasing \"%s\" (%s): %s", name_, step, e.what()), 3);
-    } catch (...) {
-    }
-  } catch (...) {
-    try {
+    if (what)
+      GetEventHandler()->AddEvent(Format("Error while releasing \"%s\" (%s): %s", name_, step, what), 3);
+    else
       GetEventHandler()->AddEvent(Format("Error while releasing \"%s\" (%s).", name_, step), 3);
-    } catch (...) {
-    }
+  } catch (...) {
   }
 }
 
@@ -248,6 +242,31 @@ void TOMNode::WalkState(TOMNode* node, TOMNodeState bits, bool include) {
     node->IncludeState(bits, true, true);
   else
     node->ExcludeState(bits, true, true);
+}
+
+TOMNode::TStateWalkScope::TStateWalkScope(TOMNode* node, TOMNodeState bits, bool include, bool deep) {
+  TStateWalk& walk = g_stateWalk;
+  if (!deep || (walk.depth > 0 && walk.bits == bits && walk.include == include)) return;
+  opened_ = true;
+  current_ = walk.current;
+  bits_ = walk.bits;
+  include_ = walk.include;
+  depth_ = walk.depth;
+  walk.current = ++walk.last;
+  if (walk.current == 0) walk.current = ++walk.last;  // 0 marks no walk
+  walk.bits = bits;
+  walk.include = include;
+  walk.depth = depth_ + 1;
+  if (node) node->stateWalkMark_ = walk.current;
+}
+
+TOMNode::TStateWalkScope::~TStateWalkScope() {
+  if (!opened_) return;
+  TStateWalk& walk = g_stateWalk;
+  walk.current = current_;
+  walk.bits = bits_;
+  walk.include = include_;
+  walk.depth = depth_;
 }
 
 // --- assignment ----------------------------------------------------------------

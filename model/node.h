@@ -10,6 +10,7 @@
 // with full virtual dispatch before the destructor.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -243,6 +244,23 @@ public:
   // node that designer nodes at several levels show, a base that many
   // elements share). Taking the same bits in or out twice changes nothing.
   static void WalkState(TOMNode* node, TOMNodeState bits, bool include);
+  // Held by a deep IncludeState or ExcludeState for as long as it runs, so
+  // that all its steps (children, base, source, model page) make one walk;
+  // joins the walk under way when that one has the same bits.
+  class TStateWalkScope {
+  public:
+    TStateWalkScope(TOMNode* node, TOMNodeState bits, bool include, bool deep);
+    ~TStateWalkScope();
+    TStateWalkScope(const TStateWalkScope&) = delete;
+    TStateWalkScope& operator=(const TStateWalkScope&) = delete;
+
+  private:
+    bool opened_ = false;
+    std::uint32_t current_ = 0;
+    TOMNodeState bits_ = 0;
+    bool include_ = false;
+    int depth_ = 0;
+  };
   // Raises EqxFatalException "Cannot assign a <source class> to a <this class>", unlogged.
   [[noreturn]] virtual void AssignError(const TOMNode* source) const;
   virtual bool IsNameLocked() const { return false; }
@@ -291,7 +309,17 @@ protected:
   void SetKind(std::uint8_t kind) { kind_ = kind; }
   void SetClassTags(TOMClassTags tags) { classTags_ = tags; }
   // Runs one release step, logging instead of passing on what it throws.
-  void GuardReleaseStep(const char* step, const std::function<void()>& fn) noexcept;
+  template <class F>
+  void GuardReleaseStep(const char* step, F&& fn) noexcept {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      LogReleaseFailure(step, e.what());
+    } catch (...) {
+      LogReleaseFailure(step, nullptr);
+    }
+  }
+  void LogReleaseFailure(const char* step, const char* what) noexcept;
 
 private:
   friend class TOMNodeList;

@@ -140,11 +140,13 @@ void TEFolder::ResetState() {
 }
 
 void TEFolder::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
   TProperty::IncludeState(bits, deep, includeSelf);
   items_->IncludeState(bits, deep);
 }
 
 void TEFolder::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TProperty::ExcludeState(bits, deep, includeSelf);
   items_->ExcludeState(bits, deep);
 }
@@ -414,12 +416,14 @@ void TEPage::ResetState() {
 }
 
 void TEPage::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
   TBaseElement::IncludeState(bits, deep, includeSelf);
   subPages_->IncludeState(bits, deep);
   fileItems_->IncludeState(bits, deep);
 }
 
 void TEPage::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TBaseElement::ExcludeState(bits, deep, includeSelf);
   subPages_->ExcludeState(bits, deep);
   fileItems_->ExcludeState(bits, deep);

@@ -148,12 +148,14 @@ void TProperty::ResetState() {
 }
 
 void TProperty::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
   attributes_->IncludeState(bits, deep);
   subProperties_->IncludeState(bits, deep);
   TAttribute::IncludeState(bits, deep, includeSelf);
 }
 
 void TProperty::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   attributes_->ExcludeState(bits, deep);
   subProperties_->ExcludeState(bits, deep);
   TAttribute::ExcludeState(bits, deep, includeSelf);

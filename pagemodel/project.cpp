@@ -559,6 +559,7 @@ void TProjectSite::ResetState() {
 }
 
 void TProjectSite::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
   TEPage::IncludeState(bits, deep, includeSelf);
   if (folders_) folders_->IncludeState(bits, deep);
   if (deep) {
@@ -568,6 +569,7 @@ void TProjectSite::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) 
 }
 
 void TProjectSite::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TEPage::ExcludeState(bits, deep, includeSelf);
   if (folders_) folders_->ExcludeState(bits, deep);
   if (deep) {
@@ -827,6 +829,7 @@ void TProject::ResetState() {
 }
 
 void TProject::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
   TBaseElement::IncludeState(bits, deep, includeSelf);
   if (depConfigs_) depConfigs_->IncludeState(bits, deep);
   if (sites_) sites_->IncludeState(bits, deep);
@@ -834,6 +837,7 @@ void TProject::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
 }
 
 void TProject::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TBaseElement::ExcludeState(bits, deep, includeSelf);
   if (depConfigs_) depConfigs_->ExcludeState(bits, deep);
   if (sites_) sites_->ExcludeState(bits, deep);

@@ -379,11 +379,13 @@ void TVElement::ResetState() {
 }
 
 void TVElement::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
   if (deep && source_ && !source_->IsGoingAway()) WalkState(source_, bits, true);
   TBaseElement::IncludeState(bits, deep, includeSelf);
 }
 
 void TVElement::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TBaseElement::ExcludeState(bits, deep, includeSelf);
   if (deep && source_ && !(source_->IsReleasing() || source_->IsDestroying())) WalkState(source_, bits, false);
 }

@@ -695,6 +695,7 @@ void TVPage::SetState(TOMNodeState value) {
 }
 
 void TVPage::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
   TEPage::IncludeState(bits, deep, includeSelf);
   if (model_ && includeSelf) model_->IncludeState(bits, deep);
   if (alternates_)
@@ -703,6 +704,7 @@ void TVPage::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
 }
 
 void TVPage::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TEPage::ExcludeState(bits, deep, includeSelf);
   if (model_ && includeSelf) model_->ExcludeState(bits, deep);
   if (alternates_)

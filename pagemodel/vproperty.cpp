@@ -136,11 +136,13 @@ void TVAttribute::ResetState() {
 }
 
 void TVAttribute::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
   if (deep && source_ && !source_->IsGoingAway()) WalkState(source_, bits, true);
   TAttribute::IncludeState(bits, deep, includeSelf);
 }
 
 void TVAttribute::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TAttribute::ExcludeState(bits, deep, includeSelf);
   if (deep && source_ && !source_->IsGoingAway()) WalkState(source_, bits, false);
 }
@@ -520,11 +522,13 @@ void TVProperty::ResetState() {
 }
 
 void TVProperty::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
   if (deep && source_ && !source_->IsGoingAway()) WalkState(source_, bits, true);
   TProperty::IncludeState(bits, deep, includeSelf);
 }
 
 void TVProperty::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TProperty::ExcludeState(bits, deep, includeSelf);
   if (deep && source_ && !source_->IsGoingAway()) WalkState(source_, bits, false);
 }
