@@ -165,12 +165,14 @@ TBaseElement::TBaseElement(TOMNode* owner)
 
 TBaseElement::TBaseElement(TOMNode* owner, TAttrListFactory attrs, TPropListFactory props, TChildListFactory children)
     : TProperty(owner, attrs, props) {
+  SetClassTags(kClassTags);
   SetKind(okElement);
   SetBroadcasts(false);
   children_ = children(this);
 }
 
 TBaseElement::~TBaseElement() {
+  SetClassTags(kClassTags);
   MarkDestroying();
   if (base_ && baseNotifier_) base_->RemoveNotifier(baseNotifier_.get());
   if (linkedNode_ && linkNotifier_) linkedNode_->RemoveNotifier(linkNotifier_.get());
@@ -419,15 +421,23 @@ void TBaseElement::ResetState() {
 }
 
 void TBaseElement::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
   TProperty::IncludeState(bits, deep, includeSelf);
   if (children_) children_->IncludeState(bits, deep);
-  if (base_) base_->IncludeState(bits, deep, true);
+  if (base_ && deep)
+    WalkState(base_, bits, true);
+  else if (base_)
+    base_->IncludeState(bits, false, true);
 }
 
 void TBaseElement::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TProperty::ExcludeState(bits, deep, includeSelf);
   if (children_) children_->ExcludeState(bits, deep);
-  if (base_) base_->ExcludeState(bits, deep, true);
+  if (base_ && deep)
+    WalkState(base_, bits, false);
+  else if (base_)
+    base_->ExcludeState(bits, false, true);
 }
 
 // --- rules -----------------------------------------------------------------------------------
@@ -1263,7 +1273,7 @@ std::string TElementList::SuggestName(const std::string& base, const std::string
 }
 
 TBaseElement* AsElement(TOMNode* node) {
-  return node && IsElementKind(node->GetKind()) ? dynamic_cast<TBaseElement*>(node) : nullptr;
+  return node && IsElementKind(node->GetKind()) ? NodeCast<TBaseElement>(node) : nullptr;
 }
 
 TBaseElement* NearestElement(TOMNode* node) {

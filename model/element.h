@@ -116,6 +116,7 @@ std::string StandardDefinitionFile(int elementType);
 
 class TBaseElement : public TProperty {
   QX_OM_NODE_CLASS(TBaseElement)
+  static constexpr TOMClassTags kClassTags = TProperty::kClassTags | ctElement;
   explicit TBaseElement(TOMNode* owner = nullptr);
   ~TBaseElement() override;
 

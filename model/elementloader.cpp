@@ -371,7 +371,7 @@ NodePtr<TBaseElement> TElementLoader::TakeResult() {
 
 bool TElementLoader::ActivePageIsConfigPage() const {
   const auto& active = Services().ActivePage;
-  auto* page = dynamic_cast<TEPage*>(active ? active() : nullptr);
+  auto* page = NodeCast<TEPage>(active ? active() : nullptr);
   return page && page->IsConfigPage();
 }
 
@@ -520,7 +520,7 @@ TElementLoader::TFrame* TElementLoader::InnermostElementFrame() {
 
 TBaseElement* TElementLoader::CurrentElement() const {
   for (auto it = frames_.rbegin(); it != frames_.rend(); ++it)
-    if (it->Kind == TFrameKind::Element) return dynamic_cast<TBaseElement*>(it->Node);
+    if (it->Kind == TFrameKind::Element) return NodeCast<TBaseElement>(it->Node);
   return nullptr;
 }
 
@@ -653,7 +653,7 @@ void TElementLoader::StartNewElement(const std::string& tag, const TAttrPairs& a
 
   TBaseElement* element = nullptr;
   if (root && expectedKind_ != 0) {
-    element = dynamic_cast<TBaseElement*>(frames_.front().Node);
+    element = NodeCast<TBaseElement>(frames_.front().Node);
   } else {
     NodePtr<TBaseElement> made = NewOMElement("", kind);
     element = made.get();
@@ -758,8 +758,8 @@ void TElementLoader::StartInheritedElement(const std::string& tag, const TAttrPa
     TBaseElement* scopeBase = scope ? scope->GetBase() : nullptr;
     if (TBaseElement* found = scopeBase ? FindByIdDeep(scopeBase, id) : nullptr) {
       std::vector<TBaseElement*> chain;
-      for (auto* a = dynamic_cast<TBaseElement*>(found->GetOwner()); a && a != scopeBase;
-           a = dynamic_cast<TBaseElement*>(a->GetOwner()))
+      for (auto* a = NodeCast<TBaseElement>(found->GetOwner()); a && a != scopeBase;
+           a = NodeCast<TBaseElement>(a->GetOwner()))
         chain.insert(chain.begin(), a);
       TBaseElement* mirror = scope;
       for (TBaseElement* ancestor : chain) {
@@ -819,7 +819,7 @@ void TElementLoader::StartInheritedElement(const std::string& tag, const TAttrPa
 
 void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, bool& accumulate,
                                       std::string& jumpStart, std::string& jumpEnd) {
-  auto* current = dynamic_cast<TProperty*>(Top());
+  auto* current = NodeCast<TProperty>(Top());
   if (!current) return;
   const TFrame& parentFrame = frames_.back();
   if (!list_.Tag.empty() && tag == list_.Tag) {
@@ -1022,7 +1022,7 @@ void TElementLoader::EndElement(const std::string& tag, const std::string& chara
       }
       case TFrameKind::Property:
       case TFrameKind::Skip: {
-        auto* prop = frame.Pending ? frame.Pending : dynamic_cast<TProperty*>(frame.Node);
+        auto* prop = frame.Pending ? frame.Pending : NodeCast<TProperty>(frame.Node);
         if (prop) EndProperty(frame, tag, prop, characters, accumulated, cdata, comment);
         break;
       }

@@ -120,7 +120,7 @@ TOMDef* DefinitionOf(TProperty* property) {
 // The property at the same dotted path in one of the element's base
 // definitions; the last of the chain (the one without a base) is not asked.
 bool PathInBaseDefinitions(const TProperty* property) {
-  const auto* element = dynamic_cast<const TBaseElement*>(property->GetOwnerElement());
+  const auto* element = NodeCast<const TBaseElement>(property->GetOwnerElement());
   if (!element) return false;
   const std::string path = property->GetDottedName();
   for (const TBaseElement* b = element->GetBase(); b && b->GetBase() && b != element; b = b->GetBase())
@@ -259,7 +259,7 @@ void TElementSaver::Create(TBaseElement* root, bool definitionForm, const std::s
     TElementSaver saver(root, fileName);
     saver.definitionForm_ = definitionForm;
     saver.lines_.push_back(FormatInstruction(FingerprintFor(fileName)));
-    auto* page = dynamic_cast<TEPage*>(root);
+    auto* page = NodeCast<TEPage>(root);
     if (page && page->IsConfigOrAjaxSourcePage() && !page->IsAlternatePage() && Services().LookupUnit)
       if (auto unit = Services().LookupUnit(*page)) {
         std::string comment = "<!-- LookUp Cache -- ";
@@ -346,7 +346,7 @@ void TElementSaver::WriteElement(TBaseElement* element, int level) {
 
   const int kind = element->GetElementType();
   const std::string kindName = ElementKindName(kind);
-  const auto* page = dynamic_cast<const TEPage*>(element);
+  const auto* page = NodeCast<const TEPage>(element);
   const bool isPage = page || element->IsPage();
   std::string tag, fixed;
   if (IsStandardDefinitionBased(element)) {
@@ -370,7 +370,7 @@ void TElementSaver::WriteElement(TBaseElement* element, int level) {
       std::string n = element->GetName();
       if (n != base->GetName() && element->GetIdNumber() == base->GetIdNumber()) n = base->GetName();
       bool childOfOwnersBase = false;
-      if (auto* owner = dynamic_cast<TBaseElement*>(element->GetOwner()))
+      if (auto* owner = NodeCast<TBaseElement>(element->GetOwner()))
         for (TBaseElement* b = owner->GetBase(); b && !childOfOwnersBase; b = b->GetBase()) {
           childOfOwnersBase = base->GetOwner() == b;
           if (b->GetBase() == b) break;
@@ -455,7 +455,7 @@ void TElementSaver::WriteThemeRect(TProperty* rect, int level) {
 bool TElementSaver::IsThemeWritten(TProperty* property, TOMDef* def) const {
   if (DefTrue(def, "theme")) return true;
   if (!DefTrue(def, "istemplate")) return false;
-  const auto* element = dynamic_cast<const TBaseElement*>(property->GetOwnerElement());
+  const auto* element = NodeCast<const TBaseElement>(property->GetOwnerElement());
   const std::string path = property->GetDottedName();
   const TProperty* templ = nullptr;
   for (const TBaseElement* b = element ? element->GetBase() : nullptr; b && !templ; b = b->GetBase()) {
@@ -470,7 +470,7 @@ bool TElementSaver::IsThemeWritten(TProperty* property, TOMDef* def) const {
 void TElementSaver::WriteProperty(TProperty* property, int level) {
   const std::string name = property->GetName();
   TOMNode* owner = property->GetOwner();
-  auto* ownerElement = IsElement(owner) ? dynamic_cast<TBaseElement*>(owner) : nullptr;
+  auto* ownerElement = IsElement(owner) ? NodeCast<TBaseElement>(owner) : nullptr;
 
   // Properties that are never written.
   if (LowerCase(property->Attributes().GetValue("rules")).find("temp") != std::string::npos) return;

@@ -114,7 +114,7 @@ TBaseElement* FontSource(const TBaseElement* asker, bool resolved) {
         if (e->IsPage() || (e == asker && !resolved) || SameText(inherit->GetValue(), "false"))
           return const_cast<TBaseElement*>(e);
       }
-    auto* owner = dynamic_cast<const TBaseElement*>(e->GetOwner());
+    auto* owner = NodeCast<const TBaseElement>(e->GetOwner());
     if (owner && !e->IsPage()) {
       e = owner;
       continue;
@@ -318,7 +318,7 @@ void TBaseElement::ReapplyAnchors() {
 }
 
 void TBaseElement::ApplyAnchorsToSelf() {
-  auto* parent = dynamic_cast<TBaseElement*>(GetOwner());
+  auto* parent = NodeCast<TBaseElement>(GetOwner());
   if (!parent || GetDockKind(this) != dkNone) return;
   const TElementAnchors anchors = GetAnchors();
   if (!(anchors & (akRight | akBottom))) return;

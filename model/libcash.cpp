@@ -159,7 +159,7 @@ bool TLibCash::PurgeElement(TBaseElement* e) {
   if (e->IsReleasing() || e->IsDestroying()) return true;
   if (EffectiveRefCount(e) == -1) return false;
   if (TOMNode* owner = e->GetOwner()) {
-    auto* o = dynamic_cast<TBaseElement*>(owner);
+    auto* o = NodeCast<TBaseElement>(owner);
     if (!o) return false;
     const bool freed = PurgeElement(o);
     // Only the address is compared: the owner may be gone by now.

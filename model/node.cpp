@@ -49,7 +49,11 @@ TOMNode::~TOMNode() {
   // observers, with the base steps only.
   if (!released_) BeforeDestruction();
   destroying_ = true;
+  // Observers added while the node went away let go of it too.
+  for (TOMNodeNotifier* n : notifiers_)
+    if (n) Unregister(n);
   notifiers_.clear();
+  notifierHoles_ = 0;
   releasing_ = false;
 }
 
@@ -63,19 +67,13 @@ void TOMNode::AfterConstruction() {
   state_ &= ~nsConstructing;
 }
 
-void TOMNode::GuardReleaseStep(const char* step, const std::function<void()>& fn) noexcept {
+void TOMNode::LogReleaseFailure(const char* step, const char* what) noexcept {
   try {
-    fn();
-  } catch (const std::exception& e) {
-    try {
-      GetEventHandler()->AddEvent(Format("Error while releasing \"%s\" (%s): %s", name_, step, e.what()), 3);
-    } catch (...) {
-    }
-  } catch (...) {
-    try {
+    if (what)
+      GetEventHandler()->AddEvent(Format("Error while releasing \"%s\" (%s): %s", name_, step, what), 3);
+    else
       GetEventHandler()->AddEvent(Format("Error while releasing \"%s\" (%s).", name_, step), 3);
-    } catch (...) {
-    }
+  } catch (...) {
   }
 }
 
@@ -97,7 +95,12 @@ void TOMNode::BeforeDestruction() noexcept {
   while (!notifiers_.empty()) {
     TOMNodeNotifier* n = notifiers_.back();
     notifiers_.pop_back();
-    if (n && n->OnRelease) GuardReleaseStep("notifier", [this, n] { n->OnRelease(this); });
+    if (!n) {
+      --notifierHoles_;
+      continue;
+    }
+    Unregister(n);
+    if (n->OnRelease) GuardReleaseStep("notifier", [this, n] { n->OnRelease(this); });
   }
   if (!OMNotificationsLocked() && broadcasts_)
     GuardReleaseStep("broadcast", [this] { BroadcastNodeEvent(evNodeReleased, owner_, this, nullptr); });
@@ -183,6 +186,89 @@ void TOMNode::ExcludeState(TOMNodeState bits, bool, bool includeSelf) {
   if (includeSelf) state_ &= ~bits;
 }
 
+namespace {
+
+// The deep state walk under way on this thread: nodes carry the number of
+// the walk that visited them.
+struct TStateWalk {
+  std::uint32_t last = 0;
+  std::uint32_t current = 0;
+  TOMNodeState bits = 0;
+  bool include = false;
+  int depth = 0;
+};
+
+thread_local TStateWalk g_stateWalk;
+
+}  // namespace
+
+void TOMNode::WalkState(TOMNode* node, TOMNodeState bits, bool include) {
+  if (!node) return;
+  TStateWalk& walk = g_stateWalk;
+  if (walk.depth > 0 && walk.bits == bits && walk.include == include) {
+    // A step of the walk under way: once per node.
+    if (node->stateWalkMark_ == walk.current) return;
+    node->stateWalkMark_ = walk.current;
+    ++walk.depth;
+    struct Leave {
+      TStateWalk& walk;
+      ~Leave() { --walk.depth; }
+    } leave{walk};
+    if (include)
+      node->IncludeState(bits, true, true);
+    else
+      node->ExcludeState(bits, true, true);
+    return;
+  }
+  // A new walk, or one with other bits inside the walk under way, which goes on afterwards.
+  const TStateWalk outer = walk;
+  walk.current = ++walk.last;
+  if (walk.current == 0) walk.current = ++walk.last;  // 0 marks no walk
+  walk.bits = bits;
+  walk.include = include;
+  walk.depth = outer.depth + 1;
+  node->stateWalkMark_ = walk.current;
+  struct Restore {
+    TStateWalk& walk;
+    const TStateWalk& outer;
+    ~Restore() {
+      walk.current = outer.current;
+      walk.bits = outer.bits;
+      walk.include = outer.include;
+      walk.depth = outer.depth;
+    }
+  } restore{walk, outer};
+  if (include)
+    node->IncludeState(bits, true, true);
+  else
+    node->ExcludeState(bits, true, true);
+}
+
+TOMNode::TStateWalkScope::TStateWalkScope(TOMNode* node, TOMNodeState bits, bool include, bool deep) {
+  TStateWalk& walk = g_stateWalk;
+  if (!deep || (walk.depth > 0 && walk.bits == bits && walk.include == include)) return;
+  opened_ = true;
+  current_ = walk.current;
+  bits_ = walk.bits;
+  include_ = walk.include;
+  depth_ = walk.depth;
+  walk.current = ++walk.last;
+  if (walk.current == 0) walk.current = ++walk.last;  // 0 marks no walk
+  walk.bits = bits;
+  walk.include = include;
+  walk.depth = depth_ + 1;
+  if (node) node->stateWalkMark_ = walk.current;
+}
+
+TOMNode::TStateWalkScope::~TStateWalkScope() {
+  if (!opened_) return;
+  TStateWalk& walk = g_stateWalk;
+  walk.current = current_;
+  walk.bits = bits_;
+  walk.include = include_;
+  walk.depth = depth_;
+}
+
 // --- assignment ----------------------------------------------------------------
 
 void TOMNode::AssignTo(TOMNode* target, bool) {
@@ -219,17 +305,64 @@ void TOMNode::SetOwner(TOMNode* owner) {
   OwnerChanged();
 }
 
+
 void TOMNode::AddNotifier(TOMNodeNotifier* notifier) {
   if (!notifier || HasNotifier(notifier)) return;
   notifiers_.push_back(notifier);
+  if (notifier->registrations_++ == 0) {
+    notifier->node_ = this;
+    notifier->slot_ = notifiers_.size() - 1;
+  } else {
+    notifier->node_ = nullptr;
+  }
 }
 
 void TOMNode::RemoveNotifier(TOMNodeNotifier* notifier) {
-  std::erase(notifiers_, notifier);
+  if (!notifier || notifier->registrations_ == 0) return;
+  std::size_t slot = notifiers_.size();
+  if (notifier->node_ == this && notifier->slot_ < notifiers_.size() && notifiers_[notifier->slot_] == notifier) {
+    slot = notifier->slot_;
+  } else if (!notifier->node_ || notifier->node_ == this) {
+    for (std::size_t i = notifiers_.size(); i-- > 0;)
+      if (notifiers_[i] == notifier) {
+        slot = i;
+        break;
+      }
+  }
+  if (slot == notifiers_.size()) return;  // held by another node only
+  Unregister(notifier);
+  DropNotifierSlot(slot);
 }
 
 bool TOMNode::HasNotifier(const TOMNodeNotifier* notifier) const {
+  if (!notifier || notifier->registrations_ == 0) return false;
+  if (notifier->node_) return notifier->node_ == this;
   return std::find(notifiers_.begin(), notifiers_.end(), notifier) != notifiers_.end();
+}
+
+void TOMNode::Unregister(TOMNodeNotifier* notifier) {
+  --notifier->registrations_;
+  if (notifier->node_ == this) notifier->node_ = nullptr;
+}
+
+void TOMNode::DropNotifierSlot(std::size_t slot) {
+  if (slot + 1 == notifiers_.size()) {
+    notifiers_.pop_back();
+    // Holes left at the end go with it.
+    while (!notifiers_.empty() && !notifiers_.back()) {
+      notifiers_.pop_back();
+      --notifierHoles_;
+    }
+  } else {
+    notifiers_[slot] = nullptr;
+    ++notifierHoles_;
+  }
+  if (notifierHoles_ > notifiers_.size() - notifierHoles_) {
+    std::erase(notifiers_, nullptr);
+    notifierHoles_ = 0;
+    for (std::size_t i = 0; i < notifiers_.size(); ++i)
+      if (notifiers_[i]->node_ == this) notifiers_[i]->slot_ = i;
+  }
 }
 
 void TOMNode::LinkTo(TOMNode* node) {

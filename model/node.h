@@ -10,6 +10,7 @@
 // with full virtual dispatch before the destructor.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,28 @@ enum TOMNodeKind : std::uint8_t {
 constexpr bool IsElementKind(int kind) {
   return kind == okElement || kind == okPage || kind == okSite || kind == okProject;
 }
+
+// --- class tags ---------------------------------------------------------------
+
+// What a node is, for the casts that the load and build loops make on every
+// node; cheaper than dynamic_cast. A class sets its tags (its own bit and its
+// bases') on entering its constructor and again on entering its destructor,
+// so that the tags answer as dynamic_cast would while a node is made or freed.
+using TOMClassTags = std::uint16_t;
+
+enum : TOMClassTags {
+  ctParameter = 0x1,
+  ctAttribute = 0x2,
+  ctProperty = 0x4,
+  ctElement = 0x8,
+  ctPage = 0x10,
+  ctVAttribute = 0x20,
+  ctVProperty = 0x40,
+  ctVElement = 0x80,
+  ctVPage = 0x100,
+  // Implements the designer-node interface (a designer property, element or page).
+  ctDesignerNode = 0x200,
+};
 
 // --- change codes and event numbers ------------------------------------------
 
@@ -145,7 +168,24 @@ public:                                                                  \
 // it is released. The node does not own its notifiers.
 class TOMNodeNotifier {
 public:
+  TOMNodeNotifier() = default;
+  // A copy takes the handler, not the registrations.
+  TOMNodeNotifier(const TOMNodeNotifier& other) : OnRelease(other.OnRelease) {}
+  TOMNodeNotifier& operator=(const TOMNodeNotifier& other) {
+    OnRelease = other.OnRelease;
+    return *this;
+  }
+
   std::function<void(TOMNode* node)> OnRelease;
+
+private:
+  friend class TOMNode;
+  // Where the notifier is registered, so that a node finds it without a
+  // scan: how many nodes hold it and, while that is one, which node and in
+  // which slot. Held by more than one node, the nodes look it up.
+  TOMNode* node_ = nullptr;
+  std::size_t slot_ = 0;
+  int registrations_ = 0;
 };
 
 // --- the node ----------------------------------------------------------------
@@ -168,7 +208,9 @@ public:
 
   // --- virtual operations ---
   virtual void AssignTo(TOMNode* target, bool deep);
-  virtual std::string GetName() const { return name_; }
+  // A reference to the name the node holds or shows; it lives as long as
+  // that node keeps the name.
+  virtual const std::string& GetName() const { return name_; }
   virtual void Rename(const std::string& newName, bool notify);
   virtual void SetName(const std::string& newName);
   virtual TOMNodeState GetState() const { return state_; }
@@ -197,6 +239,28 @@ public:
   virtual void ResetState() { SetState(0); }
   virtual void IncludeState(TOMNodeState bits, bool deep = false, bool includeSelf = true);
   virtual void ExcludeState(TOMNodeState bits, bool deep = false, bool includeSelf = true);
+  // The step of a deep IncludeState or ExcludeState into a node below: within
+  // one walk each node is visited once, however many ways lead to it (a model
+  // node that designer nodes at several levels show, a base that many
+  // elements share). Taking the same bits in or out twice changes nothing.
+  static void WalkState(TOMNode* node, TOMNodeState bits, bool include);
+  // Held by a deep IncludeState or ExcludeState for as long as it runs, so
+  // that all its steps (children, base, source, model page) make one walk;
+  // joins the walk under way when that one has the same bits.
+  class TStateWalkScope {
+  public:
+    TStateWalkScope(TOMNode* node, TOMNodeState bits, bool include, bool deep);
+    ~TStateWalkScope();
+    TStateWalkScope(const TStateWalkScope&) = delete;
+    TStateWalkScope& operator=(const TStateWalkScope&) = delete;
+
+  private:
+    bool opened_ = false;
+    std::uint32_t current_ = 0;
+    TOMNodeState bits_ = 0;
+    bool include_ = false;
+    int depth_ = 0;
+  };
   // Raises EqxFatalException "Cannot assign a <source class> to a <this class>", unlogged.
   [[noreturn]] virtual void AssignError(const TOMNode* source) const;
   virtual bool IsNameLocked() const { return false; }
@@ -213,6 +277,7 @@ public:
   bool Broadcasts() const { return broadcasts_; }
   void SetBroadcasts(bool on) { broadcasts_ = on; }
   bool HasState(TOMNodeState bits) const { return (GetState() & bits) != 0; }
+  bool HasClassTags(TOMClassTags tags) const { return (classTags_ & tags) == tags; }
 
   void AddNotifier(TOMNodeNotifier* notifier);
   void RemoveNotifier(TOMNodeNotifier* notifier);
@@ -242,8 +307,19 @@ protected:
   // Nothing may escape it: a failing step is logged and the next one runs.
   virtual void BeforeDestruction() noexcept;
   void SetKind(std::uint8_t kind) { kind_ = kind; }
+  void SetClassTags(TOMClassTags tags) { classTags_ = tags; }
   // Runs one release step, logging instead of passing on what it throws.
-  void GuardReleaseStep(const char* step, const std::function<void()>& fn) noexcept;
+  template <class F>
+  void GuardReleaseStep(const char* step, F&& fn) noexcept {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      LogReleaseFailure(step, e.what());
+    } catch (...) {
+      LogReleaseFailure(step, nullptr);
+    }
+  }
+  void LogReleaseFailure(const char* step, const char* what) noexcept;
 
 private:
   friend class TOMNodeList;
@@ -257,7 +333,16 @@ private:
   TOMNodeList* ownerList_ = nullptr;
   // The list whose NodeReleased takes this node out when it is released.
   TOMNodeList* releaseHook_ = nullptr;
+  void DropNotifierSlot(std::size_t slot);
+  void Unregister(TOMNodeNotifier* notifier);
+
+  // The observers in the order they came. A removed one leaves a hole (nil)
+  // rather than shifting the rest; the holes go once they outnumber the
+  // observers. A node watched by many (a library definition that every
+  // loaded element stands on) finds each observer through the slot that
+  // the observer keeps, so that adding and removing one does not scan.
   std::vector<TOMNodeNotifier*> notifiers_;
+  std::size_t notifierHoles_ = 0;
   std::unique_ptr<std::vector<TOMNode*>> linksOut_;
   std::unique_ptr<std::vector<TOMNode*>> linksIn_;
   void* explorerRow_ = nullptr;
@@ -267,6 +352,19 @@ private:
   bool removalReported_ = false;
   TOMNodeState state_ = nsConstructing;
   std::uint8_t kind_ = okNode;
+  TOMClassTags classTags_ = 0;
+  // The deep state walk that last visited the node (WalkState).
+  std::uint32_t stateWalkMark_ = 0;
 };
+
+// The node as T when its class tags say it is one (T::kClassTags), else nil.
+template <class T>
+T* NodeCast(TOMNode* node) {
+  return node && node->HasClassTags(T::kClassTags) ? static_cast<T*>(node) : nullptr;
+}
+template <class T>
+const T* NodeCast(const TOMNode* node) {
+  return node && node->HasClassTags(T::kClassTags) ? static_cast<const T*>(node) : nullptr;
+}
 
 }  // namespace qx

@@ -360,8 +360,10 @@ bool TOMNodeList::SameName(const std::string& a, const std::string& b) const {
 
 TOMNode* TOMNodeList::FindByName(const std::string& name) const {
   if (name.empty() || IsClearing() || IsDestroying()) return nullptr;
+  // Names of another length never match, exactly or case-blind.
   for (int i = Count() - 1; i >= 0; --i)
-    if (SameName(items_[i]->GetName(), name)) return items_[i].get();
+    if (const std::string& n = items_[i]->GetName(); n.size() == name.size() && SameName(n, name))
+      return items_[i].get();
   return nullptr;
 }
 
@@ -430,17 +432,19 @@ TOMNode* TOMNodeList::Next() {
 // --- state -------------------------------------------------------------------------
 
 void TOMNodeList::IncludeState(TOMNodeState bits, bool deep, bool) {
+  TOMNode::TStateWalkScope walkScope(nullptr, bits, true, deep);
   if ((bits & nsRemoved) == 0 && (IsClearing() || IsDestroying() || (owner_ && owner_->HasState(nsRemoved)))) return;
   listState_ |= bits;
   if (deep)
-    for (auto& item : items_) item->IncludeState(bits, true, true);
+    for (auto& item : items_) TOMNode::WalkState(item.get(), bits, true);
 }
 
 void TOMNodeList::ExcludeState(TOMNodeState bits, bool deep, bool) {
+  TOMNode::TStateWalkScope walkScope(nullptr, bits, false, deep);
   if ((bits & nsRemoved) == 0 && (IsClearing() || IsDestroying() || (owner_ && owner_->HasState(nsRemoved)))) return;
   listState_ &= ~bits;
   if (deep)
-    for (auto& item : items_) item->ExcludeState(bits, true, true);
+    for (auto& item : items_) TOMNode::WalkState(item.get(), bits, false);
 }
 
 void TOMNodeList::ResetStates() {

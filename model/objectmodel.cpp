@@ -43,7 +43,7 @@ void TOMDef::AddAttribute(const std::string& name, const std::string& value) {
 
 int TOMDef::IndexOfAttribute(std::string_view name) const {
   for (size_t i = 0; i < attributes_.size(); ++i)
-    if (SameText(attributes_[i].first, name)) return static_cast<int>(i);
+    if (attributes_[i].first.size() == name.size() && SameText(attributes_[i].first, name)) return static_cast<int>(i);
   return -1;
 }
 

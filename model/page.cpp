@@ -140,11 +140,13 @@ void TEFolder::ResetState() {
 }
 
 void TEFolder::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
   TProperty::IncludeState(bits, deep, includeSelf);
   items_->IncludeState(bits, deep);
 }
 
 void TEFolder::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TProperty::ExcludeState(bits, deep, includeSelf);
   items_->ExcludeState(bits, deep);
 }
@@ -160,7 +162,7 @@ TEPageList::TEPageList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet
 }
 
 TEPage* TEPageList::AddPage(const std::string& name) {
-  auto* page = dynamic_cast<TEPage*>(AddNew(name));
+  auto* page = NodeCast<TEPage>(AddNew(name));
   if (!page) return nullptr;
   const std::string own = page->TBaseElement::GetFileName();
   const std::string pageName = page->GetName();
@@ -185,11 +187,11 @@ TEPage* TEPageList::AddPage(const std::string& name) {
 }
 
 TEPage* TEPageList::Find(const std::string& name) const {
-  return dynamic_cast<TEPage*>(FindByName(name));
+  return NodeCast<TEPage>(FindByName(name));
 }
 
 TEPage* TEPageList::GetItem(int index) const {
-  return dynamic_cast<TEPage*>(TOMNodeList::GetItem(index));
+  return NodeCast<TEPage>(TOMNodeList::GetItem(index));
 }
 
 void TEPageList::Inserted(TOMNode* node) {
@@ -239,6 +241,7 @@ TEPage::TEPage(TOMNode* owner)
 TEPage::TEPage(TOMNode* owner, TAttrListFactory attrs, TPropListFactory props, TChildListFactory children,
                TPageListFactory pages)
     : TBaseElement(owner, attrs, props, children) {
+  SetClassTags(kClassTags);
   Init(pages);
 }
 
@@ -250,6 +253,7 @@ void TEPage::Init(TPageListFactory pages) {
 }
 
 TEPage::~TEPage() {
+  SetClassTags(kClassTags);
   MarkDestroying();
   if (designerPage_ && designerNotifier_) designerPage_->RemoveNotifier(designerNotifier_.get());
   designerPage_ = nullptr;
@@ -311,7 +315,7 @@ bool TEPage::IsPending() const {
 void TEPage::SetPending(bool flag) {
   if (!flag) {
     pending_ = false;
-    if (auto* owner = dynamic_cast<TEPage*>(GetOwner())) owner->SetPending(false);
+    if (auto* owner = NodeCast<TEPage>(GetOwner())) owner->SetPending(false);
   } else if (AllSubPagesPending()) {
     pending_ = true;
   }
@@ -412,12 +416,14 @@ void TEPage::ResetState() {
 }
 
 void TEPage::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
   TBaseElement::IncludeState(bits, deep, includeSelf);
   subPages_->IncludeState(bits, deep);
   fileItems_->IncludeState(bits, deep);
 }
 
 void TEPage::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TBaseElement::ExcludeState(bits, deep, includeSelf);
   subPages_->ExcludeState(bits, deep);
   fileItems_->ExcludeState(bits, deep);
@@ -453,7 +459,7 @@ bool TEPage::ContinueAfterMark(TOMNode* node, int kind) {
 }
 
 bool TEPage::PassChangeUp(TOMNode* node) {
-  return node && (dynamic_cast<TEPage*>(node) || node->GetKind() == okFileItem);
+  return node && (NodeCast<TEPage>(node) || node->GetKind() == okFileItem);
 }
 
 std::int32_t TEPage::GetModate() const {
@@ -564,7 +570,7 @@ void TEPage::ApplyAnchors() {
 std::string TEPage::GetFileName() const {
   const std::string own = TBaseElement::GetFileName();
   if (!own.empty()) return own;
-  const auto* owner = dynamic_cast<const TEPage*>(GetOwner());
+  const auto* owner = NodeCast<const TEPage>(GetOwner());
   if (GetName().empty() || !owner) return own;
   const std::string ownerFile = owner->GetFileName();
   if (ownerFile.empty()) return own;

@@ -145,6 +145,7 @@ void InstallPageElementFactory();
 
 class TEPage : public TBaseElement {
   QX_OM_NODE_CLASS(TEPage)
+  static constexpr TOMClassTags kClassTags = TBaseElement::kClassTags | ctPage;
   explicit TEPage(TOMNode* owner = nullptr);
   ~TEPage() override;
 

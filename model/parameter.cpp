@@ -8,10 +8,12 @@ namespace qx {
 // --- TEParameter ---------------------------------------------------------------
 
 TEParameter::TEParameter(TOMNode* owner) : TOMNode(owner) {
+  SetClassTags(kClassTags);
   SetKind(okParameter);
 }
 
 TEParameter::~TEParameter() {
+  SetClassTags(kClassTags);
   MarkDestroying();
   value_.clear();
 }
@@ -42,7 +44,7 @@ void TEParameter::SetValue(const std::string& value) {
 
 void TEParameter::AssignTo(TOMNode* target, bool deep) {
   TOMNode::AssignTo(target, deep);
-  auto* p = dynamic_cast<TEParameter*>(target);
+  auto* p = NodeCast<TEParameter>(target);
   if (!p) target->AssignError(this);
   p->SetValueType(GetValueType());
   p->SetValue(GetValue());
@@ -51,12 +53,17 @@ void TEParameter::AssignTo(TOMNode* target, bool deep) {
 // --- TAttribute ------------------------------------------------------------------
 
 TAttribute::TAttribute(TOMNode* owner) : TEParameter(owner) {
+  SetClassTags(kClassTags);
   SetKind(okAttribute);
+}
+
+TAttribute::~TAttribute() {
+  SetClassTags(kClassTags);
 }
 
 NodePtr<TAttribute> TAttribute::Clone(bool deep) {
   NodePtr<TOMNode> made = GetClass().create(nullptr);
-  auto* typed = dynamic_cast<TAttribute*>(made.get());
+  auto* typed = NodeCast<TAttribute>(made.get());
   if (!typed) AssignError(made.get());
   NodePtr<TAttribute> clone(typed);
   (void)made.release();
@@ -89,15 +96,15 @@ TOMAttrList::TOMAttrList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindS
     : TOMNodeList(owner, itemClass, allowedKinds) {}
 
 TAttribute* TOMAttrList::Add(const std::string& name) {
-  return dynamic_cast<TAttribute*>(AddNew(name));
+  return NodeCast<TAttribute>(AddNew(name));
 }
 
 TAttribute* TOMAttrList::Find(const std::string& name) const {
-  return dynamic_cast<TAttribute*>(FindByName(name));
+  return NodeCast<TAttribute>(FindByName(name));
 }
 
 TAttribute* TOMAttrList::GetItem(int index) const {
-  return dynamic_cast<TAttribute*>(TOMNodeList::GetItem(index));
+  return NodeCast<TAttribute>(TOMNodeList::GetItem(index));
 }
 
 std::string TOMAttrList::GetValue(const std::string& name) const {

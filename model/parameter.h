@@ -20,6 +20,7 @@ constexpr bool IsFileValueType(int code) {
 
 class TEParameter : public TOMNode {
   QX_OM_NODE_CLASS(TEParameter)
+  static constexpr TOMClassTags kClassTags = ctParameter;
   explicit TEParameter(TOMNode* owner = nullptr);
   ~TEParameter() override;
 
@@ -42,7 +43,9 @@ private:
 
 class TAttribute : public TEParameter {
   QX_OM_NODE_CLASS(TAttribute)
+  static constexpr TOMClassTags kClassTags = TEParameter::kClassTags | ctAttribute;
   explicit TAttribute(TOMNode* owner = nullptr);
+  ~TAttribute() override;
 
   // A node of the same class, without owner and in no list, assigned from this one.
   virtual NodePtr<TAttribute> Clone(bool deep);

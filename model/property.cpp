@@ -109,12 +109,14 @@ std::int32_t DosDateTimeNow() {
 TProperty::TProperty(TOMNode* owner) : TProperty(owner, &MakeAttrList<TOMAttrList>, &MakePropList<TOMPropList>) {}
 
 TProperty::TProperty(TOMNode* owner, TAttrListFactory attrs, TPropListFactory props) : TAttribute(owner) {
+  SetClassTags(kClassTags);
   attributes_ = attrs(this);
   subProperties_ = props(this);
   SetKind(okProperty);
 }
 
 TProperty::~TProperty() {
+  SetClassTags(kClassTags);
   if (templateSource_ && templateNotifier_) templateSource_->RemoveNotifier(templateNotifier_.get());
 }
 
@@ -146,12 +148,14 @@ void TProperty::ResetState() {
 }
 
 void TProperty::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
   attributes_->IncludeState(bits, deep);
   subProperties_->IncludeState(bits, deep);
   TAttribute::IncludeState(bits, deep, includeSelf);
 }
 
 void TProperty::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   attributes_->ExcludeState(bits, deep);
   subProperties_->ExcludeState(bits, deep);
   TAttribute::ExcludeState(bits, deep, includeSelf);
@@ -304,13 +308,13 @@ bool TProperty::IsThemeable() {
 
 TProperty* TProperty::GetOwnerElement() const {
   for (const TOMNode* n = this; n; n = n->GetOwner())
-    if (IsElementKind(n->GetKind())) return const_cast<TProperty*>(dynamic_cast<const TProperty*>(n));
+    if (IsElementKind(n->GetKind())) return const_cast<TProperty*>(NodeCast<const TProperty>(n));
   return nullptr;
 }
 
 std::string TProperty::GetDottedName() const {
   std::string path;
-  for (const TOMNode* n = this; n && !IsElementKind(n->GetKind()) && dynamic_cast<const TProperty*>(n);
+  for (const TOMNode* n = this; n && !IsElementKind(n->GetKind()) && NodeCast<const TProperty>(n);
        n = n->GetOwner())
     path = path.empty() ? n->GetName() : n->GetName() + "." + path;
   return path;
@@ -319,7 +323,7 @@ std::string TProperty::GetDottedName() const {
 std::string TProperty::GetCaptionPath() const {
   std::string path;
   for (const TOMNode* n = this; n && !IsElementKind(n->GetKind()); n = n->GetOwner()) {
-    const auto* p = dynamic_cast<const TProperty*>(n);
+    const auto* p = NodeCast<const TProperty>(n);
     if (!p) break;
     path = path.empty() ? p->GetCaption() : p->GetCaption() + " | " + path;
   }
@@ -330,7 +334,7 @@ std::string TProperty::GetElementPath(const std::string& stopTypes) const {
   std::string path;
   bool stopped = false;
   for (const TProperty* e = GetOwnerElement(); e && IsElementKind(e->GetKind()) && !IsPageKind(e->GetKind());
-       e = dynamic_cast<const TProperty*>(e->GetOwner())) {
+       e = NodeCast<const TProperty>(e->GetOwner())) {
     if (!stopTypes.empty() && TypeChain(e).find(stopTypes) != std::string::npos) {
       stopped = true;
       break;
@@ -346,7 +350,7 @@ std::string TProperty::GetFilePath() const {
   if (!element) return std::string();
   if (IsPageKind(element->GetKind())) return element->GetFileName();
   for (const TOMNode* n = element; n && IsElementKind(n->GetKind()); n = n->GetOwner()) {
-    const auto* e = dynamic_cast<const TProperty*>(n);
+    const auto* e = NodeCast<const TProperty>(n);
     if (!e) break;
     std::string file = e->GetFileName();
     if (file.empty()) file = e->GetDefinitionFile();
@@ -380,7 +384,7 @@ void TProperty::SetRules(std::uint16_t word) {
 }
 
 std::uint16_t TProperty::OwnerRules() {
-  auto* owner = dynamic_cast<TProperty*>(GetOwner());
+  auto* owner = NodeCast<TProperty>(GetOwner());
   return owner ? owner->GetRules() : 0;
 }
 
@@ -458,7 +462,7 @@ void TProperty::ReparseRules() {
 bool TProperty::UsesOwnRules() {
   for (TOMNode* n = GetOwner(); n; n = n->GetOwner())
     if (IsElementKind(n->GetKind())) {
-      auto* element = dynamic_cast<TProperty*>(n);
+      auto* element = NodeCast<TProperty>(n);
       return element && element->UsesOwnRules();
     }
   return false;
@@ -468,7 +472,7 @@ bool TProperty::IsHidden() {
   if (!UsesOwnRules()) return ElementRuleA();
   if (RulesOverridden()) return false;
   const std::uint16_t w = GetRules();
-  auto* owner = dynamic_cast<TProperty*>(GetOwner());
+  auto* owner = NodeCast<TProperty>(GetOwner());
   if ((w & kHiddenPair) || !(w & kEffHidden) || !owner || IsPageKind(GetKind())) return (w & prHidden) != 0;
   return owner->IsHidden();
 }
@@ -477,7 +481,7 @@ bool TProperty::IsReadOnly() {
   if (!UsesOwnRules()) return ElementRuleB();
   if (RulesOverridden()) return false;
   const std::uint16_t w = GetRules();
-  auto* owner = dynamic_cast<TProperty*>(GetOwner());
+  auto* owner = NodeCast<TProperty>(GetOwner());
   if ((w & kReadOnlyPair) || !(w & kEffReadOnly) || !owner || IsPageKind(GetKind())) return (w & prReadOnly) != 0;
   return owner->IsReadOnly();
 }
@@ -598,7 +602,7 @@ void TProperty::RebaseFileValues(const std::string& newReferrer) {
 
 void TProperty::AssignTo(TOMNode* target, bool deep) {
   TAttribute::AssignTo(target, deep);
-  auto* t = dynamic_cast<TProperty*>(target);
+  auto* t = NodeCast<TProperty>(target);
   if (!t) target->AssignError(this);
   t->SetCaption(GetCaption());
   t->userDefined_ = userDefined_;
@@ -646,16 +650,16 @@ TOMPropList::TOMPropList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindS
 }
 
 TProperty* TOMPropList::Find(const std::string& name) const {
-  return dynamic_cast<TProperty*>(FindByName(name));
+  return NodeCast<TProperty>(FindByName(name));
 }
 
 TProperty* TOMPropList::FindOrAdd(const std::string& name) {
   if (TProperty* p = Find(name)) return p;
-  return dynamic_cast<TProperty*>(AddNew(name));
+  return NodeCast<TProperty>(AddNew(name));
 }
 
 TProperty* TOMPropList::GetItem(int index) const {
-  return dynamic_cast<TProperty*>(TOMNodeList::GetItem(index));
+  return NodeCast<TProperty>(TOMNodeList::GetItem(index));
 }
 
 std::string TOMPropList::GetValue(const std::string& name) const {
@@ -686,7 +690,7 @@ void TOMPropList::SetCaption(const std::string& name, const std::string& caption
 
 NodePtr<TProperty> TOMPropList::CreateProperty(const std::string& name, std::uint8_t type) {
   NodePtr<TOMNode> node = CreateNode(name);
-  auto* p = dynamic_cast<TProperty*>(node.get());
+  auto* p = NodeCast<TProperty>(node.get());
   if (!p) return nullptr;
   NodePtr<TProperty> property(p);
   (void)node.release();

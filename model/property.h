@@ -49,6 +49,7 @@ void SetPropertyPathResolver(TPropertyPathResolver resolver);
 
 class TProperty : public TAttribute {
   QX_OM_NODE_CLASS(TProperty)
+  static constexpr TOMClassTags kClassTags = TAttribute::kClassTags | ctProperty;
   explicit TProperty(TOMNode* owner = nullptr);
   ~TProperty() override;
 

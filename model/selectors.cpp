@@ -12,7 +12,7 @@ namespace {
 
 // The element a path starts from: the node itself, or the element that owns a property.
 TBaseElement* OwningElement(TOMNode* node) {
-  auto* p = dynamic_cast<TProperty*>(node);
+  auto* p = NodeCast<TProperty>(node);
   return p ? AsElement(p->GetOwnerElement()) : nullptr;
 }
 
@@ -61,11 +61,11 @@ void CollectSelected(TBaseElement* parent, const std::string& prefix, const std:
 // --- type tests ------------------------------------------------------------------------------
 
 std::string GetAttributeChain(const TOMNode* node, const std::string& attrName) {
-  const auto* p = dynamic_cast<const TProperty*>(node);
+  const auto* p = NodeCast<const TProperty>(node);
   if (!p) return std::string();
   std::string own;
   if (const TAttribute* a = p->Attributes().Find(attrName)) own = a->GetValue();
-  const auto* e = dynamic_cast<const TBaseElement*>(p);
+  const auto* e = NodeCast<const TBaseElement>(p);
   const TBaseElement* base = e ? e->GetBase() : nullptr;
   const std::string inherited = base && base != e ? GetAttributeChain(base, attrName) : std::string();
   if (inherited.empty() || inherited == own) return own;
@@ -208,7 +208,7 @@ TOMNode* ResolveElementPath(TOMNode* start, const std::string& path) {
     if (!node) return nullptr;
     if (step.empty() || step == ".") continue;
     if (step == "..") {
-      if (!dynamic_cast<TEPage*>(node)) node = node->GetOwner();
+      if (!NodeCast<TEPage>(node)) node = node->GetOwner();
     } else if (step[0] == '@') {
       node = FindOwnerOfType(node, step.substr(1), nullptr);
     } else {

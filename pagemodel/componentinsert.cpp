@@ -199,7 +199,7 @@ TVElement* TVElementList::AddComponentInstance(const std::string& instanceName, 
       model = loaded;
       model->SetDefinitionFile(model->GetFileName());
       model->SetFileName("");
-      if (auto* element = dynamic_cast<TVElement*>(GetOwner())) element->MaterializeSelf();
+      if (auto* element = NodeCast<TVElement>(GetOwner())) element->MaterializeSelf();
       counterpart = Counterpart();
       if (wizard) model->SetName(name);
     }
@@ -209,7 +209,7 @@ TVElement* TVElementList::AddComponentInstance(const std::string& instanceName, 
     model->SetSubValueByPath("rect.top", std::to_string(at.Y + 1));
     model->SetSubValueByPath("rect.left", std::to_string(at.X + 1));
 
-    TUndoGroupScope group(dynamic_cast<TEPage*>(page));
+    TUndoGroupScope group(NodeCast<TEPage>(page));
     model->SetBusy(true);
     raw->SetSource(model);
     // From here the designer element's reference keeps a model element that no list holds.

@@ -35,7 +35,10 @@ public:
   virtual ~TMultiSelectionMark() = default;
 };
 
+// Every class that implements the interface sets ctDesignerNode in its class
+// tags, so that the common answer "not a designer node" costs no cast.
 inline TDesignerNode* AsDesignerNode(TOMNode* node) {
+  if (!node || !node->HasClassTags(ctDesignerNode)) return nullptr;
   return dynamic_cast<TDesignerNode*>(node);
 }
 

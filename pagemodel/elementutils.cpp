@@ -224,7 +224,7 @@ std::string GetPageVariantPath(const TBaseElement* page) {
 }
 
 std::string GetPagePath(const TBaseElement* page) {
-  const auto* p = dynamic_cast<const TEPage*>(page);
+  const auto* p = NodeCast<const TEPage>(page);
   if (p && p->IsAlternatePage()) {
     // The alternate's base page owns it; a lone alternate falls back to its base.
     const TBaseElement* base = AsElement(page->GetOwner());

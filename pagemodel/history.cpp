@@ -92,7 +92,7 @@ std::vector<std::string> PathNames(const std::string& path) {
 
 TOMNode* StepInto(TOMNode* node, const std::string& name, bool useModel) {
   TOMNode* found = nullptr;
-  if (auto* p = dynamic_cast<TProperty*>(node)) found = p->SubProperties().Find(name);
+  if (auto* p = NodeCast<TProperty>(node)) found = p->SubProperties().Find(name);
   if (!found)
     if (TBaseElement* e = AsElement(node)) found = e->Children().FindLive(name);
   if (!found && useModel && AsDesignerNode(node))
@@ -103,7 +103,7 @@ TOMNode* StepInto(TOMNode* node, const std::string& name, bool useModel) {
 // The parent may take a designer element of that name.
 TElementList* ParentListFor(TEPage* page, TOMNode* parent, const std::string& name) {
   if (!parent) return nullptr;
-  if (parent != page && !dynamic_cast<TVElement*>(parent)) return nullptr;
+  if (parent != page && !NodeCast<TVElement>(parent)) return nullptr;
   TElementList& children = AsElement(parent)->Children();
   if (children.FindLive(name)) return nullptr;
   return &children;
@@ -376,7 +376,7 @@ void TOMUndoInfo::SetSnapshot(const std::string& bytes) {
 }
 
 void TOMUndoInfo::TakeSnapshot(TOMNode* designerElement, const std::string& pageName) {
-  auto* designer = dynamic_cast<TVElement*>(designerElement);
+  auto* designer = NodeCast<TVElement>(designerElement);
   TBaseElement* model = designer ? designer->GetSource() : nullptr;
   SetSnapshot(std::string());
   if (!model) return;
@@ -421,7 +421,7 @@ TUndoResult TOMUndoInfo::PutBackName(TEPage* page) {
 }
 
 TUndoResult TOMUndoInfo::PutBackValue(TEPage* page) {
-  auto* property = dynamic_cast<TProperty*>(ResolveUndoPath(page, NodePath, false));
+  auto* property = NodeCast<TProperty>(ResolveUndoPath(page, NodePath, false));
   if (!property || AsElement(property)) return TUndoResult::Failed;
   const std::string current = property->GetValue();
   try {
@@ -438,7 +438,7 @@ TUndoResult TOMUndoInfo::PutBackValue(TEPage* page) {
 }
 
 TUndoResult TOMUndoInfo::RemoveInserted(TEPage* page) {
-  auto* element = dynamic_cast<TVElement*>(ResolveUndoPath(page, NodePath, false));
+  auto* element = NodeCast<TVElement>(ResolveUndoPath(page, NodePath, false));
   if (!element || !element->GetControl()) return TUndoResult::Failed;
   Kind = ukDestroyed;
   if (TBaseElement* model = element->GetSource()) {
@@ -470,7 +470,7 @@ TUndoResult TOMUndoInfo::Undelete(TEPage* page) {
   TBaseElement* element = AsElement(ResolveUndoPath(page, NodePath, true));
   if (!element || element->IsPage()) return TUndoResult::Failed;
   element->SetDeleted(false);
-  if (dynamic_cast<TVElement*>(element)) {
+  if (NodeCast<TVElement>(element)) {
     Kind = ukInserted;
     return TUndoResult::Done;
   }
@@ -554,14 +554,14 @@ void THistory::UnlockRecording(const std::string& reason) {
 
 void THistory::Record(TOMNode* node, int kind, const std::string&, const std::string& oldText) {
   if (!recording_ || IsRecordingLocked() || IsExecuting() || !node || !Context || !Context->IsLoaded()) return;
-  auto* property = dynamic_cast<TProperty*>(node);
+  auto* property = NodeCast<TProperty>(node);
   if (!property || dynamic_cast<TMultiSelectionMark*>(node)) return;
   if (SameText(node->GetName(), "unrolledheight")) return;
   TRecordingLock lock(*this);
   TRecordingLock redoLock(*redo_);
 
   const bool isElement = IsElementKind(node->GetKind());
-  if (isElement ? (kind == TOMUndoInfo::ukValue || !dynamic_cast<TVElement*>(node)) : kind != TOMUndoInfo::ukValue)
+  if (isElement ? (kind == TOMUndoInfo::ukValue || !NodeCast<TVElement>(node)) : kind != TOMUndoInfo::ukValue)
     return;
   ++Serial;
   redo_->ClearItems();
@@ -580,7 +580,7 @@ void THistory::Record(TOMNode* node, int kind, const std::string&, const std::st
   if (isElement) {
     made->OwnerElementPath = made->NodePath;
   } else {
-    auto* designerProperty = dynamic_cast<TVProperty*>(node);
+    auto* designerProperty = NodeCast<TVProperty>(node);
     TBaseElement* element = designerProperty ? designerProperty->GetDesignerElement() : nullptr;
     if (!element) element = NearestElementOf(node->GetOwner());
     made->OwnerElementPath = UndoNodePath(element);

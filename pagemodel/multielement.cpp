@@ -85,10 +85,10 @@ TAttribute* TMultiAttribute::GetMember(int index) const {
 }
 
 void TMultiAttribute::LinkedNodeReleased(TOMNode* node) {
-  RemoveMember(dynamic_cast<TAttribute*>(node));
+  RemoveMember(NodeCast<TAttribute>(node));
 }
 
-std::string TMultiAttribute::GetName() const {
+const std::string& TMultiAttribute::GetName() const {
   return members_.empty() ? TAttribute::GetName() : members_[0]->GetName();
 }
 
@@ -157,7 +157,7 @@ TMultiProperty::~TMultiProperty() {
 }
 
 void TMultiProperty::AddMember(TProperty* member) {
-  if (!dynamic_cast<TVProperty*>(member) || HasMember(member)) return;
+  if (!NodeCast<TVProperty>(member) || HasMember(member)) return;
   if (!members_.empty() &&
       (members_[0]->GetName() != member->GetName() || members_[0]->GetValueType() != member->GetValueType()))
     return;
@@ -195,7 +195,7 @@ bool TMultiProperty::HasMember(const TProperty* member) const {
 }
 
 void TMultiProperty::LinkedNodeReleased(TOMNode* node) {
-  RemoveMember(dynamic_cast<TProperty*>(node));
+  RemoveMember(NodeCast<TProperty>(node));
 }
 
 void TMultiProperty::MergeAttributes(TProperty* member) {
@@ -206,7 +206,7 @@ void TMultiProperty::MergeAttributes(TProperty* member) {
   if (first) {
     merged.Clear();
     for (int i = 0; i < own.Count(); ++i) {
-      auto* attribute = dynamic_cast<TVAttribute*>(own.GetItem(i));
+      auto* attribute = NodeCast<TVAttribute>(own.GetItem(i));
       if (!attribute) continue;
       NodePtr<TMultiAttribute> m = MakeNode<TMultiAttribute>();
       m->SetNameRaw(attribute->GetName());
@@ -219,7 +219,7 @@ void TMultiProperty::MergeAttributes(TProperty* member) {
   for (int i = merged.Count() - 1; i >= 0; --i) {
     auto* m = dynamic_cast<TMultiAttribute*>(merged.GetItem(i));
     if (!m) continue;
-    auto* partner = dynamic_cast<TVAttribute*>(own.Find(m->GetName()));
+    auto* partner = NodeCast<TVAttribute>(own.Find(m->GetName()));
     if (!partner) {
       if (!IsStructuralAttribute(m->GetName())) merged.TOMNodeList::Remove(m);
       continue;
@@ -227,7 +227,7 @@ void TMultiProperty::MergeAttributes(TProperty* member) {
     m->AddMember(partner);
   }
   for (int i = 0; i < own.Count(); ++i) {
-    auto* attribute = dynamic_cast<TVAttribute*>(own.GetItem(i));
+    auto* attribute = NodeCast<TVAttribute>(own.GetItem(i));
     if (!attribute || merged.Find(attribute->GetName()) || !IsStructuralAttribute(attribute->GetName())) continue;
     NodePtr<TMultiAttribute> m = MakeNode<TMultiAttribute>();
     m->SetNameRaw(attribute->GetName());
@@ -254,12 +254,12 @@ bool TMultiProperty::AnyMemberMarked() const {
 bool TMultiProperty::AllMembersThemed() const {
   if (members_.empty()) return false;
   return std::all_of(members_.begin(), members_.end(), [](TProperty* m) {
-    auto* v = dynamic_cast<TVProperty*>(m);
+    auto* v = NodeCast<TVProperty>(m);
     return v && v->IsThemeApplied();
   });
 }
 
-std::string TMultiProperty::GetName() const {
+const std::string& TMultiProperty::GetName() const {
   return members_.empty() ? TProperty::GetName() : members_[0]->GetName();
 }
 
@@ -430,7 +430,7 @@ TMultiAttrList& TMultiElement::MultiAttributes() const {
 }
 
 TVPage* TMultiElement::HistoryPage() const {
-  return dynamic_cast<TVPage*>(GetPageElement());
+  return NodeCast<TVPage>(GetPageElement());
 }
 
 template <class Fn>
@@ -644,20 +644,20 @@ void MergeElementAttributes(TOMAttrList& merged, const TBaseElement* member, boo
   if (first) {
     merged.Clear();
     for (int i = 0; i < own.Count(); ++i)
-      if (auto* a = dynamic_cast<TVAttribute*>(own.GetItem(i))) add(a);
+      if (auto* a = NodeCast<TVAttribute>(own.GetItem(i))) add(a);
     return;
   }
   for (int i = merged.Count() - 1; i >= 0; --i) {
     auto* m = dynamic_cast<TMultiAttribute*>(merged.GetItem(i));
     if (!m) continue;
-    auto* partner = dynamic_cast<TVAttribute*>(own.Find(m->GetName()));
+    auto* partner = NodeCast<TVAttribute>(own.Find(m->GetName()));
     if (partner)
       m->AddMember(partner);
     else if (!IsStructuralAttribute(m->GetName()))
       merged.TOMNodeList::Remove(m);
   }
   for (int i = 0; i < own.Count(); ++i)
-    if (auto* a = dynamic_cast<TVAttribute*>(own.GetItem(i));
+    if (auto* a = NodeCast<TVAttribute>(own.GetItem(i));
         a && !merged.Find(a->GetName()) && IsStructuralAttribute(a->GetName()))
       add(a);
 }
@@ -668,7 +668,7 @@ void TMultiElement::RebuildFromFirst() {
   if (destroying_ || members_.empty()) return;
   TBaseElement* first = members_[0].Element;
   if (!first || first->IsDeletedInChain()) return;
-  TVPage* page = dynamic_cast<TVPage*>(first->GetPage());
+  TVPage* page = NodeCast<TVPage>(first->GetPage());
   BuildMultiProperties(SubProperties(), first, this, page);
   MergeAttributes(first);
   MergeFonts();
@@ -717,7 +717,7 @@ bool SyncMultiAttributes(TOMAttrList& mine, TOMAttrList& fresh, TMultiElement* s
     }
     m->ClearMembers();
     for (int k = 0; k < f->GetMemberCount(); ++k)
-      if (auto* a = dynamic_cast<TVAttribute*>(f->GetMember(k))) m->AddMember(a);
+      if (auto* a = NodeCast<TVAttribute>(f->GetMember(k))) m->AddMember(a);
   }
   return changed;
 }
@@ -765,7 +765,7 @@ bool TMultiElement::Refresh() {
   if (members_.empty()) return false;
   NodePtr<TMultiElement> fresh = MakeNode<TMultiElement>();
   for (const TMember& m : members_) fresh->AddElement(m.Element);
-  TVPage* page = dynamic_cast<TVPage*>(members_[0].Element->GetPage());
+  TVPage* page = NodeCast<TVPage>(members_[0].Element->GetPage());
   bool changed = SyncMultiLevel(SubProperties(), fresh->SubProperties(), this, page);
   changed = SyncMultiAttributes(Attributes(), fresh->Attributes(), this) || changed;
   fresh.reset();
@@ -802,7 +802,7 @@ TProperty* GetGoverningFontProperty(TProperty* prop, bool& own) {
   own = false;
   TOMNode* n = prop;
   while (n && !AsElement(n)) {
-    if (!dynamic_cast<TProperty*>(n)) return nullptr;
+    if (!NodeCast<TProperty>(n)) return nullptr;
     n = n->GetOwner();
   }
   TBaseElement* e = AsElement(n);
@@ -941,11 +941,13 @@ void TMultiElement::SetFontPart(const std::string& part, const std::string& valu
 
 // --- element queries -----------------------------------------------------------------------------
 
-std::string TMultiElement::GetName() const {
-  if (members_.empty()) return std::string();
-  const std::string first = members_[0].Element->GetName();
+const std::string& TMultiElement::GetName() const {
+  static const std::string none;
+  static const std::string multiple = "Multiple selection";
+  if (members_.empty()) return none;
+  const std::string& first = members_[0].Element->GetName();
   for (size_t i = 1; i < members_.size(); ++i)
-    if (!SameText(members_[i].Element->GetName(), first)) return "Multiple selection";
+    if (!SameText(members_[i].Element->GetName(), first)) return multiple;
   return first;
 }
 

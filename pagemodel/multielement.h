@@ -38,7 +38,7 @@ class TMultiAttribute : public TAttribute, public TMultiSelectionMark {
 
   TMultiElement* OwnerSelection = nullptr;
 
-  std::string GetName() const override;
+  const std::string& GetName() const override;
   void SetName(const std::string& name) override;
   std::string GetValue() const override;
   void SetValue(const std::string& value) override;
@@ -78,7 +78,7 @@ class TMultiProperty : public TProperty, public TMultiSelectionMark {
   TMultiElement* OwnerSelection = nullptr;
 
   // --- read over the members ---
-  std::string GetName() const override;
+  const std::string& GetName() const override;
   void SetName(const std::string& name) override;
   std::string GetValue() const override;
   void SetValue(const std::string& value) override;
@@ -177,7 +177,7 @@ class TMultiElement : public TBaseElement, public TMultiSelectionMark {
   static TProperty* GetGoverningFont(TBaseElement* element, TBaseElement*& holder);
 
   // --- element queries over the members ---
-  std::string GetName() const override;
+  const std::string& GetName() const override;
   void SetName(const std::string& name) override;
   int GetElementType() const override;
   void SetElementType(int code) override;

@@ -309,7 +309,7 @@ void TVPageUtils::GetElementRect(TBaseElement* element, TElementRect& rect) {
 std::vector<std::string> TVPageUtils::GetPropertyPath(const TProperty* property) const {
   std::vector<std::string> path;
   for (const TOMNode* n = property; n; n = n->GetOwner()) {
-    const auto* p = dynamic_cast<const TProperty*>(n);
+    const auto* p = NodeCast<const TProperty>(n);
     if (!p || IsElementKind(p->GetKind()) || !p->IsPlainProperty()) break;
     path.insert(path.begin(), p->GetName());
   }
@@ -319,7 +319,7 @@ std::vector<std::string> TVPageUtils::GetPropertyPath(const TProperty* property)
 TProperty* TVPageUtils::GetOuterProperty(TProperty* property) const {
   TProperty* outer = property;
   while (outer && outer->IsPlainProperty()) {
-    auto* owner = dynamic_cast<TProperty*>(outer->GetOwner());
+    auto* owner = NodeCast<TProperty>(outer->GetOwner());
     if (!owner || IsElementKind(owner->GetKind())) break;
     outer = owner;
   }

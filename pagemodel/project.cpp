@@ -226,7 +226,7 @@ std::unique_ptr<TLookupUnit> TLookupCache::BuildUnit(TBaseElement* root, bool th
   auto unit = std::make_unique<TLookupUnit>();
   unit->FileName = root->GetFileName();
   unit->ThisPage = thisPage;
-  if (auto* page = dynamic_cast<TEPage*>(root)) unit->ConfigPage = page->IsConfigPage();
+  if (auto* page = NodeCast<TEPage>(root)) unit->ConfigPage = page->IsConfigPage();
   unit->Time = QDateTime::currentMSecsSinceEpoch();
   const std::string caption = unit->Caption();
   const std::string address = unit->Address();
@@ -379,7 +379,7 @@ TLookupList TLookupCache::GetLookupList(const std::string& filter, int mode) {
   }
   TLookupList list;
   const auto& active = ElementLoaderServices().ActivePage;
-  auto* page = dynamic_cast<TEPage*>(active ? active() : nullptr);
+  auto* page = NodeCast<TEPage>(active ? active() : nullptr);
   if (page && (mode != 2 || page->IsConfigPage())) {
     std::unique_ptr<TLookupUnit> unit = BuildUnit(page, true);
     AddEntries(*unit, all, false, list);
@@ -559,20 +559,22 @@ void TProjectSite::ResetState() {
 }
 
 void TProjectSite::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
   TEPage::IncludeState(bits, deep, includeSelf);
   if (folders_) folders_->IncludeState(bits, deep);
   if (deep) {
-    if (template_) template_->IncludeState(bits, true);
-    if (dataSource_) dataSource_->IncludeState(bits, true);
+    if (template_) WalkState(template_.get(), bits, true);
+    if (dataSource_) WalkState(dataSource_.get(), bits, true);
   }
 }
 
 void TProjectSite::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TEPage::ExcludeState(bits, deep, includeSelf);
   if (folders_) folders_->ExcludeState(bits, deep);
   if (deep) {
-    if (template_) template_->ExcludeState(bits, true);
-    if (dataSource_) dataSource_->ExcludeState(bits, true);
+    if (template_) WalkState(template_.get(), bits, false);
+    if (dataSource_) WalkState(dataSource_.get(), bits, false);
   }
 }
 
@@ -593,7 +595,7 @@ bool TProjectSite::PassChangeUp(TOMNode* node) {
 
 std::vector<std::string> TProjectSite::GetAlternateEntries(const TEPage& page) const {
   std::vector<std::string> out;
-  const auto* designer = dynamic_cast<const TVPage*>(&page);
+  const auto* designer = NodeCast<const TVPage>(&page);
   for (const std::string& name : page.GetAlternates()) {
     const TVPage* alternate = designer ? designer->Alternates().FindPage(name) : nullptr;
     if (!alternate) {
@@ -827,6 +829,7 @@ void TProject::ResetState() {
 }
 
 void TProject::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
   TBaseElement::IncludeState(bits, deep, includeSelf);
   if (depConfigs_) depConfigs_->IncludeState(bits, deep);
   if (sites_) sites_->IncludeState(bits, deep);
@@ -834,6 +837,7 @@ void TProject::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
 }
 
 void TProject::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TBaseElement::ExcludeState(bits, deep, includeSelf);
   if (depConfigs_) depConfigs_->ExcludeState(bits, deep);
   if (sites_) sites_->ExcludeState(bits, deep);

@@ -279,7 +279,7 @@ void TProjectLoader::StartTag(const std::string& tag, TESAXAttributes& attribute
       return;
     }
     if (tag == "builddir") return;
-    auto* parent = dynamic_cast<TProperty*>(current);
+    auto* parent = NodeCast<TProperty>(current);
     if (!parent) return;
     TObjectModel* model = ProjectDefinitions();
     TOMDef* def = model ? model->FindDefinition(path) : nullptr;
@@ -362,7 +362,7 @@ void TProjectLoader::StartTag(const std::string& tag, TESAXAttributes& attribute
       return;
     }
     if (tag == "parameter") {
-      auto* parameters = dynamic_cast<TProperty*>(current);
+      auto* parameters = NodeCast<TProperty>(current);
       const std::string name = attributes.GetValueByName("name");
       if (!parameters || parameters->GetName() != "build-parameters" || Trim(name).empty()) return;
       TProperty* parameter = parameters->SubProperties().FindOrAdd(name);
@@ -403,7 +403,7 @@ void TProjectLoader::EndElement(const std::string& tag, const std::string& chara
   if (frames_.size() <= 1) return;
   const TFrame frame = frames_.back();
   frames_.pop_back();
-  auto* prop = dynamic_cast<TProperty*>(frame.Node);
+  auto* prop = NodeCast<TProperty>(frame.Node);
   // A value is the text of an element without child elements.
   if (!prop || frame.HasChildren || IsElementKind(prop->GetKind()) || prop->GetKind() == okDepConfig) return;
   std::string value = UnescapeSpaces(characters);

@@ -282,7 +282,7 @@ void TSiteLoader::StartTag(const std::string& tag, TESAXAttributes& attributes, 
     return;
   }
   if (tag == "page") {
-    auto* parent = dynamic_cast<TEPage*>(current);
+    auto* parent = NodeCast<TEPage>(current);
     if (!parent) return;
     if (!IsSafeItemName(name)) {
       LogUnsafeName(name, Position());
@@ -311,7 +311,7 @@ void TSiteLoader::StartTag(const std::string& tag, TESAXAttributes& attributes, 
       return;
     }
     TFileItemList* items = nullptr;
-    if (auto* page = dynamic_cast<TEPage*>(current))
+    if (auto* page = NodeCast<TEPage>(current))
       items = &page->FileItems();
     else if (auto* folder = dynamic_cast<TEFolder*>(current))
       items = &folder->Items();
@@ -367,7 +367,7 @@ void TSiteLoader::EndElement(const std::string& characters, bool accumulated) {
   TOMNode* node = nodes_.back();
   nodes_.pop_back();
   // Only the character data of parameter nodes counts; the blanks between tags do not.
-  auto* parameter = dynamic_cast<TEParameter*>(node);
+  auto* parameter = NodeCast<TEParameter>(node);
   if (!parameter || Trim(characters).empty() || IsElementKind(node->GetKind()) || node->GetKind() == okFolder) return;
   parameter->SetValue(accumulated ? characters : UnescapeSpaces(characters));
 }

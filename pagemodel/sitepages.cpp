@@ -37,9 +37,10 @@ TSiteTemplate::TSiteTemplate(TOMNode* site) : TVPage(site) {
   SetSiteTemplate(true);
 }
 
-std::string TSiteTemplate::GetName() const {
+const std::string& TSiteTemplate::GetName() const {
+  static const std::string none;
   const TProjectSite* site = OwningSite(this);
-  return site ? site->GetName() : std::string();
+  return site ? site->GetName() : none;
 }
 
 std::string TSiteTemplate::GetFileName() const {
@@ -65,6 +66,11 @@ void TSiteTemplate::ApplyPageRole() {
 TDataSourcePage::TDataSourcePage(TOMNode* site) : TVPage(site) {
   PlaceUnderSite(this, site);
   SetDataSourcePage(true);
+}
+
+const std::string& TDataSourcePage::GetName() const {
+  static const std::string none;
+  return none;
 }
 
 std::string TDataSourcePage::GetFileName() const {

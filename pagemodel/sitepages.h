@@ -19,7 +19,7 @@ class TSiteTemplate : public TVPage {
   explicit TSiteTemplate(TOMNode* site = nullptr);
 
   // The site's name; empty when the owner is not a site.
-  std::string GetName() const override;
+  const std::string& GetName() const override;
   void SetName(const std::string&) override {}
   // The site file's base name + ".qxst" in the folder named after the site file.
   std::string GetFileName() const override;
@@ -40,7 +40,7 @@ class TDataSourcePage : public TVPage {
   explicit TDataSourcePage(TOMNode* site = nullptr);
 
   // Always empty.
-  std::string GetName() const override { return std::string(); }
+  const std::string& GetName() const override;
   void SetName(const std::string&) override {}
   // The site file's base name + ".qxdp" in the folder named after the site file.
   std::string GetFileName() const override;

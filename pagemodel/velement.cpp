@@ -21,7 +21,7 @@ namespace {
 constexpr int kTypeFont = 19;
 
 TVElement* AsDesigner(TOMNode* node) {
-  return dynamic_cast<TVElement*>(node);
+  return NodeCast<TVElement>(node);
 }
 
 bool IsDesignerPageNode(TOMNode* node) {
@@ -69,16 +69,16 @@ void SyncDesignerContent(TBaseElement* designer, TBaseElement* model, bool ownMo
   const TOMAttrList& modelAttributes = model->Attributes();
   for (int i = 0; i < modelAttributes.Count(); ++i) {
     TAttribute* m = modelAttributes.GetItem(i);
-    auto* d = dynamic_cast<TVAttribute*>(attributes.Find(m->GetName()));
-    if (!d) d = dynamic_cast<TVAttribute*>(attributes.TOMAttrList::Add(m->GetName()));
+    auto* d = NodeCast<TVAttribute>(attributes.Find(m->GetName()));
+    if (!d) d = NodeCast<TVAttribute>(attributes.TOMAttrList::Add(m->GetName()));
     if (d) d->SetSource(m);
   }
   TOMPropList& properties = designer->SubProperties();
   const TOMPropList& modelProperties = model->SubProperties();
   for (int i = 0; i < modelProperties.Count(); ++i) {
     TProperty* m = modelProperties.GetItem(i);
-    auto* d = dynamic_cast<TVProperty*>(properties.Find(m->GetName()));
-    if (!d) d = dynamic_cast<TVProperty*>(properties.TOMPropList::AddProperty(m->GetName(), m->GetValueType()));
+    auto* d = NodeCast<TVProperty>(properties.Find(m->GetName()));
+    if (!d) d = NodeCast<TVProperty>(properties.TOMPropList::AddProperty(m->GetName(), m->GetValueType()));
     if (!d) continue;
     if (ownModel && d->GetSource() && d->GetSource() != m) d->SetInheritedNode(d->GetSource());
     d->SetSource(m);
@@ -117,11 +117,11 @@ void FreeUnlinkedDesignerNodes(TBaseElement* designer) {
   if (!designer) return;
   TOMAttrList& attributes = designer->Attributes();
   for (int i = attributes.Count() - 1; i >= 0; --i)
-    if (auto* a = dynamic_cast<TVAttribute*>(attributes.GetItem(i)); a && !a->GetSource())
+    if (auto* a = NodeCast<TVAttribute>(attributes.GetItem(i)); a && !a->GetSource())
       attributes.TOMNodeList::Remove(a);
   TOMPropList& properties = designer->SubProperties();
   for (int i = properties.Count() - 1; i >= 0; --i)
-    if (auto* p = dynamic_cast<TVProperty*>(properties.GetItem(i)); p && !p->GetSource())
+    if (auto* p = NodeCast<TVProperty>(properties.GetItem(i)); p && !p->GetSource())
       properties.TOMNodeList::Remove(p);
 }
 
@@ -129,12 +129,14 @@ void FreeUnlinkedDesignerNodes(TBaseElement* designer) {
 
 TVElement::TVElement(TOMNode* owner)
     : TBaseElement(owner, &MakeAttrList<TVAttrList>, &MakePropList<TVPropList>, &MakeElementList<TVElementList>) {
+  SetClassTags(kClassTags);
   SetBroadcasts(true);
   sourceNotifier_.OnRelease = [this](TOMNode* node) { SourceDestroyed(node); };
   inheritedNotifier_.OnRelease = [this](TOMNode* node) { InheritedDestroyed(node); };
 }
 
 TVElement::~TVElement() {
+  SetClassTags(kClassTags);
   MarkDestroying();
   UnhookSource();
   SetInheritedElement(nullptr);
@@ -164,9 +166,9 @@ void TVElement::BeforeDestruction() noexcept {
 }
 
 TEPage* TVElement::DesignerPage() const {
-  if (auto* page = dynamic_cast<TEPage*>(GetPage()); page && IsDesignerPageNode(page)) return page;
+  if (auto* page = NodeCast<TEPage>(GetPage()); page && IsDesignerPageNode(page)) return page;
   for (TOMNode* n = GetOwner(); n; n = n->GetOwner())
-    if (IsDesignerPageNode(n)) return dynamic_cast<TEPage*>(n);
+    if (IsDesignerPageNode(n)) return NodeCast<TEPage>(n);
   return nullptr;
 }
 
@@ -311,7 +313,7 @@ void TVElement::PurgeElements() {
 
 // --- TVElement: forwarded state ------------------------------------------------------------------
 
-std::string TVElement::GetName() const {
+const std::string& TVElement::GetName() const {
   return source_ ? source_->GetName() : TBaseElement::GetName();
 }
 
@@ -377,13 +379,15 @@ void TVElement::ResetState() {
 }
 
 void TVElement::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
-  if (deep && source_ && !source_->IsGoingAway()) source_->IncludeState(bits, deep);
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
+  if (deep && source_ && !source_->IsGoingAway()) WalkState(source_, bits, true);
   TBaseElement::IncludeState(bits, deep, includeSelf);
 }
 
 void TVElement::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TBaseElement::ExcludeState(bits, deep, includeSelf);
-  if (deep && source_ && !(source_->IsReleasing() || source_->IsDestroying())) source_->ExcludeState(bits, deep);
+  if (deep && source_ && !(source_->IsReleasing() || source_->IsDestroying())) WalkState(source_, bits, false);
 }
 
 TBaseElement* TVElement::GetBase() const {
@@ -553,7 +557,7 @@ bool TVElement::IsOwnChild(TOMNode* child, bool& own) {
   } else if (selfOwn && source_) {
     if (auto* element = AsDesigner(child))
       own = element->source_ && source_->Children().Contains(element->source_);
-    else if (auto* property = dynamic_cast<TVProperty*>(child))
+    else if (auto* property = NodeCast<TVProperty>(child))
       own = property->GetSource() && source_->SubProperties().Contains(property->GetSource());
   }
   return own;
@@ -601,7 +605,7 @@ void TVElement::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
       model->SetDefinitionRaw(def ? def : element->GetDefinition());
     }
     modelNode = model;
-  } else if (auto* attribute = dynamic_cast<TVAttribute*>(child)) {
+  } else if (auto* attribute = NodeCast<TVAttribute>(child)) {
     TAttribute* current = attribute->GetSource();
     if (current && current->GetOwner() == source_) return;
     TAttribute* model = source_->Attributes().Find(attribute->GetName());
@@ -613,7 +617,7 @@ void TVElement::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
       model->SetValue(attribute->GetValue());
     }
     modelNode = model;
-  } else if (auto* property = dynamic_cast<TVProperty*>(child)) {
+  } else if (auto* property = NodeCast<TVProperty>(child)) {
     TProperty* current = property->GetSource();
     if (current && current->GetOwner() == source_) return;
     TProperty* model = source_->SubProperties().Find(property->GetName());
@@ -923,9 +927,9 @@ void TVElement::ThemeChanged(TBaseElement* element) {
 void TVElement::SetAttribute(const std::string& name, const std::string& value) {
   if (!source_) return;
   TAttribute* model = source_->Attributes().Find(name);
-  auto* designer = dynamic_cast<TVAttribute*>(Attributes().Find(name));
+  auto* designer = NodeCast<TVAttribute>(Attributes().Find(name));
   const bool missing = !model || !designer;
-  if (!designer) designer = dynamic_cast<TVAttribute*>(Attributes().TOMAttrList::Add(name));
+  if (!designer) designer = NodeCast<TVAttribute>(Attributes().TOMAttrList::Add(name));
   if (!model) model = source_->Attributes().Add(name);
   if (!designer || !model) return;
   if (missing) designer->SetSource(model);
@@ -945,7 +949,7 @@ void TVElement::SetFontValue(const std::string& part, const std::string& value, 
   TProperty* font = SubProperties().Find("font");
   if (!font || font->GetValueType() != kTypeFont) return;
   if (skipBlank && Trim(value).empty()) return;
-  auto* sub = dynamic_cast<TVProperty*>(font->SubProperties().Find(part));
+  auto* sub = NodeCast<TVProperty>(font->SubProperties().Find(part));
   if (!sub) return;
   const std::string trimmed = Trim(value);
   const std::string compare = ContainsMacroCall(trimmed) ? value : trimmed;
@@ -965,7 +969,7 @@ void TVElement::EndBoundsChange() {
 void TVElement::UnbindThemeProperties() {
   TOMPropList& properties = SubProperties();
   for (int i = 0; i < properties.Count(); ++i)
-    if (auto* p = dynamic_cast<TVProperty*>(properties.GetItem(i))) p->SetThemeSource(nullptr);
+    if (auto* p = NodeCast<TVProperty>(properties.GetItem(i))) p->SetThemeSource(nullptr);
   TElementList& children = Children();
   for (int i = 0; i < children.Count(); ++i)
     if (TBaseElement* child = children.GetElement(i)) child->UnbindThemeProperties();
@@ -973,7 +977,7 @@ void TVElement::UnbindThemeProperties() {
 
 void TVElement::DropRestrictions() {
   if (ExistsInOwnerBase())
-    if (auto* restr = dynamic_cast<TVProperty*>(SubProperties().Find("restr"))) {
+    if (auto* restr = NodeCast<TVProperty>(SubProperties().Find("restr"))) {
       restr->SetSource(nullptr);
       SubProperties().TOMNodeList::Remove(restr);
     }
@@ -1159,7 +1163,7 @@ void TVElementList::ExtractSource(TBaseElement* node) {
 }
 
 bool TVElementList::IsDisposable(const TBaseElement* node) const {
-  auto* element = dynamic_cast<const TVElement*>(node);
+  auto* element = NodeCast<const TVElement>(node);
   if (!element) return true;
   bool own = false;
   if (!const_cast<TVElement*>(element)->IsOwnChild(const_cast<TVElement*>(element), own) || element->GetUserFlag())
@@ -1168,7 +1172,7 @@ bool TVElementList::IsDisposable(const TBaseElement* node) const {
 }
 
 bool TVElementList::Holds(const TOMNode* node) const {
-  auto* element = dynamic_cast<const TVElement*>(node);
+  auto* element = NodeCast<const TVElement>(node);
   if (!element) return TElementList::Holds(node);
   // Children that go with their owner or with a cleared list are not changes of their own.
   const TOMNode* owner = GetOwner();
@@ -1211,7 +1215,7 @@ void TVElementList::AfterDeleteQuiet(TOMNode* node) {
 }
 
 std::string TVElementList::MakeUniqueElementName(const std::string& base, const std::string& uniquein) {
-  if (auto* page = dynamic_cast<TEPage*>(GetOwner()); page && page->IsUndoing()) return base;
+  if (auto* page = NodeCast<TEPage>(GetOwner()); page && page->IsUndoing()) return base;
   if (TBaseElement* counterpart = Counterpart()) return counterpart->Children().MakeUniqueElementName(base, uniquein);
   return TElementList::MakeUniqueElementName(base, uniquein);
 }

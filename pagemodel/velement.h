@@ -33,6 +33,7 @@ class TEPage;
 
 class TVElement : public TBaseElement, public TDesignerNode {
   QX_OM_NODE_CLASS(TVElement)
+  static constexpr TOMClassTags kClassTags = TBaseElement::kClassTags | ctVElement | ctDesignerNode;
   explicit TVElement(TOMNode* owner = nullptr);
   ~TVElement() override;
   void AfterConstruction() override;
@@ -63,7 +64,7 @@ class TVElement : public TBaseElement, public TDesignerNode {
   void SetControl(TElementControl* control) { control_ = control; }
 
   // --- forwarded element state ---
-  std::string GetName() const override;
+  const std::string& GetName() const override;
   void SetName(const std::string& name) override;
   void ValidateName(const std::string& name) override;
   TOMNodeState GetState() const override;

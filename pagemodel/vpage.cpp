@@ -41,7 +41,7 @@ std::uint32_t FileDosDate(const std::string& fileName) {
 }
 
 TVPage* AsVPage(TOMNode* node) {
-  return dynamic_cast<TVPage*>(node);
+  return NodeCast<TVPage>(node);
 }
 
 std::string WithoutExtension(const std::string& file) {
@@ -189,7 +189,7 @@ void TVAltPageList::SetAltFileName(TEPage* page, const std::string& name, const 
   n = ExtractFileName(n);
   if (SameText(ExtractFileExt(n), ".qxpa")) n = WithoutExtension(n);
   std::string folder;
-  const auto* owner = dynamic_cast<const TEPage*>(GetOwner());
+  const auto* owner = NodeCast<const TEPage>(GetOwner());
   if (owner && !Trim(owner->GetFileName()).empty()) {
     const std::string ownerFile = owner->GetFileName();
     const std::string title = ExtractFileName(ownerFile);
@@ -204,7 +204,7 @@ void TVAltPageList::SetAltFileName(TEPage* page, const std::string& name, const 
 }
 
 void TVAltPageList::Joining(TOMNode* node) {
-  auto* page = dynamic_cast<TEPage*>(node);
+  auto* page = NodeCast<TEPage>(node);
   if (!page) return;
   page->SetAlternatePage(true);
   if (TVPage* owner = AsVPage(GetOwner()); owner && owner->GetModelPage()) {
@@ -251,6 +251,7 @@ void TVAltPageList::AfterDeleteQuiet(TOMNode* node) {
 TVPage::TVPage(TOMNode* owner)
     : TEPage(owner, &MakeAttrList<TVAttrList>, &MakePropList<TVPropList>, &MakeElementList<TVElementList>,
              &MakePageList<TVPageList>) {
+  SetClassTags(kClassTags);
   SetBroadcasts(true);
   alternates_ = std::make_unique<TVAltPageList>(this, KindBit(okPage));
   NodePtr<TEPage> model = MakeNode<TEPage>();
@@ -262,6 +263,7 @@ TVPage::TVPage(TOMNode* owner)
 }
 
 TVPage::~TVPage() {
+  SetClassTags(kClassTags);
   MarkDestroying();
   if (model_ && modelNotifier_) model_->RemoveNotifier(modelNotifier_.get());
   selection_.reset();
@@ -389,7 +391,7 @@ void TVPage::PurgeElements() {
   if (IsGoingAway() || HasState(nsUpdating)) return;
   TElementList& children = Children();
   for (int i = children.Count() - 1; i >= 0; --i) {
-    auto* child = dynamic_cast<TVElement*>(children.GetElement(i));
+    auto* child = NodeCast<TVElement>(children.GetElement(i));
     if (!child) continue;
     if (child->GetSource() && child->GetSource()->IsDeleted()) {
       child->Detach();
@@ -618,7 +620,7 @@ void TVPage::Clear() {
 
 // --- names and files -----------------------------------------------------------------------------
 
-std::string TVPage::GetName() const {
+const std::string& TVPage::GetName() const {
   return model_ ? model_->GetName() : TEPage::GetName();
 }
 
@@ -693,6 +695,7 @@ void TVPage::SetState(TOMNodeState value) {
 }
 
 void TVPage::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
   TEPage::IncludeState(bits, deep, includeSelf);
   if (model_ && includeSelf) model_->IncludeState(bits, deep);
   if (alternates_)
@@ -701,6 +704,7 @@ void TVPage::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
 }
 
 void TVPage::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TEPage::ExcludeState(bits, deep, includeSelf);
   if (model_ && includeSelf) model_->ExcludeState(bits, deep);
   if (alternates_)
@@ -934,11 +938,11 @@ int TVPage::GetAlternateState(const std::string& name) const {
 bool TVPage::IsOwnChild(TOMNode* child, bool& own) {
   own = false;
   if (!child || child->GetOwner() != this || !model_) return false;
-  if (auto* element = dynamic_cast<TVElement*>(child))
+  if (auto* element = NodeCast<TVElement>(child))
     own = element->GetSource() && model_->Children().Contains(element->GetSource());
-  else if (auto* property = dynamic_cast<TVProperty*>(child))
+  else if (auto* property = NodeCast<TVProperty>(child))
     own = property->GetSource() && model_->SubProperties().Contains(property->GetSource());
-  else if (auto* attribute = dynamic_cast<TVAttribute*>(child))
+  else if (auto* attribute = NodeCast<TVAttribute>(child))
     own = attribute->GetSource() && model_->Attributes().Contains(attribute->GetSource());
   return true;
 }
@@ -950,7 +954,7 @@ void TVPage::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
   if (child->GetOwner() != this) return;
   TEPage* model = model_.get();
   const bool rebasing = model->HasState(nsRebasing);
-  if (auto* element = dynamic_cast<TVElement*>(child)) {
+  if (auto* element = NodeCast<TVElement>(child)) {
     if (!model->IsContainerKind() || (element->GetSource() && model->Children().Contains(element->GetSource()))) return;
     TBaseElement* made = model->Children().FindLive(element->GetName());
     if (!made) {
@@ -964,7 +968,7 @@ void TVPage::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
       made->SetDefinitionRaw(def ? def : element->GetDefinition());
     }
     modelNode = made;
-  } else if (auto* attribute = dynamic_cast<TVAttribute*>(child)) {
+  } else if (auto* attribute = NodeCast<TVAttribute>(child)) {
     if (attribute->GetSource() && attribute->GetSource()->GetOwner() == model) return;
     TAttribute* made = model->Attributes().Find(attribute->GetName());
     if (!made) {
@@ -975,7 +979,7 @@ void TVPage::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
       made->SetValue(attribute->GetValue());
     }
     modelNode = made;
-  } else if (auto* property = dynamic_cast<TVProperty*>(child)) {
+  } else if (auto* property = NodeCast<TVProperty>(child)) {
     TProperty* current = property->GetSource();
     if (current && current->GetOwner() == model) return;
     TProperty* made = model->SubProperties().Find(property->GetName());
@@ -999,9 +1003,9 @@ void TVPage::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
 void TVPage::SetAttribute(const std::string& name, const std::string& value) {
   if (!model_) return;
   TAttribute* model = model_->Attributes().Find(name);
-  auto* designer = dynamic_cast<TVAttribute*>(Attributes().Find(name));
+  auto* designer = NodeCast<TVAttribute>(Attributes().Find(name));
   if (!model) model = model_->Attributes().Add(name);
-  if (!designer) designer = dynamic_cast<TVAttribute*>(Attributes().TOMAttrList::Add(name));
+  if (!designer) designer = NodeCast<TVAttribute>(Attributes().TOMAttrList::Add(name));
   if (!designer || !model) return;
   designer->SetSource(model);
   SetAttr(name, value);
@@ -1037,9 +1041,9 @@ void TVPage::DropRestrictions() {
 }
 
 void TVPage::Changed(TOMNode* node, int change, const std::string& newText, const std::string& oldText) {
-  if (!history_ || !dynamic_cast<TProperty*>(node) || !IsLoaded() || HasState(nsResetting)) return;
+  if (!history_ || !NodeCast<TProperty>(node) || !IsLoaded() || HasState(nsResetting)) return;
   if (node->GetKind() == okPage) return;
-  const bool designerElement = dynamic_cast<TVElement*>(node) != nullptr;
+  const bool designerElement = NodeCast<TVElement>(node) != nullptr;
   switch (change) {
     case ccValue: history_->Record(node, TOMUndoInfo::ukValue, newText, oldText); break;
     case ccName: history_->Record(node, TOMUndoInfo::ukRename, newText, oldText); break;
@@ -1097,7 +1101,7 @@ void TVPage::BeforeRelease(bool recursive, int mode) {
   } releaseEnd{this, setBit};
   TOMPropList& properties = SubProperties();
   for (int i = 0; i < properties.Count(); ++i)
-    if (auto* property = dynamic_cast<TVProperty*>(properties.GetItem(i))) property->SetThemeSource(nullptr);
+    if (auto* property = NodeCast<TVProperty>(properties.GetItem(i))) property->SetThemeSource(nullptr);
   if (recursive) {
     TElementList& children = Children();
     for (int i = 0; i < children.Count(); ++i)
@@ -1110,7 +1114,7 @@ void TVPage::BeforeRelease(bool recursive, int mode) {
 void TVPage::UnbindThemeProperties() {
   TOMPropList& properties = SubProperties();
   for (int i = 0; i < properties.Count(); ++i)
-    if (auto* property = dynamic_cast<TVProperty*>(properties.GetItem(i))) property->SetThemeSource(nullptr);
+    if (auto* property = NodeCast<TVProperty>(properties.GetItem(i))) property->SetThemeSource(nullptr);
   TElementList& children = Children();
   for (int i = 0; i < children.Count(); ++i)
     if (TBaseElement* child = children.GetElement(i)) child->UnbindThemeProperties();

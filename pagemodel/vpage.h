@@ -34,6 +34,7 @@ class TVPage;
 
 class TVPage : public TEPage, public TDesignerNode {
   QX_OM_NODE_CLASS(TVPage)
+  static constexpr TOMClassTags kClassTags = TEPage::kClassTags | ctVPage | ctDesignerNode;
   explicit TVPage(TOMNode* owner = nullptr);
   ~TVPage() override;
   void AfterConstruction() override;
@@ -65,7 +66,7 @@ class TVPage : public TEPage, public TDesignerNode {
   static std::string VariantNameOf(const std::string& fileName);
 
   // --- state kept on the model page ---
-  std::string GetName() const override;
+  const std::string& GetName() const override;
   void SetName(const std::string& name) override;
   void NameChanged() override;
   std::string GetFileName() const override;

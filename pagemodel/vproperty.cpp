@@ -52,11 +52,13 @@ void LogSwallowed(const char* where, const std::exception& e) {
 // --- TVAttribute -------------------------------------------------------------------------------
 
 TVAttribute::TVAttribute(TOMNode* owner) : TAttribute(owner) {
+  SetClassTags(kClassTags);
   SetBroadcasts(true);
   sourceNotifier_.OnRelease = [this](TOMNode* node) { SourceDestroyed(node); };
 }
 
 TVAttribute::~TVAttribute() {
+  SetClassTags(kClassTags);
   MarkDestroying();
   if (source_) source_->RemoveNotifier(&sourceNotifier_);
   source_ = nullptr;
@@ -75,7 +77,7 @@ void TVAttribute::SourceDestroyed(TOMNode* node) {
   if (node == source_) SetSource(nullptr);
 }
 
-std::string TVAttribute::GetName() const {
+const std::string& TVAttribute::GetName() const {
   return source_ ? source_->GetName() : TAttribute::GetName();
 }
 
@@ -134,18 +136,20 @@ void TVAttribute::ResetState() {
 }
 
 void TVAttribute::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
-  if (deep && source_ && !source_->IsGoingAway()) source_->IncludeState(bits, deep);
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
+  if (deep && source_ && !source_->IsGoingAway()) WalkState(source_, bits, true);
   TAttribute::IncludeState(bits, deep, includeSelf);
 }
 
 void TVAttribute::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TAttribute::ExcludeState(bits, deep, includeSelf);
-  if (deep && source_ && !source_->IsGoingAway()) source_->ExcludeState(bits, deep);
+  if (deep && source_ && !source_->IsGoingAway()) WalkState(source_, bits, false);
 }
 
 NodePtr<TAttribute> TVAttribute::Clone(bool deep) {
   NodePtr<TAttribute> clone = TAttribute::Clone(deep);
-  if (auto* c = dynamic_cast<TVAttribute*>(clone.get())) c->SetSource(source_);
+  if (auto* c = NodeCast<TVAttribute>(clone.get())) c->SetSource(source_);
   return clone;
 }
 
@@ -155,8 +159,8 @@ void TVAttribute::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
   if (child != this || !owner) return;
   TOMNode* made = nullptr;
   owner->MaterializeChild(this, made);
-  auto* model = dynamic_cast<TAttribute*>(made);
-  if (!model || dynamic_cast<TVAttribute*>(model)) return;
+  auto* model = NodeCast<TAttribute>(made);
+  if (!model || NodeCast<TVAttribute>(model)) return;
   if (source_ && source_->HasState(nsRebasing)) model->IncludeState(nsRebasing);
   SetSource(model);
 }
@@ -164,6 +168,7 @@ void TVAttribute::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
 // --- TVProperty --------------------------------------------------------------------------------
 
 TVProperty::TVProperty(TOMNode* owner) : TProperty(owner, &MakeAttrList<TVAttrList>, &MakePropList<TVPropList>) {
+  SetClassTags(kClassTags);
   SetBroadcasts(true);
   themeNotifier_.OnRelease = [this](TOMNode* node) { ThemeSourceDestroyed(node); };
   sourceNotifier_.OnRelease = [this](TOMNode* node) { SourceDestroyed(node); };
@@ -171,6 +176,7 @@ TVProperty::TVProperty(TOMNode* owner) : TProperty(owner, &MakeAttrList<TVAttrLi
 }
 
 TVProperty::~TVProperty() {
+  SetClassTags(kClassTags);
   MarkDestroying();
   if (themeSource_) themeSource_->RemoveNotifier(&themeNotifier_);
   if (source_) source_->RemoveNotifier(&sourceNotifier_);
@@ -294,7 +300,7 @@ void TVProperty::SetThemeSource(TProperty* themeProperty) {
     themeApplied_ = false;
     TOMPropList& subs = SubProperties();
     for (int i = 0; i < subs.Count(); ++i)
-      if (auto* sub = dynamic_cast<TVProperty*>(subs.GetItem(i))) sub->SetThemeSource(nullptr);
+      if (auto* sub = NodeCast<TVProperty>(subs.GetItem(i))) sub->SetThemeSource(nullptr);
     if (!IsGoingAway()) {
       IncludeOwnQuiet(nsFontUpdate);
       Reset(false);
@@ -316,8 +322,8 @@ void TVProperty::CopyThemeState(TVProperty* target, const TVProperty* source) {
   target->themeApplied_ = source->themeApplied_;
   const TOMPropList& subs = source->SubProperties();
   for (int i = 0; i < subs.Count(); ++i) {
-    const auto* from = dynamic_cast<const TVProperty*>(subs.GetItem(i));
-    auto* to = from ? dynamic_cast<TVProperty*>(target->SubProperties().Find(from->GetName())) : nullptr;
+    const auto* from = NodeCast<const TVProperty>(subs.GetItem(i));
+    auto* to = from ? NodeCast<TVProperty>(target->SubProperties().Find(from->GetName())) : nullptr;
     if (to) CopyThemeState(to, from);
   }
 }
@@ -328,34 +334,34 @@ void TVProperty::SyncFromModel(TProperty* modelProperty) {
   const TOMAttrList& modelAttributes = modelProperty->Attributes();
   for (int i = 0; i < modelAttributes.Count(); ++i) {
     TAttribute* model = modelAttributes.GetItem(i);
-    auto* designer = dynamic_cast<TVAttribute*>(attributes.Find(model->GetName()));
-    if (!designer) designer = dynamic_cast<TVAttribute*>(attributes.TOMAttrList::Add(model->GetName()));
+    auto* designer = NodeCast<TVAttribute>(attributes.Find(model->GetName()));
+    if (!designer) designer = NodeCast<TVAttribute>(attributes.TOMAttrList::Add(model->GetName()));
     if (designer) designer->SetSource(model);
   }
   TOMPropList& subs = SubProperties();
   const TOMPropList& modelSubs = modelProperty->SubProperties();
   for (int i = 0; i < modelSubs.Count(); ++i) {
     TProperty* model = modelSubs.GetItem(i);
-    auto* designer = dynamic_cast<TVProperty*>(subs.Find(model->GetName()));
+    auto* designer = NodeCast<TVProperty>(subs.Find(model->GetName()));
     if (!designer)
-      designer = dynamic_cast<TVProperty*>(subs.TOMPropList::AddProperty(model->GetName(), model->GetValueType()));
+      designer = NodeCast<TVProperty>(subs.TOMPropList::AddProperty(model->GetName(), model->GetValueType()));
     if (!designer) continue;
     if (designer->source_ && designer->source_ != model) designer->SetInheritedNode(designer->source_);
     designer->SetSource(model);
   }
   for (int i = attributes.Count() - 1; i >= 0; --i) {
-    auto* designer = dynamic_cast<TVAttribute*>(attributes.GetItem(i));
+    auto* designer = NodeCast<TVAttribute>(attributes.GetItem(i));
     if (designer && !designer->GetSource()) attributes.TOMNodeList::Remove(designer);
   }
   for (int i = subs.Count() - 1; i >= 0; --i) {
-    auto* designer = dynamic_cast<TVProperty*>(subs.GetItem(i));
+    auto* designer = NodeCast<TVProperty>(subs.GetItem(i));
     if (designer && !designer->source_) subs.TOMNodeList::Remove(designer);
   }
 }
 
 // --- values ------------------------------------------------------------------------------------
 
-std::string TVProperty::GetName() const {
+const std::string& TVProperty::GetName() const {
   return source_ ? source_->GetName() : TProperty::GetName();
 }
 
@@ -387,7 +393,7 @@ bool TVProperty::ValueDiffers(const std::string& value, bool compare) const {
   if (self->IsReadOnly() && !HasState(nsCreating | nsConstructing | nsDetached | nsLoading)) {
     // A read-only property of a selected element does not change.
     TOMNode* element = nullptr;
-    for (TOMNode* n = GetOwner(); n && dynamic_cast<TProperty*>(n); n = n->GetOwner()) {
+    for (TOMNode* n = GetOwner(); n && NodeCast<TProperty>(n); n = n->GetOwner()) {
       if (!element && AsElement(n)) element = n;
       if (n->GetKind() != okPage) continue;
       const TDesignerNode* page = AsDesignerNode(n);
@@ -441,9 +447,9 @@ void TVProperty::SetAttr(const std::string& name, const std::string& value) {
   MaterializeChild(this, made);
   if (!source_) return;
   TAttribute* model = source_->Attributes().Find(name);
-  auto* designer = dynamic_cast<TVAttribute*>(Attributes().Find(name));
+  auto* designer = NodeCast<TVAttribute>(Attributes().Find(name));
   const bool missing = !model || !designer;
-  if (!designer) designer = dynamic_cast<TVAttribute*>(Attributes().TOMAttrList::Add(name));
+  if (!designer) designer = NodeCast<TVAttribute>(Attributes().TOMAttrList::Add(name));
   if (!model) model = source_->Attributes().Add(name);
   if (!designer) return;
   if (missing) designer->SetSource(model);
@@ -452,7 +458,7 @@ void TVProperty::SetAttr(const std::string& name, const std::string& value) {
 
 void TVProperty::SetSubValue(const std::string& name, const std::string& value) {
   if (!source_) return;
-  if (auto* sub = dynamic_cast<TVProperty*>(SubProperties().Find(name))) sub->SetValue(value);
+  if (auto* sub = NodeCast<TVProperty>(SubProperties().Find(name))) sub->SetValue(value);
 }
 
 std::string TVProperty::GetFilePath() const {
@@ -516,13 +522,15 @@ void TVProperty::ResetState() {
 }
 
 void TVProperty::IncludeState(TOMNodeState bits, bool deep, bool includeSelf) {
-  if (deep && source_ && !source_->IsGoingAway()) source_->IncludeState(bits, deep);
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, true, deep);
+  if (deep && source_ && !source_->IsGoingAway()) WalkState(source_, bits, true);
   TProperty::IncludeState(bits, deep, includeSelf);
 }
 
 void TVProperty::ExcludeState(TOMNodeState bits, bool deep, bool includeSelf) {
+  TStateWalkScope walkScope(includeSelf ? this : nullptr, bits, false, deep);
   TProperty::ExcludeState(bits, deep, includeSelf);
-  if (deep && source_ && !source_->IsGoingAway()) source_->ExcludeState(bits, deep);
+  if (deep && source_ && !source_->IsGoingAway()) WalkState(source_, bits, false);
 }
 
 // --- copy-on-write ---------------------------------------------------------------------------------
@@ -534,7 +542,7 @@ bool TVProperty::IsOwnChild(TOMNode* child, bool& own) {
   if (TOMNode* owner = GetOwner()) owner->IsOwnChild(this, selfOwn);
   if (child == this) {
     own = selfOwn;
-  } else if (auto* sub = dynamic_cast<TVProperty*>(child); sub && sub->GetOwner() == this) {
+  } else if (auto* sub = NodeCast<TVProperty>(child); sub && sub->GetOwner() == this) {
     own = selfOwn && source_ && sub->source_ && source_->SubProperties().Contains(sub->source_);
   }
   return own;
@@ -548,8 +556,8 @@ void TVProperty::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
 
   TOMNode* made = nullptr;
   if (TOMNode* owner = GetOwner()) owner->MaterializeChild(this, made);
-  auto* model = dynamic_cast<TProperty*>(made);
-  if (model && !dynamic_cast<TVProperty*>(model) && model != source_) {
+  auto* model = NodeCast<TProperty>(made);
+  if (model && !NodeCast<TVProperty>(model) && model != source_) {
     if (source_ && source_->HasState(nsRebasing)) model->IncludeState(nsRebasing);
     SetInheritedNode(source_);
     themeApplied_ = false;
@@ -557,7 +565,7 @@ void TVProperty::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
   }
   if (!direct || !source_) return;
 
-  if (auto* attribute = dynamic_cast<TVAttribute*>(child)) {
+  if (auto* attribute = NodeCast<TVAttribute>(child)) {
     TAttribute* current = attribute->GetSource();
     if (current && current->GetOwner() == source_) return;
     TAttribute* target = source_->Attributes().Find(attribute->GetName());
@@ -569,7 +577,7 @@ void TVProperty::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
       target->SetValue(attribute->GetValue());
     }
     modelNode = target;
-  } else if (auto* sub = dynamic_cast<TVProperty*>(child)) {
+  } else if (auto* sub = NodeCast<TVProperty>(child)) {
     TProperty* current = sub->source_;
     if (current && current->GetOwner() == source_) return;
     TProperty* target = source_->SubProperties().Find(sub->GetName());
@@ -590,7 +598,7 @@ void TVProperty::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
 
 NodePtr<TAttribute> TVProperty::Clone(bool deep) {
   NodePtr<TAttribute> clone = TProperty::Clone(deep);
-  if (auto* c = dynamic_cast<TVProperty*>(clone.get())) {
+  if (auto* c = NodeCast<TVProperty>(clone.get())) {
     // What the copy linked the clone to is nobody's; it goes when the clone is relinked.
     c->SetSource(source_);
     c->SetInheritedNode(inherited_);
@@ -635,7 +643,7 @@ bool TVProperty::CanReset(bool deep) {
   if (!own) return false;
   for (TOMNode* n = GetOwner(); n; n = n->GetOwner()) {
     if (AsElement(n)) return true;
-    if (auto* owner = dynamic_cast<TVProperty*>(n); owner && !owner->inherited_) return false;
+    if (auto* owner = NodeCast<TVProperty>(n); owner && !owner->inherited_) return false;
   }
   return false;
 }
@@ -651,7 +659,7 @@ bool TVProperty::Reset(bool deep) {
     if (old && !old->HasSubProperties()) {
       FreeModelProperty(old);
       TOMNode* owner = GetOwner();
-      if (dynamic_cast<TVProperty*>(owner) || IsDesignerElement(owner)) dynamic_cast<TProperty*>(owner)->Reset(deep);
+      if (NodeCast<TVProperty>(owner) || IsDesignerElement(owner)) NodeCast<TProperty>(owner)->Reset(deep);
     }
     if (source_ && (GetState() & 0xFFFF) < nsUpdating)
       if (TBaseElement* element = GetDesignerElement(); element && !element->GetThemeInherited().empty())
@@ -735,27 +743,27 @@ TVPropList::TVPropList(TOMNode* owner, TOMKindSet allowedKinds)
     : TOMPropList(owner, TVProperty::StaticClass(), allowedKinds) {}
 
 TVProperty* TVPropList::GetItem(int index) const {
-  return dynamic_cast<TVProperty*>(TOMPropList::GetItem(index));
+  return NodeCast<TVProperty>(TOMPropList::GetItem(index));
 }
 
 void TVPropList::AfterInsert(TOMNode* node) {
   TOMPropList::AfterInsert(node);
-  auto* property = dynamic_cast<TVProperty*>(node);
+  auto* property = NodeCast<TVProperty>(node);
   if (!property) return;
   TOMNode* owner = GetOwner();
-  if (auto* parent = dynamic_cast<TVProperty*>(owner))
+  if (auto* parent = NodeCast<TVProperty>(owner))
     property->SetDesignerElement(parent->GetDesignerElement());
   else if (IsDesignerElement(owner))
     property->SetDesignerElement(AsElement(owner));
 }
 
 void TVPropList::AfterExtract(TOMNode* node) {
-  if (auto* property = dynamic_cast<TVProperty*>(node); property && GetOwner()) property->SetDesignerElement(nullptr);
+  if (auto* property = NodeCast<TVProperty>(node); property && GetOwner()) property->SetDesignerElement(nullptr);
   TOMPropList::AfterExtract(node);
 }
 
 void TVPropList::AfterDelete(TOMNode* node) {
-  if (auto* property = dynamic_cast<TVProperty*>(node); property && GetOwner()) property->SetDesignerElement(nullptr);
+  if (auto* property = NodeCast<TVProperty>(node); property && GetOwner()) property->SetDesignerElement(nullptr);
   TOMPropList::AfterDelete(node);
 }
 
@@ -807,7 +815,7 @@ TProperty* TVPropList::AddProperty(const std::string& name, std::uint8_t type) {
 }
 
 int TVPropList::Remove(TOMNode* node) {
-  auto* property = dynamic_cast<TVProperty*>(node);
+  auto* property = NodeCast<TVProperty>(node);
   bool own = false;
   if (property && Contains(property) && property->IsOwnChild(property, own)) {
     TProperty* source = property->GetSource();
@@ -820,7 +828,7 @@ int TVPropList::Remove(TOMNode* node) {
 
 int TVPropList::RemoveNode(TOMNode* node) {
   if (node && !Contains(node)) return TOMPropList::Remove(node);
-  auto* property = dynamic_cast<TVProperty*>(node);
+  auto* property = NodeCast<TVProperty>(node);
   bool own = false;
   if (!property || !property->IsOwnChild(property, own)) return -1;
   return Remove(property);

@@ -24,6 +24,7 @@ class TBaseElement;
 
 class TVAttribute : public TAttribute {
   QX_OM_NODE_CLASS(TVAttribute)
+  static constexpr TOMClassTags kClassTags = TAttribute::kClassTags | ctVAttribute;
   explicit TVAttribute(TOMNode* owner = nullptr);
   ~TVAttribute() override;
 
@@ -31,7 +32,7 @@ class TVAttribute : public TAttribute {
   void SetSource(TAttribute* modelAttribute);
   void SourceDestroyed(TOMNode* node);
 
-  std::string GetName() const override;
+  const std::string& GetName() const override;
   void SetName(const std::string& name) override;
   std::string GetValue() const override;
   // Written to the current source, not recorded for undo; the page, element
@@ -60,6 +61,7 @@ private:
 
 class TVProperty : public TProperty, public TDesignerNode {
   QX_OM_NODE_CLASS(TVProperty)
+  static constexpr TOMClassTags kClassTags = TProperty::kClassTags | ctVProperty | ctDesignerNode;
   explicit TVProperty(TOMNode* owner = nullptr);
   ~TVProperty() override;
 
@@ -87,7 +89,7 @@ class TVProperty : public TProperty, public TDesignerNode {
   static void CopyThemeState(TVProperty* target, const TVProperty* source);
 
   // --- values ---
-  std::string GetName() const override;
+  const std::string& GetName() const override;
   void SetName(const std::string& name) override;
   std::string GetValue() const override;
   void SetValue(const std::string& value) override;

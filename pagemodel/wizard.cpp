@@ -66,7 +66,7 @@ std::string WebApplicationName() {
 
 TEPage* ActivePage() {
   const auto& active = ElementLoaderServices().ActivePage;
-  return dynamic_cast<TEPage*>(active ? active() : nullptr);
+  return NodeCast<TEPage>(active ? active() : nullptr);
 }
 
 bool IsWizardProject() {

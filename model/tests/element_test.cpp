@@ -10,6 +10,7 @@
 #include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
 #include "foundation/testing/testutil.h"
+#include "model/page.h"
 #include "model/tests/elementfixture.h"
 
 namespace qx {
@@ -607,6 +608,60 @@ TEST_F(ElementTest, MovingWithinTheList) {
   EXPECT_EQ(page->Children().InsertAt(raw, 1), 1);
   (void)d.release();
   EXPECT_EQ(page->Children().GetElement(1), raw);
+}
+
+// A deep state change reaches every node once, also a base that several
+// elements share, and its children; taking it out again clears them all.
+TEST_F(ElementTest, DeepStateChangesReachASharedBaseAndEveryChild) {
+  NodePtr<TBaseElement> base = OwnedBase();
+  TBaseElement* baseChild = base->Children().AddElement("inner", kButton);
+  NodePtr<TBaseElement> root = MakeNode<TBaseElement>();
+  root->SetElementType(kPanel);
+  std::vector<TBaseElement*> all{root.get(), base.get(), baseChild};
+  for (const char* name : {"one", "two", "three"}) {
+    TBaseElement* e = root->Children().AddElement(name, kPanel);
+    e->SetBase(base.get());
+    all.push_back(e);
+    all.push_back(e->Children().AddElement(std::string(name) + "Child", kButton));
+    all.back()->SetBase(base.get());
+  }
+  const TOMNodeState bits = nsResetting | nsUpdating;
+  root->IncludeState(bits, true);
+  for (TBaseElement* e : all) EXPECT_EQ(e->GetState() & bits, bits) << e->GetName();
+  // A nested change of other bits on the way does not stop the outer one.
+  baseChild->ExcludeState(nsUpdating, true);
+  root->ExcludeState(nsResetting, true);
+  for (TBaseElement* e : all) EXPECT_FALSE(e->HasState(nsResetting)) << e->GetName();
+  EXPECT_FALSE(baseChild->HasState(nsUpdating));
+  EXPECT_TRUE(base->HasState(nsUpdating));
+  root->ExcludeState(nsUpdating, true);
+  for (TBaseElement* e : all) EXPECT_FALSE(e->HasState(nsUpdating)) << e->GetName();
+  // Not deep: the node itself, nothing below.
+  root->IncludeState(nsResetting);
+  EXPECT_TRUE(root->HasState(nsResetting));
+  EXPECT_FALSE(base->HasState(nsResetting));
+  EXPECT_FALSE(root->Children().GetElement(0)->HasState(nsResetting));
+}
+
+// The casts by class tags answer as dynamic_cast does.
+TEST_F(ElementTest, NodeCastsAnswerAsDynamicCast) {
+  NodePtr<TOMNode> parameter = MakeNode<TEParameter>();
+  NodePtr<TOMNode> attribute = MakeNode<TAttribute>();
+  NodePtr<TOMNode> property = MakeNode<TProperty>();
+  NodePtr<TOMNode> element = MakeNode<TBaseElement>();
+  NodePtr<TOMNode> page = MakeNode<TEPage>();
+  NodePtr<TOMNode> elementKindOnly = NewPage();  // a page by kind, not by class
+  NodePtr<TOMNode> plain = MakeNode<TOMNode>();
+  for (TOMNode* n : {parameter.get(), attribute.get(), property.get(), element.get(), page.get(), elementKindOnly.get(),
+                     plain.get()}) {
+    EXPECT_EQ(NodeCast<TEParameter>(n), dynamic_cast<TEParameter*>(n)) << n->ClassName();
+    EXPECT_EQ(NodeCast<TAttribute>(n), dynamic_cast<TAttribute*>(n)) << n->ClassName();
+    EXPECT_EQ(NodeCast<TProperty>(n), dynamic_cast<TProperty*>(n)) << n->ClassName();
+    EXPECT_EQ(NodeCast<TBaseElement>(n), dynamic_cast<TBaseElement*>(n)) << n->ClassName();
+    EXPECT_EQ(NodeCast<TEPage>(n), dynamic_cast<TEPage*>(n)) << n->ClassName();
+    EXPECT_EQ(AsElement(n), dynamic_cast<TBaseElement*>(n)) << n->ClassName();
+  }
+  EXPECT_EQ(NodeCast<TProperty>(static_cast<TOMNode*>(nullptr)), nullptr);
 }
 
 }  // namespace

@@ -262,5 +262,95 @@ TEST_F(NodeTest, BubblingStopsAtQuietNodes) {
   EXPECT_EQ(outer->records.size(), 1u);  // change records pass the lock
 }
 
+// A node watched by many observers: they leave in any order, the rest still
+// hear the release newest first, and one that left is not called.
+TEST_F(NodeTest, ManyNotifiersComeAndGoInAnyOrderAndHearTheReleaseNewestFirst) {
+  auto box = MakeNode<TBox>();
+  TOMNode* a = box->items.AddNew("a");
+  constexpr int kCount = 300;
+  std::vector<TOMNodeNotifier> notifiers(kCount);
+  std::vector<int> heard;
+  for (int i = 0; i < kCount; ++i) {
+    notifiers[i].OnRelease = [&heard, i](TOMNode*) { heard.push_back(i); };
+    a->AddNotifier(&notifiers[i]);
+  }
+  // Every third goes, the oldest ones first, then a few from the newest end.
+  std::vector<bool> gone(kCount, false);
+  for (int i = 0; i < kCount; i += 3) gone[i] = true;
+  for (int i = kCount - 1; i > kCount - 20; --i) gone[i] = true;
+  for (int i = 0; i < kCount; ++i)
+    if (gone[i]) a->RemoveNotifier(&notifiers[i]);
+  a->RemoveNotifier(&notifiers[0]);  // twice is harmless
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(a->HasNotifier(&notifiers[i]), !gone[i]) << i;
+  // One that left and comes back is the newest now; adding twice adds once.
+  a->AddNotifier(&notifiers[3]);
+  a->AddNotifier(&notifiers[3]);
+  a->AddNotifier(&notifiers[4]);
+  gone[3] = false;
+
+  std::vector<int> expected{3};
+  for (int i = kCount - 1; i >= 0; --i)
+    if (!gone[i] && i != 3) expected.push_back(i);
+  TOMNode::Free(a);
+  EXPECT_EQ(heard, expected);
+}
+
+TEST_F(NodeTest, ANotifierRemovedDuringTheReleaseIsNotCalled) {
+  for (int count : {4, 100}) {  // below and above the size that keeps an index
+    auto box = MakeNode<TBox>();
+    TOMNode* a = box->items.AddNew("a");
+    std::vector<TOMNodeNotifier> notifiers(count);
+    std::vector<int> heard;
+    for (int i = 0; i < count; ++i) {
+      notifiers[i].OnRelease = [&, i](TOMNode* n) {
+        heard.push_back(i);
+        // The newest takes the two oldest with it.
+        if (i == count - 1) {
+          n->RemoveNotifier(&notifiers[0]);
+          n->RemoveNotifier(&notifiers[1]);
+        }
+      };
+      a->AddNotifier(&notifiers[i]);
+    }
+    TOMNode::Free(a);
+    std::vector<int> expected;
+    for (int i = count - 1; i >= 2; --i) expected.push_back(i);
+    EXPECT_EQ(heard, expected) << count;
+  }
+}
+
+TEST_F(NodeTest, ANotifierHeldByTwoNodesLeavesEachOnItsOwn) {
+  auto box = MakeNode<TBox>();
+  TOMNode* a = box->items.AddNew("a");
+  TOMNode* b = box->items.AddNew("b");
+  TOMNodeNotifier shared;
+  std::vector<std::string> heard;
+  shared.OnRelease = [&](TOMNode* n) { heard.push_back(n->GetName()); };
+  a->AddNotifier(&shared);
+  b->AddNotifier(&shared);
+  b->AddNotifier(&shared);
+  EXPECT_TRUE(a->HasNotifier(&shared));
+  EXPECT_TRUE(b->HasNotifier(&shared));
+  a->RemoveNotifier(&shared);
+  EXPECT_FALSE(a->HasNotifier(&shared));
+  EXPECT_TRUE(b->HasNotifier(&shared));
+  // A copy watches nothing until it is added.
+  TOMNodeNotifier copy = shared;
+  EXPECT_FALSE(b->HasNotifier(&copy));
+  b->RemoveNotifier(&copy);
+  EXPECT_TRUE(b->HasNotifier(&shared));
+  a->AddNotifier(&shared);
+  a->RemoveNotifier(&shared);
+  TOMNode::Free(a);
+  TOMNode::Free(b);
+  EXPECT_EQ(heard, (std::vector<std::string>{"b"}));
+  // Free again, it can be added anew.
+  TOMNode* c = box->items.AddNew("c");
+  c->AddNotifier(&shared);
+  EXPECT_TRUE(c->HasNotifier(&shared));
+  TOMNode::Free(c);
+  EXPECT_EQ(heard, (std::vector<std::string>{"b", "c"}));
+}
+
 }  // namespace
 }  // namespace qx

@@ -22,6 +22,7 @@ class TStandInPage : public TEPage, public TDesignerNode {
   explicit TStandInPage(TOMNode* owner = nullptr)
       : TEPage(owner, &MakeAttrList<TVAttrList>, &MakePropList<TVPropList>, &MakeElementList<TVElementList>,
                &MakePageList<TEPageList>) {
+    SetClassTags(kClassTags | ctDesignerNode);
     model = MakeNode<TEPage>();
     model->SetElementType(2);
     model->SetPage(model.get());

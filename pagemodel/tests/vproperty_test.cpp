@@ -19,6 +19,7 @@ class TFakeDesignerElement : public TBaseElement, public TDesignerNode {
   QX_OM_NODE_CLASS(TFakeDesignerElement)
   explicit TFakeDesignerElement(TOMNode* owner = nullptr)
       : TBaseElement(owner, &MakeAttrList<TVAttrList>, &MakePropList<TVPropList>, &MakeElementList<TElementList>) {
+    SetClassTags(kClassTags | ctDesignerNode);
     SetBroadcasts(false);
   }
 
@@ -76,7 +77,7 @@ private:
 // Stands in for a designer page with its selection.
 class TFakeDesignerPage : public TEPage, public TDesignerNode {
   QX_OM_NODE_CLASS(TFakeDesignerPage)
-  explicit TFakeDesignerPage(TOMNode* owner = nullptr) : TEPage(owner) {}
+  explicit TFakeDesignerPage(TOMNode* owner = nullptr) : TEPage(owner) { SetClassTags(kClassTags | ctDesignerNode); }
   TProperty* ModelCounterpart() const override { return nullptr; }
   void Rebuild(bool) override {}
   bool IsDesignerPage() const override { return true; }
