@@ -147,11 +147,11 @@ public:
     // Last match first, as Find does.
     for (int i = list.Count() - 1; i >= 0 && found != (1u << SlotCount) - 1; --i) {
       TOMNode* item = list.GetItem(i);
-      const std::string name = item->GetName();
+      const std::string& name = item->GetName();
       for (int k = 0; k < SlotCount; ++k) {
         if ((found & (1u << k)) || !list.SameName(name, kNames[k])) continue;
         found |= 1u << k;
-        items_[k] = dynamic_cast<const TAttribute*>(item);
+        items_[k] = NodeCast<TAttribute>(item);
         break;
       }
     }
@@ -494,7 +494,7 @@ bool TPropNode::GetNextSubNode(TPropNode*& node, bool freePrevious) {
   node = nullptr;
   if (!prop_) return false;
   TOMPropList& list = prop_->SubProperties();
-  while (auto* next = dynamic_cast<TProperty*>(ItemAfterSkipping(list, subIndex_))) {
+  while (auto* next = NodeCast<TProperty>(ItemAfterSkipping(list, subIndex_))) {
     ++subIndex_;
     if (SameText(next->GetName(), "x-x")) continue;
     node = new TPropNode(this, mode_, next, element_, instanceRules_);
@@ -636,7 +636,7 @@ bool TElmNode::GetNextProperty(TPropNode*& node, bool freePrevious) {
   node = nullptr;
   if (!element_) return false;
   TOMPropList& list = element_->SubProperties();
-  if (auto* prop = dynamic_cast<TProperty*>(ItemAfterSkipping(list, propIndex_))) {
+  if (auto* prop = NodeCast<TProperty>(ItemAfterSkipping(list, propIndex_))) {
     ++propIndex_;
     node = new TPropNode(this, mode_, prop, element_, PropertyInstanceRules());
     return true;
@@ -686,10 +686,7 @@ std::uint8_t GetPropertyValueAndType(TProperty* prop, TBaseElement* element, std
 }
 
 TProperty* PropertyListItem(const TOMPropList& list, int index) {
-  // Nearly every item is a plain property, whose kind code says so without a cast.
-  TOMNode* node = list.TOMNodeList::GetItem(index);
-  if (node->GetKind() == okProperty) return static_cast<TProperty*>(node);
-  return dynamic_cast<TProperty*>(node);
+  return NodeCast<TProperty>(list.TOMNodeList::GetItem(index));
 }
 
 namespace {
