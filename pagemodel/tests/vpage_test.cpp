@@ -101,8 +101,10 @@ TEST_F(DesignerPageTest, APageFileHoldsOnlyWhatDiffersFromItsBase) {
   width->SetValue(libraryWidth);
   catalog->SaveToOwnFile();
   ASSERT_EQ(Errors(), std::vector<std::string>{});
+  // The second edit stamps the page again, a second later when the clock moved on.
+  const std::string restamp = " modate=\"" + std::to_string(catalog->GetModate()) + "\"";
   std::string unchanged = original;
-  unchanged.replace(unchanged.find(" locked=\"false\">"), 16, " locked=\"false\"" + stamp + ">");
+  unchanged.replace(unchanged.find(" locked=\"false\">"), 16, " locked=\"false\"" + restamp + ">");
   EXPECT_EQ(File("Shop/catalog.qxpa"), unchanged);
 
   // Undo and redo walk between the two values and mark the page modified.
