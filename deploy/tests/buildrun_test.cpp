@@ -164,7 +164,9 @@ TEST_F(SampleBuildTest, TheFirstBuildCompilesEveryPageAndCopiesTheSite) {
   QFile log(ToQString(ToNativePath(PathOrganizer().ProjectDir() + "latestBuild.log")));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   const std::string text = log.readAll().toStdString();
-  EXPECT_EQ(text.substr(0, 14), "00:00:Building");
+  // Every run after the first of the process starts with an empty separator row.
+  const std::string first = BuildRun().RunCount > 1 ? "-1:02:\r\n00:00:Building" : "00:00:Building";
+  EXPECT_EQ(text.substr(0, first.size()), first);
   EXPECT_NE(text.find("\r\n-1:07::\\Shop\\home"), std::string::npos) << text;
   EXPECT_EQ(RowsOfKind("0").back(), "Build finished successfully") << AllRowText();
 }
