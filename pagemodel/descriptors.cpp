@@ -164,6 +164,30 @@ private:
   const TAttribute* items_[SlotCount] = {};
 };
 
+
+// The property at a dotted path below Node, found name by name as the page
+// utilities split and follow the path ("a..b" is "a.b"; an empty last name
+// finds nothing), without making a list of the names.
+TProperty* FindAtDottedPath(TProperty* node, const std::string& path) {
+  if (!node || path.empty()) return nullptr;
+  if (path.find('.') == std::string::npos) return node->SubProperties().Find(path);
+  std::string name;
+  TProperty* p = node;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t dot = path.find('.', start);
+    if (dot == std::string::npos) {
+      name.assign(path, start);
+      return p->SubProperties().Find(name);
+    }
+    if (dot > start) {
+      name.assign(path, start, dot - start);
+      p = p->SubProperties().Find(name);
+      if (!p) return nullptr;
+    }
+    start = dot + 1;
+  }
+}
 }  // namespace
 
 // --- rules -------------------------------------------------------------------------------
@@ -350,9 +374,7 @@ TElmNode* TEPropRoot::GetOwnerElmNode() {
 }
 
 TPropNode* TEPropRoot::FindPropNode(const std::string& path) {
-  std::vector<std::string> names;
-  PageUtils().SplitDottedName(path, names);
-  TProperty* prop = PageUtils().FindPropertyByPath(element_, names);
+  TProperty* prop = FindAtDottedPath(element_, path);
   return prop ? new TPropNode(this, mode_, prop, element_) : nullptr;
 }
 
@@ -506,9 +528,7 @@ bool TPropNode::GetNextSubNode(TPropNode*& node, bool freePrevious) {
 }
 
 TPropNode* TPropNode::FindSubNode(const std::string& path) {
-  std::vector<std::string> names;
-  PageUtils().SplitDottedName(path, names);
-  TProperty* prop = PageUtils().FindPropertyByPath(prop_, names);
+  TProperty* prop = FindAtDottedPath(prop_, path);
   return prop ? new TPropNode(this, mode_, prop, element_, instanceRules_) : nullptr;
 }
 
@@ -716,9 +736,7 @@ void GetElementPropValue(const std::string& path, bool expand, TEPropRoot* root,
   // The property is read straight from the model: a descriptor node would
   // answer the same value and type, at the price of an allocation and the
   // element's rule checks for every property the compiler asks for.
-  std::vector<std::string> names;
-  PageUtils().SplitDottedName(path, names);
-  TProperty* prop = PageUtils().FindPropertyByPath(root->Element(), names);
+  TProperty* prop = FindAtDottedPath(root->Element(), path);
   if (!prop) return;
   TBaseElement* element = root->Element() ? root->Element() : NearestElement(prop->GetOwner());
   const int type = GetPropertyValueAndType(prop, element, value);

@@ -35,11 +35,15 @@ public:
   virtual ~TMultiSelectionMark() = default;
 };
 
+// The interface of a node whose class tags hold ctDesignerNode: the designer
+// pages, elements and properties answer by their tags, other classes by a cast.
+TDesignerNode* TaggedDesignerNode(TOMNode* node);
+
 // Every class that implements the interface sets ctDesignerNode in its class
 // tags, so that the common answer "not a designer node" costs no cast.
 inline TDesignerNode* AsDesignerNode(TOMNode* node) {
   if (!node || !node->HasClassTags(ctDesignerNode)) return nullptr;
-  return dynamic_cast<TDesignerNode*>(node);
+  return TaggedDesignerNode(node);
 }
 
 }  // namespace qx

@@ -12,6 +12,7 @@
 #include "model/selectors.h"
 #include "pagemodel/clipboard.h"
 #include "pagemodel/pageutils.h"
+#include "pagemodel/vpage.h"
 #include "pagemodel/vproperty.h"
 
 namespace qx {
@@ -61,6 +62,13 @@ void LogSwallowed(const char* where, const std::exception& e) {
 
 }  // namespace
 
+TDesignerNode* TaggedDesignerNode(TOMNode* node) {
+  if (auto* element = NodeCast<TVElement>(node)) return element;
+  if (auto* property = NodeCast<TVProperty>(node)) return property;
+  if (auto* page = NodeCast<TVPage>(node)) return page;
+  return dynamic_cast<TDesignerNode*>(node);
+}
+
 // --- content links ---------------------------------------------------------------------------
 
 void SyncDesignerContent(TBaseElement* designer, TBaseElement* model, bool ownModel) {
@@ -69,16 +77,13 @@ void SyncDesignerContent(TBaseElement* designer, TBaseElement* model, bool ownMo
   const TOMAttrList& modelAttributes = model->Attributes();
   for (int i = 0; i < modelAttributes.Count(); ++i) {
     TAttribute* m = modelAttributes.GetItem(i);
-    auto* d = NodeCast<TVAttribute>(attributes.Find(m->GetName()));
-    if (!d) d = NodeCast<TVAttribute>(attributes.TOMAttrList::Add(m->GetName()));
-    if (d) d->SetSource(m);
+    if (TVAttribute* d = LinkedDesignerAttribute(attributes, m->GetName())) d->SetSource(m);
   }
   TOMPropList& properties = designer->SubProperties();
   const TOMPropList& modelProperties = model->SubProperties();
   for (int i = 0; i < modelProperties.Count(); ++i) {
     TProperty* m = modelProperties.GetItem(i);
-    auto* d = NodeCast<TVProperty>(properties.Find(m->GetName()));
-    if (!d) d = NodeCast<TVProperty>(properties.TOMPropList::AddProperty(m->GetName(), m->GetValueType()));
+    auto* d = LinkedDesignerProperty(properties, m->GetName(), m->GetValueType());
     if (!d) continue;
     if (ownModel && d->GetSource() && d->GetSource() != m) d->SetInheritedNode(d->GetSource());
     d->SetSource(m);

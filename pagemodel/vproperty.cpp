@@ -1,5 +1,8 @@
 #include "pagemodel/vproperty.h"
 
+#include <typeinfo>
+
+
 #include "foundation/eventlog.h"
 #include "foundation/format.h"
 #include "foundation/pathfuncs.h"
@@ -48,6 +51,22 @@ void LogSwallowed(const char* where, const std::exception& e) {
 }
 
 }  // namespace
+
+// --- designer nodes linked to model nodes ----------------------------------------------------------
+
+TVAttribute* LinkedDesignerAttribute(TOMAttrList& list, const std::string& name) {
+  TOMNode* found = list.FindByName(name);
+  if (auto* designer = NodeCast<TVAttribute>(found)) return designer;
+  if (!found && typeid(list) == typeid(TVAttrList)) return static_cast<TVAttrList&>(list).AddUnlisted(name);
+  return NodeCast<TVAttribute>(list.TOMAttrList::Add(name));
+}
+
+TVProperty* LinkedDesignerProperty(TOMPropList& list, const std::string& name, std::uint8_t type) {
+  TOMNode* found = list.FindByName(name);
+  if (auto* designer = NodeCast<TVProperty>(found)) return designer;
+  if (!found && typeid(list) == typeid(TVPropList)) return static_cast<TVPropList&>(list).AddUnlisted(name, type);
+  return NodeCast<TVProperty>(list.TOMPropList::AddProperty(name, type));
+}
 
 // --- TVAttribute -------------------------------------------------------------------------------
 
@@ -334,17 +353,13 @@ void TVProperty::SyncFromModel(TProperty* modelProperty) {
   const TOMAttrList& modelAttributes = modelProperty->Attributes();
   for (int i = 0; i < modelAttributes.Count(); ++i) {
     TAttribute* model = modelAttributes.GetItem(i);
-    auto* designer = NodeCast<TVAttribute>(attributes.Find(model->GetName()));
-    if (!designer) designer = NodeCast<TVAttribute>(attributes.TOMAttrList::Add(model->GetName()));
-    if (designer) designer->SetSource(model);
+    if (TVAttribute* designer = LinkedDesignerAttribute(attributes, model->GetName())) designer->SetSource(model);
   }
   TOMPropList& subs = SubProperties();
   const TOMPropList& modelSubs = modelProperty->SubProperties();
   for (int i = 0; i < modelSubs.Count(); ++i) {
     TProperty* model = modelSubs.GetItem(i);
-    auto* designer = NodeCast<TVProperty>(subs.Find(model->GetName()));
-    if (!designer)
-      designer = NodeCast<TVProperty>(subs.TOMPropList::AddProperty(model->GetName(), model->GetValueType()));
+    auto* designer = LinkedDesignerProperty(subs, model->GetName(), model->GetValueType());
     if (!designer) continue;
     if (designer->source_ && designer->source_ != model) designer->SetInheritedNode(designer->source_);
     designer->SetSource(model);
@@ -737,6 +752,22 @@ void TVAttrList::SetValue(const std::string& name, const std::string& value) {
   if (TAttribute* a = Find(name)) a->SetValue(value);
 }
 
+TVAttribute* TVAttrList::AddUnlisted(const std::string& name) {
+  const std::string* outer = unlisted_;
+  unlisted_ = &name;
+  struct Restore {
+    TVAttrList* list;
+    const std::string* outer;
+    ~Restore() { list->unlisted_ = outer; }
+  } restore{this, outer};
+  return NodeCast<TVAttribute>(TOMAttrList::Add(name));
+}
+
+void TVAttrList::CheckDuplicateName(const std::string& name) {
+  if (unlisted_ && *unlisted_ == name) return;
+  TOMAttrList::CheckDuplicateName(name);
+}
+
 // --- TVPropList ---------------------------------------------------------------------------------
 
 TVPropList::TVPropList(TOMNode* owner, TOMKindSet allowedKinds)
@@ -755,6 +786,36 @@ void TVPropList::AfterInsert(TOMNode* node) {
     property->SetDesignerElement(parent->GetDesignerElement());
   else if (IsDesignerElement(owner))
     property->SetDesignerElement(AsElement(owner));
+}
+
+TVProperty* TVPropList::AddUnlisted(const std::string& name, std::uint8_t type) {
+  const std::string* outer = unlisted_;
+  unlisted_ = &name;
+  struct Restore {
+    TVPropList* list;
+    const std::string* outer;
+    ~Restore() { list->unlisted_ = outer; }
+  } restore{this, outer};
+  return NodeCast<TVProperty>(TOMPropList::AddProperty(name, type));
+}
+
+bool TVPropList::NameExists(const std::string& name) const {
+  return !IsUnlisted(name) && TOMPropList::NameExists(name);
+}
+
+void TVPropList::ValidateNodeName(TOMNode* node) {
+  if (node && IsUnlisted(node->GetName())) return;
+  TOMPropList::ValidateNodeName(node);
+}
+
+void TVPropList::ValidateInsert(TOMNode* node) {
+  // The node made for the unlisted name is no item yet: its kind is all there is to check.
+  if (!node || !IsUnlisted(node->GetName()) || node->GetOwner()) {
+    TOMPropList::ValidateInsert(node);
+    return;
+  }
+  if (AllowedKinds() != 0 && (KindBit(node->GetKind()) & AllowedKinds()) == 0)
+    RaiseOMError<EOMInternalError>("Invalid node type.");
 }
 
 void TVPropList::AfterExtract(TOMNode* node) {

@@ -174,6 +174,13 @@ public:
   void SetValue(const std::string& name, const std::string& value) override;
   // Designer lists never invent names.
   std::string MakeUniqueName(const std::string&) override { return std::string(); }
+  // A designer attribute of a name that FindByName has just not found in this
+  // list (a link to the model is made from it); the name is not searched again.
+  TVAttribute* AddUnlisted(const std::string& name);
+  void CheckDuplicateName(const std::string& name) override;
+
+private:
+  const std::string* unlisted_ = nullptr;
 };
 
 class TVPropList : public TOMPropList {
@@ -197,6 +204,23 @@ public:
   // Removes the own ones; the owner then links the inherited ones again.
   void ClearAll() override;
   std::string MakeUniqueName(const std::string&) override { return std::string(); }
+  // A designer property of a name that FindByName has just not found in this
+  // list (a link to the model is made from it); the name is not searched again
+  // and the fresh node is not looked for among the items.
+  TVProperty* AddUnlisted(const std::string& name, std::uint8_t type);
+  bool NameExists(const std::string& name) const override;
+  void ValidateNodeName(TOMNode* node) override;
+  void ValidateInsert(TOMNode* node) override;
+
+private:
+  bool IsUnlisted(const std::string& name) const { return unlisted_ && *unlisted_ == name; }
+
+  const std::string* unlisted_ = nullptr;
 };
+
+// The designer node of that name in a designer list, made (unlinked) when the
+// list has none; nil when none can be made. Syncing from the model links it.
+TVAttribute* LinkedDesignerAttribute(TOMAttrList& list, const std::string& name);
+TVProperty* LinkedDesignerProperty(TOMPropList& list, const std::string& name, std::uint8_t type);
 
 }  // namespace qx

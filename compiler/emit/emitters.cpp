@@ -387,16 +387,22 @@ void ApplyElementAttrList(TStyleBuffer& buffer, const std::string& tag) {
 
 void EmitEventAttributes(const std::string& include, const std::string& exclude) {
   TElmNode* node = CurrentElementNode();
-  if (!node) return;
-  std::unique_ptr<TPropNode> events(node->FindPropNode("events"));
+  TBaseElement* element = node ? node->Element() : nullptr;
+  if (!element) return;
+  TProperty* events = element->SubProperties().Find("events");
   if (!events) return;
   const bool page = CurrentElementKind() == kPageKind;
-  TPropNode* sub = nullptr;
-  while (events->GetNextSubNode(sub, true)) {
-    TPropDesc desc;
-    sub->GetDescriptor(desc);
-    const std::string& name = desc.Name;
-    std::string value = NormalizeEventCode(desc.Value);
+  // The events' values as their descriptor nodes answer them, read without
+  // making the nodes; in the order of the node iterator, "x-x" passed over.
+  TOMPropList& subs = events->SubProperties();
+  for (int i = 0; i < subs.Count(); ++i) {
+    TProperty* sub = PropertyListItem(subs, i);
+    if (!sub) break;
+    const std::string& name = sub->GetName();
+    if (SameText(name, "x-x")) continue;
+    std::string raw;
+    GetPropertyValueAndType(sub, element, raw);
+    std::string value = NormalizeEventCode(raw);
     if (EmitterSettings().SubSessions && page && name == "onfocus") {
       if (value.empty()) {
         AddElementAttribute(name, "document.cookie = 'JSESSIONID={/root/pageinfo/@sid}'");
@@ -407,7 +413,7 @@ void EmitEventAttributes(const std::string& include, const std::string& exclude)
     if (value.empty() || name == "oncreate" || name == "onbeforecreate") continue;
     if (!include.empty() && include.find(name) == std::string::npos) continue;
     if (!exclude.empty() && exclude.find(name) != std::string::npos) continue;
-    value = DoubleBraces(TextToXml(VarPool().ExpandText(value, sub->Prop()), true, true));
+    value = DoubleBraces(TextToXml(VarPool().ExpandText(value, sub), true, true));
     value = RewriteServletUrls(value);
     if (name == "onpageload") {
       XSLPrinter().AddBodyEvent("onload", value);

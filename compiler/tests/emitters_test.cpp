@@ -89,6 +89,7 @@ TEST_F(EmitterTest, AnElementsAttributesAndEvents) {
   Set(edit, "events.onchange", "$vof(/x)");
   Set(edit, "events.onpageload", "start()");
   Set(edit, "events.onformsubmit", "return ok()");
+  Set(edit, "events.x-x", "never()");  // the template entry of a list is no event
   OpenFormNames().Push("");
   OpenFormNames().Push("Form1");
   MakeCurrent(edit);

@@ -261,6 +261,14 @@ TEST_F(DescriptorsTest, TheCompilersGetterAnswersValuesAsThePageUsesThem) {
       {"url", "app//start.html"},
       {"rect.width", "64"},
       {"missing", ""},
+      // Empty names between dots are passed over; an empty last name finds nothing.
+      {"rect..width", "64"},
+      {".rect.width", "64"},
+      {"rect.", ""},
+      {"rect.width.", ""},
+      {".", ""},
+      {"", ""},
+      {"rect.missing.width", ""},
   };
   for (const Case& c : cases) {
     std::string value = "old";
@@ -268,6 +276,16 @@ TEST_F(DescriptorsTest, TheCompilersGetterAnswersValuesAsThePageUsesThem) {
     EXPECT_EQ(value, c.expected) << c.path;
   }
   EXPECT_TRUE(root.Children().empty());  // the found nodes are freed again
+  TPropNode* rectNode = root.FindPropNode("rect.");
+  EXPECT_EQ(rectNode, nullptr);
+  rectNode = root.FindPropNode("..rect");
+  ASSERT_NE(rectNode, nullptr);
+  EXPECT_EQ(rectNode->Prop(), rect);
+  TPropNode* widthNode = rectNode->FindSubNode("width");
+  ASSERT_NE(widthNode, nullptr);
+  EXPECT_EQ(widthNode->Prop(), rect->SubProperties().Find("width"));
+  EXPECT_EQ(rectNode->FindSubNode("width."), nullptr);
+  delete rectNode;
 
   std::string value = "old";
   SetCurrentElementNode(&root);

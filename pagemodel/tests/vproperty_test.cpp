@@ -5,6 +5,8 @@
 #include "foundation/exceptions.h"
 #include "model/notify.h"
 #include "pagemodel/tests/pagefixture.h"
+#include "pagemodel/velement.h"
+#include "pagemodel/vpage.h"
 
 namespace qx {
 namespace {
@@ -328,6 +330,54 @@ TEST_F(VPropertyTest, ListsMakeTheModelNodesFirst) {
   sub->SetValue("1");
   EXPECT_EQ(sub->GetValue(), "1");
   loose.reset();  // frees what it made (the sanitizer build checks)
+}
+
+
+TEST_F(VPropertyTest, DesignerNodesAnswerAsTheirInterfaceAsACastWould) {
+  NodePtr<TVElement> element = MakeNode<TVElement>();
+  NodePtr<TVPage> page = MakeNode<TVPage>();
+  NodePtr<TVAttribute> attribute = MakeNode<TVAttribute>();
+  const struct {
+    const char* what;
+    TOMNode* node;
+  } cases[] = {
+      {"designer element", element.get()},     {"designer page", page.get()},
+      {"designer property", designer->Prop("font")}, {"designer attribute", attribute.get()},
+      {"other designer element", designer},    {"other designer page", designerPage.get()},
+      {"model element", model},                {"model property", model->GetBase()->SubProperties().Find("font")},
+      {"nil", nullptr},
+  };
+  for (const auto& c : cases) {
+    TDesignerNode* cast = c.node ? dynamic_cast<TDesignerNode*>(c.node) : nullptr;
+    EXPECT_EQ(AsDesignerNode(c.node), cast) << c.what;
+  }
+  EXPECT_TRUE(AsDesignerNode(page.get())->IsDesignerPage());
+  EXPECT_EQ(AsDesignerNode(designer->Prop("font"))->ModelCounterpart(), designer->Prop("font")->GetSource());
+}
+
+TEST_F(VPropertyTest, LinkingANameTheListLacksMakesOneNodeAndLeavesTheNameCheckOn) {
+  TOMPropList& properties = designer->SubProperties();
+  const int propertyCount = properties.Count();
+  TVProperty* made = LinkedDesignerProperty(properties, "border", 1);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetName(), "border");
+  EXPECT_EQ(made->GetOwner(), designer);
+  EXPECT_EQ(made->GetDesignerElement(), designer);
+  EXPECT_EQ(LinkedDesignerProperty(properties, "border", 1), made);
+  EXPECT_EQ(LinkedDesignerProperty(properties, "color", 4), designer->Prop("color"));
+  EXPECT_EQ(properties.Count(), propertyCount + 1);
+  NodePtr<TOMNode> twin = MakeNode<TVProperty>();
+  twin->SetNameRaw("border");
+  EXPECT_THROW(static_cast<TOMNodeList&>(properties).Add(twin), EOMInternalError);
+  EXPECT_EQ(properties.Count(), propertyCount + 1);
+
+  TOMAttrList& attributes = made->Attributes();
+  TVAttribute* attribute = LinkedDesignerAttribute(attributes, "export");
+  ASSERT_NE(attribute, nullptr);
+  EXPECT_EQ(attribute->GetOwner(), made);
+  EXPECT_EQ(LinkedDesignerAttribute(attributes, "export"), attribute);
+  EXPECT_EQ(attributes.Count(), 1);
+  EXPECT_THROW(attributes.CheckDuplicateName("export"), EOMInternalError);
 }
 
 }  // namespace
