@@ -285,7 +285,7 @@ void DocumentLoad(benchmark::State& state) {
     form->LoadDocument(name, loaded);
     if (!loaded) std::abort();
     form->grab();
-    lines = form->Document().TextDocument()->blockCount();
+    lines = form->Document().TextStore()->LineCount();
     state.PauseTiming();
     delete form;
     qx::ReleaseFreedMemory();

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTextCursor>
 #include <QThread>
 #include <QTreeWidget>
 #include <algorithm>
@@ -37,7 +36,8 @@
 #include "xmleditor/mainform.h"
 #include "xmleditor/searchresultsform.h"
 #include "xmleditor/tests/docfiles.h"
-#include "xmleditor/textview.h"
+#include "xmleditor/texteditview.h"
+#include "xmleditor/textstore.h"
 
 namespace qx {
 namespace {
@@ -60,18 +60,15 @@ void SetMarked(TChildEditForm& window, const QString& marked) {
     text.remove(caret, 1);
   }
   window.Document().SetText(text.toStdU16String());
-  QTextCursor cursor(window.TextView()->document());
-  cursor.setPosition(anchor);
-  cursor.setPosition(caret, QTextCursor::KeepAnchor);
-  window.TextView()->setTextCursor(cursor);
+  window.TextView()->SetSelection(anchor, caret);
 }
 
 QString Marked(const TChildEditForm& window) {
-  QString text = window.TextView()->toPlainText();
-  const QTextCursor cursor = window.TextView()->textCursor();
-  if (!cursor.hasSelection()) return text.insert(cursor.position(), '|');
-  text.insert(cursor.selectionEnd(), '}');
-  return text.insert(cursor.selectionStart(), '{');
+  const TTextEditView* view = window.TextView();
+  QString text = QString::fromStdU16String(view->Store()->ToString());
+  if (!view->HasSelection()) return text.insert(view->Position(), '|');
+  text.insert(view->SelectionEnd(), '}');
+  return text.insert(view->SelectionStart(), '{');
 }
 
 enum TDirection { dAll, dUp, dDown };
@@ -188,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DocumentSearch, ::testing::ValuesIn(kSearchCases
 TEST(DocumentSearchLimits, ReadOnlyDocumentIsNotReplaced) {
   TChildEditForm window(nullptr);
   SetMarked(window, "|a a");
-  window.TextView()->setReadOnly(true);
+  window.TextView()->SetReadOnly(true);
   TSearchSettings kept;
   kept.FindText = u"a";
   kept.ReplaceText = u"b";

@@ -10,7 +10,8 @@
 #include "foundation/widestrings.h"
 #include "xmleditor/childeditform.h"
 #include "xmleditor/domtree.h"
-#include "xmleditor/textview.h"
+#include "xmleditor/texteditview.h"
+#include "xmleditor/textstore.h"
 
 namespace qx {
 namespace {
@@ -21,7 +22,7 @@ class XmlCommands : public ::testing::Test {
 protected:
   void SetUp() override { Recorder().Calls.clear(); }
   void SetText(const char* text) { window_.Document().SetText(Utf8ToWide(text)); }
-  std::string Text() const { return window_.TextView()->toPlainText().toStdString(); }
+  std::string Text() const { return QString::fromStdU16String(window_.TextView()->Store()->ToString()).toStdString(); }
   std::string Message() const { return window_.MessageBar()->Text().toStdString(); }
   int Beeps() const {
     int n = 0;
