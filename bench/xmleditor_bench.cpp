@@ -46,6 +46,7 @@
 #include "xmleditor/childeditform.h"
 #include "xmleditor/domtree.h"
 #include "xmleditor/editorutils.h"
+#include "xmleditor/textstore.h"
 
 #ifdef QX_HAVE_PUGIXML
 #include <pugixml.hpp>

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -626,6 +627,58 @@ void TTextEditView::keyPressEvent(QKeyEvent* event) {
   event->ignore();
 }
 
+bool TTextEditView::IsEditingKey(QKeyEvent* event) const {
+  static const QKeySequence::StandardKey keys[] = {
+      QKeySequence::MoveToNextChar,        QKeySequence::SelectNextChar,        QKeySequence::MoveToPreviousChar,
+      QKeySequence::SelectPreviousChar,    QKeySequence::MoveToNextWord,        QKeySequence::SelectNextWord,
+      QKeySequence::MoveToPreviousWord,    QKeySequence::SelectPreviousWord,    QKeySequence::MoveToNextLine,
+      QKeySequence::SelectNextLine,        QKeySequence::MoveToPreviousLine,    QKeySequence::SelectPreviousLine,
+      QKeySequence::MoveToNextPage,        QKeySequence::SelectNextPage,        QKeySequence::MoveToPreviousPage,
+      QKeySequence::SelectPreviousPage,    QKeySequence::MoveToStartOfLine,     QKeySequence::SelectStartOfLine,
+      QKeySequence::MoveToEndOfLine,       QKeySequence::SelectEndOfLine,       QKeySequence::MoveToStartOfDocument,
+      QKeySequence::SelectStartOfDocument, QKeySequence::MoveToEndOfDocument,   QKeySequence::SelectEndOfDocument,
+      QKeySequence::DeleteStartOfWord,     QKeySequence::DeleteEndOfWord,
+  };
+  for (QKeySequence::StandardKey key : keys)
+    if (event->matches(key)) return true;
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Insert:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab: return mods == Qt::NoModifier;
+    default: break;
+  }
+  // Typed characters, as plain text editors take them.
+  const QString text = event->text();
+  return !text.isEmpty() && text.front().isPrint() && !(mods & (Qt::ControlModifier | Qt::MetaModifier));
+}
+
+bool TTextEditView::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && IsEditingKey(static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
+  return QAbstractScrollArea::event(event);
+}
+
+void TTextEditView::inputMethodEvent(QInputMethodEvent* event) {
+  if (!readOnly_ && !event->commitString().isEmpty()) Type(event->commitString());
+  event->accept();
+}
+
+QVariant TTextEditView::inputMethodQuery(Qt::InputMethodQuery query) const {
+  switch (query) {
+    case Qt::ImCursorRectangle: return CaretRect();
+    case Qt::ImEnabled: return !readOnly_;
+    case Qt::ImCursorPosition: return CaretColumn();
+    case Qt::ImSurroundingText: return ToQ(store_->LineText(store_->LineOf(caret_)));
+    default: return QAbstractScrollArea::inputMethodQuery(query);
+  }
+}
+
 bool TTextEditView::focusNextPrevChild(bool next) {
   // The Tab key is the text's while the view takes it.
   if (!tabChangesFocus_ && !readOnly_) return false;
@@ -722,6 +775,7 @@ void TTextEditView::paintEvent(QPaintEvent* event) {
   if (OnBeforePaint) OnBeforePaint(first, LastVisibleLine() + 1);
   QPainter painter(viewport());
   painter.fillRect(event->rect(), palette().base());
+  painter.setPen(palette().text().color());
   const QPointF origin(TextMargin - horizontalScrollBar()->value(), 0);
   const int selStart = SelectionStart(), selEnd = SelectionEnd();
   const int caretLine = store_->LineOf(caret_);
@@ -749,7 +803,6 @@ void TTextEditView::paintEvent(QPaintEvent* event) {
                        palette().highlight());
     }
     if (showCaret && line == caretLine) {
-      painter.setPen(palette().text().color());
       layout.drawCursor(&painter, at, caret_ - start, overwrite_ ? CharWidth() : 1);
     }
     y += LineHeight(line);

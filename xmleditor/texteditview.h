@@ -147,6 +147,9 @@ signals:
   void mousePressed();
 
 protected:
+  bool event(QEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -182,6 +185,8 @@ private:
   bool Unindent();
   void DeleteAt(bool forward, bool word);
   void RestartBlink();
+  // The key is one the view handles itself, ahead of any shortcut.
+  bool IsEditingKey(QKeyEvent* event) const;
   void ClearLayouts() const;
 
   std::unique_ptr<TTextStore> ownStore_;

@@ -2,6 +2,7 @@
 // mouse, scrolling, the gutter, and that only the lines that show are laid out.
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -227,6 +228,31 @@ TEST_F(TextEditView, KeepsTheCaretWhereItWasWhenTheStoreChangesElsewhere) {
   EXPECT_EQ(Marked(), u"abc23^45|6");
   view_.Store()->SetText(u"new");
   EXPECT_EQ(Marked(), u"|new");
+}
+
+TEST(TextEditViewKeys, EditingKeysGoToTheTextBeforeTheWindowsShortcuts) {
+  QWidget window;
+  auto* view = new TTextEditView(&window);
+  view->resize(300, 200);
+  int fired = 0;
+  for (const char* key : {"Del", "A", "Return", "Ctrl+Left"}) {
+    auto* action = new QAction(&window);
+    action->setShortcut(QKeySequence(key));
+    action->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(action);
+    QObject::connect(action, &QAction::triggered, [&] { ++fired; });
+  }
+  window.show();
+  QApplication::setActiveWindow(&window);
+  view->setFocus();
+  view->Store()->SetText(u"xyz");
+  view->SetCaret(3);
+  QTest::keyClick(view, Qt::Key_Left, Qt::ControlModifier);
+  QTest::keyClick(view, Qt::Key_Delete);
+  QTest::keyClick(view, Qt::Key_A);
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_EQ(view->Store()->ToString(), u"a\nyz");
+  EXPECT_EQ(fired, 0);
 }
 
 }  // namespace
