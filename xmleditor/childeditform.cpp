@@ -675,7 +675,8 @@ void TChildEditForm::ResetDocument() {
 }
 
 std::u16string TChildEditForm::FindOpenTagName() const {
-  return qx::FindOpenTagName(document_.TextStore()->View(), textView_->Position());
+  // Only the text before the caret counts.
+  return qx::FindOpenTagName(document_.TextStore()->Prefix(textView_->Position()), textView_->Position());
 }
 
 void TChildEditForm::CloseXmlTag() {

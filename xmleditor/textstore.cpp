@@ -166,6 +166,12 @@ int TTextStore::Find(const TTextSearch& search, int from, bool forward) const {
   return FindInText(std::u16string_view(b, static_cast<std::size_t>(gapStart_)), search, from, false);
 }
 
+std::u16string_view TTextStore::Prefix(int end) const {
+  end = std::clamp(end, 0, Length());
+  if (gapStart_ < end) MoveGap(end);
+  return {buffer_.data(), static_cast<std::size_t>(end)};
+}
+
 void TTextStore::MoveGap(int position) const {
   if (position == gapStart_) return;
   char16_t* b = buffer_.data();

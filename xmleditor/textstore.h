@@ -68,6 +68,9 @@ public:
   std::u16string ToString() const { return Text(0, Length()); }
   // The whole text in place; valid until the next change.
   std::u16string_view View() const;
+  // The text before End in place, as cheap as it gets right after typing
+  // there (the gap already sits at the caret); valid until the next change.
+  std::u16string_view Prefix(int end) const;
 
   // Replaces [From, To) (limited to the text, either order) by Text, whose
   // line breaks are taken as SetText takes them. One undo step unless an

@@ -102,6 +102,9 @@ TEST(TextStore, ReplacesAsAPlainStringDoesAndUndoesAndRedoesEveryStep) {
     if (round % 50 == 0) {
       ASSERT_EQ(store.View(), model);
     }
+    if (round % 50 == 25) {
+      ASSERT_EQ(store.Prefix(from), model.substr(0, static_cast<std::size_t>(from)));
+    }
     // Finds from anywhere, with the gap wherever the last edit left it.
     const TTextSearch search{round % 2 ? u"x" : u"b", false, round % 4 < 2};
     const int start = std::uniform_int_distribution<int>(0, static_cast<int>(model.size()))(random);
