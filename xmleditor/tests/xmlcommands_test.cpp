@@ -232,6 +232,16 @@ TEST_F(XmlCommands, PrettyFormatAndNormalizeRewriteTheText) {
   EXPECT_EQ(window_.MessageBar()->Kind(), mkClear);
 }
 
+TEST_F(XmlCommands, PrettyFormatKeepsNoBreakSpacesAndUndoesInOneStep) {
+  SetText("<r><x>a\u00A0b</x><y/></r>");
+  window_.SetTabWidth(2);
+  window_.PrettyFormat(false);
+  EXPECT_EQ(Text(), "<r>\n  <x>a\u00A0b</x>\n  <y/>\n</r>");
+  window_.Undo();
+  EXPECT_EQ(Text(), "<r><x>a\u00A0b</x><y/></r>");
+  EXPECT_FALSE(window_.IsModified());
+}
+
 TEST_F(XmlCommands, PrettyFormatOfMalformedTextChangesNothing) {
   SetText("<a>\n<b></a>");
   window_.PrettyFormat(false);
