@@ -24,15 +24,19 @@ void SearchDocument(TChildEditForm& document, TSearchSettings& kept, bool replac
   const std::string notFound = Format("Search string '%s' not found", WideToUtf8(kept.FindText));
   bool forward = kept.Forward;
   bool prompt = kept.PromptOnReplace;
-  // The replacements of a run without questions undo in one step.
+  // The replacements of a run without questions undo in one step, and the
+  // frame hears of them once, when the run ends.
   bool grouped = false;
   struct TGroupEnd {
+    TChildEditForm& Document;
     TTextStore* Doc;
     bool& Grouped;
     ~TGroupEnd() {
-      if (Grouped) Doc->EndEditGroup();
+      if (!Grouped) return;
+      Doc->EndEditGroup();
+      Document.EndDocumentUpdate();
     }
-  } groupEnd{doc, grouped};
+  } groupEnd{document, doc, grouped};
 
   auto select = [&](int at, bool ahead, bool show) {
     view->SetSelection(ahead ? at : at + length, ahead ? at + length : at);
@@ -51,11 +55,12 @@ void SearchDocument(TChildEditForm& document, TSearchSettings& kept, bool replac
     }
     if (!yes) return true;
     if (!prompt && !grouped) {
+      document.BeginDocumentUpdate();
       doc->BeginEditGroup();
       grouped = true;
     }
-    view->SetSelection(at, at + length);
-    view->ReplaceSelection(kept.ReplaceText);
+    // The caret follows the run; the view scrolls to it once the run ends.
+    view->SetCaret(doc->Replace(at, at + length, kept.ReplaceText));
     return true;
   };
 
@@ -78,6 +83,7 @@ void SearchDocument(TChildEditForm& document, TSearchSettings& kept, bool replac
     const int at = doc->Find(search, view->Position(), forward);
     if (at < 0) {
       if (!found) ShowInformationMessage(notFound);
+      if (grouped) view->EnsureCaretVisible();
       return;
     }
     select(at, forward, !(replace && !prompt && found));

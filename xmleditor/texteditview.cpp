@@ -761,7 +761,7 @@ void TTextEditView::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
     ClearLayouts();
-    UpdateGutterWidth();
+    UpdateGutterWidth(true);
     UpdateScrollBars();
   }
 }
@@ -832,9 +832,11 @@ void TTextEditView::UpdateMargins() {
   setViewportMargins(gutterVisible_ ? gutterWidth_ : 0, 0, 0, 0);
 }
 
-void TTextEditView::UpdateGutterWidth() {
+void TTextEditView::UpdateGutterWidth(bool fontChanged) {
   int digits = 1;
   for (int n = std::max(1, store_ ? store_->LineCount() : 1); n >= 10; n /= 10) ++digits;
+  if (digits == gutterDigits_ && !fontChanged) return;
+  gutterDigits_ = digits;
   // The numbers are drawn in the text's font, right-aligned 4 pixels from the edge.
   const int width = std::max<int>(GutterWidth, fontMetrics().horizontalAdvance(QString(digits, '9')) + 8);
   if (width == gutterWidth_ && gutter_->width() == width) return;

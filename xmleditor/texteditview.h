@@ -173,7 +173,7 @@ private:
   int LineTop(int line) const;
   void StoreChanged(const TTextChange& change);
   void UpdateScrollBars();
-  void UpdateGutterWidth();
+  void UpdateGutterWidth(bool fontChanged = false);
   void UpdateMargins();
   void PaintGutter(QPaintEvent* event);
   void MoveTo(int position, bool keepAnchor, bool keepColumn = false);
@@ -209,6 +209,7 @@ private:
   TTextEditGutter* gutter_;
   bool gutterVisible_ = true;
   int gutterWidth_ = GutterWidth;
+  int gutterDigits_ = 0;
   TColor gutterColor_ = 16239525;
   TColor gutterFontColor_ = 0;
 

@@ -214,12 +214,15 @@ TTextChange TTextStore::Apply(int from, int to, std::u16string_view text) {
     deltaFrom_ = last + 1;
     if (deltaFrom_ >= count) delta_ = 0;
   }
-  // The lines below move by the change in length: either the starts between
-  // them and the pending shift take it, or the pending shift is settled and
-  // begins below the change; whichever touches fewer starts.
+  // The lines below move by the change in length, and the pending shift then
+  // begins right below the change: either the exact starts between it and
+  // the pending ones join them, or the pending shift is settled; whichever
+  // touches fewer starts. So a run of edits up the text (undoing a
+  // replace-all) costs as little as one down it.
   const int shift = change.Added - change.Removed;
   if (deltaFrom_ - (last + 1) <= count - deltaFrom_) {
-    AddTo(starts_, last + 1, deltaFrom_, shift);
+    AddTo(starts_, last + 1, deltaFrom_, -delta_);
+    deltaFrom_ = last + 1;
     delta_ += shift;
   } else {
     AddTo(starts_, deltaFrom_, count, delta_);
