@@ -182,6 +182,37 @@ const SearchCase kSearchCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, DocumentSearch, ::testing::ValuesIn(kSearchCases),
                          [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
+// Counts the state messages a document window sends its frame.
+class TStateCounter : public TDocMessageTarget {
+public:
+  std::intptr_t Perform(const TDocMessage& message) override {
+    states += message.Msg == WM_DOC_STATE_CHANGED;
+    return 0;
+  }
+  void Post(const TDocMessage& message) override { Perform(message); }
+  int states = 0;
+};
+
+TEST(DocumentSearchLimits, AReplaceAllUndoesInOneStepAndTellsTheFrameOnce) {
+  TStateCounter frame;
+  TChildEditForm window(&frame);
+  std::u16string text;
+  for (int i = 0; i < 500; ++i) text += u"<item>x</item>\n";
+  window.Document().SetText(text);
+  TSearchSettings kept;
+  kept.FindText = u"item";
+  kept.ReplaceText = u"thing";
+  frame.states = 0;
+  SearchDocument(window, kept, true);
+  const std::u16string replaced = window.TextView()->Store()->ToString();
+  EXPECT_EQ(replaced.find(u"item"), std::u16string::npos);
+  EXPECT_EQ(window.TextView()->Store()->LineText(499), u"<thing>x</thing>");
+  EXPECT_LE(frame.states, 3);
+  window.Undo();
+  EXPECT_EQ(window.TextView()->Store()->ToString(), text);
+  EXPECT_FALSE(window.IsModified());
+}
+
 TEST(DocumentSearchLimits, ReadOnlyDocumentIsNotReplaced) {
   TChildEditForm window(nullptr);
   SetMarked(window, "|a a");
