@@ -651,9 +651,10 @@ bool TTextEditView::IsEditingKey(QKeyEvent* event) const {
     case Qt::Key_Tab: return mods == Qt::NoModifier;
     default: break;
   }
-  // Typed characters, as plain text editors take them.
+  // Typed characters, as plain text editors take them; with Alt a key is the
+  // menus' (their mnemonics).
   const QString text = event->text();
-  return !text.isEmpty() && text.front().isPrint() && !(mods & (Qt::ControlModifier | Qt::MetaModifier));
+  return !text.isEmpty() && text.front().isPrint() && mods == Qt::NoModifier;
 }
 
 bool TTextEditView::event(QEvent* event) {
@@ -691,9 +692,19 @@ void TTextEditView::mousePressEvent(QMouseEvent* event) {
     emit contextMenuRequested();
     return;
   }
-  if (event->button() == Qt::LeftButton) {
-    MoveTo(PositionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+  const int at = PositionAt(event->position().toPoint());
+  if (event->button() == Qt::LeftButton && tripleClick_.isActive()) {
+    tripleClick_.stop();
+    const int line = store_->LineOf(at);
+    SetSelection(store_->LineStart(line), line + 1 < store_->LineCount() ? store_->LineStart(line + 1) : store_->LineEnd(line));
+    ShareSelection();
+  } else if (event->button() == Qt::LeftButton) {
+    MoveTo(at, event->modifiers() & Qt::ShiftModifier);
     dragging_ = true;
+  } else if (event->button() == Qt::MiddleButton && !readOnly_ && QApplication::clipboard()->supportsSelection()) {
+    const QString text = QApplication::clipboard()->text(QClipboard::Selection);
+    SetCaret(at);
+    if (!text.isEmpty()) ReplaceSelection(FromQ(text));
   }
   emit mousePressed();
 }
@@ -703,7 +714,14 @@ void TTextEditView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TTextEditView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) dragging_ = false;
+  if (event->button() != Qt::LeftButton) return;
+  if (dragging_) ShareSelection();
+  dragging_ = false;
+}
+
+void TTextEditView::ShareSelection() const {
+  QClipboard* clipboard = QApplication::clipboard();
+  if (HasSelection() && clipboard->supportsSelection()) clipboard->setText(ToQ(SelectedText()), QClipboard::Selection);
 }
 
 void TTextEditView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -713,7 +731,9 @@ void TTextEditView::mouseDoubleClickEvent(QMouseEvent* event) {
   while (start > 0 && !IsWordSeparator(store_->At(start - 1))) --start;
   while (end < store_->Length() && !IsWordSeparator(store_->At(end))) ++end;
   SetSelection(start, end);
+  ShareSelection();
   dragging_ = false;
+  tripleClick_.start(QApplication::doubleClickInterval(), this);
 }
 
 void TTextEditView::focusInEvent(QFocusEvent* event) {
@@ -739,6 +759,10 @@ void TTextEditView::RestartBlink() {
 }
 
 void TTextEditView::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == tripleClick_.timerId()) {
+    tripleClick_.stop();
+    return;
+  }
   if (event->timerId() != blink_.timerId()) return QAbstractScrollArea::timerEvent(event);
   caretShown_ = !caretShown_;
   viewport()->update(CaretRect().adjusted(-1, 0, 1, 0));

@@ -185,6 +185,8 @@ private:
   bool Unindent();
   void DeleteAt(bool forward, bool word);
   void RestartBlink();
+  // What the mouse selected goes to the X selection, for a middle-button paste.
+  void ShareSelection() const;
   // The key is one the view handles itself, ahead of any shortcut.
   bool IsEditingKey(QKeyEvent* event) const;
   void ClearLayouts() const;
@@ -214,6 +216,8 @@ private:
   TColor gutterFontColor_ = 0;
 
   QBasicTimer blink_;
+  // Runs from a double click; a press meanwhile selects the line.
+  QBasicTimer tripleClick_;
   bool caretShown_ = true;
   bool dragging_ = false;
   // Layouts of the lines drawn lately; every change of text or look drops them.

@@ -171,6 +171,20 @@ TEST_F(TextEditView, TheMousePlacesSelectsAndPicksWords) {
   EXPECT_EQ(view_.SelectedText(), u"pha beta\ngam");
   QTest::mouseDClick(view_.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(1, 8));
   EXPECT_EQ(view_.SelectedText(), u"delta");
+  // A third click right after selects the line.
+  QTest::mousePress(view_.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(0, 1));
+  QTest::mouseRelease(view_.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(0, 1));
+  EXPECT_EQ(view_.SelectedText(), u"alpha beta\n");
+}
+
+TEST_F(TextEditView, TheMiddleButtonPastesWhatTheMouseSelected) {
+  if (!QApplication::clipboard()->supportsSelection()) GTEST_SKIP() << "no X selection on this platform";
+  view_.Store()->SetText(u"alpha beta");
+  QTest::mouseDClick(view_.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(0, 2));
+  QTest::mouseRelease(view_.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(0, 2));
+  EXPECT_EQ(QApplication::clipboard()->text(QClipboard::Selection), "alpha");
+  QTest::mouseClick(view_.viewport(), Qt::MiddleButton, Qt::NoModifier, PointOf(0, 10));
+  EXPECT_EQ(view_.Store()->ToString(), u"alpha betaalpha");
 }
 
 TEST_F(TextEditView, ALargeTextLaysOutOnlyTheLinesThatShow) {
@@ -235,6 +249,11 @@ TEST(TextEditViewKeys, EditingKeysGoToTheTextBeforeTheWindowsShortcuts) {
   auto* view = new TTextEditView(&window);
   view->resize(300, 200);
   int fired = 0;
+  int menu = 0;
+  auto* mnemonic = new QAction(&window);
+  mnemonic->setShortcut(QKeySequence("Alt+F"));
+  window.addAction(mnemonic);
+  QObject::connect(mnemonic, &QAction::triggered, [&] { ++menu; });
   for (const char* key : {"Del", "A", "Return", "Ctrl+Left"}) {
     auto* action = new QAction(&window);
     action->setShortcut(QKeySequence(key));
@@ -253,6 +272,10 @@ TEST(TextEditViewKeys, EditingKeysGoToTheTextBeforeTheWindowsShortcuts) {
   QTest::keyClick(view, Qt::Key_Return);
   EXPECT_EQ(view->Store()->ToString(), u"a\nyz");
   EXPECT_EQ(fired, 0);
+  // Alt with a letter stays the menus'.
+  QTest::keyClick(view, Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(menu, 1);
+  EXPECT_EQ(view->Store()->ToString(), u"a\nyz");
 }
 
 }  // namespace
