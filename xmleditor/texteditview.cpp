@@ -710,13 +710,20 @@ void TTextEditView::mousePressEvent(QMouseEvent* event) {
 }
 
 void TTextEditView::mouseMoveEvent(QMouseEvent* event) {
-  if (dragging_ && (event->buttons() & Qt::LeftButton)) MoveTo(PositionAt(event->position().toPoint()), true);
+  if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return;
+  dragPoint_ = event->position().toPoint();
+  MoveTo(PositionAt(dragPoint_), true);
+  if (dragPoint_.y() < 0 || dragPoint_.y() >= viewport()->height())
+    autoScroll_.start(50, this);
+  else
+    autoScroll_.stop();
 }
 
 void TTextEditView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   if (dragging_) ShareSelection();
   dragging_ = false;
+  autoScroll_.stop();
 }
 
 void TTextEditView::ShareSelection() const {
@@ -761,6 +768,17 @@ void TTextEditView::RestartBlink() {
 void TTextEditView::timerEvent(QTimerEvent* event) {
   if (event->timerId() == tripleClick_.timerId()) {
     tripleClick_.stop();
+    return;
+  }
+  if (event->timerId() == autoScroll_.timerId()) {
+    if (!dragging_) {
+      autoScroll_.stop();
+      return;
+    }
+    // One line further each tick, above or below, at the mouse's column.
+    const int line = std::clamp(store_->LineOf(caret_) + (dragPoint_.y() < 0 ? -1 : 1), 0, store_->LineCount() - 1);
+    const qreal x = dragPoint_.x() - TextMargin + horizontalScrollBar()->value();
+    MoveTo(store_->LineStart(line) + LayoutOf(line).lineAt(0).xToCursor(x), true);
     return;
   }
   if (event->timerId() != blink_.timerId()) return QAbstractScrollArea::timerEvent(event);

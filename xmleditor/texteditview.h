@@ -218,6 +218,10 @@ private:
   QBasicTimer blink_;
   // Runs from a double click; a press meanwhile selects the line.
   QBasicTimer tripleClick_;
+  // Runs while a drag holds the mouse above or below the text: the selection
+  // goes on growing towards it.
+  QBasicTimer autoScroll_;
+  QPoint dragPoint_;
   bool caretShown_ = true;
   bool dragging_ = false;
   // Layouts of the lines drawn lately; every change of text or look drops them.

@@ -177,6 +177,25 @@ TEST_F(TextEditView, TheMousePlacesSelectsAndPicksWords) {
   EXPECT_EQ(view_.SelectedText(), u"alpha beta\n");
 }
 
+TEST_F(TextEditView, DraggingBelowTheTextScrollsOnAndSelects) {
+  std::u16string text;
+  for (int i = 0; i < 300; ++i) text += u"line\n";
+  view_.Store()->SetText(text);
+  QTest::mousePress(view_.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(0, 2));
+  const int last = view_.LastVisibleLine();
+  QMouseEvent move(QEvent::MouseMove, QPointF(20, view_.viewport()->height() + 10), QPointF(), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view_.viewport(), &move);
+  QTest::qWait(400);
+  QTest::mouseRelease(view_.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(0, 2));
+  EXPECT_GT(view_.CaretLine(), last + 2);
+  EXPECT_GT(view_.FirstVisibleLine(), 0);
+  EXPECT_EQ(view_.Anchor(), 2);
+  const int line = view_.CaretLine();
+  QTest::qWait(200);
+  EXPECT_EQ(view_.CaretLine(), line);  // released: no more
+}
+
 TEST_F(TextEditView, TheMiddleButtonPastesWhatTheMouseSelected) {
   if (!QApplication::clipboard()->supportsSelection()) GTEST_SKIP() << "no X selection on this platform";
   view_.Store()->SetText(u"alpha beta");
