@@ -30,8 +30,8 @@
 #include "xmleditor/editorutils.h"
 #include "xmleditor/textcommands.h"
 #include "xmleditor/texteditview.h"
-#include "xmleditor/xmltextparse.h"
 #include "xmleditor/xmlhighlighter.h"
+#include "xmleditor/xmltextparse.h"
 
 namespace qx {
 

@@ -629,14 +629,14 @@ void TTextEditView::keyPressEvent(QKeyEvent* event) {
 
 bool TTextEditView::IsEditingKey(QKeyEvent* event) const {
   static const QKeySequence::StandardKey keys[] = {
-      QKeySequence::MoveToNextChar,        QKeySequence::SelectNextChar,        QKeySequence::MoveToPreviousChar,
-      QKeySequence::SelectPreviousChar,    QKeySequence::MoveToNextWord,        QKeySequence::SelectNextWord,
-      QKeySequence::MoveToPreviousWord,    QKeySequence::SelectPreviousWord,    QKeySequence::MoveToNextLine,
-      QKeySequence::SelectNextLine,        QKeySequence::MoveToPreviousLine,    QKeySequence::SelectPreviousLine,
-      QKeySequence::MoveToNextPage,        QKeySequence::SelectNextPage,        QKeySequence::MoveToPreviousPage,
-      QKeySequence::SelectPreviousPage,    QKeySequence::MoveToStartOfLine,     QKeySequence::SelectStartOfLine,
-      QKeySequence::MoveToEndOfLine,       QKeySequence::SelectEndOfLine,       QKeySequence::MoveToStartOfDocument,
-      QKeySequence::SelectStartOfDocument, QKeySequence::MoveToEndOfDocument,   QKeySequence::SelectEndOfDocument,
+      QKeySequence::MoveToNextChar,        QKeySequence::SelectNextChar,      QKeySequence::MoveToPreviousChar,
+      QKeySequence::SelectPreviousChar,    QKeySequence::MoveToNextWord,      QKeySequence::SelectNextWord,
+      QKeySequence::MoveToPreviousWord,    QKeySequence::SelectPreviousWord,  QKeySequence::MoveToNextLine,
+      QKeySequence::SelectNextLine,        QKeySequence::MoveToPreviousLine,  QKeySequence::SelectPreviousLine,
+      QKeySequence::MoveToNextPage,        QKeySequence::SelectNextPage,      QKeySequence::MoveToPreviousPage,
+      QKeySequence::SelectPreviousPage,    QKeySequence::MoveToStartOfLine,   QKeySequence::SelectStartOfLine,
+      QKeySequence::MoveToEndOfLine,       QKeySequence::SelectEndOfLine,     QKeySequence::MoveToStartOfDocument,
+      QKeySequence::SelectStartOfDocument, QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
       QKeySequence::DeleteStartOfWord,     QKeySequence::DeleteEndOfWord,
   };
   for (QKeySequence::StandardKey key : keys)
@@ -696,7 +696,8 @@ void TTextEditView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && tripleClick_.isActive()) {
     tripleClick_.stop();
     const int line = store_->LineOf(at);
-    SetSelection(store_->LineStart(line), line + 1 < store_->LineCount() ? store_->LineStart(line + 1) : store_->LineEnd(line));
+    SetSelection(store_->LineStart(line),
+                 line + 1 < store_->LineCount() ? store_->LineStart(line + 1) : store_->LineEnd(line));
     ShareSelection();
   } else if (event->button() == Qt::LeftButton) {
     MoveTo(at, event->modifiers() & Qt::ShiftModifier);

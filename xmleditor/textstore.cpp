@@ -288,7 +288,8 @@ int TTextStore::Replace(int from, int to, std::u16string_view text, TUndoMerge m
     TRecord record;
     record.Steps.push_back({from, std::move(removed), added});
     // A line break ends a run of typing.
-    record.Merge = groupDepth_ > 0 || HasBreak(added) || HasBreak(record.Steps.front().Removed) ? TUndoMerge::None : merge;
+    record.Merge =
+        groupDepth_ > 0 || HasBreak(added) || HasBreak(record.Steps.front().Removed) ? TUndoMerge::None : merge;
     records_.push_back(std::move(record));
     ++done_;
     if (groupDepth_ > 0) groupStarted_ = true;
@@ -332,8 +333,7 @@ bool TTextStore::Redo(int& position) {
   lastMergeable_ = false;
   const TRecord& record = records_[static_cast<std::size_t>(done_++)];
   for (const TStep& step : record.Steps) {
-    const TTextChange change =
-        Apply(step.Position, step.Position + static_cast<int>(step.Removed.size()), step.Added);
+    const TTextChange change = Apply(step.Position, step.Position + static_cast<int>(step.Removed.size()), step.Added);
     emit changed(change);
     position = step.Position + static_cast<int>(step.Added.size());
   }

@@ -193,8 +193,9 @@ void TXmlHighlighter::StatesUpTo(int block) {
     int state = known_ == 0 ? static_cast<int>(sText) : ends_[static_cast<std::size_t>(known_ - 1)];
     for (; known_ <= block; ++known_) {
       const std::u16string line = store_->LineText(known_);
-      state = Scan(QString::fromRawData(reinterpret_cast<const QChar*>(line.data()), static_cast<qsizetype>(line.size())),
-                   state, nullptr);
+      state =
+          Scan(QString::fromRawData(reinterpret_cast<const QChar*>(line.data()), static_cast<qsizetype>(line.size())),
+               state, nullptr);
       ends_[static_cast<std::size_t>(known_)] = static_cast<std::uint8_t>(state);
     }
     return;

@@ -95,8 +95,7 @@ TEST_F(TextEditView, TakesTheEditingOptions) {
       {eoAutoIndent | eoDiscardTrailingSpaces, u"  a  ", 5, [](TextEditView& t) { t.Key(Qt::Key_Return); },
        u"  a\n  |"},
       {0, u"  a", 3, [](TextEditView& t) { t.Key(Qt::Key_Return); }, u"  a\n|"},
-      {eoBackspaceUnindents, u"  a\n      b", 10, [](TextEditView& t) { t.Key(Qt::Key_Backspace); },
-       u"  a\n  |b"},
+      {eoBackspaceUnindents, u"  a\n      b", 10, [](TextEditView& t) { t.Key(Qt::Key_Backspace); }, u"  a\n  |b"},
       {0, u"  a\n      b", 10, [](TextEditView& t) { t.Key(Qt::Key_Backspace); }, u"  a\n     |b"},
       {eoInsertKeyActive, u"abcd", 1,
        [](TextEditView& t) {
