@@ -46,6 +46,7 @@
 #include "xmleditor/childeditform.h"
 #include "xmleditor/domtree.h"
 #include "xmleditor/editorutils.h"
+#include "xmleditor/textstore.h"
 
 #ifdef QX_HAVE_PUGIXML
 #include <pugixml.hpp>
@@ -285,7 +286,7 @@ void DocumentLoad(benchmark::State& state) {
     form->LoadDocument(name, loaded);
     if (!loaded) std::abort();
     form->grab();
-    lines = form->Document().TextDocument()->blockCount();
+    lines = form->Document().TextStore()->LineCount();
     state.PauseTiming();
     delete form;
     qx::ReleaseFreedMemory();

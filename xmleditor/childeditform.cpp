@@ -5,10 +5,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QPlainTextDocumentLayout>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QTextBlock>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,9 +29,9 @@
 #include "xmleditor/domtree.h"
 #include "xmleditor/editorutils.h"
 #include "xmleditor/textcommands.h"
-#include "xmleditor/textview.h"
-#include "xmleditor/xmltextparse.h"
+#include "xmleditor/texteditview.h"
 #include "xmleditor/xmlhighlighter.h"
+#include "xmleditor/xmltextparse.h"
 
 namespace qx {
 
@@ -79,14 +77,6 @@ bool FileExists(const std::string& name) {
   return !name.empty() && FileStampOf(name).Size != -1;
 }
 
-std::u16string ToWide(const QString& s) {
-  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size()));
-}
-
-QString FromWide(std::u16string_view s) {
-  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // Holds a widget's painting for the duration of a scope.
 class TUpdatesHeld {
 public:
@@ -130,11 +120,9 @@ TChildEditForm::TChildEditForm(TDocMessageTarget* frame, QWidget* parent) : QMdi
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   notebook_ = new QStackedWidget(content);
-  textView_ = new TEditorTextView(notebook_);
+  textView_ = new TTextEditView(notebook_);
   textView_->setObjectName("UniMemo");
-  QTextDocument* text = document_.TextDocument();
-  text->setDocumentLayout(new QPlainTextDocumentLayout(text));
-  textView_->setDocument(text);
+  textView_->SetStore(document_.TextStore());
   textView_->setFont(QFont("Segoe UI", 13));
   domTreeList_ = new TDomTreeList(notebook_);
   notebook_->addWidget(textView_);
@@ -147,13 +135,16 @@ TChildEditForm::TChildEditForm(TDocMessageTarget* frame, QWidget* parent) : QMdi
   textView_->OnBeforePaint = [this](int first, int last) {
     if (HasHighlighter()) highlighter_->HighlightRange(first, last);
   };
+  textView_->LineFormats = [this](int line, const QString& text) {
+    return HasHighlighter() ? highlighter_->LineFormats(line, text) : QList<QTextLayout::FormatRange>();
+  };
   parseTimer_ = new QTimer(this);
   parseTimer_->setInterval(200);
   connect(parseTimer_, &QTimer::timeout, this, [this] { ShowParseProgress(); });
   auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { CancelParse(); });
   cancel->setContext(Qt::WidgetWithChildrenShortcut);
   cancel->setObjectName("scCancelParse");  // named in the frame's shortcut check
-  connect(highlighter_, &TXmlHighlighter::repaintNeeded, textView_->viewport(), qOverload<>(&QWidget::update));
+  connect(highlighter_, &TXmlHighlighter::repaintNeeded, textView_, &TTextEditView::FormatsChanged);
   // White space stays in the data; errors raise with their position.
   saxParser_ = std::make_unique<TAXCustomUniSaxParser>();
   saxParser_->RaiseErrors = true;
@@ -166,13 +157,13 @@ TChildEditForm::TChildEditForm(TDocMessageTarget* frame, QWidget* parent) : QMdi
   ApplyEditorOptions(editorOptionFlags_);
 
   auto notify = [this] { NotifyDocumentState(); };
-  connect(textView_, &QPlainTextEdit::textChanged, this, notify);
-  connect(textView_, &QPlainTextEdit::cursorPositionChanged, this, notify);
-  connect(textView_, &QPlainTextEdit::selectionChanged, this, notify);
-  connect(textView_, &QPlainTextEdit::modificationChanged, this, notify);
-  connect(textView_, &TEditorTextView::entered, this, notify);
-  connect(textView_, &TEditorTextView::mousePressed, this, notify);
-  connect(textView_, &TEditorTextView::contextMenuRequested, this, [this] { SendToFrame(WM_DOC_CONTEXT_MENU); });
+  connect(document_.TextStore(), &TTextStore::changed, this, notify);
+  connect(document_.TextStore(), &TTextStore::modificationChanged, this, notify);
+  connect(textView_, &TTextEditView::cursorPositionChanged, this, notify);
+  connect(textView_, &TTextEditView::selectionChanged, this, notify);
+  connect(textView_, &TTextEditView::entered, this, notify);
+  connect(textView_, &TTextEditView::mousePressed, this, notify);
+  connect(textView_, &TTextEditView::contextMenuRequested, this, [this] { SendToFrame(WM_DOC_CONTEXT_MENU); });
   connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates old, Qt::WindowStates now) {
     if ((old ^ now) & Qt::WindowActive) SendToFrame(WM_DOC_ACTIVATED);
   });
@@ -200,12 +191,13 @@ TChildEditForm::~TChildEditForm() {
   }
   // The view goes before the document it shows.
   textView_->OnBeforePaint = nullptr;
+  textView_->LineFormats = nullptr;
   delete highlighter_;
   delete widget();
 }
 
 bool TChildEditForm::HasHighlighter() const {
-  return highlighter_->document() != nullptr;
+  return highlighter_->Store() != nullptr;
 }
 
 // --- loading and saving ---------------------------------------------------------
@@ -235,11 +227,11 @@ TEncodingCode TChildEditForm::LoadDocument(const std::string& fileName, bool& su
           tabsConverted = true;
         }
         document_.SetText(std::move(text));
-        textView_->moveCursor(QTextCursor::Start);
+        textView_->SetCaret(0);
         document_.SetFileName(fileName);
         document_.ClearFileStamp();
         RefreshFileStamp();
-        textView_->setReadOnly(document_.IsReadOnly());
+        textView_->SetReadOnly(document_.IsReadOnly());
         document_.SetEncoding(found);
         document_.ClearUndo();
         document_.SetModified(false);
@@ -378,7 +370,7 @@ void TChildEditForm::ApplyFileType(bool newDocument) {
   bool changed = false;
   if (type >= 0) {
     if (!HasHighlighter()) {
-      highlighter_->setDocument(document_.TextDocument());
+      highlighter_->SetStore(document_.TextStore());
       changed = true;
     }
     if (unsaved) {
@@ -388,7 +380,7 @@ void TChildEditForm::ApplyFileType(bool newDocument) {
     }
   } else {
     if (HasHighlighter()) {
-      highlighter_->setDocument(nullptr);
+      highlighter_->SetStore(nullptr);
       changed = true;
     }
     if (unsaved) document_.SetEncoding(ecAnsi);
@@ -442,7 +434,7 @@ void TChildEditForm::ToggleFileReadOnly() {
     return;
   }
   RefreshFileStamp();
-  textView_->setReadOnly(document_.IsReadOnly());
+  textView_->SetReadOnly(document_.IsReadOnly());
   NotifyDocumentState();
 }
 
@@ -474,9 +466,7 @@ int TChildEditForm::AskSaveChanges() {
 bool TChildEditForm::CloseQuery() {
   closing_ = true;
   bool allowed = true;
-  QTextCursor cursor = textView_->textCursor();
-  cursor.clearSelection();
-  textView_->setTextCursor(cursor);
+  textView_->SetCaret(textView_->Position());
   if (IsModified()) {
     switch (AskSaveChanges()) {
       case mrCancel: allowed = false; break;
@@ -530,24 +520,24 @@ void TChildEditForm::ShowNoWriteAccess() {
 // --- state ------------------------------------------------------------------------
 
 bool TChildEditForm::IsReadOnly() const {
-  return textView_->isReadOnly();
+  return textView_->IsReadOnly();
 }
 
 bool TChildEditForm::HasSelection() const {
-  return textView_->textCursor().hasSelection();
+  return textView_->HasSelection();
 }
 
 bool TChildEditForm::CanUndo() const {
-  return document_.TextDocument()->isUndoAvailable();
+  return document_.TextStore()->IsUndoAvailable();
 }
 
 bool TChildEditForm::CanRedo() const {
-  return document_.TextDocument()->isRedoAvailable();
+  return document_.TextStore()->IsRedoAvailable();
 }
 
 bool TChildEditForm::UndoListEmpty() const {
-  const QTextDocument* text = document_.TextDocument();
-  return text->availableUndoSteps() == 0 && text->availableRedoSteps() == 0;
+  const TTextStore* text = document_.TextStore();
+  return !text->IsUndoAvailable() && !text->IsRedoAvailable();
 }
 
 bool TChildEditForm::WordWrap() const {
@@ -589,16 +579,17 @@ bool TChildEditForm::CanDeleteLine() const {
 }
 
 int TChildEditForm::TextLength() const {
-  return document_.TextDocument()->characterCount() - 1;
+  return document_.TextStore()->Length();
 }
 
 std::u16string TChildEditForm::WordAtCaret() const {
-  const QTextCursor cursor = textView_->textCursor();
-  return WordAt(ToWide(cursor.block().text()), cursor.positionInBlock());
+  const TTextStore* text = document_.TextStore();
+  const int line = text->LineOf(textView_->Position());
+  return WordAt(text->LineText(line), textView_->Position() - text->LineStart(line));
 }
 
 void TChildEditForm::ReplaceSelection(std::u16string_view text) {
-  textView_->textCursor().insertText(FromWide(text));
+  textView_->ReplaceSelection(text);
 }
 
 void TChildEditForm::SetCaretLine(int line) {
@@ -610,29 +601,29 @@ void TChildEditForm::SetCaretColumn(int column) {
 }
 
 std::u16string TChildEditForm::SelectedText() const {
-  std::u16string text = ToWide(textView_->textCursor().selectedText());
-  for (char16_t& c : text)
-    if (c == QChar::ParagraphSeparator) c = u'\n';
-  return text;
+  return textView_->SelectedText();
 }
 
 // --- commands ---------------------------------------------------------------------
 
 void TChildEditForm::Undo() {
-  textView_->undo();
+  textView_->Undo();
 }
 
 void TChildEditForm::Redo() {
-  textView_->redo();
+  textView_->Redo();
 }
 
 void TChildEditForm::UndoAll() {
-  QTextDocument* text = document_.TextDocument();
+  TTextStore* text = document_.TextStore();
   {
     TUpdatesHeld held(textView_);
-    for (int steps = text->availableUndoSteps(); steps > 0 && text->isUndoAvailable(); --steps) text->undo();
+    int caret = textView_->Position();
+    while (text->Undo(caret)) {
+    }
+    textView_->SetCaret(caret);
   }
-  textView_->ensureCursorVisible();
+  textView_->EnsureCaretVisible();
 }
 
 void TChildEditForm::ClearUndo() {
@@ -641,25 +632,24 @@ void TChildEditForm::ClearUndo() {
 }
 
 void TChildEditForm::Cut() {
-  textView_->cut();
+  textView_->Cut();
 }
 
 void TChildEditForm::Copy() {
-  textView_->copy();
+  textView_->Copy();
 }
 
 void TChildEditForm::Paste() {
-  textView_->paste();
+  textView_->Paste();
 }
 
 void TChildEditForm::DeleteSelection() {
   if (IsReadOnly()) return;
-  QTextCursor cursor = textView_->textCursor();
-  cursor.removeSelectedText();
+  if (textView_->HasSelection()) textView_->ReplaceSelection({});
 }
 
 void TChildEditForm::SelectAll() {
-  textView_->selectAll();
+  textView_->SelectAll();
 }
 
 void TChildEditForm::SetWordWrap(bool on) {
@@ -685,17 +675,16 @@ void TChildEditForm::ResetDocument() {
 }
 
 std::u16string TChildEditForm::FindOpenTagName() const {
-  return qx::FindOpenTagName(ViewText(), textView_->textCursor().position());
+  // Only the text before the caret counts.
+  return qx::FindOpenTagName(document_.TextStore()->Prefix(textView_->Position()), textView_->Position());
 }
 
 void TChildEditForm::CloseXmlTag() {
   const std::u16string name = FindOpenTagName();
   if (name.empty()) return;
-  const QString end = "</" + FromWide(name) + ">";
-  QTextCursor cursor = textView_->textCursor();
-  cursor.insertText(end);
-  cursor.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, static_cast<int>(end.size()));
-  textView_->setTextCursor(cursor);
+  const std::u16string end = u"</" + name + u">";
+  textView_->ReplaceSelection(end);
+  textView_->SetCaret(textView_->Position() - static_cast<int>(end.size()));
 }
 
 void TChildEditForm::IncreaseIndent(int n) {
@@ -709,14 +698,13 @@ void TChildEditForm::DecreaseIndent(int n) {
 void TChildEditForm::ChangeIndent(int n, bool increase) {
   if (n <= 0) return;
   n = std::min(n, kMaxIndent);
-  const QTextCursor cursor = textView_->textCursor();
-  if (!cursor.hasSelection()) return;
-  QTextDocument* doc = document_.TextDocument();
-  const int selStart = cursor.selectionStart(), selEnd = cursor.selectionEnd();
-  const QTextBlock firstBlock = doc->findBlock(selStart);
-  QTextBlock lastBlock = doc->findBlock(selEnd);
+  if (!textView_->HasSelection()) return;
+  const TTextStore* doc = document_.TextStore();
+  const int selStart = textView_->SelectionStart(), selEnd = textView_->SelectionEnd();
+  const int firstBlock = doc->LineOf(selStart);
+  int lastBlock = doc->LineOf(selEnd);
   // A selection that ends at the start of a line leaves that line alone.
-  if (lastBlock != firstBlock && selEnd == lastBlock.position()) lastBlock = lastBlock.previous();
+  if (lastBlock != firstBlock && selEnd == doc->LineStart(lastBlock)) --lastBlock;
   // A position keeps its character: columns move by the blanks put in front
   // or taken away and by the tabs expanded before them.
   auto column = [&](const std::u16string& line, int at, int removed) {
@@ -725,85 +713,71 @@ void TChildEditForm::ChangeIndent(int n, bool increase) {
   };
   std::u16string result;
   int totalDelta = 0, removedAny = 0, start = selStart, end = selEnd;
-  for (QTextBlock b = firstBlock;; b = b.next()) {
-    const std::u16string line = ToWide(b.text());
+  for (int b = firstBlock; b <= lastBlock; ++b) {
+    const std::u16string line = doc->LineText(b);
+    const int position = doc->LineStart(b);
     int removed = 0;
     const std::u16string changed = increase ? IndentLine(line, n, tabStops_) : OutdentLine(line, n, tabStops_, removed);
     removedAny += removed;
-    const int lineStart = b.position() + totalDelta;
-    if (b == firstBlock) start = lineStart + column(line, selStart - b.position(), removed);
-    if (b == lastBlock && selEnd <= b.position() + b.length() - 1)
-      end = lineStart + column(line, selEnd - b.position(), removed);
+    const int lineStart = position + totalDelta;
+    if (b == firstBlock) start = lineStart + column(line, selStart - position, removed);
+    if (b == lastBlock && selEnd <= doc->LineEnd(b)) end = lineStart + column(line, selEnd - position, removed);
     totalDelta += static_cast<int>(changed.size()) - static_cast<int>(line.size());
     if (b != firstBlock) result += u'\n';
     result += changed;
-    if (b == lastBlock) break;
   }
   if (!increase && removedAny == 0) return;
   // A selection that ends on a line left alone moves with the text before it.
-  if (selEnd > lastBlock.position() + lastBlock.length() - 1) end = selEnd + totalDelta;
-  ReplaceLines(firstBlock.blockNumber(), lastBlock.blockNumber(), result, start, end);
+  if (selEnd > doc->LineEnd(lastBlock)) end = selEnd + totalDelta;
+  ReplaceLines(firstBlock, lastBlock, result, start, end);
 }
 
 // Replaces lines First to Last in one edit, then selects SelStart to SelEnd
 // (kept within the text).
 void TChildEditForm::ReplaceLines(int first, int last, const std::u16string& text, int selStart, int selEnd) {
-  QTextDocument* doc = document_.TextDocument();
+  TTextStore* doc = document_.TextStore();
   BeginDocumentUpdate();
   {
     TUpdatesHeld held(textView_);
-    const QTextBlock a = doc->findBlockByNumber(first), b = doc->findBlockByNumber(last);
-    QTextCursor edit(doc);
-    edit.setPosition(a.position());
-    edit.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
-    edit.insertText(FromWide(text));
-    const int end = doc->characterCount() - 1;
-    QTextCursor selection(doc);
-    selection.setPosition(std::clamp(selStart, 0, end));
-    selection.setPosition(std::clamp(selEnd, 0, end), QTextCursor::KeepAnchor);
-    textView_->setTextCursor(selection);
+    doc->Replace(doc->LineStart(first), doc->LineEnd(last), text);
+    textView_->SetSelection(selStart, selEnd);
   }
   textView_->viewport()->update();
   EndDocumentUpdate();
 }
 
 void TChildEditForm::ConvertTabsToSpaces() {
-  QTextDocument* doc = document_.TextDocument();
-  QTextCursor edit(doc);
-  edit.beginEditBlock();
-  for (QTextBlock b = doc->firstBlock().next(); b.isValid(); b = b.next()) {
-    const QString line = b.text();
-    if (!line.contains('\t')) continue;
-    edit.setPosition(b.position());
-    edit.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
-    edit.insertText(FromWide(ExpandTabsW(ToWide(line), tabStops_)));
+  TTextStore* doc = document_.TextStore();
+  doc->BeginEditGroup();
+  for (int b = 1; b < doc->LineCount(); ++b) {
+    const std::u16string line = doc->LineText(b);
+    if (line.find(u'\t') == std::u16string::npos) continue;
+    doc->Replace(doc->LineStart(b), doc->LineEnd(b), ExpandTabsW(line, tabStops_));
   }
-  edit.endEditBlock();
+  doc->EndEditGroup();
   NotifyDocumentState();
 }
 
 void TChildEditForm::DeleteCurrentLine() {
-  if (TextLength() == 0 && document_.TextDocument()->blockCount() < 2) return;
-  QTextDocument* doc = document_.TextDocument();
+  TTextStore* doc = document_.TextStore();
+  if (TextLength() == 0 && doc->LineCount() < 2) return;
   BeginDocumentUpdate();
   {
     TUpdatesHeld held(textView_);
-    const QTextBlock block = doc->findBlock(textView_->textCursor().selectionStart());
-    QTextCursor edit(doc);
-    if (block.next().isValid()) {
-      edit.setPosition(block.position());
-      edit.setPosition(block.next().position(), QTextCursor::KeepAnchor);
-    } else if (block.previous().isValid()) {
+    const int block = doc->LineOf(textView_->SelectionStart());
+    int from = 0, to = 0;
+    if (block + 1 < doc->LineCount()) {
+      from = doc->LineStart(block);
+      to = doc->LineStart(block + 1);
+    } else if (block > 0) {
       // The last line goes with the break before it.
-      edit.setPosition(block.position() - 1);
-      edit.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+      from = doc->LineStart(block) - 1;
+      to = doc->LineEnd(block);
     } else {
-      edit.setPosition(0);
-      edit.setPosition(block.length() - 1, QTextCursor::KeepAnchor);
+      to = doc->LineEnd(block);
     }
-    edit.removeSelectedText();
-    QTextCursor caret(doc->findBlock(edit.position()));
-    textView_->setTextCursor(caret);
+    doc->Replace(from, to, {});
+    textView_->SetCaret(doc->LineStart(doc->LineOf(from)));
   }
   textView_->viewport()->update();
   EndDocumentUpdate();
@@ -812,7 +786,7 @@ void TChildEditForm::DeleteCurrentLine() {
 // --- parser commands ----------------------------------------------------------
 
 std::u16string TChildEditForm::ViewText() const {
-  return ToWide(document_.TextDocument()->toPlainText());
+  return document_.TextStore()->ToString();
 }
 
 void TChildEditForm::CaretToError(int line, int column) {
@@ -885,11 +859,11 @@ void TChildEditForm::SwitchView(int view) {
 
 void TChildEditForm::StartParse(std::u16string text) {
   auto job = std::make_shared<TParseJob>();
-  job->Lines = std::max(1, document_.TextDocument()->blockCount());
+  job->Lines = std::max(1, document_.TextStore()->LineCount());
   job->Expand = text.size() <= TDomTreeList::ExpandAllLimit;
   parse_ = job;
   // The tree must show the text it was made from.
-  textView_->setReadOnly(true);
+  textView_->SetReadOnly(true);
   parseThread_ = QThread::create([job, text = std::move(text)] {
     TAXDomParser parser;
     parser.SetRaiseErrors(true);
@@ -938,7 +912,7 @@ void TChildEditForm::ParseFinished(const std::shared_ptr<TParseJob>& job) {
   delete parseThread_;
   parseThread_ = nullptr;
   parse_.reset();
-  textView_->setReadOnly(document_.IsReadOnly());
+  textView_->SetReadOnly(document_.IsReadOnly());
   if (OnParseProgress) OnParseProgress(job->Cancelled ? "Tree view cancelled." : "");
   // A cancel that came after the parser's last look at it still counts.
   if (job->Cancelled) {
@@ -982,10 +956,9 @@ void TChildEditForm::PrettyFormat(bool normalize) {
   }
   {
     TUpdatesHeld held(textView_);
-    QTextCursor all(document_.TextDocument());
-    all.select(QTextCursor::Document);
-    all.insertText(FromWide(lines));
-    textView_->setTextCursor(QTextCursor(document_.TextDocument()));
+    TTextStore* text = document_.TextStore();
+    text->Replace(0, text->Length(), lines);
+    textView_->SetCaret(0);
   }
   Refresh();
 }
@@ -993,10 +966,9 @@ void TChildEditForm::PrettyFormat(bool normalize) {
 void TChildEditForm::SelectCurrentTag() {
   ShowMessageBar({}, mkClear);
   TWaitCursor wait;
-  const QTextCursor caret = textView_->textCursor();
   TXmlElementSpan span;
   TXmlTextError error;
-  if (!FindXmlElementAt(*saxParser_, ViewText(), false, caret.blockNumber() + 1, caret.positionInBlock(), span,
+  if (!FindXmlElementAt(*saxParser_, ViewText(), false, textView_->CaretLine(), textView_->CaretColumn(), span,
                         error)) {
     ShowMessageBar(error.Message, mkError);
     CaretToError(error.Line, error.Column);
@@ -1004,15 +976,9 @@ void TChildEditForm::SelectCurrentTag() {
     return;
   }
   if (span.Found) {
-    QTextDocument* doc = document_.TextDocument();
-    auto position = [doc](int line, int column) {
-      const QTextBlock block = doc->findBlockByNumber(std::max(0, line - 1));
-      return block.position() + std::clamp(column, 0, std::max(0, block.length() - 1));
-    };
-    QTextCursor selection(doc);
-    selection.setPosition(position(span.StartLine, span.StartColumn));
-    selection.setPosition(position(span.EndLine, span.EndColumn), QTextCursor::KeepAnchor);
-    textView_->setTextCursor(selection);
+    const TTextStore* doc = document_.TextStore();
+    auto position = [doc](int line, int column) { return doc->PositionOf(std::max(0, line - 1), column); };
+    textView_->SetSelection(position(span.StartLine, span.StartColumn), position(span.EndLine, span.EndColumn));
   }
   NotifyDocumentState();
 }
@@ -1065,7 +1031,7 @@ void TChildEditForm::SetHighlighterColors(const std::array<THighlightElement, Hi
 
 void TChildEditForm::SetTabWidth(int width) {
   tabStops_ = width;
-  textView_->setTabStopDistance(std::max(1, width) * QFontMetricsF(textView_->font()).horizontalAdvance(' '));
+  textView_->SetTabStops(std::max(1, width));
 }
 
 void TChildEditForm::ApplyEditorOptions(std::uint16_t flags) {
@@ -1073,9 +1039,9 @@ void TChildEditForm::ApplyEditorOptions(std::uint16_t flags) {
   textView_->SetEditOptions(flags);
   textView_->SetWordWrap(flags & eoWordWrap);
   if (flags & eoUseSyntaxHighlighting) {
-    if (!HasHighlighter()) highlighter_->setDocument(document_.TextDocument());
+    if (!HasHighlighter()) highlighter_->SetStore(document_.TextStore());
   } else if (HasHighlighter()) {
-    highlighter_->setDocument(nullptr);
+    highlighter_->SetStore(nullptr);
   }
   SetGutterVisible(flags & eoShowGutter);
   NotifyDocumentState();
@@ -1149,15 +1115,13 @@ void TChildEditForm::SetExtension(const std::string& extension) {
 void TChildEditForm::InsertDeclaration(const std::string& encoding) {
   const std::string name = Trim(encoding);
   if (name.empty()) return;
-  QTextCursor cursor(document_.TextDocument());
-  cursor.movePosition(QTextCursor::Start);
-  cursor.insertText(ToQString(Format("<?xml version=\"1.0\" encoding=\"%s\"?>\r\n", name)));
-  textView_->setTextCursor(QTextCursor(document_.TextDocument()));
+  document_.TextStore()->Insert(0, Utf8ToWide(Format("<?xml version=\"1.0\" encoding=\"%s\"?>\r\n", name)));
+  textView_->SetCaret(0);
 }
 
 void TChildEditForm::Refresh() {
   if (HasHighlighter()) highlighter_->rehighlight();
-  textView_->viewport()->update();
+  textView_->FormatsChanged();
 }
 
 }  // namespace qx

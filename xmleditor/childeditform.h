@@ -29,7 +29,7 @@ class TAXDomElement;
 class TAXDomParser;
 class TAXCustomUniSaxParser;
 class TDomTreeList;
-class TEditorTextView;
+class TTextEditView;
 class TMessageBar;
 class TXmlHighlighter;
 
@@ -57,7 +57,7 @@ public:
 
   TEditDocument& Document() { return document_; }
   const TEditDocument& Document() const { return document_; }
-  TEditorTextView* TextView() const { return textView_; }
+  TTextEditView* TextView() const { return textView_; }
   TXmlHighlighter* EditorHighlighter() const { return highlighter_; }
   bool HasHighlighter() const;
 
@@ -233,7 +233,7 @@ private:
   TDocMessageTarget* frame_;
   TEditDocument document_;
   QStackedWidget* notebook_;
-  TEditorTextView* textView_;
+  TTextEditView* textView_;
   TDomTreeList* domTreeList_;
   TMessageBar* messageBar_;
   TXmlHighlighter* highlighter_;

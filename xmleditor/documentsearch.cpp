@@ -1,7 +1,5 @@
 #include "xmleditor/documentsearch.h"
 
-#include <QTextCursor>
-#include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 
@@ -12,58 +10,37 @@
 #include "xmleditor/editorutils.h"
 #include "xmleditor/findreplaceform.h"
 #include "xmleditor/textcommands.h"
-#include "xmleditor/textview.h"
+#include "xmleditor/texteditview.h"
+#include "xmleditor/textstore.h"
 
 namespace qx {
 
-namespace {
-
-std::u16string ToWide(const QString& s) {
-  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size()));
-}
-
-// A document-wide edit block while one is open, so that the replacements of
-// a run without questions undo in one step.
-class TEditBlock {
-public:
-  explicit TEditBlock(QTextDocument* doc) : cursor_(doc) {}
-  ~TEditBlock() {
-    if (open_) cursor_.endEditBlock();
-  }
-  TEditBlock(const TEditBlock&) = delete;
-  TEditBlock& operator=(const TEditBlock&) = delete;
-  void Open() {
-    if (!open_) cursor_.beginEditBlock();
-    open_ = true;
-  }
-
-private:
-  QTextCursor cursor_;
-  bool open_ = false;
-};
-
-}  // namespace
-
 void SearchDocument(TChildEditForm& document, TSearchSettings& kept, bool replace) {
   if (kept.FindText.empty() || (replace && document.IsReadOnly())) return;
-  TEditorTextView* view = document.TextView();
-  QTextDocument* doc = view->document();
-  std::u16string text = ToWide(doc->toPlainText());
+  TTextEditView* view = document.TextView();
+  TTextStore* doc = view->Store();
   const TTextSearch search{kept.FindText, kept.CaseSensitive, kept.WholeWords};
   const int length = static_cast<int>(kept.FindText.size());
-  const QString replacement =
-      QString::fromUtf16(kept.ReplaceText.data(), static_cast<qsizetype>(kept.ReplaceText.size()));
   const std::string notFound = Format("Search string '%s' not found", WideToUtf8(kept.FindText));
   bool forward = kept.Forward;
   bool prompt = kept.PromptOnReplace;
-  TEditBlock block(doc);
+  // The replacements of a run without questions undo in one step, and the
+  // frame hears of them once, when the run ends.
+  bool grouped = false;
+  struct TGroupEnd {
+    TChildEditForm& Document;
+    TTextStore* Doc;
+    bool& Grouped;
+    ~TGroupEnd() {
+      if (!Grouped) return;
+      Doc->EndEditGroup();
+      Document.EndDocumentUpdate();
+    }
+  } groupEnd{document, doc, grouped};
 
   auto select = [&](int at, bool ahead, bool show) {
-    QTextCursor cursor(doc);
-    cursor.setPosition(ahead ? at : at + length);
-    cursor.setPosition(ahead ? at + length : at, QTextCursor::KeepAnchor);
-    view->setTextCursor(cursor);
-    if (show) view->ensureCursorVisible();
+    view->SetSelection(ahead ? at : at + length, ahead ? at + length : at);
+    if (show) view->EnsureCaretVisible();
   };
   // False when the run ends here.
   auto replaceAt = [&](int at) {
@@ -77,13 +54,13 @@ void SearchDocument(TChildEditForm& document, TSearchSettings& kept, bool replac
       yes = answer != mrNo;
     }
     if (!yes) return true;
-    if (!prompt) block.Open();
-    QTextCursor cursor(doc);
-    cursor.setPosition(at);
-    cursor.setPosition(at + length, QTextCursor::KeepAnchor);
-    cursor.insertText(replacement);
-    view->setTextCursor(cursor);
-    text.replace(static_cast<std::size_t>(at), static_cast<std::size_t>(length), ToWide(replacement));
+    if (!prompt && !grouped) {
+      document.BeginDocumentUpdate();
+      doc->BeginEditGroup();
+      grouped = true;
+    }
+    // The caret follows the run; the view scrolls to it once the run ends.
+    view->SetCaret(doc->Replace(at, at + length, kept.ReplaceText));
     return true;
   };
 
@@ -92,7 +69,7 @@ void SearchDocument(TChildEditForm& document, TSearchSettings& kept, bool replac
     // "All" searches the whole text forward once; what follows goes on from the match.
     kept.Forward = true;
     kept.FromStart = false;
-    const int at = FindInText(text, search, 0, true);
+    const int at = doc->Find(search, 0, true);
     if (at < 0) {
       ShowInformationMessage(notFound);
       return;
@@ -103,20 +80,17 @@ void SearchDocument(TChildEditForm& document, TSearchSettings& kept, bool replac
     if (!replace || !replaceAt(at)) return;
   }
   while (true) {
-    const int at = FindInText(text, search, view->textCursor().position(), forward);
+    const int at = doc->Find(search, view->Position(), forward);
     if (at < 0) {
       if (!found) ShowInformationMessage(notFound);
+      if (grouped) view->EnsureCaretVisible();
       return;
     }
     select(at, forward, !(replace && !prompt && found));
     found = true;
     if (!replace || !replaceAt(at)) return;
-    if (!forward) {
-      // The next backward search starts before this match.
-      QTextCursor caret(doc);
-      caret.setPosition(std::clamp(at, 0, doc->characterCount() - 1));
-      view->setTextCursor(caret);
-    }
+    // The next backward search starts before this match.
+    if (!forward) view->SetCaret(at);
   }
 }
 

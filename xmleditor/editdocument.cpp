@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QTextDocument>
 #include <QTimer>
 #include <cstring>
 
@@ -18,6 +17,7 @@
 #include "foundation/widestrings.h"
 #include "uikit/utf8check.h"
 #include "xmleditor/definedexts.h"
+#include "xmleditor/textstore.h"
 
 namespace qx {
 
@@ -103,7 +103,7 @@ std::string DeclaredEncodingOf(std::u16string_view text) {
   return WideToUtf8(parser.Encoding());
 }
 
-TEditDocument::TEditDocument(QObject* parent) : QObject(parent), text_(new QTextDocument(this)) {}
+TEditDocument::TEditDocument(QObject* parent) : QObject(parent), text_(new TTextStore(this)) {}
 
 TEditDocument::~TEditDocument() {
   closing_ = true;
@@ -112,49 +112,41 @@ TEditDocument::~TEditDocument() {
 }
 
 std::u16string TEditDocument::Text() const {
-  const QString raw = text_->toRawText();
+  const std::u16string_view raw = text_->View();
   std::u16string out;
-  out.reserve(static_cast<std::size_t>(raw.size()));
-  for (const QChar c : raw) {
-    if (c == QChar::ParagraphSeparator)
-      out += lineBreak_;
-    else
-      out += c.unicode();
+  out.reserve(raw.size() + static_cast<std::size_t>(text_->LineCount()) * (lineBreak_.size() - 1));
+  for (std::size_t from = 0; from <= raw.size();) {
+    const std::size_t br = raw.find(u'\n', from);
+    out.append(raw.substr(from, br == std::u16string_view::npos ? std::u16string_view::npos : br - from));
+    if (br == std::u16string_view::npos) break;
+    out += lineBreak_;
+    from = br + 1;
   }
   return out;
 }
 
-void TEditDocument::SetText(std::u16string clean) {
-  for (char16_t& c : clean)
-    if (c == u'\0') c = u' ';
-  const std::size_t br = clean.find_first_of(u"\r\n");
+void TEditDocument::SetText(std::u16string text) {
+  const std::size_t br = text.find_first_of(u"\r\n");
   if (br != std::u16string::npos)
-    lineBreak_ = clean[br] == u'\n' ? u"\n" : (br + 1 < clean.size() && clean[br + 1] == u'\n') ? u"\r\n" : u"\r";
-  {
-    // The document copies the characters into its own buffer, so it reads
-    // them in place: a large text is not copied once more on the way.
-    const QString text =
-        QString::fromRawData(reinterpret_cast<const QChar*>(clean.data()), static_cast<qsizetype>(clean.size()));
-    text_->setPlainText(text);
-  }
-  clean = std::u16string();
-  ClearUndo();
+    lineBreak_ = text[br] == u'\n' ? u"\n" : (br + 1 < text.size() && text[br + 1] == u'\n') ? u"\r\n" : u"\r";
+  // The store takes the characters over; NUL characters become blanks there.
+  text_->SetText(std::move(text));
 }
 
 bool TEditDocument::IsEmpty() const {
-  return text_->isEmpty();
+  return text_->IsEmpty();
 }
 
 bool TEditDocument::Modified() const {
-  return text_->isModified();
+  return text_->Modified();
 }
 
 void TEditDocument::SetModified(bool v) {
-  text_->setModified(v);
+  text_->SetModified(v);
 }
 
 void TEditDocument::ClearUndo() {
-  text_->clearUndoRedoStacks();
+  text_->ClearUndo();
 }
 
 std::string TEditDocument::GetDocumentName() const {

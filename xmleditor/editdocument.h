@@ -5,7 +5,7 @@
 // (TChildEditForm) decides when to load, save, ask and reload; the document
 // holds the state and does the reading, writing and watching.
 //
-// Line breaks: the text view keeps lines, not their breaks, so the document
+// Line breaks: the text store keeps lines, not their breaks, so the document
 // remembers the first break of a loaded file and writes every line with it;
 // text that has none (a new document) is written with CR LF.
 //
@@ -21,11 +21,10 @@
 #include "xmleditor/editorutils.h"
 #include "xmleditor/encodings.h"
 
-class QTextDocument;
-
 namespace qx {
 
 class TQXDirectoryWatch;
+class TTextStore;
 
 // The encoding of a file's bytes and its text. With XmlType an ANSI-looking
 // file whose XML declaration names "utf-8" is read as UTF-8 after all.
@@ -45,7 +44,7 @@ public:
   ~TEditDocument() override;
 
   // The text as the view edits it.
-  QTextDocument* TextDocument() const { return text_; }
+  TTextStore* TextStore() const { return text_; }
   // The text with the document's line breaks.
   std::u16string Text() const;
   // Replaces the text (NUL characters become blanks); its first line break
@@ -104,7 +103,7 @@ private:
   void Retire(std::unique_ptr<TQXDirectoryWatch> watch);
   void ClearRetiredLater();
 
-  QTextDocument* text_;
+  TTextStore* text_;
   std::u16string lineBreak_ = u"\r\n";
   std::string fileName_;
   TEncodingCode encoding_ = ecAnsi;

@@ -59,7 +59,7 @@
 #include "xmleditor/optionsform.h"
 #include "xmleditor/searchresultsform.h"
 #include "xmleditor/smallforms.h"
-#include "xmleditor/textview.h"
+#include "xmleditor/texteditview.h"
 #include "xmleditor/toolforms.h"
 #include "xmleditor/tools.h"
 
@@ -1122,9 +1122,7 @@ void TMainXmlEditForm::GotoLine() {
   if (destroying_ || !document) return;
   TGotoForm dialog(this);
   if (RunDialog(dialog) != QDialog::Accepted) return;
-  QTextCursor cursor = document->TextView()->textCursor();
-  cursor.clearSelection();
-  document->TextView()->setTextCursor(cursor);
+  document->TextView()->SetCaret(document->TextView()->Position());
   document->SetCaretLine(dialog.Line());
   document->SetCaretColumn(dialog.Column());
 }
@@ -1211,7 +1209,9 @@ void CheckPrinter() {
 }
 
 void PrintText(TChildEditForm* document, QPrinter* printer) {
-  std::unique_ptr<QTextDocument> copy(document->TextView()->document()->clone());
+  auto copy = std::make_unique<QTextDocument>();
+  const std::u16string text = document->TextView()->Store()->ToString();
+  copy->setPlainText(QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size())));
   copy->setDefaultFont(document->TextView()->font());
   QTextOption option = copy->defaultTextOption();
   option.setWrapMode(document->WordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);

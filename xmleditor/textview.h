@@ -1,7 +1,9 @@
 #pragma once
-// The text view of the document windows: a plain-text editor with a gutter of
-// line numbers at its left, the right-margin line at column 120, and no menu
-// of its own; a right-button press is reported for the frame's menu.
+// The plain-text view of the studio's value editors and of the options
+// dialog's sample: a plain-text editor with a gutter of line numbers at its
+// left, the right-margin line at column 120, and no menu of its own; a
+// right-button press is reported for the frame's menu. The editor's document
+// windows show their text in TTextEditView, which stays fast on large files.
 
 #include <QPlainTextEdit>
 #include <cstdint>

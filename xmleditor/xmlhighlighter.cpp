@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "foundation/gui/winutils.h"
+#include "xmleditor/textstore.h"
 
 namespace qx {
 
@@ -70,10 +71,45 @@ TXmlHighlighter::TXmlHighlighter(QObject* parent) : QObject(parent) {
 
 TXmlHighlighter::~TXmlHighlighter() {
   if (document_) disconnect(document_, nullptr, this, nullptr);
+  if (store_) disconnect(store_, nullptr, this, nullptr);
+}
+
+void TXmlHighlighter::SetStore(TTextStore* store) {
+  if (store == store_) return;
+  setDocument(nullptr);
+  if (store_) disconnect(store_, nullptr, this, nullptr);
+  store_ = store;
+  known_ = 0;
+  ends_.clear();
+  if (!store_) return;
+  connect(store_, &TTextStore::changed, this, &TXmlHighlighter::StoreChanged);
+  connect(store_, &QObject::destroyed, this, [this] { store_ = nullptr; });
+  rehighlight();
+}
+
+void TXmlHighlighter::StoreChanged(const TTextChange& change) {
+  // The view lays out every changed line again; the states from the first
+  // changed line on are worked out again when a line below it is drawn.
+  known_ = std::min(known_, change.Line);
+}
+
+QList<QTextLayout::FormatRange> TXmlHighlighter::LineFormats(int line, const QString& text) {
+  QList<QTextLayout::FormatRange> ranges;
+  if (!store_ || line < 0 || line >= store_->LineCount()) return ranges;
+  StatesUpTo(line - 1);
+  const int state = line == 0 ? static_cast<int>(sText) : ends_[static_cast<std::size_t>(line - 1)];
+  const int end = Scan(text, state, &ranges);
+  if (line == known_) {
+    ends_.resize(static_cast<std::size_t>(store_->LineCount()));
+    ends_[static_cast<std::size_t>(line)] = static_cast<std::uint8_t>(end);
+    ++known_;
+  }
+  return ranges;
 }
 
 void TXmlHighlighter::setDocument(QTextDocument* document) {
   if (document == document_) return;
+  if (document && store_) SetStore(nullptr);
   if (document_) {
     disconnect(document_, nullptr, this, nullptr);
     ClearColours();
@@ -104,6 +140,11 @@ void TXmlHighlighter::SetElements(const std::array<THighlightElement, HighlightE
 }
 
 void TXmlHighlighter::rehighlight() {
+  if (store_) {
+    known_ = 0;
+    emit repaintNeeded();
+    return;
+  }
   if (!document_) return;
   ClearColours();
   known_ = 0;
@@ -145,6 +186,20 @@ void TXmlHighlighter::ContentsChanged(int position, int removed, int added) {
 }
 
 void TXmlHighlighter::StatesUpTo(int block) {
+  if (store_) {
+    block = std::min(block, store_->LineCount() - 1);
+    if (known_ > block) return;
+    ends_.resize(static_cast<std::size_t>(store_->LineCount()));
+    int state = known_ == 0 ? static_cast<int>(sText) : ends_[static_cast<std::size_t>(known_ - 1)];
+    for (; known_ <= block; ++known_) {
+      const std::u16string line = store_->LineText(known_);
+      state =
+          Scan(QString::fromRawData(reinterpret_cast<const QChar*>(line.data()), static_cast<qsizetype>(line.size())),
+               state, nullptr);
+      ends_[static_cast<std::size_t>(known_)] = static_cast<std::uint8_t>(state);
+    }
+    return;
+  }
   if (!document_ || known_ > block) return;
   QTextBlock b = document_->findBlockByNumber(known_);
   int state = known_ == 0 ? sText : EndState(b.previous());
@@ -162,6 +217,7 @@ void TXmlHighlighter::StatesUpTo(int block) {
 }
 
 void TXmlHighlighter::FinishStates() {
+  if (store_) StatesUpTo(store_->LineCount() - 1);
   if (document_) StatesUpTo(document_->blockCount() - 1);
   if (needRepaint_) {
     needRepaint_ = false;
@@ -170,6 +226,12 @@ void TXmlHighlighter::FinishStates() {
 }
 
 void TXmlHighlighter::HighlightRange(int first, int last) {
+  if (store_) {
+    // The lines are coloured as the view lays them out; what they need is
+    // the states above them.
+    StatesUpTo(first - 1);
+    return;
+  }
   if (!document_ || first > last) return;
   first = std::max(0, first);
   StatesUpTo(first - 1);

@@ -17,6 +17,8 @@
 #include <QTextCharFormat>
 #include <QTextLayout>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "xmleditor/editorsettings.h"
 
@@ -24,6 +26,9 @@ class QTextBlock;
 class QTextDocument;
 
 namespace qx {
+
+class TTextStore;
+struct TTextChange;
 
 // Positions of the elements in the settings' array.
 enum THighlightKind : int {
@@ -55,6 +60,13 @@ public:
   // Attaches to a document (none: detaches, taking its colours away).
   void setDocument(QTextDocument* document);
   QTextDocument* document() const { return document_; }
+  // Attaches to a text store instead (none: detaches). The view over it asks
+  // for the colours of each line it draws through LineFormats; nothing is
+  // kept of them here but the states the lines leave open.
+  void SetStore(TTextStore* store);
+  TTextStore* Store() const { return store_; }
+  // The colour ranges of a line (from 0) of the store, whose text is Text.
+  QList<QTextLayout::FormatRange> LineFormats(int line, const QString& text);
 
   // Takes the styles and colours and colours the text again.
   void SetElements(const std::array<THighlightElement, HighlightElementCount>& elements);
@@ -85,8 +97,12 @@ private:
   // States of the lines up to Block (a number), so that it can be coloured.
   void StatesUpTo(int block);
   void ClearColours();
+  void StoreChanged(const TTextChange& change);
 
   QTextDocument* document_ = nullptr;
+  TTextStore* store_ = nullptr;
+  // With a store: the state each line of [0, known_) leaves open.
+  std::vector<std::uint8_t> ends_;
   std::array<QTextCharFormat, HighlightElementCount> formats_;
   // Lines [0, known_) hold their end states; their colours may still wait.
   int known_ = 0;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QTest>
-#include <QTextCursor>
 
 #include "foundation/exceptions.h"
 #include "foundation/nativepath.h"
@@ -13,7 +12,8 @@
 #include "xmleditor/definedexts.h"
 #include "xmleditor/editdocument.h"
 #include "xmleditor/tests/docfiles.h"
-#include "xmleditor/textview.h"
+#include "xmleditor/texteditview.h"
+#include "xmleditor/textstore.h"
 
 namespace qx {
 namespace {
@@ -41,7 +41,7 @@ protected:
     EXPECT_TRUE(loaded) << name;
     return code;
   }
-  void Type(const QString& text) { window_.TextView()->textCursor().insertText(text); }
+  void Type(const QString& text) { window_.TextView()->ReplaceSelection(text.toStdU16String()); }
   int Questions(const std::string& part) const {
     int n = 0;
     for (const auto& call : Recorder().Calls) n += call.message.find(part) != std::string::npos ? 1 : 0;
@@ -196,7 +196,7 @@ TEST_F(DocumentWindow, ClosingWithChangesAsksToSaveThem) {
     bool loaded = false;
     window.LoadDocument(name, loaded);
     EXPECT_FALSE(window.IsModified());
-    window.TextView()->textCursor().insertText("new ");
+    window.TextView()->ReplaceSelection(u"new ");
     EXPECT_TRUE(window.IsModified());
     window.SetAskOnClose(c.askOnClose);
     EXPECT_EQ(window.CloseQuery(), c.closes);
@@ -304,18 +304,18 @@ TEST_F(DocumentWindow, TabsExpandedOnLoadShowAsAChangeAndOtherLoadsKeepTheBytes)
 }
 
 TEST_F(DocumentWindow, GutterWidensUntilTheLastLineNumberShowsWhole) {
-  TEditorTextView* view = window_.TextView();
+  TTextEditView* view = window_.TextView();
   struct Case {
     int lines;
   };
   for (const Case c : {Case{3}, Case{99999}, Case{548452}, Case{12}}) {
     window_.Document().SetText(QString("x\n").repeated(c.lines - 1).append('x').toStdU16String());
-    ASSERT_EQ(view->blockCount(), c.lines);
+    ASSERT_EQ(view->Store()->LineCount(), c.lines);
     const int needed = view->fontMetrics().horizontalAdvance(QString::number(c.lines)) + 4;
-    EXPECT_GE(view->GutterWidthNow(), std::max(needed, TEditorTextView::GutterWidth)) << c.lines;
+    EXPECT_GE(view->GutterWidthNow(), std::max(needed, TTextEditView::GutterWidth)) << c.lines;
     EXPECT_EQ(view->Gutter()->width(), view->GutterWidthNow()) << c.lines;
     if (c.lines < 100) {
-      EXPECT_EQ(view->GutterWidthNow(), TEditorTextView::GutterWidth);
+      EXPECT_EQ(view->GutterWidthNow(), TTextEditView::GutterWidth);
     }
   }
 }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <QKeyEvent>
 #include <QTest>
-#include <QTextCursor>
 #include <functional>
 #include <ostream>
 
@@ -15,7 +14,7 @@
 #include "xmleditor/domtree.h"
 #include "xmleditor/editorsettings.h"
 #include "xmleditor/textcommands.h"
-#include "xmleditor/textview.h"
+#include "xmleditor/texteditview.h"
 
 namespace qx {
 namespace {
@@ -38,18 +37,15 @@ void SetMarked(TChildEditForm& window, const QString& marked) {
     anchor = caret;
   }
   window.Document().SetText(text.toStdU16String());
-  QTextCursor cursor(window.TextView()->document());
-  cursor.setPosition(anchor);
-  cursor.setPosition(caret, QTextCursor::KeepAnchor);
-  window.TextView()->setTextCursor(cursor);
+  window.TextView()->SetSelection(anchor, caret);
 }
 
 QString Marked(const TChildEditForm& window) {
-  QString text = window.TextView()->toPlainText();
-  const QTextCursor cursor = window.TextView()->textCursor();
-  if (!cursor.hasSelection()) return text.insert(cursor.position(), '|');
-  text.insert(cursor.selectionEnd(), '}');
-  return text.insert(cursor.selectionStart(), '{');
+  const TTextEditView* view = window.TextView();
+  QString text = QString::fromStdU16String(view->Store()->ToString());
+  if (!view->HasSelection()) return text.insert(view->Position(), '|');
+  text.insert(view->SelectionEnd(), '}');
+  return text.insert(view->SelectionStart(), '{');
 }
 
 struct EditCase {
@@ -161,17 +157,17 @@ protected:
 
 TEST_F(EditorOptions, OptionWordReachesTheTextView) {
   TChildEditForm window(nullptr);
-  TEditorTextView* view = window.TextView();
+  TTextEditView* view = window.TextView();
   window.ApplyEditorOptions(eoWordWrap | eoAutoIndent);
   EXPECT_TRUE(view->WordWrap());
-  EXPECT_TRUE(view->tabChangesFocus());
+  EXPECT_TRUE(view->TabChangesFocus());
   EXPECT_FALSE(window.HasHighlighter());
   EXPECT_FALSE(window.GutterVisible());
   EXPECT_EQ(window.EditorOptionFlags(), eoWordWrap | eoAutoIndent);
 
   window.ApplyEditorOptions(DefaultEditorOptionFlags);
   EXPECT_FALSE(view->WordWrap());
-  EXPECT_FALSE(view->tabChangesFocus());
+  EXPECT_FALSE(view->TabChangesFocus());
   EXPECT_TRUE(window.HasHighlighter());
   EXPECT_TRUE(window.GutterVisible());
   EXPECT_TRUE(Recorder().Calls.empty());

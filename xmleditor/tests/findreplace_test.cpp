@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTextCursor>
 #include <QThread>
 #include <QTreeWidget>
 #include <algorithm>
@@ -37,7 +36,8 @@
 #include "xmleditor/mainform.h"
 #include "xmleditor/searchresultsform.h"
 #include "xmleditor/tests/docfiles.h"
-#include "xmleditor/textview.h"
+#include "xmleditor/texteditview.h"
+#include "xmleditor/textstore.h"
 
 namespace qx {
 namespace {
@@ -60,18 +60,15 @@ void SetMarked(TChildEditForm& window, const QString& marked) {
     text.remove(caret, 1);
   }
   window.Document().SetText(text.toStdU16String());
-  QTextCursor cursor(window.TextView()->document());
-  cursor.setPosition(anchor);
-  cursor.setPosition(caret, QTextCursor::KeepAnchor);
-  window.TextView()->setTextCursor(cursor);
+  window.TextView()->SetSelection(anchor, caret);
 }
 
 QString Marked(const TChildEditForm& window) {
-  QString text = window.TextView()->toPlainText();
-  const QTextCursor cursor = window.TextView()->textCursor();
-  if (!cursor.hasSelection()) return text.insert(cursor.position(), '|');
-  text.insert(cursor.selectionEnd(), '}');
-  return text.insert(cursor.selectionStart(), '{');
+  const TTextEditView* view = window.TextView();
+  QString text = QString::fromStdU16String(view->Store()->ToString());
+  if (!view->HasSelection()) return text.insert(view->Position(), '|');
+  text.insert(view->SelectionEnd(), '}');
+  return text.insert(view->SelectionStart(), '{');
 }
 
 enum TDirection { dAll, dUp, dDown };
@@ -185,10 +182,41 @@ const SearchCase kSearchCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, DocumentSearch, ::testing::ValuesIn(kSearchCases),
                          [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
+// Counts the state messages a document window sends its frame.
+class TStateCounter : public TDocMessageTarget {
+public:
+  std::intptr_t Perform(const TDocMessage& message) override {
+    states += message.Msg == WM_DOC_STATE_CHANGED;
+    return 0;
+  }
+  void Post(const TDocMessage& message) override { Perform(message); }
+  int states = 0;
+};
+
+TEST(DocumentSearchLimits, AReplaceAllUndoesInOneStepAndTellsTheFrameOnce) {
+  TStateCounter frame;
+  TChildEditForm window(&frame);
+  std::u16string text;
+  for (int i = 0; i < 500; ++i) text += u"<item>x</item>\n";
+  window.Document().SetText(text);
+  TSearchSettings kept;
+  kept.FindText = u"item";
+  kept.ReplaceText = u"thing";
+  frame.states = 0;
+  SearchDocument(window, kept, true);
+  const std::u16string replaced = window.TextView()->Store()->ToString();
+  EXPECT_EQ(replaced.find(u"item"), std::u16string::npos);
+  EXPECT_EQ(window.TextView()->Store()->LineText(499), u"<thing>x</thing>");
+  EXPECT_LE(frame.states, 3);
+  window.Undo();
+  EXPECT_EQ(window.TextView()->Store()->ToString(), text);
+  EXPECT_FALSE(window.IsModified());
+}
+
 TEST(DocumentSearchLimits, ReadOnlyDocumentIsNotReplaced) {
   TChildEditForm window(nullptr);
   SetMarked(window, "|a a");
-  window.TextView()->setReadOnly(true);
+  window.TextView()->SetReadOnly(true);
   TSearchSettings kept;
   kept.FindText = u"a";
   kept.ReplaceText = u"b";

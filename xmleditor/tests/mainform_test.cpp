@@ -12,7 +12,6 @@
 #include <QPrinterInfo>
 #include <QTabBar>
 #include <QTest>
-#include <QTextCursor>
 #include <QThread>
 #include <QToolBar>
 #include <memory>
@@ -30,7 +29,8 @@
 #include "xmleditor/singleinstance.h"
 #include "xmleditor/tests/docfiles.h"
 #include "xmleditor/tests/filedialoguser.h"
-#include "xmleditor/textview.h"
+#include "xmleditor/texteditview.h"
+#include "xmleditor/textstore.h"
 
 namespace qx {
 namespace {
@@ -153,7 +153,7 @@ TEST_F(EditorFrame, SavingAnUnnamedDocumentAsksForNameAndEncoding) {
   test::FileDialogUser user;
   user.Answers = {{target, 3}};  // "Unicode"
   TChildEditForm* document = frame_->NewDocument();
-  document->TextView()->textCursor().insertText("<a/>");
+  document->TextView()->ReplaceSelection(u"<a/>");
   // Keeps the chosen encoding over the type's default "utf-8".
   Recorder().Answers = {mrNo};
   EXPECT_EQ(frame_->StatusBar()->Panels().GetItem(1)->Text(), "Modified");
@@ -169,7 +169,7 @@ TEST_F(EditorFrame, SavingAnUnnamedDocumentAsksForNameAndEncoding) {
 TEST_F(EditorFrame, ClosingWithOneModifiedDocumentLetsItAskAndStopsOnCancel) {
   const std::string a = files_.Write("a.txt", "a"), b = files_.Write("b.txt", "b");
   ASSERT_TRUE(frame_->OpenOrActivateFile(a));
-  frame_->ActiveDocument()->TextView()->textCursor().insertText("1");
+  frame_->ActiveDocument()->TextView()->ReplaceSelection(u"1");
   ASSERT_TRUE(frame_->OpenOrActivateFile(b));
 
   // Its question is cancelled: the frame stays, and no list of files is offered.
@@ -366,7 +366,7 @@ TEST_F(EditorFrame, CaptionsShowNativePathsThroughEveryChange) {
 TEST_F(EditorFrame, MessagesAndLongCaptionsShowPathsNatively) {
   const std::string name = files_.Write("m.xml", "<m/>");
   ASSERT_TRUE(frame_->OpenOrActivateFile(name));
-  frame_->ActiveDocument()->TextView()->textCursor().insertText("x");
+  frame_->ActiveDocument()->TextView()->ReplaceSelection(u"x");
   Recorder().Answers = {mrNo};
   frame_->ForwardToDocument(29);
   FreeClosed();
@@ -455,7 +455,7 @@ TEST_F(EditorFrame, SaveAllWritesOnlyModifiedDocuments) {
   }
   ASSERT_TRUE(frame_->OpenOrActivateFile(kept));
   ASSERT_TRUE(frame_->OpenOrActivateFile(changed));
-  frame_->ActiveDocument()->TextView()->textCursor().insertText("x");
+  frame_->ActiveDocument()->TextView()->ReplaceSelection(u"x");
   frame_->Action("actFileSaveAll")->trigger();
   auto modified = [](const std::string& name) {
     return QFileInfo(QString::fromStdString(ToNativePath(name))).lastModified();

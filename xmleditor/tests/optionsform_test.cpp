@@ -27,6 +27,7 @@
 #include "xmleditor/associations.h"
 #include "xmleditor/definedexts.h"
 #include "xmleditor/mainform.h"
+#include "xmleditor/texteditview.h"
 #include "xmleditor/textview.h"
 #include "xmleditor/xmlhighlighter.h"
 

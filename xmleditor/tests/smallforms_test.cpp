@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QTextCursor>
 #include <QTreeWidget>
 #include <memory>
 #include <ostream>
@@ -20,7 +19,8 @@
 #include "xmleditor/mainform.h"
 #include "xmleditor/tests/docfiles.h"
 #include "xmleditor/tests/filedialoguser.h"
-#include "xmleditor/textview.h"
+#include "xmleditor/texteditview.h"
+#include "xmleditor/textstore.h"
 
 namespace qx {
 namespace {
@@ -44,7 +44,7 @@ protected:
   }
   TChildEditForm* OpenModified(const QString& name) {
     EXPECT_TRUE(frame_->OpenOrActivateFile(files_.Write(name, "x")));
-    frame_->ActiveDocument()->TextView()->textCursor().insertText("1");
+    frame_->ActiveDocument()->TextView()->ReplaceSelection(u"1");
     return frame_->ActiveDocument();
   }
 
@@ -91,7 +91,7 @@ TEST_F(SmallDialogs, AnUnnamedDocumentMarkedForSavingAsksForANameAndCancelKeepsI
   TChildEditForm* named = OpenModified("named.txt");
   const std::string namedFile = named->Document().FileName();
   TChildEditForm* unnamed = frame_->NewDocument();
-  unnamed->TextView()->textCursor().insertText("<a/>");
+  unnamed->TextView()->ReplaceSelection(u"<a/>");
   frame_->ExecDialog = [](QDialog& dialog) {
     dialog.accept();
     return dialog.result();
@@ -161,7 +161,7 @@ TEST_F(SmallDialogs, NewFileTypeMakesADocumentOfTheChosenType) {
   TChildEditForm* document = frame_->ActiveDocument();
   ASSERT_TRUE(document);
   EXPECT_EQ(ExtractFileExt(document->GetDocumentName()), ".u16x");
-  EXPECT_TRUE(document->TextView()->toPlainText().startsWith("<?xml version=\"1.0\" encoding=\"utf-16\"?>"));
+  EXPECT_TRUE(QString::fromStdU16String(document->TextView()->Store()->ToString()).startsWith("<?xml version=\"1.0\" encoding=\"utf-16\"?>"));
   EXPECT_FALSE(document->IsModified());
 
   // A type without a known encoding: an empty document of that type.
@@ -169,7 +169,7 @@ TEST_F(SmallDialogs, NewFileTypeMakesADocumentOfTheChosenType) {
   frame_->Action("actFileNewWithType")->trigger();
   ASSERT_NE(frame_->ActiveDocument(), document);
   EXPECT_EQ(ExtractFileExt(frame_->ActiveDocument()->GetDocumentName()), ".dat");
-  EXPECT_TRUE(frame_->ActiveDocument()->TextView()->toPlainText().isEmpty());
+  EXPECT_TRUE(frame_->ActiveDocument()->TextView()->Store()->IsEmpty());
   EXPECT_FALSE(frame_->ActiveDocument()->IsModified());
 
   // Cancel makes nothing.

@@ -10,7 +10,8 @@
 #include "foundation/widestrings.h"
 #include "xmleditor/childeditform.h"
 #include "xmleditor/domtree.h"
-#include "xmleditor/textview.h"
+#include "xmleditor/texteditview.h"
+#include "xmleditor/textstore.h"
 
 namespace qx {
 namespace {
@@ -21,7 +22,7 @@ class XmlCommands : public ::testing::Test {
 protected:
   void SetUp() override { Recorder().Calls.clear(); }
   void SetText(const char* text) { window_.Document().SetText(Utf8ToWide(text)); }
-  std::string Text() const { return window_.TextView()->toPlainText().toStdString(); }
+  std::string Text() const { return QString::fromStdU16String(window_.TextView()->Store()->ToString()).toStdString(); }
   std::string Message() const { return window_.MessageBar()->Text().toStdString(); }
   int Beeps() const {
     int n = 0;
@@ -229,6 +230,16 @@ TEST_F(XmlCommands, PrettyFormatAndNormalizeRewriteTheText) {
             "  </y>\n"
             "</r>");
   EXPECT_EQ(window_.MessageBar()->Kind(), mkClear);
+}
+
+TEST_F(XmlCommands, PrettyFormatKeepsNoBreakSpacesAndUndoesInOneStep) {
+  SetText("<r><x>a\u00A0b</x><y/></r>");
+  window_.SetTabWidth(2);
+  window_.PrettyFormat(false);
+  EXPECT_EQ(Text(), "<r>\n  <x>a\u00A0b</x>\n  <y/>\n</r>");
+  window_.Undo();
+  EXPECT_EQ(Text(), "<r><x>a\u00A0b</x><y/></r>");
+  EXPECT_FALSE(window_.IsModified());
 }
 
 TEST_F(XmlCommands, PrettyFormatOfMalformedTextChangesNothing) {

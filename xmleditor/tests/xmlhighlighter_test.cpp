@@ -1,5 +1,7 @@
 #include "xmleditor/xmlhighlighter.h"
 
+#include "xmleditor/textstore.h"
+
 #include <gtest/gtest.h>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -91,6 +93,49 @@ TEST_F(Highlighting, AnEditRecoloursTheLinesItChangesTheStateOf) {
   // Detached, the lines lose their colours.
   highlighter_.setDocument(nullptr);
   for (int b = 0; b < doc_.blockCount(); ++b) EXPECT_TRUE(Colours(doc_, b).empty()) << b;
+}
+
+// With a text store the view asks for each line's colours as it lays it out.
+class StoreHighlighting : public Highlighting {
+protected:
+  StoreHighlighting() { highlighter_.SetStore(&store_); }
+  std::string StoreColourAt(int line, int column) {
+    const std::u16string text = store_.LineText(line);
+    std::string colour;
+    for (const QTextLayout::FormatRange& r : highlighter_.LineFormats(line, QString::fromStdU16String(text)))
+      if (column >= r.start && column < r.start + r.length) colour = r.format.foreground().color().name().toStdString();
+    return colour;
+  }
+  TTextStore store_;
+};
+
+TEST_F(StoreHighlighting, StatesCarryAcrossLinesAndFollowEdits) {
+  std::u16string text = u"<a x=\"1\">\n<!-- a comment\n";
+  for (int i = 0; i < 3000; ++i) text += u"still comment\n";
+  text += u"end -->\n<b>http://example.org &amp;</b>\n</a>";
+  store_.SetText(text);
+  EXPECT_EQ(highlighter_.document(), nullptr);
+  const int last = store_.LineCount() - 1;
+  EXPECT_EQ(highlighter_.KnownStates(), 0);
+
+  // The last lines, asked for first, know what the lines above left open.
+  EXPECT_EQ(StoreColourAt(last - 2, 0), Kind(hkComment));
+  EXPECT_EQ(StoreColourAt(last - 1, 1), Kind(hkKeyword));
+  EXPECT_EQ(StoreColourAt(last - 1, 3), Kind(hkWebUrl));
+  EXPECT_EQ(StoreColourAt(last - 1, 23), Kind(hkSpecialChars));
+  EXPECT_EQ(StoreColourAt(0, 3), Kind(hkAttribute));
+
+  // Closing the comment on its first line gives the tags below back.
+  store_.Insert(store_.LineEnd(1), u"-->");
+  EXPECT_LE(highlighter_.KnownStates(), 1);
+  EXPECT_EQ(StoreColourAt(last - 2, 0), Kind(hkDefaultText));
+  EXPECT_EQ(StoreColourAt(last - 1, 1), Kind(hkKeyword));
+  highlighter_.FinishStates();
+  EXPECT_EQ(highlighter_.KnownStates(), store_.LineCount());
+
+  // Detached, no line has colours.
+  highlighter_.SetStore(nullptr);
+  EXPECT_TRUE(highlighter_.LineFormats(0, "<a>").isEmpty());
 }
 
 }  // namespace
