@@ -18,6 +18,7 @@
 #include "model/qxaxparser.h"
 #include "pagemodel/elementutils.h"
 #include "pagemodel/project.h"
+#include "pagemodel/vpage.h"
 
 namespace qx {
 
@@ -194,6 +195,7 @@ TSiteLoader::TSiteLoader(TProjectSite& site, const std::string& fileName) : site
     GetEventHandler()->AddEvent(e.Message() + " " + Format(kPosition, fileName_, e.Line), 4);
   };
   try {
+    TVPage::TListedPagesScope listedPages;
     parser.ParseFile(ResolveNotationPath(fileName_, false));
   } catch (const std::exception& e) {
     Log(e.what(), 3);

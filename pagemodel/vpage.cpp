@@ -25,6 +25,9 @@ namespace qx {
 
 namespace {
 
+// How many TListedPagesScope are held on this thread.
+thread_local int g_listedPagesScopes = 0;
+
 // The file's modification time as a DOS date-time; 0 when it is missing or
 // cannot be written so.
 std::uint32_t FileDosDate(const std::string& fileName) {
@@ -262,6 +265,14 @@ TVPage::TVPage(TOMNode* owner)
   selection_ = MakeNode<TMultiElement>(this);
 }
 
+TVPage::TListedPagesScope::TListedPagesScope() {
+  ++g_listedPagesScopes;
+}
+
+TVPage::TListedPagesScope::~TListedPagesScope() {
+  --g_listedPagesScopes;
+}
+
 TVPage::~TVPage() {
   SetClassTags(kClassTags);
   MarkDestroying();
@@ -337,7 +348,8 @@ void TVPage::SetModelPage(NodePtr<TEPage> modelPage) {
   model->OnBaseChanged = [this](TBaseElement*) { ModelBaseChanged(); };
   const bool fromBase = creating_ || !hadModel || (model->GetBase() && model->GetBase() != previous);
   model->SetPage(GetPageElement());
-  Rebuild(fromBase);
+  // A page listed by a site file gets its designer content when its file is read.
+  if (!(creating_ && g_listedPagesScopes > 0)) Rebuild(fromBase);
   ResetRulesCache(true);
   SyncAlternates();
   TOMDef* def = model->GetDefinition();

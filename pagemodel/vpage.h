@@ -116,6 +116,18 @@ class TVPage : public TEPage, public TDesignerNode {
   bool IsNew() const { return new_; }
   void SetNew(bool flag) { new_ = flag; }
 
+  // Held while a site file is read: the pages it lists are made the way the
+  // page cache leaves a page it unloaded, without designer content, which
+  // they get when their file is read. A site of thousands of pages then
+  // costs a few kilobytes a page until the pages are opened or built.
+  class TListedPagesScope {
+  public:
+    TListedPagesScope();
+    ~TListedPagesScope();
+    TListedPagesScope(const TListedPagesScope&) = delete;
+    TListedPagesScope& operator=(const TListedPagesScope&) = delete;
+  };
+
   // --- alternates ---
   // Brings the alternate pages in line with the alternates list: entries
   // "[:]name[?state]" (":" not generated) become bare names.

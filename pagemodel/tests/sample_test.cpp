@@ -13,6 +13,7 @@
 #include "foundation/qtstring.h"
 #include "foundation/testing/testutil.h"
 #include "pagemodel/project.h"
+#include "pagemodel/vpage.h"
 #include "pagemodel/tests/projectfixture.h"
 
 namespace qx {
@@ -44,6 +45,33 @@ std::string WithoutPageStamp(std::string text) {
   const std::string value = text.substr(stamp + 9, end - stamp - 9);
   if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || value == "0") return text;
   return text.erase(stamp, end + 1 - stamp);
+}
+
+// A designer tree as the compile and the windows read it, one line per node:
+// names, values, attributes and the elements' bases.
+void DumpDesigner(const TOMNode* node, int level, std::string& out) {
+  const auto* p = dynamic_cast<const TProperty*>(node);
+  out += std::string(level * 2, ' ') + node->ClassName() + " " + node->GetName();
+  if (p) {
+    out += " =[" + p->GetValue() + "] t" + std::to_string(p->GetValueType());
+    for (int i = 0; i < p->Attributes().Count(); ++i)
+      out += " @" + p->Attributes().GetItem(i)->GetName() + "=" + p->Attributes().GetItem(i)->GetValue();
+  }
+  const auto* e = dynamic_cast<const TBaseElement*>(node);
+  if (e && e->GetBase()) out += " base:" + e->GetBase()->GetName() + "|" + e->GetBase()->GetFileName();
+  out += "\n";
+  if (p)
+    for (int i = 0; i < p->SubProperties().Count(); ++i) DumpDesigner(p->SubProperties().GetItem(i), level + 1, out);
+  if (e)
+    for (int i = 0; i < e->Children().Count(); ++i) DumpDesigner(e->Children().GetItem(i), level + 1, out);
+}
+
+// The page's content below it, without the page's own line (name, id).
+std::string DesignerContent(const TVPage* page) {
+  std::string out;
+  for (int i = 0; i < page->SubProperties().Count(); ++i) DumpDesigner(page->SubProperties().GetItem(i), 0, out);
+  for (int i = 0; i < page->Children().Count(); ++i) DumpDesigner(page->Children().GetItem(i), 0, out);
+  return out;
 }
 
 class SampleProject : public ProjectTest {
@@ -135,6 +163,35 @@ TEST_F(SampleProject, OpensWithItsSitesPagesAndConfigurations) {
   TBaseElement* search = content->Children().FindLive("Search");
   ASSERT_NE(search, nullptr);
   EXPECT_EQ(search->Children().FindLive("Query")->GetSubValue("value"), "shoes < 50 EUR");
+}
+
+// The pages a site file lists cost no designer tree until their file is read;
+// read, each has the content a page made outside a site file gets from the same file.
+TEST_F(SampleProject, ListedPagesGetTheirDesignerContentWhenTheirFileIsRead) {
+  TProject* project = NewProject();
+  project->LoadFromFile(folder + "shop.qxpr");
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  TProjectSite* shop = project->Sites().FindByName("Shop");
+  ASSERT_NE(shop, nullptr);
+  auto* twin = NodeCast<TVPage>(shop->SubPages().AddPage("twin"));
+  ASSERT_NE(twin, nullptr);
+  // A page made outside a site file has its definition's properties at once.
+  EXPECT_GT(twin->SubProperties().Count(), 0);
+  for (const char* name : {"home", "contact", "catalog"}) {
+    SCOPED_TRACE(name);
+    auto* page = NodeCast<TVPage>(shop->SubPages().Find(name));
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->IsLoaded());
+    EXPECT_EQ(page->SubProperties().Count(), 0);
+    EXPECT_EQ(page->Children().Count(), 0);
+    page->LoadFromFile(page->GetFileName(), "");
+    ASSERT_EQ(Errors(), std::vector<std::string>{});
+    twin->LoadFromFile(page->GetFileName(), "");
+    ASSERT_EQ(Errors(), std::vector<std::string>{});
+    EXPECT_GT(page->Children().Count(), 0);
+    EXPECT_EQ(DesignerContent(page), DesignerContent(twin));
+    twin->ResetPage();
+  }
 }
 
 TEST_F(SampleProject, SavingItGivesTheSameFiles) {
