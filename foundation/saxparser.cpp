@@ -331,6 +331,7 @@ bool TEXMLParser::Tokenize(std::string_view text) {
   while (pos_ < n && !stopped_) {
     takeRun();
     if (pos_ >= n) break;
+    if (sax_ && saxMarkup()) continue;
     const size_t at = pos_;
     ++column_;
     step(text_[at]);
@@ -437,7 +438,7 @@ bool TEXMLParser::changeTo(TEXMLToken kind, bool accumulated, bool keepBuffer) {
 
 // False when the tag opened one level too many: that error always ends the
 // text, whatever the error handler answers.
-bool TEXMLParser::updatePath(const std::string& text) {
+bool TEXMLParser::updatePath(std::string_view text) {
   const std::string_view t = trimmed(text);
   if (t.empty()) return true;
   if (t[0] == '/') {
@@ -534,6 +535,126 @@ void TEXMLParser::tryAccumulate() {
   advanceTo(end);
   buf_ = taken;
   changeTo(TEXMLToken::Tag, true);
+}
+
+// SAX mode: the common markup taken in one go. A start or end tag whose name
+// is plain, and an attribute written name="value" on one line, give the same
+// tokens, positions and path changes as the character steps, without them.
+// Anything else (and anything that would raise an error) is left to step():
+// the look ahead changes nothing until it has seen the whole piece.
+namespace {
+
+// The first index from i on whose character is a blank or control character
+// or one of Chars; n when none.
+template <char... Chars>
+size_t findBlankOr(const char* s, size_t i, size_t n) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' ');
+  while (i + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    // Unsigned v <= ' ': the minimum of both is v.
+    const __m128i hit = _mm_cmpeq_epi8(_mm_min_epu8(v, space), v) | (_mm_cmpeq_epi8(v, _mm_set1_epi8(Chars)) | ...);
+    if (const int bits = _mm_movemask_epi8(hit)) return i + static_cast<size_t>(__builtin_ctz(bits));
+    i += 16;
+  }
+#endif
+  for (; i < n; ++i) {
+    const char c = s[i];
+    if (static_cast<unsigned char>(c) <= ' ' || ((c == Chars) || ...)) return i;
+  }
+  return n;
+}
+
+}  // namespace
+
+// sendToken() for a SAX parser and a token that was not taken raw.
+__attribute__((always_inline)) inline void TEXMLParser::saxToken(TEXMLToken released, TEXMLToken entered) {
+  sax_->token(released, entered, false);
+  if (Accumulate || !JumpCommentStart.empty()) {
+    if (!closesStartTag(released, entered, lastText())) {
+      Accumulate = false;
+      JumpCommentStart.clear();
+      JumpCommentEnd.clear();
+    }
+  } else if (!JumpCommentEnd.empty()) {
+    JumpCommentEnd.clear();
+  }
+}
+
+// The token that ends with the text in view: as changeTo() for a change of kind
+// that has nothing to check.
+__attribute__((always_inline)) inline void TEXMLParser::finishToken(TEXMLToken kind, std::string_view text) {
+  const TEXMLToken old = cur_;
+  prev_ = old;
+  cur_ = kind;
+  setText(lastText(), text);
+  buf_.clear();
+  saxToken(old, kind);
+}
+
+bool TEXMLParser::saxMarkup() {
+  const char* s = text_.data();
+  const size_t n = text_.size();
+  if (cur_ == TEXMLToken::Text) {
+    if (s[pos_] != '<') return false;
+    // "<name>" or "</name>" or "<name " with a plain name.
+    const size_t a = pos_ + 1;
+    const size_t j = findBlankOr<'>', '?', '-', '['>(s, a, n);
+    if (j >= n || j == a || s[a] == '!' || (s[j] != '>' && s[j] != ' ')) return false;
+    // The text before the tag (taken by takeRun) is already in the state.
+    ++column_;
+    {
+      const TEXMLToken old = cur_;
+      prev_ = old;
+      cur_ = TEXMLToken::Tag;
+      lastText().swap(buf_);
+      buf_.clear();
+      saxToken(old, TEXMLToken::Tag);
+    }
+    if (stopped_) {
+      pos_ = a;
+      return true;
+    }
+    const std::string_view name(s + a, j - a);
+    column_ += static_cast<int>(j - a) + 1;
+    pos_ = j;
+    // updatePath may report with the tag's text.
+    setText(buf_, name);
+    if (updatePath(name)) {
+      if (s[j] == '>') {
+        finishToken(TEXMLToken::Text, name);
+        afterStartTag();
+      } else {
+        finishToken(TEXMLToken::Attr, name);
+      }
+    }
+    ++pos_;
+    return true;
+  }
+  if (cur_ == TEXMLToken::Attr) {
+    if (s[pos_] != ' ' || !buf_.empty()) return false;
+    // ' name="value"' on one line, with nothing the steps would report.
+    const size_t a = pos_ + 1;
+    const size_t j = findBlankOr<'"', '<', '>', '='>(s, a, n);
+    if (j + 1 >= n || j == a || s[j] != '=' || s[j + 1] != '"') return false;
+    const size_t v = findAny<'"', '\r', '\n'>(s, j + 2, n);
+    if (v >= n || s[v] != '"') return false;
+    if (v + 1 < n) {
+      const char next = s[v + 1];
+      if (next != '>' && static_cast<unsigned char>(next) >= 33 && next != '/') return false;
+    }
+    column_ += static_cast<int>(j + 2 - pos_);
+    finishToken(TEXMLToken::Value, std::string_view(s + a, j - a));
+    if (stopped_) {
+      pos_ = j + 2;
+      return true;
+    }
+    column_ += static_cast<int>(v - (j + 2)) + 1;
+    finishToken(TEXMLToken::Attr, std::string_view(s + j + 2, v - (j + 2)));
+    pos_ = v + 1;
+    return true;
+  }
+  return false;
 }
 
 void TEXMLParser::step(char c) {
@@ -980,15 +1101,39 @@ void TECustomSAXParser::EndElement(const std::string& name, bool accumulated) {
 
 void TECustomSAXParser::Characters(const std::string& text, bool accumulated) {
   if (!OnCharacters) return;
+  const size_t n = text.size();
+  const char* s = text.data();
   // Raw text, and text that nothing cuts, come in one piece as they are.
-  if (accumulated || text.empty() || findAny<'&', '\n'>(text.data(), 0, text.size()) == text.size()) {
+  size_t i = n;
+  if (accumulated || n == 0 || (i = findAny<'&', '\n'>(s, 0, n)) == n) {
     OnCharacters(text, accumulated);
     return;
   }
-  ForEachPiece(text, [&](std::string_view piece) {
-    setText(piece_, piece);
-    OnCharacters(piece_, false);
-  });
+  // A piece that is the whole text is handed on as it is.
+  auto take = [&](std::string_view piece) {
+    if (piece.size() == n) {
+      OnCharacters(text, false);
+    } else {
+      setText(piece_, piece);
+      OnCharacters(piece_, false);
+    }
+  };
+  if (s[i] == '\n' && findAny<'&'>(s, i, n) == n) {
+    // Only line breaks cut it: the runs up to and including each LF, and the rest.
+    size_t start = 0;
+    for (;;) {
+      take(std::string_view(s + start, i + 1 - start));
+      start = i + 1;
+      if (start >= n) break;
+      i = findAny<'\n'>(s, start, n);
+      if (i == n) {
+        take(std::string_view(s + start, n - start));
+        break;
+      }
+    }
+    return;
+  }
+  ForEachPiece(text, take);
 }
 
 void TECustomSAXParser::ProcessingInstruction(const std::string& target, const std::string& data) {

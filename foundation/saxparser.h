@@ -96,7 +96,10 @@ private:
   bool check(TEXMLToken from, TEXMLToken to);
   bool report(int code, TEXMLToken released, TEXMLToken entered, int column);
   void sendToken(TEXMLToken released, TEXMLToken entered, bool accumulated);
-  bool updatePath(const std::string& text);
+  bool updatePath(std::string_view text);
+  bool saxMarkup();
+  void finishToken(TEXMLToken kind, std::string_view text);
+  void saxToken(TEXMLToken released, TEXMLToken entered);
   void afterStartTag();
   bool tryCommentJump();
   void tryAccumulate();
