@@ -154,7 +154,7 @@ void TEXMLParser::countRun(size_t from, size_t to) {
 // and made a string only when asked for.
 // Where the last name of the path starts: after its last dot.
 inline size_t TEXMLParser::lastNameStart() const {
-  return dots_.empty() ? path_.size() : dots_.back() + 1;
+  return dots_.empty() ? path_->size() : dots_.back() + 1;
 }
 
 void TEXMLParser::setNameLength(size_t length) {
@@ -164,7 +164,7 @@ void TEXMLParser::setNameLength(size_t length) {
 
 const std::string& TEXMLParser::ElementName() const {
   if (nameStale_) {
-    setText(name_, std::string_view(path_).substr(path_.size() - nameLength_));
+    setText(name_, std::string_view(*path_).substr(path_->size() - nameLength_));
     nameStale_ = false;
   }
   return name_;
@@ -313,7 +313,7 @@ bool TEXMLParser::takeRun() {
 }
 
 bool TEXMLParser::Tokenize(std::string_view text) {
-  path_.clear();
+  path_->clear();
   dots_.clear();
   ++pathVersion_;
   setNameLength(0);
@@ -362,7 +362,7 @@ void TEXMLParser::add(char c) {
 bool TEXMLParser::report(int code, TEXMLToken released, TEXMLToken entered, int column) {
   bool cont = true;
   if (OnError) {
-    TEXMLState st{line_, column, released, entered, false, buf_, path_};
+    TEXMLState st{line_, column, released, entered, false, buf_, *path_};
     OnError(code, st, cont);
   }
   if (!cont) stopped_ = true;
@@ -399,7 +399,7 @@ void TEXMLParser::sendToken(TEXMLToken released, TEXMLToken entered, bool accumu
     st.Text.assign(lastText_);
     // The path changes at tags only; most tokens keep the one they had.
     if (tokenPathVersion_ != pathVersion_) {
-      st.Path.assign(path_);
+      st.Path.assign(*path_);
       tokenPathVersion_ = pathVersion_;
     }
     OnToken(st);
@@ -444,21 +444,21 @@ bool TEXMLParser::updatePath(std::string_view text) {
   if (t[0] == '/') {
     const std::string_view rest = t.substr(1);
     const bool closesLast =
-        path_.size() > rest.size() && endsWith(path_, rest) && path_[path_.size() - rest.size() - 1] == '.';
+        path_->size() > rest.size() && endsWith(*path_, rest) && (*path_)[path_->size() - rest.size() - 1] == '.';
     if (rest.empty() || closesLast) {
       // Drops from the last dot on (one inside a dotted name included).
       if (!dots_.empty()) {
-        path_.resize(dots_.back());
+        path_->resize(dots_.back());
         dots_.pop_back();
       }
       if (depth_ > 0) --depth_;
     } else {
-      path_.clear();
+      path_->clear();
       dots_.clear();
       depth_ = 0;
     }
     ++pathVersion_;
-    setNameLength(path_.size() - lastNameStart());
+    setNameLength(path_->size() - lastNameStart());
   } else if (t.back() != '/') {
     if (depth_ >= SAX_MAX_DEPTH) {
       report(SAX_ERR_TOO_DEEP, cur_, TEXMLToken::Text, column_);
@@ -467,12 +467,12 @@ bool TEXMLParser::updatePath(std::string_view text) {
     }
     ++depth_;
     setNameLength(t.size());
-    dots_.push_back(path_.size());
-    path_ += '.';
+    dots_.push_back(path_->size());
+    *path_ += '.';
     if (std::memchr(t.data(), '.', t.size()))
       for (size_t i = 0; i < t.size(); ++i)
-        if (t[i] == '.') dots_.push_back(path_.size() + i);
-    path_ += t;
+        if (t[i] == '.') dots_.push_back(path_->size() + i);
+    *path_ += t;
     ++pathVersion_;
   }
   return true;
@@ -618,8 +618,8 @@ bool TEXMLParser::saxMarkup() {
     const std::string_view name(s + a, j - a);
     column_ += static_cast<int>(j - a) + 1;
     pos_ = j;
-    // updatePath may report with the tag's text.
-    setText(buf_, name);
+    // Only a tag one level too deep reports, with the tag's text.
+    if (depth_ >= SAX_MAX_DEPTH) setText(buf_, name);
     if (updatePath(name)) {
       if (s[j] == '>') {
         finishToken(TEXMLToken::Text, name);
@@ -891,6 +891,7 @@ bool TECustomSAXParser::Parse(std::string_view text) {
   // Tokens come straight to token(); errors through the event.
   tokenizer.sax_ = this;
   tokenizer.textInState_ = true;
+  tokenizer.path_ = &state_.Path;
   statePathKnown_ = false;
   tokenizer.OnError = [this](int code, const TEXMLState& st, bool& cont) { tokenError(code, st, cont); };
   struct Detach {
@@ -938,7 +939,8 @@ void TECustomSAXParser::reportEmpty(const std::string& name) {
   EndElement(name, state_.Accumulated);
 }
 
-void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) {
+// Inlined where the kinds are known, so that only their branch remains.
+__attribute__((always_inline)) inline void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) {
   if (stopped_) return;
   const TEXMLParser& tk = *tokenizer_;
   state_.Line = tk.line_;
@@ -949,7 +951,6 @@ void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) 
   // state_.Text already holds the token's text (the tokenizer's last text).
   // The path is copied only when the tokenizer changed it since the last token.
   if (!statePathKnown_ || statePathVersion_ != tk.pathVersion_) {
-    setText(state_.Path, tk.path_);
     statePathVersion_ = tk.pathVersion_;
     statePathKnown_ = true;
     nameOfPath_ = false;

@@ -76,7 +76,7 @@ public:
   TEXMLToken Kind() const { return cur_; }
   TEXMLToken PreviousKind() const { return prev_; }
   const std::string& LastText() const;
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return *path_; }
   const std::string& ElementName() const;
   int Line() const { return line_; }
   int Column() const { return column_; }
@@ -124,7 +124,10 @@ private:
   // token on copies no text.
   std::string lastText_;
   bool textInState_ = false;
-  std::string path_;
+  // The path: ownPath_, or while a SAX parser takes the tokens the path of its
+  // state, which then follows every change without a copy.
+  std::string ownPath_;
+  std::string* path_ = &ownPath_;
   // The current element name: the last nameLength_ characters of path_,
   // copied to name_ when asked for.
   size_t nameLength_ = 0;
