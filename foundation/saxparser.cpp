@@ -869,6 +869,14 @@ std::string TECustomSAXParser::DecodeEntities(std::string_view text) {
   return out;
 }
 
+void TECustomSAXParser::AppendDecodedEntities(std::string& out, std::string_view text) {
+  if (findAny<'&'>(text.data(), 0, text.size()) == text.size()) {
+    out.append(text.data(), text.size());
+    return;
+  }
+  ForEachPiece(text, [&](std::string_view piece) { out.append(piece.data(), piece.size()); });
+}
+
 std::string TECustomSAXParser::DecodeAttributeValue(std::string_view text) {
   std::string out;
   decodeAttributeValue(text, out);
@@ -1100,7 +1108,7 @@ void TECustomSAXParser::EndElement(const std::string& name, bool accumulated) {
   if (OnEndElement) OnEndElement(name, accumulated);
 }
 
-void TECustomSAXParser::Characters(const std::string& text, bool accumulated) {
+void TECustomSAXParser::Characters(std::string_view text, bool accumulated) {
   if (!OnCharacters) return;
   const size_t n = text.size();
   const char* s = text.data();
@@ -1110,31 +1118,22 @@ void TECustomSAXParser::Characters(const std::string& text, bool accumulated) {
     OnCharacters(text, accumulated);
     return;
   }
-  // A piece that is the whole text is handed on as it is.
-  auto take = [&](std::string_view piece) {
-    if (piece.size() == n) {
-      OnCharacters(text, false);
-    } else {
-      setText(piece_, piece);
-      OnCharacters(piece_, false);
-    }
-  };
   if (s[i] == '\n' && findAny<'&'>(s, i, n) == n) {
     // Only line breaks cut it: the runs up to and including each LF, and the rest.
     size_t start = 0;
     for (;;) {
-      take(std::string_view(s + start, i + 1 - start));
+      OnCharacters(std::string_view(s + start, i + 1 - start), false);
       start = i + 1;
       if (start >= n) break;
       i = findAny<'\n'>(s, start, n);
       if (i == n) {
-        take(std::string_view(s + start, n - start));
+        OnCharacters(std::string_view(s + start, n - start), false);
         break;
       }
     }
     return;
   }
-  ForEachPiece(text, take);
+  ForEachPiece(text, [&](std::string_view piece) { OnCharacters(piece, false); });
 }
 
 void TECustomSAXParser::ProcessingInstruction(const std::string& target, const std::string& data) {

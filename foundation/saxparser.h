@@ -179,7 +179,8 @@ public:
       std::function<void(const std::string& localName, TESAXAttributes& attributes, bool& Accumulate,
                          std::string& JumpCommentStart, std::string& JumpCommentEnd)>;
   using EndElementEvent = std::function<void(const std::string& name, bool accumulated)>;
-  using CharactersEvent = std::function<void(const std::string& text, bool accumulated)>;
+  // The text is a view that holds only while the handler runs.
+  using CharactersEvent = std::function<void(std::string_view text, bool accumulated)>;
   using ProcessingInstructionEvent = std::function<void(const std::string& target, const std::string& data)>;
   using CommentEvent = std::function<void(const std::string& text)>;
   // The receiver decides what becomes of the error (raise a copy, log it, ...).
@@ -213,6 +214,8 @@ public:
 
   // The five predefined entities become their characters; others stay as written.
   static std::string DecodeEntities(std::string_view text);
+  // The same, appended to out.
+  static void AppendDecodedEntities(std::string& out, std::string_view text);
   // Character data cut the way OnCharacters receives it: after each LF and
   // around each decoded entity; empty pieces left out.
   static std::vector<std::string> CharacterPieces(std::string_view text);
@@ -224,7 +227,7 @@ protected:
   virtual void EndDocument();
   virtual void StartElement(const std::string& name, TESAXAttributes& attributes);
   virtual void EndElement(const std::string& name, bool accumulated);
-  virtual void Characters(const std::string& text, bool accumulated);
+  virtual void Characters(std::string_view text, bool accumulated);
   virtual void ProcessingInstruction(const std::string& target, const std::string& data);
   virtual void Comment(const std::string& text);
   virtual void StartCData();
@@ -254,7 +257,6 @@ private:
   TEXMLParser* tokenizer_ = nullptr;
   TEXMLState state_;
   std::string elementName_;  // the name StartElement receives from a tag
-  std::string piece_;        // the piece of character data being handed on
   // The tokenizer's path version that state_.Path holds, when known.
   unsigned statePathVersion_ = 0;
   bool statePathKnown_ = false;

@@ -33,8 +33,8 @@ struct Transcript {
     p.OnEndElement = [this](const std::string& name, bool acc) {
       lines.push_back("end " + name + (acc ? " acc" : ""));
     };
-    p.OnCharacters = [this](const std::string& text, bool acc) {
-      lines.push_back("chars [" + text + "]" + (acc ? " acc" : ""));
+    p.OnCharacters = [this](std::string_view text, bool acc) {
+      lines.push_back("chars [" + std::string(text) + "]" + (acc ? " acc" : ""));
     };
     p.OnProcessingInstruction = [this](const std::string& t, const std::string& d) {
       lines.push_back("pi " + t + " [" + d + "]");
@@ -331,7 +331,7 @@ TEST(SAXParser, AmpersandsWithoutSemicolonStayAsWritten) {
   const std::string amps(100000, '&');
   TECustomSAXParser p;
   std::vector<std::string> pieces;
-  p.OnCharacters = [&](const std::string& text, bool) { pieces.push_back(text); };
+  p.OnCharacters = [&](std::string_view text, bool) { pieces.emplace_back(text); };
   EXPECT_TRUE(p.Parse("<a>&lt;" + amps + "\ny&amp</a>"));
   ASSERT_EQ(pieces.size(), 3u);
   EXPECT_EQ(pieces[0], "<");
