@@ -170,17 +170,35 @@ const std::string& TEXMLParser::ElementName() const {
   return name_;
 }
 
+// The last text to be written: a view the SAX state held is given up.
 inline std::string& TEXMLParser::lastText() {
-  return textInState_ ? sax_->state_.Text : lastText_;
+  if (!textInState_) return lastText_;
+  sax_->textLazy_ = false;
+  return sax_->state_.Text;
+}
+
+inline std::string_view TEXMLParser::lastTextView() const {
+  return textInState_ ? sax_->tokenText() : std::string_view(lastText_);
+}
+
+// A token text that is a part of the document, kept as a view where the SAX
+// state holds it.
+__attribute__((always_inline)) inline void TEXMLParser::setLastText(std::string_view text) {
+  if (textInState_) {
+    sax_->textView_ = text;
+    sax_->textLazy_ = true;
+  } else {
+    setText(lastText_, text);
+  }
 }
 
 const std::string& TEXMLParser::LastText() const {
-  return textInState_ ? sax_->state_.Text : lastText_;
+  return textInState_ ? sax_->State().Text : lastText_;
 }
 
 void TEXMLParser::keepTextHere() {
   if (!textInState_) return;
-  lastText_ = sax_->state_.Text;
+  lastText_ = sax_->State().Text;
   textInState_ = false;
 }
 
@@ -277,7 +295,7 @@ bool TEXMLParser::takeRun() {
       ++line_;
       lastEnd = i + 1;
       if (fold) {
-        buf_.append(s + chunk, i - chunk);
+        if (i > chunk) buf_.append(s + chunk, i - chunk);
         chunk = i + 1;
       }
       i += 2;
@@ -329,6 +347,7 @@ bool TEXMLParser::Tokenize(std::string_view text) {
   pos_ = 0;
   const size_t n = text_.size();
   while (pos_ < n && !stopped_) {
+    if (sax_ && cur_ == TEXMLToken::Text && buf_.empty() && saxMarkup()) continue;
     takeRun();
     if (pos_ >= n) break;
     if (sax_ && saxMarkup()) continue;
@@ -405,7 +424,7 @@ void TEXMLParser::sendToken(TEXMLToken released, TEXMLToken entered, bool accumu
     OnToken(st);
   }
   if (Accumulate || !JumpCommentStart.empty()) {
-    if (!closesStartTag(released, entered, lastText())) {
+    if (!closesStartTag(released, entered, lastTextView())) {
       Accumulate = false;
       JumpCommentStart.clear();
       JumpCommentEnd.clear();
@@ -469,7 +488,7 @@ bool TEXMLParser::updatePath(std::string_view text) {
     setNameLength(t.size());
     dots_.push_back(path_->size());
     *path_ += '.';
-    if (std::memchr(t.data(), '.', t.size()))
+    if (findAny<'.'>(t.data(), 0, t.size()) != t.size())
       for (size_t i = 0; i < t.size(); ++i)
         if (t[i] == '.') dots_.push_back(path_->size() + i);
     *path_ += t;
@@ -483,7 +502,7 @@ void TEXMLParser::afterStartTag() {
     JumpCommentEnd.clear();
     return;
   }
-  const bool startTag = closesStartTag(prev_, TEXMLToken::Text, lastText());
+  const bool startTag = closesStartTag(prev_, TEXMLToken::Text, lastTextView());
   const bool textRemains = pos_ + 1 < text_.size();
   bool taken = false;
   if (!JumpCommentStart.empty() && startTag && textRemains) taken = tryCommentJump();
@@ -571,7 +590,7 @@ size_t findBlankOr(const char* s, size_t i, size_t n) {
 __attribute__((always_inline)) inline void TEXMLParser::saxToken(TEXMLToken released, TEXMLToken entered) {
   sax_->token(released, entered, false);
   if (Accumulate || !JumpCommentStart.empty()) {
-    if (!closesStartTag(released, entered, lastText())) {
+    if (!closesStartTag(released, entered, lastTextView())) {
       Accumulate = false;
       JumpCommentStart.clear();
       JumpCommentEnd.clear();
@@ -587,7 +606,7 @@ __attribute__((always_inline)) inline void TEXMLParser::finishToken(TEXMLToken k
   const TEXMLToken old = cur_;
   prev_ = old;
   cur_ = kind;
-  setText(lastText(), text);
+  setLastText(text);
   buf_.clear();
   saxToken(old, kind);
 }
@@ -596,19 +615,53 @@ bool TEXMLParser::saxMarkup() {
   const char* s = text_.data();
   const size_t n = text_.size();
   if (cur_ == TEXMLToken::Text) {
-    if (s[pos_] != '<') return false;
+    // The text before the tag: taken by takeRun into buf_, or not yet taken.
+    // A text that starts a line at most and has no other line break needs no
+    // folding: it is a view of the document.
+    size_t lt = pos_;
+    std::string_view textView;
+    bool inView = false;
+    int line = line_, column = column_;
+    if (s[pos_] != '<') {
+      if (!buf_.empty()) return false;
+      size_t start = pos_, i = pos_;
+      size_t lastEnd = std::string_view::npos;
+      if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') {
+        lastEnd = i + 1;
+        start = i + 1;  // CR LF becomes LF
+        i += 2;
+      } else if (s[i] == '\n') {
+        lastEnd = i;
+        ++i;
+      }
+      lt = findAny<'<', '\r', '\n'>(s, i, n);
+      if (lt >= n || s[lt] != '<') return false;
+      textView = std::string_view(s + start, lt - start);
+      inView = true;
+      if (lastEnd == std::string_view::npos) {
+        column += static_cast<int>(lt - pos_);
+      } else {
+        ++line;
+        column = static_cast<int>(lt - 1 - lastEnd);
+      }
+    }
     // "<name>" or "</name>" or "<name " with a plain name.
-    const size_t a = pos_ + 1;
+    const size_t a = lt + 1;
     const size_t j = findBlankOr<'>', '?', '-', '['>(s, a, n);
     if (j >= n || j == a || s[a] == '!' || (s[j] != '>' && s[j] != ' ')) return false;
-    // The text before the tag (taken by takeRun) is already in the state.
-    ++column_;
+    line_ = line;
+    column_ = column + 1;  // with the "<"
+    pos_ = lt;
     {
       const TEXMLToken old = cur_;
       prev_ = old;
       cur_ = TEXMLToken::Tag;
-      lastText().swap(buf_);
-      buf_.clear();
+      if (inView) {
+        setLastText(textView);
+      } else {
+        lastText().swap(buf_);
+        buf_.clear();
+      }
       saxToken(old, TEXMLToken::Tag);
     }
     if (stopped_) {
@@ -902,13 +955,27 @@ bool TECustomSAXParser::Parse(std::string_view text) {
   tokenizer.path_ = &state_.Path;
   statePathKnown_ = false;
   tokenizer.OnError = [this](int code, const TEXMLState& st, bool& cont) { tokenError(code, st, cont); };
+  // A handler that throws leaves the state of its token, which must not
+  // point into the text any more once Parse is left.
   struct Detach {
-    TEXMLParser*& p;
-    ~Detach() { p = nullptr; }
-  } detach{tokenizer_};
+    TECustomSAXParser& p;
+    ~Detach() {
+      p.tokenizer_ = nullptr;
+      try {
+        if (p.textLazy_) p.takeText();
+      } catch (...) {
+        p.textLazy_ = false;
+      }
+    }
+  } detach{*this};
   tokenizer_ = &tokenizer;
   const bool ok = tokenizer.Tokenize(text);
   return ok && !stopped_;
+}
+
+void TECustomSAXParser::takeText() const {
+  setText(state_.Text, textView_);
+  textLazy_ = false;
 }
 
 void TECustomSAXParser::raise(int code, const std::string& message) {
@@ -921,6 +988,7 @@ void TECustomSAXParser::tokenError(int code, const TEXMLState& st, bool& Continu
   if (stopped_) return;
   if (tokenizer_) tokenizer_->keepTextHere();
   state_ = st;
+  textLazy_ = false;
   statePathKnown_ = false;
   nameOfPath_ = false;
   const std::string fmt = SAXErrorMessage(code);
@@ -956,7 +1024,8 @@ __attribute__((always_inline)) inline void TECustomSAXParser::token(TEXMLToken r
   state_.Released = rel;
   state_.Entered = ent;
   state_.Accumulated = accumulated;
-  // state_.Text already holds the token's text (the tokenizer's last text).
+  // The token's text is already in the state (the tokenizer's last text), or
+  // a view of it.
   // The path is copied only when the tokenizer changed it since the last token.
   if (!statePathKnown_ || statePathVersion_ != tk.pathVersion_) {
     statePathVersion_ = tk.pathVersion_;
@@ -965,7 +1034,7 @@ __attribute__((always_inline)) inline void TECustomSAXParser::token(TEXMLToken r
   }
   entered_ = ent;
   using K = TEXMLToken;
-  const std::string& text = state_.Text;
+  const std::string_view text = tokenText();
   bool unknown = false;
   switch (rel) {
     case K::Null: StartDocument(); break;
@@ -980,7 +1049,7 @@ __attribute__((always_inline)) inline void TECustomSAXParser::token(TEXMLToken r
           } else {
             raise(SAX_ERR_END_TAG, Format(SAXErrorMessage(SAX_ERR_END_TAG), std::string(t), name_));
           }
-        } else if (!std::memchr(t.data(), '/', t.size())) {
+        } else if (findAny<'/'>(t.data(), 0, t.size()) == t.size()) {
           attributes_.Clear();
           started_ = true;
           startElementOfPath();
@@ -1022,7 +1091,7 @@ __attribute__((always_inline)) inline void TECustomSAXParser::token(TEXMLToken r
       if (ent != K::Text)
         unknown = true;
       else if (!text.empty())
-        Comment(text);
+        Comment(State().Text);
       break;
     case K::CData:
       if (ent == K::Text) {
@@ -1049,7 +1118,7 @@ __attribute__((always_inline)) inline void TECustomSAXParser::token(TEXMLToken r
       break;
     case K::PIData:
       if (ent == K::Text || ent == K::Null) {
-        if (!sameTextIgnoreCase(piTarget_, "xml")) ProcessingInstruction(piTarget_, text);
+        if (!sameTextIgnoreCase(piTarget_, "xml")) ProcessingInstruction(piTarget_, State().Text);
       } else {
         unknown = true;
       }
@@ -1118,22 +1187,19 @@ void TECustomSAXParser::Characters(std::string_view text, bool accumulated) {
     OnCharacters(text, accumulated);
     return;
   }
-  if (s[i] == '\n' && findAny<'&'>(s, i, n) == n) {
-    // Only line breaks cut it: the runs up to and including each LF, and the rest.
-    size_t start = 0;
-    for (;;) {
-      OnCharacters(std::string_view(s + start, i + 1 - start), false);
-      start = i + 1;
-      if (start >= n) break;
-      i = findAny<'\n'>(s, start, n);
-      if (i == n) {
-        OnCharacters(std::string_view(s + start, n - start), false);
-        break;
-      }
+  // The runs up to and including each LF before the first "&"; from there on
+  // entities are decoded (and an entity's inside is never cut).
+  size_t start = 0;
+  for (; i < n; i = findAny<'&', '\n'>(s, i, n)) {
+    if (s[i] == '&') {
+      ForEachPiece(text.substr(start), [&](std::string_view piece) { OnCharacters(piece, false); });
+      return;
     }
-    return;
+    ++i;
+    OnCharacters(std::string_view(s + start, i - start), false);
+    start = i;
   }
-  ForEachPiece(text, [&](std::string_view piece) { OnCharacters(piece, false); });
+  if (start < n) OnCharacters(std::string_view(s + start, n - start), false);
 }
 
 void TECustomSAXParser::ProcessingInstruction(const std::string& target, const std::string& data) {

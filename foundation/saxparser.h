@@ -107,6 +107,8 @@ private:
   void advanceTo(size_t index);
   bool takeRun();
   std::string& lastText();
+  std::string_view lastTextView() const;
+  void setLastText(std::string_view text);
   void keepTextHere();
   void setNameLength(size_t length);
   size_t lastNameStart() const;
@@ -197,7 +199,10 @@ public:
   bool Parse(std::string_view text);
 
   // The state of the token being handled (line, column, path), for handlers.
-  const TEXMLState& State() const { return state_; }
+  const TEXMLState& State() const {
+    if (textLazy_) takeText();
+    return state_;
+  }
   const std::string& ElementName() const { return name_; }
   bool Stopped() const { return stopped_; }
 
@@ -255,7 +260,13 @@ private:
   bool ended_ = false;
   TEXMLToken entered_ = TEXMLToken::Null;
   TEXMLParser* tokenizer_ = nullptr;
-  TEXMLState state_;
+  // The text of a token that the reader took straight from the document is
+  // kept as a view, and copied into state_ only when State() is asked for.
+  mutable TEXMLState state_;
+  std::string_view textView_;
+  mutable bool textLazy_ = false;
+  void takeText() const;
+  std::string_view tokenText() const { return textLazy_ ? textView_ : std::string_view(state_.Text); }
   std::string elementName_;  // the name StartElement receives from a tag
   // The tokenizer's path version that state_.Path holds, when known.
   unsigned statePathVersion_ = 0;
