@@ -458,7 +458,11 @@ bool TEXMLParser::changeTo(TEXMLToken kind, bool accumulated, bool keepBuffer) {
 // False when the tag opened one level too many: that error always ends the
 // text, whatever the error handler answers.
 bool TEXMLParser::updatePath(std::string_view text) {
-  const std::string_view t = trimmed(text);
+  return changePath(trimmed(text));
+}
+
+// updatePath for a tag text without blanks around it.
+__attribute__((always_inline)) inline bool TEXMLParser::changePath(std::string_view t) {
   if (t.empty()) return true;
   if (t[0] == '/') {
     const std::string_view rest = t.substr(1);
@@ -673,7 +677,7 @@ bool TEXMLParser::saxMarkup() {
     pos_ = j;
     // Only a tag one level too deep reports, with the tag's text.
     if (depth_ >= SAX_MAX_DEPTH) setText(buf_, name);
-    if (updatePath(name)) {
+    if (changePath(name)) {
       if (s[j] == '>') {
         finishToken(TEXMLToken::Text, name);
         afterStartTag();

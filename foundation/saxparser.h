@@ -97,6 +97,7 @@ private:
   bool report(int code, TEXMLToken released, TEXMLToken entered, int column);
   void sendToken(TEXMLToken released, TEXMLToken entered, bool accumulated);
   bool updatePath(std::string_view text);
+  bool changePath(std::string_view t);
   bool saxMarkup();
   void finishToken(TEXMLToken kind, std::string_view text);
   void saxToken(TEXMLToken released, TEXMLToken entered);
