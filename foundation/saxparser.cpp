@@ -17,11 +17,17 @@ inline bool isBlank(char c) {
   return static_cast<unsigned char>(c) <= ' ';
 }
 
-inline std::string_view trimmed(std::string_view s) {
+// The hot paths take views apart without substr(), whose range check keeps it
+// from being inlined.
+__attribute__((always_inline)) inline std::string_view part(std::string_view s, size_t from, size_t length) {
+  return std::string_view(s.data() + from, length);
+}
+
+__attribute__((always_inline)) inline std::string_view trimmed(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && isBlank(s[b])) ++b;
   while (e > b && isBlank(s[e - 1])) --e;
-  return s.substr(b, e - b);
+  return part(s, b, e - b);
 }
 
 // Copies a short text that is no part of to: clear and append take the
@@ -465,7 +471,7 @@ bool TEXMLParser::updatePath(std::string_view text) {
 __attribute__((always_inline)) inline bool TEXMLParser::changePath(std::string_view t) {
   if (t.empty()) return true;
   if (t[0] == '/') {
-    const std::string_view rest = t.substr(1);
+    const std::string_view rest = part(t, 1, t.size() - 1);
     const bool closesLast =
         path_->size() > rest.size() && endsWith(*path_, rest) && (*path_)[path_->size() - rest.size() - 1] == '.';
     if (rest.empty() || closesLast) {
@@ -680,7 +686,11 @@ bool TEXMLParser::saxMarkup() {
     if (changePath(name)) {
       if (s[j] == '>') {
         finishToken(TEXMLToken::Text, name);
-        afterStartTag();
+        // Most elements ask for neither raw content nor a jump.
+        if (JumpCommentStart.empty() && !Accumulate)
+          JumpCommentEnd.clear();
+        else
+          afterStartTag();
       } else {
         finishToken(TEXMLToken::Attr, name);
       }
@@ -689,7 +699,19 @@ bool TEXMLParser::saxMarkup() {
     return true;
   }
   if (cur_ == TEXMLToken::Attr) {
-    if (s[pos_] != ' ' || !buf_.empty()) return false;
+    if (!buf_.empty()) return false;
+    if (s[pos_] == '>') {
+      // The end of a start tag after its attributes: the path is as it was.
+      ++column_;
+      finishToken(TEXMLToken::Text, std::string_view());
+      if (JumpCommentStart.empty() && !Accumulate)
+        JumpCommentEnd.clear();
+      else
+        afterStartTag();
+      ++pos_;
+      return true;
+    }
+    if (s[pos_] != ' ') return false;
     // ' name="value"' on one line, with nothing the steps would report.
     const size_t a = pos_ + 1;
     const size_t j = findBlankOr<'"', '<', '>', '='>(s, a, n);
@@ -1046,7 +1068,7 @@ __attribute__((always_inline)) inline void TECustomSAXParser::token(TEXMLToken r
       if (ent == K::Text) {
         const std::string_view t = trimmed(text);
         if (!t.empty() && t[0] == '/') {
-          if (sameText(t.substr(1), name_)) {
+          if (sameText(part(t, 1, t.size() - 1), name_)) {
             EndElement(name_, state_.Accumulated);
             // The path is empty or begins with a dot.
             if (state_.Path.empty()) ended_ = true;
@@ -1139,8 +1161,9 @@ __attribute__((always_inline)) inline void TECustomSAXParser::token(TEXMLToken r
 
 // The last name of state_.Path, which holds the tokenizer's path while a
 // token is handled (outside an empty element's StartElement).
-inline std::string_view TECustomSAXParser::pathName() const {
-  return std::string_view(state_.Path).substr(tokenizer_->lastNameStart());
+__attribute__((always_inline)) inline std::string_view TECustomSAXParser::pathName() const {
+  const size_t start = tokenizer_->lastNameStart();
+  return part(state_.Path, start, state_.Path.size() - start);
 }
 
 // StartElement with the last name of the state's path.
