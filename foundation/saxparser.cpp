@@ -477,7 +477,7 @@ __attribute__((always_inline)) inline bool TEXMLParser::changePath(std::string_v
     if (rest.empty() || closesLast) {
       // Drops from the last dot on (one inside a dotted name included).
       if (!dots_.empty()) {
-        path_->resize(dots_.back());
+        path_->erase(dots_.back());  // a cut, where resize would take a call
         dots_.pop_back();
       }
       if (depth_ > 0) --depth_;
