@@ -337,6 +337,7 @@ bool TEXMLParser::takeRun() {
 }
 
 bool TEXMLParser::Tokenize(std::string_view text) {
+  if (sax_ && sax_->nameLazy_) sax_->takeName();
   path_->clear();
   dots_.clear();
   ++pathVersion_;
@@ -474,6 +475,8 @@ __attribute__((always_inline)) inline bool TEXMLParser::changePath(std::string_v
     const std::string_view rest = part(t, 1, t.size() - 1);
     const bool closesLast =
         path_->size() > rest.size() && endsWith(*path_, rest) && (*path_)[path_->size() - rest.size() - 1] == '.';
+    // A SAX name kept as a part of the path is copied before the cut.
+    if (sax_ && sax_->nameLazy_) sax_->takeName();
     if (rest.empty() || closesLast) {
       // Drops from the last dot on (one inside a dotted name included).
       if (!dots_.empty()) {
@@ -1004,6 +1007,16 @@ void TECustomSAXParser::takeText() const {
   textLazy_ = false;
 }
 
+void TECustomSAXParser::takeName() const {
+  setText(name_, nameView());
+  nameLazy_ = false;
+}
+
+inline std::string_view TECustomSAXParser::nameView() const {
+  if (!nameLazy_) return name_;
+  return part(state_.Path, nameStart_, nameEnd_ - nameStart_);
+}
+
 void TECustomSAXParser::raise(int code, const std::string& message) {
   Error(ESAXError(message, code, state_.Line, state_.Column));
 }
@@ -1013,6 +1026,7 @@ void TECustomSAXParser::tokenError(int code, const TEXMLState& st, bool& Continu
   Continue = false;
   if (stopped_) return;
   if (tokenizer_) tokenizer_->keepTextHere();
+  if (nameLazy_) takeName();
   state_ = st;
   textLazy_ = false;
   statePathKnown_ = false;
@@ -1068,12 +1082,12 @@ __attribute__((always_inline)) inline void TECustomSAXParser::token(TEXMLToken r
       if (ent == K::Text) {
         const std::string_view t = trimmed(text);
         if (!t.empty() && t[0] == '/') {
-          if (sameText(part(t, 1, t.size() - 1), name_)) {
-            EndElement(name_, state_.Accumulated);
+          if (sameText(part(t, 1, t.size() - 1), nameView())) {
+            EndElement(ElementName(), state_.Accumulated);
             // The path is empty or begins with a dot.
             if (state_.Path.empty()) ended_ = true;
           } else {
-            raise(SAX_ERR_END_TAG, Format(SAXErrorMessage(SAX_ERR_END_TAG), std::string(t), name_));
+            raise(SAX_ERR_END_TAG, Format(SAXErrorMessage(SAX_ERR_END_TAG), std::string(t), ElementName()));
           }
         } else if (findAny<'/'>(t.data(), 0, t.size()) == t.size()) {
           attributes_.Clear();
@@ -1082,6 +1096,7 @@ __attribute__((always_inline)) inline void TECustomSAXParser::token(TEXMLToken r
         } else {
           // An empty element without attributes: "name/".
           attributes_.Clear();
+          nameLazy_ = false;
           setText(name_, t.substr(0, t.size() - 1));
           nameOfPath_ = false;
           reportEmpty(name_);
@@ -1100,7 +1115,7 @@ __attribute__((always_inline)) inline void TECustomSAXParser::token(TEXMLToken r
         setText(attributes_.nextName(), trimmed(text));
       } else if (ent == K::Text) {
         if (trimmed(text) == "/")
-          reportEmpty(name_);
+          reportEmpty(ElementName());
         else
           startElementOfPath();
       } else {
@@ -1154,7 +1169,9 @@ __attribute__((always_inline)) inline void TECustomSAXParser::token(TEXMLToken r
     raise(SAX_ERR_TOKEN_SEQUENCE,
           Format(SAXErrorMessage(SAX_ERR_TOKEN_SEQUENCE), TokenKindName(rel), TokenKindName(ent)));
   if (!nameOfPath_) {
-    setText(name_, pathName());
+    nameStart_ = tokenizer_->lastNameStart();
+    nameEnd_ = state_.Path.size();
+    nameLazy_ = true;
     nameOfPath_ = true;
   }
 }

@@ -204,7 +204,10 @@ public:
     if (textLazy_) takeText();
     return state_;
   }
-  const std::string& ElementName() const { return name_; }
+  const std::string& ElementName() const {
+    if (nameLazy_) takeName();
+    return name_;
+  }
   bool Stopped() const { return stopped_; }
 
   DocumentEvent OnStartDocument;
@@ -254,7 +257,15 @@ private:
   std::string_view pathName() const;
 
   TESAXAttributes attributes_;
-  std::string name_;
+  // The current element name; when nameLazy_, the part [nameStart_, nameEnd_)
+  // of state_.Path, copied into name_ only when asked for or before the path
+  // loses that part.
+  mutable std::string name_;
+  mutable bool nameLazy_ = false;
+  size_t nameStart_ = 0;
+  size_t nameEnd_ = 0;
+  void takeName() const;
+  std::string_view nameView() const;
   bool stopped_ = false;
   std::string piTarget_;
   bool started_ = false;
