@@ -354,7 +354,7 @@ bool TEXMLParser::Tokenize(std::string_view text) {
   pos_ = 0;
   const size_t n = text_.size();
   while (pos_ < n && !stopped_) {
-    if (sax_ && cur_ == TEXMLToken::Text && buf_.empty() && saxMarkup()) continue;
+    if (sax_ && (cur_ == TEXMLToken::Text || cur_ == TEXMLToken::Attr) && buf_.empty() && saxMarkup()) continue;
     takeRun();
     if (pos_ >= n) break;
     if (sax_ && saxMarkup()) continue;
@@ -658,10 +658,6 @@ bool TEXMLParser::saxMarkup() {
         column = static_cast<int>(lt - 1 - lastEnd);
       }
     }
-    // "<name>" or "</name>" or "<name " with a plain name.
-    const size_t a = lt + 1;
-    const size_t j = findBlankOr<'>', '?', '-', '['>(s, a, n);
-    if (j >= n || j == a || s[a] == '!' || (s[j] != '>' && s[j] != ' ')) return false;
     line_ = line;
     column_ = column + 1;  // with the "<"
     pos_ = lt;
@@ -677,7 +673,15 @@ bool TEXMLParser::saxMarkup() {
       }
       saxToken(old, TEXMLToken::Tag);
     }
+    const size_t a = lt + 1;
     if (stopped_) {
+      pos_ = a;
+      return true;
+    }
+    // "<name>" or "</name>" or "<name " with a plain name; any other tag is
+    // left to the steps from its first character on.
+    const size_t j = findBlankOr<'>', '?', '-', '['>(s, a, n);
+    if (j >= n || j == a || s[a] == '!' || (s[j] != '>' && s[j] != ' ')) {
       pos_ = a;
       return true;
     }
