@@ -624,6 +624,26 @@ __attribute__((always_inline)) inline void TEXMLParser::finishToken(TEXMLToken k
   saxToken(old, kind);
 }
 
+// "<!--" at pos_ - 1, in TAG: a comment on one line up to the first "-->".
+void TEXMLParser::saxComment() {
+  const char* s = text_.data();
+  const size_t n = text_.size();
+  const size_t a = pos_;  // the "!"
+  if (a + 2 >= n || s[a + 2] != '-') return;
+  const size_t end = text_.find("-->", a + 3);
+  if (end == std::string_view::npos || findAny<'\r', '\n'>(s, a + 3, end) != end) return;
+  // "!" and "-" are the tag's text; at the second "-" the tag becomes a comment.
+  column_ += 3;
+  pos_ = a + 2;
+  finishToken(TEXMLToken::Comment, std::string_view());
+  pos_ = a + 3;
+  if (stopped_) return;
+  column_ += static_cast<int>(end + 2 - (a + 2));
+  pos_ = end + 2;
+  finishToken(TEXMLToken::Text, std::string_view(s + a + 3, end - (a + 3)));
+  ++pos_;
+}
+
 bool TEXMLParser::saxMarkup() {
   const char* s = text_.data();
   const size_t n = text_.size();
@@ -683,6 +703,7 @@ bool TEXMLParser::saxMarkup() {
     const size_t j = findBlankOr<'>', '?', '-', '['>(s, a, n);
     if (j >= n || j == a || s[a] == '!' || (s[j] != '>' && s[j] != ' ')) {
       pos_ = a;
+      if (j < n && s[j] == '-' && j == a + 1 && s[a] == '!') saxComment();
       return true;
     }
     const std::string_view name(s + a, j - a);

@@ -99,6 +99,7 @@ private:
   bool updatePath(std::string_view text);
   bool changePath(std::string_view t);
   bool saxMarkup();
+  void saxComment();
   void finishToken(TEXMLToken kind, std::string_view text);
   void saxToken(TEXMLToken released, TEXMLToken entered);
   void afterStartTag();
