@@ -654,6 +654,7 @@ bool TEXMLParser::saxMarkup() {
     size_t lt = pos_;
     std::string_view textView;
     bool inView = false;
+    bool plain = false;
     int line = line_, column = column_;
     if (s[pos_] != '<') {
       if (!buf_.empty()) return false;
@@ -667,7 +668,10 @@ bool TEXMLParser::saxMarkup() {
         lastEnd = i;
         ++i;
       }
-      lt = findAny<'<', '\r', '\n'>(s, i, n);
+      // The same scan tells whether the text holds an entity.
+      lt = findAny<'<', '\r', '\n', '&'>(s, i, n);
+      plain = lt >= n || s[lt] != '&';
+      if (!plain) lt = findAny<'<', '\r', '\n'>(s, lt, n);
       if (lt >= n || s[lt] != '<') return false;
       textView = std::string_view(s + start, lt - start);
       inView = true;
@@ -687,11 +691,18 @@ bool TEXMLParser::saxMarkup() {
       cur_ = TEXMLToken::Tag;
       if (inView) {
         setLastText(textView);
+        // No "&" and no line break but at its start: Characters need not
+        // look for the places to cut it.
+        if (plain) {
+          sax_->plainText_ = textView.data();
+          sax_->plainSize_ = textView.size();
+        }
       } else {
         lastText().swap(buf_);
         buf_.clear();
       }
       saxToken(old, TEXMLToken::Tag);
+      sax_->plainText_ = nullptr;
     }
     const size_t a = lt + 1;
     if (stopped_) {
@@ -1007,6 +1018,7 @@ bool TECustomSAXParser::Parse(std::string_view text) {
   tokenizer.sax_ = this;
   tokenizer.textInState_ = true;
   tokenizer.path_ = &state_.Path;
+  plainText_ = nullptr;
   statePathKnown_ = false;
   tokenizer.OnError = [this](int code, const TEXMLState& st, bool& cont) { tokenError(code, st, cont); };
   // A handler that throws leaves the state of its token, which must not
@@ -1250,6 +1262,16 @@ void TECustomSAXParser::Characters(std::string_view text, bool accumulated) {
   if (!OnCharacters) return;
   const size_t n = text.size();
   const char* s = text.data();
+  if (s == plainText_ && n == plainSize_ && n != 0 && !accumulated) {
+    // The text the reader found plain: cut after a line break at its start only.
+    if (s[0] == '\n' && n > 1) {
+      OnCharacters(std::string_view(s, 1), false);
+      OnCharacters(std::string_view(s + 1, n - 1), false);
+    } else {
+      OnCharacters(text, false);
+    }
+    return;
+  }
   // Raw text, and text that nothing cuts, come in one piece as they are.
   size_t i = n;
   if (accumulated || n == 0 || (i = findAny<'&', '\n'>(s, 0, n)) == n) {

@@ -281,6 +281,10 @@ private:
   void takeText() const;
   std::string_view tokenText() const { return textLazy_ ? textView_ : std::string_view(state_.Text); }
   std::string elementName_;  // the name StartElement receives from a tag
+  // The text of the token being handled when the reader found it to hold no
+  // "&" and no line break but at its start.
+  const char* plainText_ = nullptr;
+  size_t plainSize_ = 0;
   // The tokenizer's path version that state_.Path holds, when known.
   unsigned statePathVersion_ = 0;
   bool statePathKnown_ = false;
