@@ -501,7 +501,7 @@ __attribute__((always_inline)) inline bool TEXMLParser::changePath(std::string_v
     setNameLength(t.size());
     dots_.push_back(path_->size());
     *path_ += '.';
-    if (findAny<'.'>(t.data(), 0, t.size()) != t.size())
+    if (!plainName_ && findAny<'.'>(t.data(), 0, t.size()) != t.size())
       for (size_t i = 0; i < t.size(); ++i)
         if (t[i] == '.') dots_.push_back(path_->size() + i);
     *path_ += t;
@@ -711,8 +711,13 @@ bool TEXMLParser::saxMarkup() {
     }
     // "<name>" or "</name>" or "<name " with a plain name; any other tag is
     // left to the steps from its first character on.
-    const size_t j = findBlankOr<'>', '?', '-', '['>(s, a, n);
+    // The scan notes a dot or a slash in the name (after an end tag's own).
+    const size_t from = a < n && s[a] == '/' ? a + 1 : a;
+    size_t j = findBlankOr<'>', '?', '-', '[', '.', '/'>(s, from, n);
+    plainName_ = !(j < n && (s[j] == '.' || s[j] == '/'));
+    if (!plainName_) j = findBlankOr<'>', '?', '-', '['>(s, j, n);
     if (j >= n || j == a || s[a] == '!' || (s[j] != '>' && s[j] != ' ')) {
+      plainName_ = false;
       pos_ = a;
       if (j < n && s[j] == '-' && j == a + 1 && s[a] == '!') saxComment();
       return true;
@@ -734,6 +739,7 @@ bool TEXMLParser::saxMarkup() {
         finishToken(TEXMLToken::Attr, name);
       }
     }
+    plainName_ = false;
     ++pos_;
     return true;
   }
@@ -1126,7 +1132,7 @@ __attribute__((always_inline)) inline void TECustomSAXParser::token(TEXMLToken r
           } else {
             raise(SAX_ERR_END_TAG, Format(SAXErrorMessage(SAX_ERR_END_TAG), std::string(t), ElementName()));
           }
-        } else if (findAny<'/'>(t.data(), 0, t.size()) == t.size()) {
+        } else if (tk.plainName_ || findAny<'/'>(t.data(), 0, t.size()) == t.size()) {
           attributes_.Clear();
           started_ = true;
           startElementOfPath();

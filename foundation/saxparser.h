@@ -141,6 +141,8 @@ private:
   int depth_ = 0;             // names in path_
   int column_ = 0;
   bool questionSeen_ = false;
+  // The tag name being handled holds no "." and no "/" (but an end tag's first).
+  bool plainName_ = false;
   bool stopped_ = false;
   TEXMLState token_;                  // the state OnToken receives, reused from token to token
   unsigned pathVersion_ = 0;          // counts the changes of path_
