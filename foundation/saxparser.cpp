@@ -337,6 +337,8 @@ bool TEXMLParser::takeRun() {
 }
 
 bool TEXMLParser::Tokenize(std::string_view text) {
+  // On its own the tokenizer keeps its own path (also in a copy of it).
+  if (!sax_) path_ = &ownPath_;
   if (sax_ && sax_->nameLazy_) sax_->takeName();
   path_->clear();
   dots_.clear();
