@@ -137,7 +137,7 @@ void OwnSax(benchmark::State& state) {
       parser.OnStartElement = [&](const std::string&, qx::TESAXAttributes& attributes, bool&, std::string&,
                                   std::string&) { events += 1 + attributes.Count(); };
       parser.OnEndElement = [&](const std::string&, bool) {};
-      parser.OnCharacters = [&](const std::string& t, bool) { events += static_cast<long>(t.size()); };
+      parser.OnCharacters = [&](std::string_view t, bool) { events += static_cast<long>(t.size()); };
       parser.OnComment = [&](const std::string&) {};
       if (!parser.Parse(bytes)) return false;
     }

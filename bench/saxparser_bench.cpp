@@ -56,7 +56,7 @@ void OwnSax(benchmark::State& state) {
       counts.attributes += attributes.Count();
     };
     parser.OnEndElement = [&](const std::string&, bool) {};
-    parser.OnCharacters = [&](const std::string& t, bool) { counts.text += static_cast<long>(t.size()); };
+    parser.OnCharacters = [&](std::string_view t, bool) { counts.text += static_cast<long>(t.size()); };
     parser.OnComment = [&](const std::string&) {};
     if (!parser.Parse(bytes)) state.SkipWithError("parse failed");
   }

@@ -17,11 +17,17 @@ inline bool isBlank(char c) {
   return static_cast<unsigned char>(c) <= ' ';
 }
 
-inline std::string_view trimmed(std::string_view s) {
+// The hot paths take views apart without substr(), whose range check keeps it
+// from being inlined.
+__attribute__((always_inline)) inline std::string_view part(std::string_view s, size_t from, size_t length) {
+  return std::string_view(s.data() + from, length);
+}
+
+__attribute__((always_inline)) inline std::string_view trimmed(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && isBlank(s[b])) ++b;
   while (e > b && isBlank(s[e - 1])) --e;
-  return s.substr(b, e - b);
+  return part(s, b, e - b);
 }
 
 // Copies a short text that is no part of to: clear and append take the
@@ -154,7 +160,7 @@ void TEXMLParser::countRun(size_t from, size_t to) {
 // and made a string only when asked for.
 // Where the last name of the path starts: after its last dot.
 inline size_t TEXMLParser::lastNameStart() const {
-  return dots_.empty() ? path_.size() : dots_.back() + 1;
+  return dots_.empty() ? path_->size() : dots_.back() + 1;
 }
 
 void TEXMLParser::setNameLength(size_t length) {
@@ -164,23 +170,41 @@ void TEXMLParser::setNameLength(size_t length) {
 
 const std::string& TEXMLParser::ElementName() const {
   if (nameStale_) {
-    setText(name_, std::string_view(path_).substr(path_.size() - nameLength_));
+    setText(name_, std::string_view(*path_).substr(path_->size() - nameLength_));
     nameStale_ = false;
   }
   return name_;
 }
 
+// The last text to be written: a view the SAX state held is given up.
 inline std::string& TEXMLParser::lastText() {
-  return textInState_ ? sax_->state_.Text : lastText_;
+  if (!textInState_) return lastText_;
+  sax_->textLazy_ = false;
+  return sax_->state_.Text;
+}
+
+inline std::string_view TEXMLParser::lastTextView() const {
+  return textInState_ ? sax_->tokenText() : std::string_view(lastText_);
+}
+
+// A token text that is a part of the document, kept as a view where the SAX
+// state holds it.
+__attribute__((always_inline)) inline void TEXMLParser::setLastText(std::string_view text) {
+  if (textInState_) {
+    sax_->textView_ = text;
+    sax_->textLazy_ = true;
+  } else {
+    setText(lastText_, text);
+  }
 }
 
 const std::string& TEXMLParser::LastText() const {
-  return textInState_ ? sax_->state_.Text : lastText_;
+  return textInState_ ? sax_->State().Text : lastText_;
 }
 
 void TEXMLParser::keepTextHere() {
   if (!textInState_) return;
-  lastText_ = sax_->state_.Text;
+  lastText_ = sax_->State().Text;
   textInState_ = false;
 }
 
@@ -277,7 +301,7 @@ bool TEXMLParser::takeRun() {
       ++line_;
       lastEnd = i + 1;
       if (fold) {
-        buf_.append(s + chunk, i - chunk);
+        if (i > chunk) buf_.append(s + chunk, i - chunk);
         chunk = i + 1;
       }
       i += 2;
@@ -313,7 +337,10 @@ bool TEXMLParser::takeRun() {
 }
 
 bool TEXMLParser::Tokenize(std::string_view text) {
-  path_.clear();
+  // On its own the tokenizer keeps its own path (also in a copy of it).
+  if (!sax_) path_ = &ownPath_;
+  if (sax_ && sax_->nameLazy_) sax_->takeName();
+  path_->clear();
   dots_.clear();
   ++pathVersion_;
   setNameLength(0);
@@ -329,8 +356,10 @@ bool TEXMLParser::Tokenize(std::string_view text) {
   pos_ = 0;
   const size_t n = text_.size();
   while (pos_ < n && !stopped_) {
+    if (sax_ && (cur_ == TEXMLToken::Text || cur_ == TEXMLToken::Attr) && buf_.empty() && saxMarkup()) continue;
     takeRun();
     if (pos_ >= n) break;
+    if (sax_ && saxMarkup()) continue;
     const size_t at = pos_;
     ++column_;
     step(text_[at]);
@@ -361,7 +390,7 @@ void TEXMLParser::add(char c) {
 bool TEXMLParser::report(int code, TEXMLToken released, TEXMLToken entered, int column) {
   bool cont = true;
   if (OnError) {
-    TEXMLState st{line_, column, released, entered, false, buf_, path_};
+    TEXMLState st{line_, column, released, entered, false, buf_, *path_};
     OnError(code, st, cont);
   }
   if (!cont) stopped_ = true;
@@ -398,13 +427,13 @@ void TEXMLParser::sendToken(TEXMLToken released, TEXMLToken entered, bool accumu
     st.Text.assign(lastText_);
     // The path changes at tags only; most tokens keep the one they had.
     if (tokenPathVersion_ != pathVersion_) {
-      st.Path.assign(path_);
+      st.Path.assign(*path_);
       tokenPathVersion_ = pathVersion_;
     }
     OnToken(st);
   }
   if (Accumulate || !JumpCommentStart.empty()) {
-    if (!closesStartTag(released, entered, lastText())) {
+    if (!closesStartTag(released, entered, lastTextView())) {
       Accumulate = false;
       JumpCommentStart.clear();
       JumpCommentEnd.clear();
@@ -437,27 +466,33 @@ bool TEXMLParser::changeTo(TEXMLToken kind, bool accumulated, bool keepBuffer) {
 
 // False when the tag opened one level too many: that error always ends the
 // text, whatever the error handler answers.
-bool TEXMLParser::updatePath(const std::string& text) {
-  const std::string_view t = trimmed(text);
+bool TEXMLParser::updatePath(std::string_view text) {
+  return changePath(trimmed(text));
+}
+
+// updatePath for a tag text without blanks around it.
+__attribute__((always_inline)) inline bool TEXMLParser::changePath(std::string_view t) {
   if (t.empty()) return true;
   if (t[0] == '/') {
-    const std::string_view rest = t.substr(1);
+    const std::string_view rest = part(t, 1, t.size() - 1);
     const bool closesLast =
-        path_.size() > rest.size() && endsWith(path_, rest) && path_[path_.size() - rest.size() - 1] == '.';
+        path_->size() > rest.size() && endsWith(*path_, rest) && (*path_)[path_->size() - rest.size() - 1] == '.';
+    // A SAX name kept as a part of the path is copied before the cut.
+    if (sax_ && sax_->nameLazy_) sax_->takeName();
     if (rest.empty() || closesLast) {
       // Drops from the last dot on (one inside a dotted name included).
       if (!dots_.empty()) {
-        path_.resize(dots_.back());
+        path_->erase(dots_.back());  // a cut, where resize would take a call
         dots_.pop_back();
       }
       if (depth_ > 0) --depth_;
     } else {
-      path_.clear();
+      path_->clear();
       dots_.clear();
       depth_ = 0;
     }
     ++pathVersion_;
-    setNameLength(path_.size() - lastNameStart());
+    setNameLength(path_->size() - lastNameStart());
   } else if (t.back() != '/') {
     if (depth_ >= SAX_MAX_DEPTH) {
       report(SAX_ERR_TOO_DEEP, cur_, TEXMLToken::Text, column_);
@@ -466,12 +501,12 @@ bool TEXMLParser::updatePath(const std::string& text) {
     }
     ++depth_;
     setNameLength(t.size());
-    dots_.push_back(path_.size());
-    path_ += '.';
-    if (std::memchr(t.data(), '.', t.size()))
+    dots_.push_back(path_->size());
+    *path_ += '.';
+    if (!plainName_ && findAny<'.'>(t.data(), 0, t.size()) != t.size())
       for (size_t i = 0; i < t.size(); ++i)
-        if (t[i] == '.') dots_.push_back(path_.size() + i);
-    path_ += t;
+        if (t[i] == '.') dots_.push_back(path_->size() + i);
+    *path_ += t;
     ++pathVersion_;
   }
   return true;
@@ -482,7 +517,7 @@ void TEXMLParser::afterStartTag() {
     JumpCommentEnd.clear();
     return;
   }
-  const bool startTag = closesStartTag(prev_, TEXMLToken::Text, lastText());
+  const bool startTag = closesStartTag(prev_, TEXMLToken::Text, lastTextView());
   const bool textRemains = pos_ + 1 < text_.size();
   bool taken = false;
   if (!JumpCommentStart.empty() && startTag && textRemains) taken = tryCommentJump();
@@ -534,6 +569,218 @@ void TEXMLParser::tryAccumulate() {
   advanceTo(end);
   buf_ = taken;
   changeTo(TEXMLToken::Tag, true);
+}
+
+// SAX mode: the common markup taken in one go. A start or end tag whose name
+// is plain, and an attribute written name="value" on one line, give the same
+// tokens, positions and path changes as the character steps, without them.
+// Anything else (and anything that would raise an error) is left to step():
+// the look ahead changes nothing until it has seen the whole piece.
+namespace {
+
+// The first index from i on whose character is a blank or control character
+// or one of Chars; n when none.
+template <char... Chars>
+size_t findBlankOr(const char* s, size_t i, size_t n) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' ');
+  while (i + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    // Unsigned v <= ' ': the minimum of both is v.
+    const __m128i hit = _mm_cmpeq_epi8(_mm_min_epu8(v, space), v) | (_mm_cmpeq_epi8(v, _mm_set1_epi8(Chars)) | ...);
+    if (const int bits = _mm_movemask_epi8(hit)) return i + static_cast<size_t>(__builtin_ctz(bits));
+    i += 16;
+  }
+#endif
+  for (; i < n; ++i) {
+    const char c = s[i];
+    if (static_cast<unsigned char>(c) <= ' ' || ((c == Chars) || ...)) return i;
+  }
+  return n;
+}
+
+}  // namespace
+
+// sendToken() for a SAX parser and a token that was not taken raw.
+__attribute__((always_inline)) inline void TEXMLParser::saxToken(TEXMLToken released, TEXMLToken entered) {
+  sax_->token(released, entered, false);
+  if (Accumulate || !JumpCommentStart.empty()) {
+    if (!closesStartTag(released, entered, lastTextView())) {
+      Accumulate = false;
+      JumpCommentStart.clear();
+      JumpCommentEnd.clear();
+    }
+  } else if (!JumpCommentEnd.empty()) {
+    JumpCommentEnd.clear();
+  }
+}
+
+// The token that ends with the text in view: as changeTo() for a change of kind
+// that has nothing to check.
+__attribute__((always_inline)) inline void TEXMLParser::finishToken(TEXMLToken kind, std::string_view text) {
+  const TEXMLToken old = cur_;
+  prev_ = old;
+  cur_ = kind;
+  setLastText(text);
+  buf_.clear();
+  saxToken(old, kind);
+}
+
+// "<!--" at pos_ - 1, in TAG: a comment on one line up to the first "-->".
+void TEXMLParser::saxComment() {
+  const char* s = text_.data();
+  const size_t n = text_.size();
+  const size_t a = pos_;  // the "!"
+  if (a + 2 >= n || s[a + 2] != '-') return;
+  const size_t end = text_.find("-->", a + 3);
+  if (end == std::string_view::npos || findAny<'\r', '\n'>(s, a + 3, end) != end) return;
+  // "!" and "-" are the tag's text; at the second "-" the tag becomes a comment.
+  column_ += 3;
+  pos_ = a + 2;
+  finishToken(TEXMLToken::Comment, std::string_view());
+  pos_ = a + 3;
+  if (stopped_) return;
+  column_ += static_cast<int>(end + 2 - (a + 2));
+  pos_ = end + 2;
+  finishToken(TEXMLToken::Text, std::string_view(s + a + 3, end - (a + 3)));
+  ++pos_;
+}
+
+bool TEXMLParser::saxMarkup() {
+  const char* s = text_.data();
+  const size_t n = text_.size();
+  if (cur_ == TEXMLToken::Text) {
+    // The text before the tag: taken by takeRun into buf_, or not yet taken.
+    // A text that starts a line at most and has no other line break needs no
+    // folding: it is a view of the document.
+    size_t lt = pos_;
+    std::string_view textView;
+    bool inView = false;
+    bool plain = false;
+    int line = line_, column = column_;
+    if (s[pos_] != '<') {
+      if (!buf_.empty()) return false;
+      size_t start = pos_, i = pos_;
+      size_t lastEnd = std::string_view::npos;
+      if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') {
+        lastEnd = i + 1;
+        start = i + 1;  // CR LF becomes LF
+        i += 2;
+      } else if (s[i] == '\n') {
+        lastEnd = i;
+        ++i;
+      }
+      // The same scan tells whether the text holds an entity.
+      lt = findAny<'<', '\r', '\n', '&'>(s, i, n);
+      plain = lt >= n || s[lt] != '&';
+      if (!plain) lt = findAny<'<', '\r', '\n'>(s, lt, n);
+      if (lt >= n || s[lt] != '<') return false;
+      textView = std::string_view(s + start, lt - start);
+      inView = true;
+      if (lastEnd == std::string_view::npos) {
+        column += static_cast<int>(lt - pos_);
+      } else {
+        ++line;
+        column = static_cast<int>(lt - 1 - lastEnd);
+      }
+    }
+    line_ = line;
+    column_ = column + 1;  // with the "<"
+    pos_ = lt;
+    {
+      const TEXMLToken old = cur_;
+      prev_ = old;
+      cur_ = TEXMLToken::Tag;
+      if (inView) {
+        setLastText(textView);
+        // No "&" and no line break but at its start: Characters need not
+        // look for the places to cut it.
+        if (plain) {
+          sax_->plainText_ = textView.data();
+          sax_->plainSize_ = textView.size();
+        }
+      } else {
+        lastText().swap(buf_);
+        buf_.clear();
+      }
+      saxToken(old, TEXMLToken::Tag);
+      sax_->plainText_ = nullptr;
+    }
+    const size_t a = lt + 1;
+    if (stopped_) {
+      pos_ = a;
+      return true;
+    }
+    // "<name>" or "</name>" or "<name " with a plain name; any other tag is
+    // left to the steps from its first character on.
+    // The scan notes a dot or a slash in the name (after an end tag's own).
+    const size_t from = a < n && s[a] == '/' ? a + 1 : a;
+    size_t j = findBlankOr<'>', '?', '-', '[', '.', '/'>(s, from, n);
+    plainName_ = !(j < n && (s[j] == '.' || s[j] == '/'));
+    if (!plainName_) j = findBlankOr<'>', '?', '-', '['>(s, j, n);
+    if (j >= n || j == a || s[a] == '!' || (s[j] != '>' && s[j] != ' ')) {
+      plainName_ = false;
+      pos_ = a;
+      if (j < n && s[j] == '-' && j == a + 1 && s[a] == '!') saxComment();
+      return true;
+    }
+    const std::string_view name(s + a, j - a);
+    column_ += static_cast<int>(j - a) + 1;
+    pos_ = j;
+    // Only a tag one level too deep reports, with the tag's text.
+    if (depth_ >= SAX_MAX_DEPTH) setText(buf_, name);
+    if (changePath(name)) {
+      if (s[j] == '>') {
+        finishToken(TEXMLToken::Text, name);
+        // Most elements ask for neither raw content nor a jump.
+        if (JumpCommentStart.empty() && !Accumulate)
+          JumpCommentEnd.clear();
+        else
+          afterStartTag();
+      } else {
+        finishToken(TEXMLToken::Attr, name);
+      }
+    }
+    plainName_ = false;
+    ++pos_;
+    return true;
+  }
+  if (cur_ == TEXMLToken::Attr) {
+    if (!buf_.empty()) return false;
+    if (s[pos_] == '>') {
+      // The end of a start tag after its attributes: the path is as it was.
+      ++column_;
+      finishToken(TEXMLToken::Text, std::string_view());
+      if (JumpCommentStart.empty() && !Accumulate)
+        JumpCommentEnd.clear();
+      else
+        afterStartTag();
+      ++pos_;
+      return true;
+    }
+    if (s[pos_] != ' ') return false;
+    // ' name="value"' on one line, with nothing the steps would report.
+    const size_t a = pos_ + 1;
+    const size_t j = findBlankOr<'"', '<', '>', '='>(s, a, n);
+    if (j + 1 >= n || j == a || s[j] != '=' || s[j + 1] != '"') return false;
+    const size_t v = findAny<'"', '\r', '\n'>(s, j + 2, n);
+    if (v >= n || s[v] != '"') return false;
+    if (v + 1 < n) {
+      const char next = s[v + 1];
+      if (next != '>' && static_cast<unsigned char>(next) >= 33 && next != '/') return false;
+    }
+    column_ += static_cast<int>(j + 2 - pos_);
+    finishToken(TEXMLToken::Value, std::string_view(s + a, j - a));
+    if (stopped_) {
+      pos_ = j + 2;
+      return true;
+    }
+    column_ += static_cast<int>(v - (j + 2)) + 1;
+    finishToken(TEXMLToken::Attr, std::string_view(s + j + 2, v - (j + 2)));
+    pos_ = v + 1;
+    return true;
+  }
+  return false;
 }
 
 void TEXMLParser::step(char c) {
@@ -748,6 +995,14 @@ std::string TECustomSAXParser::DecodeEntities(std::string_view text) {
   return out;
 }
 
+void TECustomSAXParser::AppendDecodedEntities(std::string& out, std::string_view text) {
+  if (findAny<'&'>(text.data(), 0, text.size()) == text.size()) {
+    out.append(text.data(), text.size());
+    return;
+  }
+  ForEachPiece(text, [&](std::string_view piece) { out.append(piece.data(), piece.size()); });
+}
+
 std::string TECustomSAXParser::DecodeAttributeValue(std::string_view text) {
   std::string out;
   decodeAttributeValue(text, out);
@@ -770,15 +1025,41 @@ bool TECustomSAXParser::Parse(std::string_view text) {
   // Tokens come straight to token(); errors through the event.
   tokenizer.sax_ = this;
   tokenizer.textInState_ = true;
+  tokenizer.path_ = &state_.Path;
+  plainText_ = nullptr;
   statePathKnown_ = false;
   tokenizer.OnError = [this](int code, const TEXMLState& st, bool& cont) { tokenError(code, st, cont); };
+  // A handler that throws leaves the state of its token, which must not
+  // point into the text any more once Parse is left.
   struct Detach {
-    TEXMLParser*& p;
-    ~Detach() { p = nullptr; }
-  } detach{tokenizer_};
+    TECustomSAXParser& p;
+    ~Detach() {
+      p.tokenizer_ = nullptr;
+      try {
+        if (p.textLazy_) p.takeText();
+      } catch (...) {
+        p.textLazy_ = false;
+      }
+    }
+  } detach{*this};
   tokenizer_ = &tokenizer;
   const bool ok = tokenizer.Tokenize(text);
   return ok && !stopped_;
+}
+
+void TECustomSAXParser::takeText() const {
+  setText(state_.Text, textView_);
+  textLazy_ = false;
+}
+
+void TECustomSAXParser::takeName() const {
+  setText(name_, nameView());
+  nameLazy_ = false;
+}
+
+inline std::string_view TECustomSAXParser::nameView() const {
+  if (!nameLazy_) return name_;
+  return part(state_.Path, nameStart_, nameEnd_ - nameStart_);
 }
 
 void TECustomSAXParser::raise(int code, const std::string& message) {
@@ -790,7 +1071,9 @@ void TECustomSAXParser::tokenError(int code, const TEXMLState& st, bool& Continu
   Continue = false;
   if (stopped_) return;
   if (tokenizer_) tokenizer_->keepTextHere();
+  if (nameLazy_) takeName();
   state_ = st;
+  textLazy_ = false;
   statePathKnown_ = false;
   nameOfPath_ = false;
   const std::string fmt = SAXErrorMessage(code);
@@ -817,7 +1100,8 @@ void TECustomSAXParser::reportEmpty(const std::string& name) {
   EndElement(name, state_.Accumulated);
 }
 
-void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) {
+// Inlined where the kinds are known, so that only their branch remains.
+__attribute__((always_inline)) inline void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) {
   if (stopped_) return;
   const TEXMLParser& tk = *tokenizer_;
   state_.Line = tk.line_;
@@ -825,17 +1109,17 @@ void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) 
   state_.Released = rel;
   state_.Entered = ent;
   state_.Accumulated = accumulated;
-  // state_.Text already holds the token's text (the tokenizer's last text).
+  // The token's text is already in the state (the tokenizer's last text), or
+  // a view of it.
   // The path is copied only when the tokenizer changed it since the last token.
   if (!statePathKnown_ || statePathVersion_ != tk.pathVersion_) {
-    setText(state_.Path, tk.path_);
     statePathVersion_ = tk.pathVersion_;
     statePathKnown_ = true;
     nameOfPath_ = false;
   }
   entered_ = ent;
   using K = TEXMLToken;
-  const std::string& text = state_.Text;
+  const std::string_view text = tokenText();
   bool unknown = false;
   switch (rel) {
     case K::Null: StartDocument(); break;
@@ -843,20 +1127,21 @@ void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) 
       if (ent == K::Text) {
         const std::string_view t = trimmed(text);
         if (!t.empty() && t[0] == '/') {
-          if (sameText(t.substr(1), name_)) {
-            EndElement(name_, state_.Accumulated);
+          if (sameText(part(t, 1, t.size() - 1), nameView())) {
+            EndElement(ElementName(), state_.Accumulated);
             // The path is empty or begins with a dot.
             if (state_.Path.empty()) ended_ = true;
           } else {
-            raise(SAX_ERR_END_TAG, Format(SAXErrorMessage(SAX_ERR_END_TAG), std::string(t), name_));
+            raise(SAX_ERR_END_TAG, Format(SAXErrorMessage(SAX_ERR_END_TAG), std::string(t), ElementName()));
           }
-        } else if (!std::memchr(t.data(), '/', t.size())) {
+        } else if (tk.plainName_ || findAny<'/'>(t.data(), 0, t.size()) == t.size()) {
           attributes_.Clear();
           started_ = true;
           startElementOfPath();
         } else {
           // An empty element without attributes: "name/".
           attributes_.Clear();
+          nameLazy_ = false;
           setText(name_, t.substr(0, t.size() - 1));
           nameOfPath_ = false;
           reportEmpty(name_);
@@ -875,7 +1160,7 @@ void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) 
         setText(attributes_.nextName(), trimmed(text));
       } else if (ent == K::Text) {
         if (trimmed(text) == "/")
-          reportEmpty(name_);
+          reportEmpty(ElementName());
         else
           startElementOfPath();
       } else {
@@ -892,7 +1177,7 @@ void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) 
       if (ent != K::Text)
         unknown = true;
       else if (!text.empty())
-        Comment(text);
+        Comment(State().Text);
       break;
     case K::CData:
       if (ent == K::Text) {
@@ -919,7 +1204,7 @@ void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) 
       break;
     case K::PIData:
       if (ent == K::Text || ent == K::Null) {
-        if (!sameTextIgnoreCase(piTarget_, "xml")) ProcessingInstruction(piTarget_, text);
+        if (!sameTextIgnoreCase(piTarget_, "xml")) ProcessingInstruction(piTarget_, State().Text);
       } else {
         unknown = true;
       }
@@ -929,15 +1214,18 @@ void TECustomSAXParser::token(TEXMLToken rel, TEXMLToken ent, bool accumulated) 
     raise(SAX_ERR_TOKEN_SEQUENCE,
           Format(SAXErrorMessage(SAX_ERR_TOKEN_SEQUENCE), TokenKindName(rel), TokenKindName(ent)));
   if (!nameOfPath_) {
-    setText(name_, pathName());
+    nameStart_ = tokenizer_->lastNameStart();
+    nameEnd_ = state_.Path.size();
+    nameLazy_ = true;
     nameOfPath_ = true;
   }
 }
 
 // The last name of state_.Path, which holds the tokenizer's path while a
 // token is handled (outside an empty element's StartElement).
-inline std::string_view TECustomSAXParser::pathName() const {
-  return std::string_view(state_.Path).substr(tokenizer_->lastNameStart());
+__attribute__((always_inline)) inline std::string_view TECustomSAXParser::pathName() const {
+  const size_t start = tokenizer_->lastNameStart();
+  return part(state_.Path, start, state_.Path.size() - start);
 }
 
 // StartElement with the last name of the state's path.
@@ -978,17 +1266,39 @@ void TECustomSAXParser::EndElement(const std::string& name, bool accumulated) {
   if (OnEndElement) OnEndElement(name, accumulated);
 }
 
-void TECustomSAXParser::Characters(const std::string& text, bool accumulated) {
+void TECustomSAXParser::Characters(std::string_view text, bool accumulated) {
   if (!OnCharacters) return;
+  const size_t n = text.size();
+  const char* s = text.data();
+  if (s == plainText_ && n == plainSize_ && n != 0 && !accumulated) {
+    // The text the reader found plain: cut after a line break at its start only.
+    if (s[0] == '\n' && n > 1) {
+      OnCharacters(std::string_view(s, 1), false);
+      OnCharacters(std::string_view(s + 1, n - 1), false);
+    } else {
+      OnCharacters(text, false);
+    }
+    return;
+  }
   // Raw text, and text that nothing cuts, come in one piece as they are.
-  if (accumulated || text.empty() || findAny<'&', '\n'>(text.data(), 0, text.size()) == text.size()) {
+  size_t i = n;
+  if (accumulated || n == 0 || (i = findAny<'&', '\n'>(s, 0, n)) == n) {
     OnCharacters(text, accumulated);
     return;
   }
-  ForEachPiece(text, [&](std::string_view piece) {
-    setText(piece_, piece);
-    OnCharacters(piece_, false);
-  });
+  // The runs up to and including each LF before the first "&"; from there on
+  // entities are decoded (and an entity's inside is never cut).
+  size_t start = 0;
+  for (; i < n; i = findAny<'&', '\n'>(s, i, n)) {
+    if (s[i] == '&') {
+      ForEachPiece(text.substr(start), [&](std::string_view piece) { OnCharacters(piece, false); });
+      return;
+    }
+    ++i;
+    OnCharacters(std::string_view(s + start, i - start), false);
+    start = i;
+  }
+  if (start < n) OnCharacters(std::string_view(s + start, n - start), false);
 }
 
 void TECustomSAXParser::ProcessingInstruction(const std::string& target, const std::string& data) {

@@ -76,7 +76,7 @@ public:
   TEXMLToken Kind() const { return cur_; }
   TEXMLToken PreviousKind() const { return prev_; }
   const std::string& LastText() const;
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return *path_; }
   const std::string& ElementName() const;
   int Line() const { return line_; }
   int Column() const { return column_; }
@@ -96,7 +96,12 @@ private:
   bool check(TEXMLToken from, TEXMLToken to);
   bool report(int code, TEXMLToken released, TEXMLToken entered, int column);
   void sendToken(TEXMLToken released, TEXMLToken entered, bool accumulated);
-  bool updatePath(const std::string& text);
+  bool updatePath(std::string_view text);
+  bool changePath(std::string_view t);
+  bool saxMarkup();
+  void saxComment();
+  void finishToken(TEXMLToken kind, std::string_view text);
+  void saxToken(TEXMLToken released, TEXMLToken entered);
   void afterStartTag();
   bool tryCommentJump();
   void tryAccumulate();
@@ -104,6 +109,8 @@ private:
   void advanceTo(size_t index);
   bool takeRun();
   std::string& lastText();
+  std::string_view lastTextView() const;
+  void setLastText(std::string_view text);
   void keepTextHere();
   void setNameLength(size_t length);
   size_t lastNameStart() const;
@@ -121,7 +128,10 @@ private:
   // token on copies no text.
   std::string lastText_;
   bool textInState_ = false;
-  std::string path_;
+  // The path: ownPath_, or while a SAX parser takes the tokens the path of its
+  // state, which then follows every change without a copy.
+  std::string ownPath_;
+  std::string* path_ = &ownPath_;
   // The current element name: the last nameLength_ characters of path_,
   // copied to name_ when asked for.
   size_t nameLength_ = 0;
@@ -131,6 +141,8 @@ private:
   int depth_ = 0;             // names in path_
   int column_ = 0;
   bool questionSeen_ = false;
+  // The tag name being handled holds no "." and no "/" (but an end tag's first).
+  bool plainName_ = false;
   bool stopped_ = false;
   TEXMLState token_;                  // the state OnToken receives, reused from token to token
   unsigned pathVersion_ = 0;          // counts the changes of path_
@@ -173,7 +185,8 @@ public:
       std::function<void(const std::string& localName, TESAXAttributes& attributes, bool& Accumulate,
                          std::string& JumpCommentStart, std::string& JumpCommentEnd)>;
   using EndElementEvent = std::function<void(const std::string& name, bool accumulated)>;
-  using CharactersEvent = std::function<void(const std::string& text, bool accumulated)>;
+  // The text is a view that holds only while the handler runs.
+  using CharactersEvent = std::function<void(std::string_view text, bool accumulated)>;
   using ProcessingInstructionEvent = std::function<void(const std::string& target, const std::string& data)>;
   using CommentEvent = std::function<void(const std::string& text)>;
   // The receiver decides what becomes of the error (raise a copy, log it, ...).
@@ -190,8 +203,14 @@ public:
   bool Parse(std::string_view text);
 
   // The state of the token being handled (line, column, path), for handlers.
-  const TEXMLState& State() const { return state_; }
-  const std::string& ElementName() const { return name_; }
+  const TEXMLState& State() const {
+    if (textLazy_) takeText();
+    return state_;
+  }
+  const std::string& ElementName() const {
+    if (nameLazy_) takeName();
+    return name_;
+  }
   bool Stopped() const { return stopped_; }
 
   DocumentEvent OnStartDocument;
@@ -207,6 +226,8 @@ public:
 
   // The five predefined entities become their characters; others stay as written.
   static std::string DecodeEntities(std::string_view text);
+  // The same, appended to out.
+  static void AppendDecodedEntities(std::string& out, std::string_view text);
   // Character data cut the way OnCharacters receives it: after each LF and
   // around each decoded entity; empty pieces left out.
   static std::vector<std::string> CharacterPieces(std::string_view text);
@@ -218,7 +239,7 @@ protected:
   virtual void EndDocument();
   virtual void StartElement(const std::string& name, TESAXAttributes& attributes);
   virtual void EndElement(const std::string& name, bool accumulated);
-  virtual void Characters(const std::string& text, bool accumulated);
+  virtual void Characters(std::string_view text, bool accumulated);
   virtual void ProcessingInstruction(const std::string& target, const std::string& data);
   virtual void Comment(const std::string& text);
   virtual void StartCData();
@@ -239,16 +260,33 @@ private:
   std::string_view pathName() const;
 
   TESAXAttributes attributes_;
-  std::string name_;
+  // The current element name; when nameLazy_, the part [nameStart_, nameEnd_)
+  // of state_.Path, copied into name_ only when asked for or before the path
+  // loses that part.
+  mutable std::string name_;
+  mutable bool nameLazy_ = false;
+  size_t nameStart_ = 0;
+  size_t nameEnd_ = 0;
+  void takeName() const;
+  std::string_view nameView() const;
   bool stopped_ = false;
   std::string piTarget_;
   bool started_ = false;
   bool ended_ = false;
   TEXMLToken entered_ = TEXMLToken::Null;
   TEXMLParser* tokenizer_ = nullptr;
-  TEXMLState state_;
+  // The text of a token that the reader took straight from the document is
+  // kept as a view, and copied into state_ only when State() is asked for.
+  mutable TEXMLState state_;
+  std::string_view textView_;
+  mutable bool textLazy_ = false;
+  void takeText() const;
+  std::string_view tokenText() const { return textLazy_ ? textView_ : std::string_view(state_.Text); }
   std::string elementName_;  // the name StartElement receives from a tag
-  std::string piece_;        // the piece of character data being handed on
+  // The text of the token being handled when the reader found it to hold no
+  // "&" and no line break but at its start.
+  const char* plainText_ = nullptr;
+  size_t plainSize_ = 0;
   // The tokenizer's path version that state_.Path holds, when known.
   unsigned statePathVersion_ = 0;
   bool statePathKnown_ = false;

@@ -237,14 +237,14 @@ void TQXAXParser::EndElement(const std::string& name, bool accumulated) {
   clearCollected();
 }
 
-void TQXAXParser::Characters(const std::string& text, bool accumulated) {
+void TQXAXParser::Characters(std::string_view text, bool accumulated) {
   if (inCData_) {
     cdata_ += text;
   } else if (accumulated) {
     chars_ = text;
     raw_ = true;
   } else if (!raw_) {
-    chars_ += DecodeEntities(text);
+    AppendDecodedEntities(chars_, text);
   }
   TECustomSAXParser::Characters(text, accumulated);
 }

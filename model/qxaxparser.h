@@ -53,7 +53,7 @@ public:
 protected:
   void StartElement(const std::string& name, TESAXAttributes& attributes) override;
   void EndElement(const std::string& name, bool accumulated) override;
-  void Characters(const std::string& text, bool accumulated) override;
+  void Characters(std::string_view text, bool accumulated) override;
   void ProcessingInstruction(const std::string& target, const std::string& data) override;
   void Comment(const std::string& text) override;
   void StartCData() override;

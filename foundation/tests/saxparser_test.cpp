@@ -33,8 +33,8 @@ struct Transcript {
     p.OnEndElement = [this](const std::string& name, bool acc) {
       lines.push_back("end " + name + (acc ? " acc" : ""));
     };
-    p.OnCharacters = [this](const std::string& text, bool acc) {
-      lines.push_back("chars [" + text + "]" + (acc ? " acc" : ""));
+    p.OnCharacters = [this](std::string_view text, bool acc) {
+      lines.push_back("chars [" + std::string(text) + "]" + (acc ? " acc" : ""));
     };
     p.OnProcessingInstruction = [this](const std::string& t, const std::string& d) {
       lines.push_back("pi " + t + " [" + d + "]");
@@ -331,7 +331,7 @@ TEST(SAXParser, AmpersandsWithoutSemicolonStayAsWritten) {
   const std::string amps(100000, '&');
   TECustomSAXParser p;
   std::vector<std::string> pieces;
-  p.OnCharacters = [&](const std::string& text, bool) { pieces.push_back(text); };
+  p.OnCharacters = [&](std::string_view text, bool) { pieces.emplace_back(text); };
   EXPECT_TRUE(p.Parse("<a>&lt;" + amps + "\ny&amp</a>"));
   ASSERT_EQ(pieces.size(), 3u);
   EXPECT_EQ(pieces[0], "<");
@@ -364,6 +364,83 @@ TEST(SAXParser, ShippedFilesReadWhole) {
     }
   }
   EXPECT_GE(files, 10);
+}
+
+// The position, kinds, text and path a handler sees in State() are those of
+// the token being handled, exactly as the tokenizer alone reports them: for
+// the studio's own files as committed, and for a page written the way the
+// studio writes it (tabs, CR LF, attributes, entities), with lone line ends,
+// comments and empty elements mixed in.
+TEST(SAXParser, HandlersSeeTheTokenizersStates) {
+  std::vector<std::pair<std::string, std::string>> docs;
+  docs.emplace_back("page",
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<page basedon=\"!parent\" locked=\"false\">\r\n"
+                    "\t<title>Page &amp; more</title>\r\n\t<elements>\r\n\t\t<text name=\"Intro\" id=\"10\">\r\n"
+                    "\t\t\t<rect>\r\n\t\t\t\t<left>20</left>\r\n\t\t\t\t<top>40</top>\r\n\t\t\t</rect>\r\n"
+                    "\t\t\t<value>Hats\r\nand socks\nfor &lt;all&gt;</value>\r\n\t\t\t<!-- note -->\r\n"
+                    "\t\t\t<img src=\"a.png\"/>\r\n\t\t\t<br/>\n\t\t\t<e  a=\"1\"  b=\"2\" ></e>\r\r\n"
+                    "\t\t</text>\r\n\t</elements>\r\n</page>\r\n");
+  for (const char* folder : {"/library", "/samples"}) {
+    QDirIterator it(QString(QX_SOURCE_ROOT) + folder, {"*.qx??", "*.xml"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      QFile f(it.next());
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      docs.emplace_back(f.fileName().toStdString(), f.readAll().toStdString());
+    }
+  }
+  for (const auto& [name, text] : docs) {
+    std::vector<TEXMLState> tokens;
+    TEXMLParser tokenizer;
+    tokenizer.OnToken = [&](const TEXMLState& st) { tokens.push_back(st); };
+    ASSERT_TRUE(tokenizer.Tokenize(text)) << name;
+
+    TECustomSAXParser p;
+    size_t next = 0;  // the tokens are met in order
+    int events = 0;
+    // An empty element's start is reported with its own name on the path.
+    auto check = [&](const std::string& event, const std::string& ownName = {}) {
+      const TEXMLState& s = p.State();
+      ++events;
+      for (; next < tokens.size(); ++next) {
+        const TEXMLState& t = tokens[next];
+        if (t.Line == s.Line && t.Column == s.Column && t.Released == s.Released && t.Entered == s.Entered &&
+            t.Accumulated == s.Accumulated && t.Text == s.Text &&
+            (t.Path == s.Path || (!ownName.empty() && t.Path + "." + ownName == s.Path)))
+          return;
+      }
+      ADD_FAILURE() << name << ": " << event << " at " << s.Line << ":" << s.Column << " text [" << s.Text
+                    << "] path [" << s.Path << "] matches no token";
+      next = 0;
+    };
+    p.OnStartElement = [&](const std::string& n, TESAXAttributes&, bool&, std::string&, std::string&) {
+      check("start " + n, n);
+    };
+    p.OnEndElement = [&](const std::string& n, bool) { check("end " + n); };
+    p.OnCharacters = [&](std::string_view t, bool) { check("chars [" + std::string(t) + "]"); };
+    p.OnComment = [&](const std::string& t) { check("comment [" + t + "]"); };
+    p.OnProcessingInstruction = [&](const std::string& t, const std::string&) { check("pi " + t); };
+    EXPECT_TRUE(p.Parse(text)) << name;
+    EXPECT_GT(events, 0) << name;
+  }
+}
+
+// A tag's text is kept as a view of the document while it is handled; when a
+// handler raises, the state it leaves still holds that text after the
+// document itself is gone.
+TEST(SAXParser, StateOutlivesTheTextWhenAHandlerRaises) {
+  TECustomSAXParser p;
+  p.OnStartElement = [](const std::string& n, TESAXAttributes&, bool&, std::string&, std::string&) {
+    if (n == "stop") throw std::runtime_error("stop");
+  };
+  {
+    const std::string text = "<r a=\"1\">\r\n\t<stop>x</stop></r>";
+    EXPECT_THROW(p.Parse(text), std::runtime_error);
+  }
+  EXPECT_EQ(p.State().Text, "stop");
+  EXPECT_EQ(p.State().Path, ".r.stop");
+  EXPECT_EQ(p.State().Line, 2);
+  EXPECT_EQ(p.State().Column, 7);
+  EXPECT_EQ(p.ElementName(), "r");
 }
 
 TEST(SAXParser, KindNamesAndMessages) {

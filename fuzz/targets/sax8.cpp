@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   };
   parser.OnEndElement = [&](const std::string&, bool) { ++events; };
-  parser.OnCharacters = [&](const std::string& t, bool) { events += t.size(); };
+  parser.OnCharacters = [&](std::string_view t, bool) { events += t.size(); };
   parser.OnComment = [&](const std::string& t) { events += t.size(); };
   parser.OnProcessingInstruction = [&](const std::string&, const std::string& d) { events += d.size(); };
   parser.OnError = [&](const ESAXError& e) { events += e.Message().size(); };
