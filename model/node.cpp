@@ -188,24 +188,8 @@ void TOMNode::ExcludeState(TOMNodeState bits, bool, bool includeSelf) {
 
 constinit thread_local TOMNode::TStateWalk TOMNode::g_stateWalk;
 
-void TOMNode::WalkState(TOMNode* node, TOMNodeState bits, bool include) {
-  if (!node) return;
+void TOMNode::OpenWalkState(TOMNode* node, TOMNodeState bits, bool include) {
   TStateWalk& walk = g_stateWalk;
-  if (walk.depth > 0 && walk.bits == bits && walk.include == include) {
-    // A step of the walk under way: once per node.
-    if (node->stateWalkMark_ == walk.current) return;
-    node->stateWalkMark_ = walk.current;
-    ++walk.depth;
-    struct Leave {
-      TStateWalk& walk;
-      ~Leave() { --walk.depth; }
-    } leave{walk};
-    if (include)
-      node->IncludeState(bits, true, true);
-    else
-      node->ExcludeState(bits, true, true);
-    return;
-  }
   // A new walk, or one with other bits inside the walk under way, which goes on afterwards.
   const TStateWalk outer = walk;
   walk.current = ++walk.last;

@@ -246,6 +246,8 @@ public:
   static void WalkState(TOMNode* node, TOMNodeState bits, bool include);
 
  private:
+  static void OpenWalkState(TOMNode* node, TOMNodeState bits, bool include);
+
   // The deep state walk under way on this thread: nodes carry the number of
   // the walk that visited them.
   struct TStateWalk {
@@ -381,6 +383,28 @@ private:
   // The deep state walk that last visited the node (WalkState).
   std::uint32_t stateWalkMark_ = 0;
 };
+
+// A step of the walk under way stays inline (once per node); anything else
+// opens a walk.
+inline void TOMNode::WalkState(TOMNode* node, TOMNodeState bits, bool include) {
+  if (!node) return;
+  TStateWalk& walk = g_stateWalk;
+  if (!walk.Joins(bits, include)) {
+    OpenWalkState(node, bits, include);
+    return;
+  }
+  if (node->stateWalkMark_ == walk.current) return;
+  node->stateWalkMark_ = walk.current;
+  ++walk.depth;
+  struct Leave {
+    TStateWalk& walk;
+    ~Leave() { --walk.depth; }
+  } leave{walk};
+  if (include)
+    node->IncludeState(bits, true, true);
+  else
+    node->ExcludeState(bits, true, true);
+}
 
 // The node as T when its class tags say it is one (T::kClassTags), else nil.
 template <class T>
