@@ -681,9 +681,14 @@ TEST_F(ElementTest, AFailedDeepStateChangeLeavesLaterChangesWhole) {
   EXPECT_TRUE(root->HasState(nsUpdating));  // what was reached keeps the bits
   EXPECT_FALSE(raw->HasState(nsUpdating));
 
-  // Shallow: the node only, although a walk of the same bits failed.
-  after->IncludeState(nsUpdating);
-  EXPECT_TRUE(after->HasState(nsUpdating));
+  // The same change again, at once: it reaches every node, the one that failed included.
+  root->IncludeState(nsUpdating, true);
+  for (TOMNode* n : std::initializer_list<TOMNode*>{root.get(), raw, after, base.get()})
+    EXPECT_TRUE(n->HasState(nsUpdating)) << n->GetName();
+  // Shallow: the node only.
+  root->ExcludeState(nsUpdating);
+  EXPECT_FALSE(root->HasState(nsUpdating));
+  EXPECT_TRUE(raw->HasState(nsUpdating));
   // Deep, same bits and other bits: every node, the shared base included.
   for (TOMNodeState bits : {nsUpdating, nsResetting}) {
     root->ExcludeState(bits, true);
