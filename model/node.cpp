@@ -186,40 +186,10 @@ void TOMNode::ExcludeState(TOMNodeState bits, bool, bool includeSelf) {
   if (includeSelf) state_ &= ~bits;
 }
 
-namespace {
+constinit thread_local TOMNode::TStateWalk TOMNode::g_stateWalk;
 
-// The deep state walk under way on this thread: nodes carry the number of
-// the walk that visited them.
-struct TStateWalk {
-  std::uint32_t last = 0;
-  std::uint32_t current = 0;
-  TOMNodeState bits = 0;
-  bool include = false;
-  int depth = 0;
-};
-
-thread_local TStateWalk g_stateWalk;
-
-}  // namespace
-
-void TOMNode::WalkState(TOMNode* node, TOMNodeState bits, bool include) {
-  if (!node) return;
+void TOMNode::OpenWalkState(TOMNode* node, TOMNodeState bits, bool include) {
   TStateWalk& walk = g_stateWalk;
-  if (walk.depth > 0 && walk.bits == bits && walk.include == include) {
-    // A step of the walk under way: once per node.
-    if (node->stateWalkMark_ == walk.current) return;
-    node->stateWalkMark_ = walk.current;
-    ++walk.depth;
-    struct Leave {
-      TStateWalk& walk;
-      ~Leave() { --walk.depth; }
-    } leave{walk};
-    if (include)
-      node->IncludeState(bits, true, true);
-    else
-      node->ExcludeState(bits, true, true);
-    return;
-  }
   // A new walk, or one with other bits inside the walk under way, which goes on afterwards.
   const TStateWalk outer = walk;
   walk.current = ++walk.last;
@@ -244,9 +214,8 @@ void TOMNode::WalkState(TOMNode* node, TOMNodeState bits, bool include) {
     node->ExcludeState(bits, true, true);
 }
 
-TOMNode::TStateWalkScope::TStateWalkScope(TOMNode* node, TOMNodeState bits, bool include, bool deep) {
+void TOMNode::TStateWalkScope::Open(TOMNode* node, TOMNodeState bits, bool include) {
   TStateWalk& walk = g_stateWalk;
-  if (!deep || (walk.depth > 0 && walk.bits == bits && walk.include == include)) return;
   opened_ = true;
   current_ = walk.current;
   bits_ = walk.bits;
@@ -260,8 +229,7 @@ TOMNode::TStateWalkScope::TStateWalkScope(TOMNode* node, TOMNodeState bits, bool
   if (node) node->stateWalkMark_ = walk.current;
 }
 
-TOMNode::TStateWalkScope::~TStateWalkScope() {
-  if (!opened_) return;
+void TOMNode::TStateWalkScope::Close() {
   TStateWalk& walk = g_stateWalk;
   walk.current = current_;
   walk.bits = bits_;

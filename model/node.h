@@ -244,17 +244,44 @@ public:
   // node that designer nodes at several levels show, a base that many
   // elements share). Taking the same bits in or out twice changes nothing.
   static void WalkState(TOMNode* node, TOMNodeState bits, bool include);
+
+ private:
+  static void OpenWalkState(TOMNode* node, TOMNodeState bits, bool include);
+
+  // The deep state walk under way on this thread: nodes carry the number of
+  // the walk that visited them.
+  struct TStateWalk {
+    std::uint32_t last = 0;
+    std::uint32_t current = 0;
+    TOMNodeState bits = 0;
+    bool include = false;
+    int depth = 0;
+    // Whether a change of these bits is a step of the walk under way.
+    bool Joins(TOMNodeState b, bool inc) const { return depth > 0 && bits == b && include == inc; }
+  };
+  static constinit thread_local TStateWalk g_stateWalk;
+
+ public:
   // Held by a deep IncludeState or ExcludeState for as long as it runs, so
   // that all its steps (children, base, source, model page) make one walk;
   // joins the walk under way when that one has the same bits.
   class TStateWalkScope {
   public:
-    TStateWalkScope(TOMNode* node, TOMNodeState bits, bool include, bool deep);
-    ~TStateWalkScope();
+    // Shallow changes and steps of the walk under way stay inline: they are
+    // by far the most frequent and need nothing to be saved.
+    TStateWalkScope(TOMNode* node, TOMNodeState bits, bool include, bool deep) {
+      if (deep && !g_stateWalk.Joins(bits, include)) Open(node, bits, include);
+    }
+    ~TStateWalkScope() {
+      if (opened_) Close();
+    }
     TStateWalkScope(const TStateWalkScope&) = delete;
     TStateWalkScope& operator=(const TStateWalkScope&) = delete;
 
   private:
+    void Open(TOMNode* node, TOMNodeState bits, bool include);
+    void Close();
+
     bool opened_ = false;
     std::uint32_t current_ = 0;
     TOMNodeState bits_ = 0;
@@ -356,6 +383,28 @@ private:
   // The deep state walk that last visited the node (WalkState).
   std::uint32_t stateWalkMark_ = 0;
 };
+
+// A step of the walk under way stays inline (once per node); anything else
+// opens a walk.
+inline void TOMNode::WalkState(TOMNode* node, TOMNodeState bits, bool include) {
+  if (!node) return;
+  TStateWalk& walk = g_stateWalk;
+  if (!walk.Joins(bits, include)) {
+    OpenWalkState(node, bits, include);
+    return;
+  }
+  if (node->stateWalkMark_ == walk.current) return;
+  node->stateWalkMark_ = walk.current;
+  ++walk.depth;
+  struct Leave {
+    TStateWalk& walk;
+    ~Leave() { --walk.depth; }
+  } leave{walk};
+  if (include)
+    node->IncludeState(bits, true, true);
+  else
+    node->ExcludeState(bits, true, true);
+}
 
 // The node as T when its class tags say it is one (T::kClassTags), else nil.
 template <class T>

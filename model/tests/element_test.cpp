@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <stdexcept>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -641,6 +644,60 @@ TEST_F(ElementTest, DeepStateChangesReachASharedBaseAndEveryChild) {
   EXPECT_TRUE(root->HasState(nsResetting));
   EXPECT_FALSE(base->HasState(nsResetting));
   EXPECT_FALSE(root->Children().GetElement(0)->HasState(nsResetting));
+}
+
+// An element that fails once when a state change reaches it.
+class TFailingStateElement : public TBaseElement {
+  QX_OM_NODE_CLASS(TFailingStateElement)
+  explicit TFailingStateElement(TOMNode* owner = nullptr) : TBaseElement(owner) {}
+  void IncludeState(TOMNodeState bits, bool deep, bool includeSelf) override {
+    if (failNext) {
+      failNext = false;
+      throw std::runtime_error("state");
+    }
+    TBaseElement::IncludeState(bits, deep, includeSelf);
+  }
+  bool failNext = false;
+};
+
+// A deep change that fails half-way leaves no walk behind: the next changes,
+// shallow and deep, of the same bits and of others, reach every node again.
+TEST_F(ElementTest, AFailedDeepStateChangeLeavesLaterChangesWhole) {
+  NodePtr<TBaseElement> base = OwnedBase();
+  NodePtr<TBaseElement> root = MakeNode<TBaseElement>();
+  root->SetElementType(kPanel);
+  NodePtr<TFailingStateElement> failing = MakeNode<TFailingStateElement>();
+  failing->SetName("failing");
+  failing->SetElementType(kPanel);
+  TFailingStateElement* raw = failing.get();
+  ASSERT_GE(root->Children().Add(raw), 0);
+  (void)failing.release();
+  TBaseElement* after = root->Children().AddElement("after", kPanel);
+  after->SetBase(base.get());
+  raw->SetBase(base.get());
+
+  raw->failNext = true;
+  EXPECT_THROW(root->IncludeState(nsUpdating, true), std::runtime_error);
+  EXPECT_TRUE(root->HasState(nsUpdating));  // what was reached keeps the bits
+  EXPECT_FALSE(raw->HasState(nsUpdating));
+
+  // The same change again, at once: it reaches every node, the one that failed included.
+  root->IncludeState(nsUpdating, true);
+  for (TOMNode* n : std::initializer_list<TOMNode*>{root.get(), raw, after, base.get()})
+    EXPECT_TRUE(n->HasState(nsUpdating)) << n->GetName();
+  // Shallow: the node only.
+  root->ExcludeState(nsUpdating);
+  EXPECT_FALSE(root->HasState(nsUpdating));
+  EXPECT_TRUE(raw->HasState(nsUpdating));
+  // Deep, same bits and other bits: every node, the shared base included.
+  for (TOMNodeState bits : {nsUpdating, nsResetting}) {
+    root->ExcludeState(bits, true);
+    for (TOMNode* n : std::initializer_list<TOMNode*>{root.get(), raw, after, base.get()})
+      EXPECT_FALSE(n->HasState(bits)) << n->GetName() << " " << bits;
+    root->IncludeState(bits, true);
+    for (TOMNode* n : std::initializer_list<TOMNode*>{root.get(), raw, after, base.get()})
+      EXPECT_TRUE(n->HasState(bits)) << n->GetName() << " " << bits;
+  }
 }
 
 // The casts by class tags answer as dynamic_cast does.
