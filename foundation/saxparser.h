@@ -207,6 +207,8 @@ public:
     if (textLazy_) takeText();
     return state_;
   }
+  // The line of State() without making the state whole (no copy of its text).
+  int Line() const { return state_.Line; }
   const std::string& ElementName() const {
     if (nameLazy_) takeName();
     return name_;

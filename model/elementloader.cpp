@@ -489,7 +489,7 @@ void TElementLoader::Finish() {
 // --- positions and stacks ----------------------------------------------------------------------
 
 std::string TElementLoader::Position() const {
-  if (parser_) return Format(kPosition, fileName_, parser_->GetState().Line);
+  if (parser_) return Format(kPosition, fileName_, parser_->Line());
   return parent_ ? parent_->Position() : std::string();
 }
 
@@ -1052,7 +1052,7 @@ void TElementLoader::EndProperty(TFrame& frame, const std::string& tag, TPropert
   TOMDef* def = frame.Def ? frame.Def : prop->GetDefinition();
   std::string value = ValueOf(prop, def, characters, cdata, comment);
   if (!isElement && frame.Rule)
-    value = ConvertPropertyValue(*frame.Rule, prop, value, fileName_, parser_ ? parser_->GetState().Line : 0);
+    value = ConvertPropertyValue(*frame.Rule, prop, value, fileName_, parser_ ? parser_->Line() : 0);
   value = ReplaceSecurityTexts(value);
 
   if (StartsWithText(restrRules_, "*")) {
