@@ -422,9 +422,9 @@ bool TElementLoader::Prepare(const std::string& path) {
 void TElementLoader::SetUpParser() {
   parser_ = std::make_unique<TQXAXParser>();
   if (useCache_ && DictPool()) parser_->TranslationFileName = fileName_;
-  parser_->OnStartElement = [this](const std::string& name, TESAXAttributes& attributes, bool& accumulate,
+  parser_->OnStartElement = [this](std::string_view name, TESAXAttributes& attributes, bool& accumulate,
                                    std::string& jumpStart, std::string& jumpEnd) {
-    StartElement(name, attributes, accumulate, jumpStart, jumpEnd);
+    StartElement(std::string(name), attributes, accumulate, jumpStart, jumpEnd);
   };
   parser_->OnEndElementData = [this](const std::string& name, const std::string& characters, bool accumulated,
                                      const std::string& cdata, const std::string& comment) {
