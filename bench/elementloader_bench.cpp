@@ -134,9 +134,9 @@ void OwnSax(benchmark::State& state) {
     long events = 0;
     for (const std::string& bytes : pages.bytes) {
       qx::TECustomSAXParser parser;
-      parser.OnStartElement = [&](const std::string&, qx::TESAXAttributes& attributes, bool&, std::string&,
+      parser.OnStartElement = [&](std::string_view, qx::TESAXAttributes& attributes, bool&, std::string&,
                                   std::string&) { events += 1 + attributes.Count(); };
-      parser.OnEndElement = [&](const std::string&, bool) {};
+      parser.OnEndElement = [&](std::string_view, bool) {};
       parser.OnCharacters = [&](std::string_view t, bool) { events += static_cast<long>(t.size()); };
       parser.OnComment = [&](const std::string&) {};
       if (!parser.Parse(bytes)) return false;

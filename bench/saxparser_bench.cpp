@@ -50,12 +50,11 @@ void OwnSax(benchmark::State& state) {
   for (auto _ : state) {
     // A fresh parser per document, as the readers use it.
     qx::TECustomSAXParser parser;
-    parser.OnStartElement = [&](const std::string&, qx::TESAXAttributes& attributes, bool&, std::string&,
-                                std::string&) {
+    parser.OnStartElement = [&](std::string_view, qx::TESAXAttributes& attributes, bool&, std::string&, std::string&) {
       ++counts.elements;
       counts.attributes += attributes.Count();
     };
-    parser.OnEndElement = [&](const std::string&, bool) {};
+    parser.OnEndElement = [&](std::string_view, bool) {};
     parser.OnCharacters = [&](std::string_view t, bool) { counts.text += static_cast<long>(t.size()); };
     parser.OnComment = [&](const std::string&) {};
     if (!parser.Parse(bytes)) state.SkipWithError("parse failed");

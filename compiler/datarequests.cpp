@@ -173,7 +173,7 @@ void TDataReqList::Parse(const std::string& text) {
 
 void TDataReqList::ParseXml(const std::string& text) {
   TQXAXParser parser;
-  parser.OnStartElement = [this](const std::string& name, TESAXAttributes& a, bool&, std::string&, std::string&) {
+  parser.OnStartElement = [this](std::string_view name, TESAXAttributes& a, bool&, std::string&, std::string&) {
     if (name == "dataRequest") {
       current_ = AddRequest(Attr(a, "name"), Attr(a, "instance"));
       currentParam_ = nullptr;

@@ -88,7 +88,7 @@ TSysinfoParser::TSysinfoParser(TVarPool* pool) : pool_(pool ? pool : &VarPool())
 std::string TSysinfoParser::Parse(const std::string& text) {
   TQXAXParser parser;
   std::string name, type, error;
-  parser.OnStartElement = [&](const std::string& element, TESAXAttributes& attributes, bool&, std::string&,
+  parser.OnStartElement = [&](std::string_view element, TESAXAttributes& attributes, bool&, std::string&,
                               std::string&) {
     if (element != "param") return;
     name = attributes.GetValueByName("name");

@@ -1090,7 +1090,7 @@ void TECustomSAXParser::tokenError(int code, const TEXMLState& st, bool& Continu
   raise(code, message);
 }
 
-void TECustomSAXParser::reportEmpty(const std::string& name) {
+void TECustomSAXParser::reportEmpty(std::string_view name) {
   // Nothing else changes the path while the handlers run.
   const size_t saved = state_.Path.size();
   state_.Path += '.';
@@ -1128,7 +1128,7 @@ __attribute__((always_inline)) inline void TECustomSAXParser::token(TEXMLToken r
         const std::string_view t = trimmed(text);
         if (!t.empty() && t[0] == '/') {
           if (sameText(part(t, 1, t.size() - 1), nameView())) {
-            EndElement(ElementName(), state_.Accumulated);
+            EndElement(nameView(), state_.Accumulated);
             // The path is empty or begins with a dot.
             if (state_.Path.empty()) ended_ = true;
           } else {
@@ -1230,8 +1230,7 @@ __attribute__((always_inline)) inline std::string_view TECustomSAXParser::pathNa
 
 // StartElement with the last name of the state's path.
 void TECustomSAXParser::startElementOfPath() {
-  setText(elementName_, pathName());
-  StartElement(elementName_, attributes_);
+  StartElement(pathName(), attributes_);
 }
 
 void TECustomSAXParser::StartDocument() {
@@ -1242,7 +1241,7 @@ void TECustomSAXParser::EndDocument() {
   if (OnEndDocument) OnEndDocument();
 }
 
-void TECustomSAXParser::StartElement(const std::string& name, TESAXAttributes& attributes) {
+void TECustomSAXParser::StartElement(std::string_view name, TESAXAttributes& attributes) {
   bool accumulate = false;
   std::string jumpStart, jumpEnd;
   if (OnStartElement) OnStartElement(name, attributes, accumulate, jumpStart, jumpEnd);
@@ -1257,7 +1256,7 @@ void TECustomSAXParser::StartElement(const std::string& name, TESAXAttributes& a
   if (!jumpEnd.empty() || !tokenizer_->JumpCommentEnd.empty()) tokenizer_->JumpCommentEnd.swap(jumpEnd);
 }
 
-void TECustomSAXParser::EndElement(const std::string& name, bool accumulated) {
+void TECustomSAXParser::EndElement(std::string_view name, bool accumulated) {
   if (tokenizer_) {
     tokenizer_->Accumulate = false;
     tokenizer_->JumpCommentStart.clear();

@@ -182,9 +182,10 @@ class TECustomSAXParser {
 public:
   using DocumentEvent = std::function<void()>;
   using StartElementEvent =
-      std::function<void(const std::string& localName, TESAXAttributes& attributes, bool& Accumulate,
+      std::function<void(std::string_view localName, TESAXAttributes& attributes, bool& Accumulate,
                          std::string& JumpCommentStart, std::string& JumpCommentEnd)>;
-  using EndElementEvent = std::function<void(const std::string& name, bool accumulated)>;
+  // The element names of both are views that hold only while the handler runs.
+  using EndElementEvent = std::function<void(std::string_view name, bool accumulated)>;
   // The text is a view that holds only while the handler runs.
   using CharactersEvent = std::function<void(std::string_view text, bool accumulated)>;
   using ProcessingInstructionEvent = std::function<void(const std::string& target, const std::string& data)>;
@@ -207,6 +208,8 @@ public:
     if (textLazy_) takeText();
     return state_;
   }
+  // The line of State() without making the state whole (no copy of its text).
+  int Line() const { return state_.Line; }
   const std::string& ElementName() const {
     if (nameLazy_) takeName();
     return name_;
@@ -237,8 +240,8 @@ public:
 protected:
   virtual void StartDocument();
   virtual void EndDocument();
-  virtual void StartElement(const std::string& name, TESAXAttributes& attributes);
-  virtual void EndElement(const std::string& name, bool accumulated);
+  virtual void StartElement(std::string_view name, TESAXAttributes& attributes);
+  virtual void EndElement(std::string_view name, bool accumulated);
   virtual void Characters(std::string_view text, bool accumulated);
   virtual void ProcessingInstruction(const std::string& target, const std::string& data);
   virtual void Comment(const std::string& text);
@@ -255,7 +258,7 @@ private:
   static void decodeAttributeValue(std::string_view text, std::string& out);
   void tokenError(int code, const TEXMLState& state, bool& Continue);
   void raise(int code, const std::string& message);
-  void reportEmpty(const std::string& name);
+  void reportEmpty(std::string_view name);
   void startElementOfPath();
   std::string_view pathName() const;
 
@@ -282,7 +285,6 @@ private:
   mutable bool textLazy_ = false;
   void takeText() const;
   std::string_view tokenText() const { return textLazy_ ? textView_ : std::string_view(state_.Text); }
-  std::string elementName_;  // the name StartElement receives from a tag
   // The text of the token being handled when the reader found it to hold no
   // "&" and no line break but at its start.
   const char* plainText_ = nullptr;

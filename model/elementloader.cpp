@@ -422,9 +422,9 @@ bool TElementLoader::Prepare(const std::string& path) {
 void TElementLoader::SetUpParser() {
   parser_ = std::make_unique<TQXAXParser>();
   if (useCache_ && DictPool()) parser_->TranslationFileName = fileName_;
-  parser_->OnStartElement = [this](const std::string& name, TESAXAttributes& attributes, bool& accumulate,
+  parser_->OnStartElement = [this](std::string_view name, TESAXAttributes& attributes, bool& accumulate,
                                    std::string& jumpStart, std::string& jumpEnd) {
-    StartElement(name, attributes, accumulate, jumpStart, jumpEnd);
+    StartElement(std::string(name), attributes, accumulate, jumpStart, jumpEnd);
   };
   parser_->OnEndElementData = [this](const std::string& name, const std::string& characters, bool accumulated,
                                      const std::string& cdata, const std::string& comment) {
@@ -489,7 +489,7 @@ void TElementLoader::Finish() {
 // --- positions and stacks ----------------------------------------------------------------------
 
 std::string TElementLoader::Position() const {
-  if (parser_) return Format(kPosition, fileName_, parser_->GetState().Line);
+  if (parser_) return Format(kPosition, fileName_, parser_->Line());
   return parent_ ? parent_->Position() : std::string();
 }
 
@@ -1052,7 +1052,7 @@ void TElementLoader::EndProperty(TFrame& frame, const std::string& tag, TPropert
   TOMDef* def = frame.Def ? frame.Def : prop->GetDefinition();
   std::string value = ValueOf(prop, def, characters, cdata, comment);
   if (!isElement && frame.Rule)
-    value = ConvertPropertyValue(*frame.Rule, prop, value, fileName_, parser_ ? parser_->GetState().Line : 0);
+    value = ConvertPropertyValue(*frame.Rule, prop, value, fileName_, parser_ ? parser_->Line() : 0);
   value = ReplaceSecurityTexts(value);
 
   if (StartsWithText(restrRules_, "*")) {

@@ -158,17 +158,18 @@ void TOMLoader::Load(TObjectModel& model, std::string_view text, std::unique_ptr
   root = std::make_unique<TOMDef>(nullptr, "om");
   std::vector<TOMDef*> stack{root.get()};
   TQXAXParser parser;
-  parser.OnStartElement = [&](const std::string& name, TESAXAttributes& attributes, bool&, std::string&, std::string&) {
+  parser.OnStartElement = [&](std::string_view name, TESAXAttributes& attributes, bool&, std::string&, std::string&) {
     const std::string path = parser.GetState().Path;
-    if (path == "." + name) return;  // the document element
-    TOMDef* def = stack.back()->AddChild(name);
+    if (path.size() == name.size() + 1 && path[0] == '.' && path.compare(1, name.size(), name) == 0)
+      return;  // the document element
+    TOMDef* def = stack.back()->AddChild(std::string(name));
     stack.push_back(def);
     for (int i = 0; i < attributes.Count(); ++i) def->AddAttribute(attributes.GetName(i), attributes.GetValue(i));
     // ".XML-ELEMENT.page.rect" is registered as ".page.rect".
     const size_t dot = path.find('.', 1);
     model.AddDefinition(dot == std::string::npos ? std::string() : path.substr(dot), def);
   };
-  parser.OnEndElement = [&](const std::string&, bool) {
+  parser.OnEndElement = [&](std::string_view, bool) {
     if (!stack.empty()) stack.pop_back();
   };
   parser.OnError = [&](const ESAXError& e) {

@@ -226,14 +226,17 @@ void TQXAXParser::clearCollected() {
   inCData_ = false;
 }
 
-void TQXAXParser::StartElement(const std::string& name, TESAXAttributes& attributes) {
+void TQXAXParser::StartElement(std::string_view name, TESAXAttributes& attributes) {
   clearCollected();
   TECustomSAXParser::StartElement(name, attributes);
 }
 
-void TQXAXParser::EndElement(const std::string& name, bool accumulated) {
+void TQXAXParser::EndElement(std::string_view name, bool accumulated) {
   TECustomSAXParser::EndElement(name, accumulated);
-  if (OnEndElementData) OnEndElementData(name, chars_, accumulated || raw_, cdata_, comment_);
+  if (OnEndElementData) {
+    endName_.assign(name);
+    OnEndElementData(endName_, chars_, accumulated || raw_, cdata_, comment_);
+  }
   clearCollected();
 }
 

@@ -51,8 +51,8 @@ public:
   EndElementDataEvent OnEndElementData;
 
 protected:
-  void StartElement(const std::string& name, TESAXAttributes& attributes) override;
-  void EndElement(const std::string& name, bool accumulated) override;
+  void StartElement(std::string_view name, TESAXAttributes& attributes) override;
+  void EndElement(std::string_view name, bool accumulated) override;
   void Characters(std::string_view text, bool accumulated) override;
   void ProcessingInstruction(const std::string& target, const std::string& data) override;
   void Comment(const std::string& text) override;
@@ -67,6 +67,7 @@ private:
   void include(const std::string& data);
   void clearCollected();
 
+  std::string endName_;  // the name OnEndElementData receives
   std::string chars_;
   bool raw_ = false;
   std::string comment_;

@@ -206,12 +206,12 @@ TProjectLoader::TProjectLoader(TProject& project, const std::string& fileName)
   TQXAXParser parser;
   parser_ = &parser;
   frames_.push_back({&project_, "", false});
-  parser.OnStartElement = [this](const std::string& tag, TESAXAttributes& attributes, bool& accumulate,
+  parser.OnStartElement = [this](std::string_view tag, TESAXAttributes& attributes, bool& accumulate,
                                  std::string& jumpStart, std::string& jumpEnd) {
     accumulate = false;
     jumpStart.clear();
     jumpEnd.clear();
-    StartElement(tag, attributes);
+    StartElement(std::string(tag), attributes);
   };
   parser.OnEndElementData = [this](const std::string& tag, const std::string& characters, bool, const std::string&,
                                    const std::string&) { EndElement(tag, characters); };

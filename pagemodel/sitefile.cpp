@@ -185,9 +185,9 @@ TSiteLoader::TSiteLoader(TProjectSite& site, const std::string& fileName) : site
   TQXAXParser parser;
   parser_ = &parser;
   nodes_.push_back(&site_);
-  parser.OnStartElement = [this](const std::string& tag, TESAXAttributes& attributes, bool& accumulate,
+  parser.OnStartElement = [this](std::string_view tag, TESAXAttributes& attributes, bool& accumulate,
                                  std::string& jumpStart, std::string& jumpEnd) {
-    StartElement(tag, attributes, accumulate, jumpStart, jumpEnd);
+    StartElement(std::string(tag), attributes, accumulate, jumpStart, jumpEnd);
   };
   parser.OnEndElementData = [this](const std::string&, const std::string& characters, bool accumulated,
                                    const std::string&, const std::string&) { EndElement(characters, accumulated); };

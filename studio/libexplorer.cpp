@@ -1587,7 +1587,7 @@ std::string TLibExplorerForm::GetElementHelp(const std::string& definitionFile) 
   std::string result;
   try {
     TQXAXParser parser;
-    parser.OnStartElement = [this](const std::string& name, TESAXAttributes& attributes, bool&, std::string&,
+    parser.OnStartElement = [this](std::string_view name, TESAXAttributes& attributes, bool&, std::string&,
                                    std::string&) {
       if (name != "helpfile") return;
       for (int i = 0; i < attributes.Count(); ++i)

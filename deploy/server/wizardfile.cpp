@@ -100,7 +100,7 @@ TWizardDefinitionFile::TWizardDefinitionFile(const std::string& fileName) : file
   bool inItems = false;
   TReqItem current;
   bool inItem = false;
-  parser.OnStartElement = [&](const std::string& name, TESAXAttributes& attributes, bool&, std::string&, std::string&) {
+  parser.OnStartElement = [&](std::string_view name, TESAXAttributes& attributes, bool&, std::string&, std::string&) {
     if (first) {
       first = false;
       pageType_ = attributes.GetValueByName("pagetype");

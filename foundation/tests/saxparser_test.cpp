@@ -22,16 +22,15 @@ struct Transcript {
   void attach(TECustomSAXParser& p) {
     p.OnStartDocument = [this] { lines.push_back("startdoc"); };
     p.OnEndDocument = [this] { lines.push_back("enddoc"); };
-    p.OnStartElement = [this, &p](const std::string& name, TESAXAttributes& a, bool& acc, std::string& js,
-                                  std::string&) {
-      std::string line = "start " + name + " @" + p.State().Path;
+    p.OnStartElement = [this, &p](std::string_view name, TESAXAttributes& a, bool& acc, std::string& js, std::string&) {
+      std::string line = "start " + std::string(name) + " @" + p.State().Path;
       for (int i = 0; i < a.Count(); ++i) line += " " + a.GetName(i) + "=[" + a.GetValue(i) + "]";
       lines.push_back(line);
       acc = name == accumulateFor;
       if (name == jumpFor) js = jumpMark;
     };
-    p.OnEndElement = [this](const std::string& name, bool acc) {
-      lines.push_back("end " + name + (acc ? " acc" : ""));
+    p.OnEndElement = [this](std::string_view name, bool acc) {
+      lines.push_back("end " + std::string(name) + (acc ? " acc" : ""));
     };
     p.OnCharacters = [this](std::string_view text, bool acc) {
       lines.push_back("chars [" + std::string(text) + "]" + (acc ? " acc" : ""));
@@ -127,9 +126,9 @@ TEST(SAXParser, CommentJumpTakesTextBetweenMarkers) {
     TECustomSAXParser p;
     Transcript t;
     t.attach(p);
-    p.OnStartElement = [&](const std::string& name, TESAXAttributes&, bool&, std::string& js, std::string& je) {
+    p.OnStartElement = [&](std::string_view name, TESAXAttributes&, bool&, std::string& js, std::string& je) {
       if (name == "r") return;
-      t.lines.push_back("start " + name);
+      t.lines.push_back("start " + std::string(name));
       if (name == "s") {
         js = c.start;
         je = c.end;
@@ -273,10 +272,12 @@ TEST(SAXParser, AttributeIndexOutsideTheListRaises) {
 TEST(SAXParser, CurrentElementNameWhileTagsAreHandled) {
   TECustomSAXParser p;
   std::string log;
-  p.OnStartElement = [&](const std::string& n, TESAXAttributes&, bool&, std::string&, std::string&) {
-    log += "start " + n + " in [" + p.ElementName() + "]\n";
+  p.OnStartElement = [&](std::string_view n, TESAXAttributes&, bool&, std::string&, std::string&) {
+    log += "start " + std::string(n) + " in [" + p.ElementName() + "]\n";
   };
-  p.OnEndElement = [&](const std::string& n, bool) { log += "end " + n + " at [" + p.ElementName() + "]\n"; };
+  p.OnEndElement = [&](std::string_view n, bool) {
+    log += "end " + std::string(n) + " at [" + p.ElementName() + "]\n";
+  };
   EXPECT_TRUE(p.Parse("<r><a><b/></a>\r\n</r> tail "));
   EXPECT_EQ(log, "start r in []\nstart a in [r]\nstart b in [b]\nend b at [b]\nend a at [a]\nend r at [r]\n");
   // Afterwards the state is the last token's.
@@ -287,15 +288,52 @@ TEST(SAXParser, CurrentElementNameWhileTagsAreHandled) {
   EXPECT_EQ(p.ElementName(), "");
 }
 
+// The names the handlers receive are views; asking for the state, the current
+// element or the path first leaves them whole, also for empty elements, with
+// and without attributes, and for names too long to be kept inside a string.
+TEST(SAXParser, ElementNamesHoldWhileTheHandlerAsksForTheState) {
+  TECustomSAXParser p;
+  std::string log;
+  const auto asked = [&p] { return p.State().Path + "|" + p.ElementName() + "|" + p.State().Text; };
+  p.OnStartElement = [&](std::string_view n, TESAXAttributes&, bool&, std::string&, std::string&) {
+    const std::string before = asked();
+    log += "start " + std::string(n) + " " + before + "\n";
+  };
+  p.OnEndElement = [&](std::string_view n, bool) {
+    const std::string before = asked();
+    log += "end " + std::string(n) + " " + before + "\n";
+  };
+  const std::string longName(40, 'n');
+  EXPECT_TRUE(p.Parse("<r><" + longName + " x=\"1\"/><e/><" + longName + ">t</" + longName + "></r>"));
+  const std::string l = longName;
+  EXPECT_EQ(log,
+            "start r .r||r\n"
+            "start " +
+                l + " .r." + l + "|" + l +
+                "|/\n"
+                "end " +
+                l + " .r|" + l +
+                "|/\n"
+                "start e .r.e|e|e/\n"
+                "end e .r|e|e/\n"
+                "start " +
+                l + " .r." + l + "|r|" + l +
+                "\n"
+                "end " +
+                l + " .r|" + l + "|/" + l +
+                "\n"
+                "end r |r|/r\n");
+}
+
 // A dot in an element name reads as a step of the path, as it always has:
 // the end tag of such an element does not match.
 TEST(SAXParser, DottedElementNameEndsAtItsLastPart) {
   TECustomSAXParser p;
   std::string log;
-  p.OnStartElement = [&](const std::string& n, TESAXAttributes&, bool&, std::string&, std::string&) {
-    log += "start " + n + " @" + p.State().Path + "\n";
+  p.OnStartElement = [&](std::string_view n, TESAXAttributes&, bool&, std::string&, std::string&) {
+    log += "start " + std::string(n) + " @" + p.State().Path + "\n";
   };
-  p.OnEndElement = [&](const std::string& n, bool) { log += "end " + n + " @" + p.State().Path + "\n"; };
+  p.OnEndElement = [&](std::string_view n, bool) { log += "end " + std::string(n) + " @" + p.State().Path + "\n"; };
   std::vector<ESAXError> errors;
   p.OnError = [&](const ESAXError& e) { errors.push_back(e); };
   EXPECT_FALSE(p.Parse("<r><a.b x=\"1\"><c/></a.b></r>"));
@@ -353,8 +391,8 @@ TEST(SAXParser, ShippedFilesReadWhole) {
       TECustomSAXParser p;
       int starts = 0, ends = 0;
       std::string error;
-      p.OnStartElement = [&](const std::string&, TESAXAttributes&, bool&, std::string&, std::string&) { ++starts; };
-      p.OnEndElement = [&](const std::string&, bool) { ++ends; };
+      p.OnStartElement = [&](std::string_view, TESAXAttributes&, bool&, std::string&, std::string&) { ++starts; };
+      p.OnEndElement = [&](std::string_view, bool) { ++ends; };
       p.OnError = [&](const ESAXError& e) { error = e.Message(); };
       EXPECT_TRUE(p.Parse(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
           << path.toStdString() << ": " << error;
@@ -412,10 +450,10 @@ TEST(SAXParser, HandlersSeeTheTokenizersStates) {
                     << "] path [" << s.Path << "] matches no token";
       next = 0;
     };
-    p.OnStartElement = [&](const std::string& n, TESAXAttributes&, bool&, std::string&, std::string&) {
-      check("start " + n, n);
+    p.OnStartElement = [&](std::string_view n, TESAXAttributes&, bool&, std::string&, std::string&) {
+      check("start " + std::string(n), std::string(n));
     };
-    p.OnEndElement = [&](const std::string& n, bool) { check("end " + n); };
+    p.OnEndElement = [&](std::string_view n, bool) { check("end " + std::string(n)); };
     p.OnCharacters = [&](std::string_view t, bool) { check("chars [" + std::string(t) + "]"); };
     p.OnComment = [&](const std::string& t) { check("comment [" + t + "]"); };
     p.OnProcessingInstruction = [&](const std::string& t, const std::string&) { check("pi " + t); };
@@ -429,7 +467,7 @@ TEST(SAXParser, HandlersSeeTheTokenizersStates) {
 // document itself is gone.
 TEST(SAXParser, StateOutlivesTheTextWhenAHandlerRaises) {
   TECustomSAXParser p;
-  p.OnStartElement = [](const std::string& n, TESAXAttributes&, bool&, std::string&, std::string&) {
+  p.OnStartElement = [](std::string_view n, TESAXAttributes&, bool&, std::string&, std::string&) {
     if (n == "stop") throw std::runtime_error("stop");
   };
   {
@@ -495,7 +533,7 @@ TEST_P(SAXDepth, LimitEndsTheTextAtTheTag) {
   TECustomSAXParser p;
   int starts = 0;
   std::vector<ESAXError> errors;
-  p.OnStartElement = [&](const std::string&, TESAXAttributes&, bool&, std::string&, std::string&) { ++starts; };
+  p.OnStartElement = [&](std::string_view, TESAXAttributes&, bool&, std::string&, std::string&) { ++starts; };
   p.OnError = [&](const ESAXError& e) { errors.push_back(e); };
   EXPECT_EQ(p.Parse(Nested(c.depth, c.attrs)), c.ok);
   if (c.ok) {

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TECustomSAXParser parser;
   std::size_t events = 0;
-  parser.OnStartElement = [&](const std::string& name, TESAXAttributes& attributes, bool& accumulate,
+  parser.OnStartElement = [&](std::string_view name, TESAXAttributes& attributes, bool& accumulate,
                               std::string& jumpStart, std::string& jumpEnd) {
     ++events;
     for (int i = 0; i < attributes.Count(); ++i) events += attributes.GetValue(i).size();
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (options & 4) jumpEnd = "end";
     }
   };
-  parser.OnEndElement = [&](const std::string&, bool) { ++events; };
+  parser.OnEndElement = [&](std::string_view, bool) { ++events; };
   parser.OnCharacters = [&](std::string_view t, bool) { events += t.size(); };
   parser.OnComment = [&](const std::string& t) { events += t.size(); };
   parser.OnProcessingInstruction = [&](const std::string&, const std::string& d) { events += d.size(); };

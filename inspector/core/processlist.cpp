@@ -44,7 +44,7 @@ void Attribute(std::string& out, const char* name, const std::string& value) {
 }
 
 // The call element names, by kind.
-int CallKindOfTag(const std::string& name) {
+int CallKindOfTag(std::string_view name) {
   if (name == "callProcess") return TCallElement::kProcess;
   if (name == "callQueryProcess") return TCallElement::kQueryProcess;
   if (name == "callTemplate") return TCallElement::kTemplate;
@@ -151,7 +151,7 @@ bool TCallElement::LoadFromXml(const std::string& text) {
   TCallParam* param = nullptr;
   bool failed = false;
   TQXAXParser parser;
-  parser.OnStartElement = [&](const std::string& name, TESAXAttributes& a, bool&, std::string&, std::string&) {
+  parser.OnStartElement = [&](std::string_view name, TESAXAttributes& a, bool&, std::string&, std::string&) {
     if (const int kind = CallKindOfTag(name)) {
       TCallElement* item = stack.back()->AddItem();
       item->Kind = kind;

@@ -430,6 +430,29 @@ TEST_F(SitePageBases, MaintenanceRulesRenameOrDropPropertiesOfThePagesRead) {
   EXPECT_EQ(plain->GetSubValue("title"), "");
 }
 
+TEST_F(SitePageBases, AConversionThatFailsKeepsTheValueAndNamesTheLineOfTheEndTag) {
+  QDir().mkpath(user.Native("lib/cpn"));
+  QFile rules(user.Native("lib/cpn/.maint"));
+  ASSERT_TRUE(rules.open(QIODevice::WriteOnly));
+  // No expression evaluator is set up here, so the expression fails.
+  rules.write("propconv heading -- title = . + 'pt'\r\n");
+  rules.close();
+  struct Cleared {
+    ~Cleared() { LibMaintainer().Clear(); }
+  } cleared;
+  LibMaintainer().Load();
+  Put("S/m.qxpa", {"<page>", "<elements>", "<text name=\"T1\">", "<heading>Hello,", "world</heading>", "</text>",
+                   "</elements>", "</page>"});
+
+  NodePtr<TEPage> page = Load(":\\S\\m.qxpa", "");
+  const std::string logged = Logged();
+  EXPECT_NE(logged.find("Value of property \"heading\" not converted: "), std::string::npos) << logged;
+  EXPECT_NE(logged.find(" Line \"6\"."), std::string::npos) << logged;
+  TBaseElement* text = page->Children().FindLive("T1");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetSubValue("title"), "Hello,\nworld");
+}
+
 // Panels nested in one another, one a line, under a page.
 struct NestingCase {
   const char* name;

@@ -176,8 +176,8 @@ TEST_F(ElementSaverTest, ValuesAreEscapedCodeGoesIntoCDataAndTemporaryProperties
   // What the reader gets back is what was written.
   std::map<std::string, std::string> cdata, attrs;
   TQXAXParser parser;
-  parser.OnStartElement = [&attrs](const std::string& name, TESAXAttributes& a, bool&, std::string&, std::string&) {
-    for (int i = 0; i < a.Count(); ++i) attrs[name + "@" + a.GetName(i)] = a.GetValue(i);
+  parser.OnStartElement = [&attrs](std::string_view name, TESAXAttributes& a, bool&, std::string&, std::string&) {
+    for (int i = 0; i < a.Count(); ++i) attrs[std::string(name) + "@" + a.GetName(i)] = a.GetValue(i);
   };
   parser.OnEndElementData = [&cdata](const std::string& name, const std::string&, bool, const std::string& c,
                                      const std::string&) { cdata[name] = c; };

@@ -29,8 +29,8 @@ struct Transcript {
   std::string firstError;
 
   void attach(TQXAXParser& p) {
-    p.OnStartElement = [this, &p](const std::string& name, TESAXAttributes& a, bool&, std::string&, std::string&) {
-      text += "start " + name + " @" + p.GetState().Path;
+    p.OnStartElement = [this, &p](std::string_view name, TESAXAttributes& a, bool&, std::string&, std::string&) {
+      text += "start " + std::string(name) + " @" + p.GetState().Path;
       for (int i = 0; i < a.Count(); ++i) text += " " + a.GetName(i) + "=[" + a.GetValue(i) + "]";
       text += "\n";
     };
@@ -141,7 +141,7 @@ TEST(QXAXParser, AccumulatedContentIsRaw) {
   TQXAXParser p;
   Transcript t;
   t.attach(p);
-  p.OnStartElement = [](const std::string& name, TESAXAttributes&, bool& acc, std::string&, std::string&) {
+  p.OnStartElement = [](std::string_view name, TESAXAttributes&, bool& acc, std::string&, std::string&) {
     acc = name == "xsl";
   };
   EXPECT_TRUE(p.ParseText("<r><xsl>\r\n  <x:if test=\"a &amp; b\"/>\r\n</xsl></r>", "Z:\\mem.xml"));
