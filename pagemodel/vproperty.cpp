@@ -17,6 +17,21 @@ namespace qx {
 
 namespace {
 
+// Names the one entry a designer list is adding without a search for its name
+// first (the caller's search has just failed), until the add returns or throws;
+// an outer entry is named again after it.
+class TUnlistedName {
+public:
+  TUnlistedName(const std::string*& slot, const std::string& name) : slot_(slot), outer_(slot) { slot_ = &name; }
+  ~TUnlistedName() { slot_ = outer_; }
+  TUnlistedName(const TUnlistedName&) = delete;
+  TUnlistedName& operator=(const TUnlistedName&) = delete;
+
+private:
+  const std::string*& slot_;
+  const std::string* outer_;
+};
+
 // A designer element: a designer node that is an element and not a page.
 bool IsDesignerElement(TOMNode* node) {
   const TDesignerNode* d = AsDesignerNode(node);
@@ -753,13 +768,7 @@ void TVAttrList::SetValue(const std::string& name, const std::string& value) {
 }
 
 TVAttribute* TVAttrList::AddUnlisted(const std::string& name) {
-  const std::string* outer = unlisted_;
-  unlisted_ = &name;
-  struct Restore {
-    TVAttrList* list;
-    const std::string* outer;
-    ~Restore() { list->unlisted_ = outer; }
-  } restore{this, outer};
+  const TUnlistedName unlisted(unlisted_, name);
   return NodeCast<TVAttribute>(TOMAttrList::Add(name));
 }
 
@@ -789,13 +798,7 @@ void TVPropList::AfterInsert(TOMNode* node) {
 }
 
 TVProperty* TVPropList::AddUnlisted(const std::string& name, std::uint8_t type) {
-  const std::string* outer = unlisted_;
-  unlisted_ = &name;
-  struct Restore {
-    TVPropList* list;
-    const std::string* outer;
-    ~Restore() { list->unlisted_ = outer; }
-  } restore{this, outer};
+  const TUnlistedName unlisted(unlisted_, name);
   return NodeCast<TVProperty>(TOMPropList::AddProperty(name, type));
 }
 

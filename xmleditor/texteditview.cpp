@@ -880,8 +880,8 @@ void TTextEditView::UpdateGutterWidth(bool fontChanged) {
   for (int n = std::max(1, store_ ? store_->LineCount() : 1); n >= 10; n /= 10) ++digits;
   if (digits == gutterDigits_ && !fontChanged) return;
   gutterDigits_ = digits;
-  // The numbers are drawn in the text's font, right-aligned 4 pixels from the edge.
-  const int width = std::max<int>(GutterWidth, fontMetrics().horizontalAdvance(QString(digits, '9')) + 8);
+  // The numbers are drawn in the text's font.
+  const int width = LineGutterWidth(store_ ? store_->LineCount() : 1, fontMetrics());
   if (width == gutterWidth_ && gutter_->width() == width) return;
   gutterWidth_ = width;
   const QRect r = contentsRect();

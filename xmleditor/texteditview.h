@@ -24,6 +24,7 @@
 
 #include "foundation/colorutils.h"
 #include "xmleditor/textstore.h"
+#include "xmleditor/textview.h"
 
 namespace qx {
 
@@ -49,8 +50,8 @@ class TTextEditView : public QAbstractScrollArea {
 public:
   // The design width; a text with more lines widens the gutter until the
   // number of its last line shows whole.
-  static constexpr int GutterWidth = 42;
-  static constexpr int RightMarginColumn = 120;
+  static constexpr int GutterWidth = TEditorTextView::GutterWidth;
+  static constexpr int RightMarginColumn = TEditorTextView::RightMarginColumn;
   // Space between the gutter and the text.
   static constexpr int TextMargin = 4;
 

@@ -226,11 +226,15 @@ void TEditorTextView::UpdateMargins() {
   setViewportMargins(gutterVisible_ ? gutterWidth_ : 0, 0, 0, 0);
 }
 
-void TEditorTextView::UpdateGutterWidth() {
+int LineGutterWidth(int lineCount, const QFontMetrics& metrics) {
   int digits = 1;
-  for (int n = std::max(1, blockCount()); n >= 10; n /= 10) ++digits;
-  // The numbers are drawn in the text's font, right-aligned 4 pixels from the edge.
-  const int width = std::max<int>(GutterWidth, fontMetrics().horizontalAdvance(QString(digits, '9')) + 8);
+  for (int n = std::max(1, lineCount); n >= 10; n /= 10) ++digits;
+  return std::max<int>(TEditorTextView::GutterWidth, metrics.horizontalAdvance(QString(digits, '9')) + 8);
+}
+
+void TEditorTextView::UpdateGutterWidth() {
+  // The numbers are drawn in the text's font.
+  const int width = LineGutterWidth(blockCount(), fontMetrics());
   if (width == gutterWidth_ && gutter_->width() == width) return;
   gutterWidth_ = width;
   const QRect r = contentsRect();

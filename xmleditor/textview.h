@@ -15,6 +15,11 @@ namespace qx {
 
 class TEditorTextView;
 
+// The width of a gutter of line numbers drawn with these metrics, right-aligned
+// 4 pixels from its edge: the design width, wider when the number of the last
+// of lineCount lines would not show whole.
+int LineGutterWidth(int lineCount, const QFontMetrics& metrics);
+
 class TLineGutter : public QWidget {
   Q_OBJECT
 
