@@ -221,7 +221,8 @@ std::string TOMNodeList::ItemBaseName() const {
   return name;
 }
 
-NodePtr<TOMNode> TOMNodeList::MakeItem(TOMNode* owner, const std::string& name, bool append) {
+NodePtr<TOMNode> TOMNodeList::MakeItem(TOMNode* owner, const std::string& name, bool append,
+                                       const std::function<void(TOMNode*)>* prepare) {
   NodePtr<TOMNode> node = itemClass_->create(owner);
   const bool broadcasts = node->Broadcasts();
   node->SetBroadcasts(false);
@@ -230,6 +231,7 @@ NodePtr<TOMNode> TOMNodeList::MakeItem(TOMNode* owner, const std::string& name, 
   try {
     node->IncludeState(bits);
     node->SetName(name);
+    if (prepare) (*prepare)(node.get());
     if (append) {
       if (OMNotificationsLocked())
         BeforeInsertQuiet(node.get());
@@ -260,14 +262,14 @@ TOMNode* TOMNodeList::AddNew(const std::string& name) {
   return MakeItem(owner_, n, true).release();
 }
 
-NodePtr<TOMNode> TOMNodeList::CreateNode(const std::string& name) {
+NodePtr<TOMNode> TOMNodeList::CreateNode(const std::string& name, const std::function<void(TOMNode*)>* prepare) {
   if (IsClearing() || IsDestroying()) return nullptr;
   std::string n = name;
   if (n.empty())
     n = MakeUniqueName(ItemBaseName());
   else if (NameExists(n))
     n = MakeUniqueName(n);
-  return MakeItem(nullptr, n, false);
+  return MakeItem(nullptr, n, false, prepare);
 }
 
 // --- removal -----------------------------------------------------------------------

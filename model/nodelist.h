@@ -97,7 +97,8 @@ public:
   // Makes an item of the item class under the list's owner, names it and appends it.
   TOMNode* AddNew(const std::string& name);
   // Makes an item of the item class without owner, with a free name; not appended.
-  NodePtr<TOMNode> CreateNode(const std::string& name);
+  // Prepare, when given, runs on the named node while it is still being made.
+  NodePtr<TOMNode> CreateNode(const std::string& name, const std::function<void(TOMNode*)>* prepare = nullptr);
   // Last match first; nil for an empty name and while clearing or going away.
   TOMNode* FindByName(const std::string& name) const;
   TOMNode* GetItem(int index) const;
@@ -143,7 +144,8 @@ private:
   void RemoveAt(int index, TListNotification action);
   // Drops a node that an interrupted insertion left in the list.
   void Withdraw(TOMNode* node) noexcept;
-  NodePtr<TOMNode> MakeItem(TOMNode* owner, const std::string& name, bool append);
+  NodePtr<TOMNode> MakeItem(TOMNode* owner, const std::string& name, bool append,
+                            const std::function<void(TOMNode*)>* prepare = nullptr);
 
   std::vector<NodePtr<TOMNode>> items_;
   TOMNode* owner_ = nullptr;

@@ -689,14 +689,16 @@ void TOMPropList::SetCaption(const std::string& name, const std::string& caption
 }
 
 NodePtr<TProperty> TOMPropList::CreateProperty(const std::string& name, std::uint8_t type) {
-  NodePtr<TOMNode> node = CreateNode(name);
+  // The type is set while the node is still being made, in the same state
+  // change that names it.
+  const std::function<void(TOMNode*)> setType = [type](TOMNode* made) {
+    if (auto* p = NodeCast<TProperty>(made)) p->SetValueType(type);
+  };
+  NodePtr<TOMNode> node = CreateNode(name, &setType);
   auto* p = NodeCast<TProperty>(node.get());
   if (!p) return nullptr;
   NodePtr<TProperty> property(p);
   (void)node.release();
-  property->IncludeState(nsCreating);
-  property->SetValueType(type);
-  property->ExcludeState(nsCreating);
   return property;
 }
 

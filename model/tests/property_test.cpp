@@ -300,6 +300,48 @@ TEST_F(PropertyTest, PropertyListHelpers) {
   list.DeleteByName("missing");
 }
 
+// A property that notes the state it is in when it is given its type.
+class TTypeWatch : public TProperty {
+  QX_OM_NODE_CLASS(TTypeWatch)
+public:
+  explicit TTypeWatch(TOMNode* owner = nullptr) : TProperty(owner) {}
+  void SetValueType(std::uint8_t code) override {
+    statesAtType.push_back(GetState());
+    TProperty::SetValueType(code);
+  }
+  std::vector<TOMNodeState> statesAtType;
+};
+
+class TTypeWatchList : public TOMPropList {
+public:
+  explicit TTypeWatchList(TOMNode* owner) : TOMPropList(owner, TTypeWatch::StaticClass(), 0) {}
+};
+
+TEST_F(PropertyTest, NewPropertiesGetTheirTypeWhileBeingMade) {
+  TTypeWatchList list(element.get());
+  for (const bool loading : {false, true}) {
+    SCOPED_TRACE(loading ? "owner loading" : "owner idle");
+    if (loading) element->IncludeState(nsLoading);
+    NodePtr<TProperty> made = list.CreateProperty("p", 7);
+    ASSERT_TRUE(made);
+    auto* watch = static_cast<TTypeWatch*>(made.get());
+    EXPECT_EQ(made->GetValueType(), 7);
+    EXPECT_EQ(made->GetName(), "p");
+    ASSERT_EQ(watch->statesAtType.size(), 1u);  // once, as the node is made
+    EXPECT_TRUE(watch->statesAtType[0] & nsCreating);
+    EXPECT_FALSE(made->HasState(nsCreating | nsDetached));
+    EXPECT_EQ(made->GetOwner(), nullptr);
+    EXPECT_EQ(list.Count(), 0);
+    TProperty* added = list.AddProperty("q", 9);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->GetValueType(), 9);
+    EXPECT_EQ(list.Find("q"), added);
+    EXPECT_FALSE(added->HasState(nsCreating));
+    list.DeleteByName("q");
+    if (loading) element->ExcludeState(nsLoading);
+  }
+}
+
 TEST_F(PropertyTest, TemplateSourceFallbackAndRelease) {
   auto tmpl = MakeNode<TProperty>();
   tmpl->SetAttr("caption", "From template");
