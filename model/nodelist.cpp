@@ -210,7 +210,8 @@ int TOMNodeList::Add(TOMNode* node) {
   ValidateNodeName(node);
   ValidateInsert(node);
   AppendNode(node);
-  const int index = IndexOf(node);
+  // Mostly still the last item; a listener may have moved or dropped it.
+  const int index = !items_.empty() && items_.back().get() == node ? Count() - 1 : IndexOf(node);
   if (index >= 0) node->SetOwner(owner_);
   return index;
 }
