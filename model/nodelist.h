@@ -104,6 +104,10 @@ public:
   TOMNode* GetItem(int index) const;
   int IndexOf(const TOMNode* node) const;
   int Count() const { return static_cast<int>(items_.size()); }
+  // Room for count items without regrowing; the items stay as they are.
+  void Reserve(int count) {
+    if (count > 0) items_.reserve(static_cast<std::size_t>(count));
+  }
   void Delete(int index);
   // Takes the node out without freeing it; it is nsRemoved, ownerless and in no list afterwards.
   [[nodiscard]] NodePtr<TOMNode> Extract(TOMNode* node);

@@ -75,12 +75,14 @@ void SyncDesignerContent(TBaseElement* designer, TBaseElement* model, bool ownMo
   if (!designer || !model) return;
   TOMAttrList& attributes = designer->Attributes();
   const TOMAttrList& modelAttributes = model->Attributes();
+  attributes.Reserve(modelAttributes.Count());
   for (int i = 0; i < modelAttributes.Count(); ++i) {
     TAttribute* m = modelAttributes.GetItem(i);
     if (TVAttribute* d = LinkedDesignerAttribute(attributes, m->GetName())) d->SetSource(m);
   }
   TOMPropList& properties = designer->SubProperties();
   const TOMPropList& modelProperties = model->SubProperties();
+  properties.Reserve(modelProperties.Count());
   for (int i = 0; i < modelProperties.Count(); ++i) {
     TProperty* m = modelProperties.GetItem(i);
     auto* d = LinkedDesignerProperty(properties, m->GetName(), m->GetValueType());

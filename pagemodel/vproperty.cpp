@@ -366,12 +366,14 @@ void TVProperty::SyncFromModel(TProperty* modelProperty) {
   if (!modelProperty) return;
   TOMAttrList& attributes = Attributes();
   const TOMAttrList& modelAttributes = modelProperty->Attributes();
+  attributes.Reserve(modelAttributes.Count());
   for (int i = 0; i < modelAttributes.Count(); ++i) {
     TAttribute* model = modelAttributes.GetItem(i);
     if (TVAttribute* designer = LinkedDesignerAttribute(attributes, model->GetName())) designer->SetSource(model);
   }
   TOMPropList& subs = SubProperties();
   const TOMPropList& modelSubs = modelProperty->SubProperties();
+  subs.Reserve(modelSubs.Count());
   for (int i = 0; i < modelSubs.Count(); ++i) {
     TProperty* model = modelSubs.GetItem(i);
     auto* designer = LinkedDesignerProperty(subs, model->GetName(), model->GetValueType());
