@@ -17,6 +17,13 @@ void LogTeardownFailure(const char* what) noexcept {
   }
 }
 
+// Whether Trim leaves nothing of the name: it holds blanks only, as Trim cuts them.
+bool IsBlankName(const std::string& name) {
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) > ' ') return false;
+  return true;
+}
+
 }  // namespace
 
 TOMNodeList::TOMNodeList(TOMNode* owner, TOMKindSet allowedKinds) {
@@ -256,7 +263,7 @@ NodePtr<TOMNode> TOMNodeList::MakeItem(TOMNode* owner, const std::string& name, 
 TOMNode* TOMNodeList::AddNew(const std::string& name) {
   if (IsClearing() || IsDestroying()) return nullptr;
   std::string n = name;
-  if (!Trim(n).empty())
+  if (!IsBlankName(n))
     CheckDuplicateName(n);
   else
     n = MakeUniqueName(ItemBaseName());

@@ -84,6 +84,21 @@ TEST_F(NodeListTest, AddNewNamesItemsAfterTheItemClass) {
   EXPECT_EQ(list.Count(), 2);
 }
 
+TEST_F(NodeListTest, AddNewTakesANameOfBlanksForNoName) {
+  TOMNodeList list(box.get(), TItem::StaticClass(), 0);
+  struct Case {
+    std::string asked;
+    const char* given;
+  };
+  const Case cases[] = {
+      {"\t\n", "Item1"},    {std::string(1, '\x1f'), "Item2"}, {" x ", " x "},
+      {"\x7f", "\x7f"},     {"\xc3\xa9", "\xc3\xa9"},        {std::string(20, ' '), "Item3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(list.AddNew(c.asked)->GetName(), c.given) << c.asked;
+  EXPECT_THROW(list.AddNew(" x "), EOMInternalError);  // a name with blanks around is still checked
+  EXPECT_EQ(list.Count(), 6);
+}
+
 TEST_F(NodeListTest, CreateNodeGivesAFreeNameAndNoOwner) {
   TOMNodeList list(box.get(), TItem::StaticClass(), 0);
   list.AddNew("Item");
