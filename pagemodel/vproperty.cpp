@@ -531,6 +531,10 @@ TBaseElement* TVProperty::GetDesignerElement() const {
 
 // --- state -------------------------------------------------------------------------------------
 
+bool TVProperty::HoldsOwnStateBits(TOMNodeState bits) const {
+  return (OwnState() & bits) || (Attributes().ListState() & bits) || (SubProperties().ListState() & bits);
+}
+
 TOMNodeState TVProperty::GetState() const {
   return OwnState() | (source_ ? source_->GetState() : 0);
 }
@@ -789,8 +793,10 @@ TVProperty* TVPropList::GetItem(int index) const {
 }
 
 void TVPropList::AfterInsert(TOMNode* node) {
-  TOMPropList::AfterInsert(node);
   auto* property = NodeCast<TVProperty>(node);
+  // The list's part takes the detached bit out of the property and its own
+  // lists; where none of them holds it, that is nothing to do.
+  if (!property || property->HoldsOwnStateBits(nsDetached)) TOMPropList::AfterInsert(node);
   if (!property) return;
   TOMNode* owner = GetOwner();
   if (auto* parent = NodeCast<TVProperty>(owner))

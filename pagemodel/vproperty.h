@@ -135,6 +135,8 @@ class TVProperty : public TProperty, public TDesignerNode {
   // The designer element the property belongs to, else the nearest element among its owners.
   TBaseElement* GetDesignerElement() const;
   void SetDesignerElement(TBaseElement* element) { designerElement_ = element; }
+  // Whether the property's own state word or one of its own lists holds any of the bits.
+  bool HoldsOwnStateBits(TOMNodeState bits) const;
 
   // --- TDesignerNode ---
   TProperty* ModelCounterpart() const override { return source_; }

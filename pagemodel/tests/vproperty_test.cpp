@@ -355,6 +355,40 @@ TEST_F(VPropertyTest, DesignerNodesAnswerAsTheirInterfaceAsACastWould) {
   EXPECT_EQ(AsDesignerNode(designer->Prop("font"))->ModelCounterpart(), designer->Prop("font")->GetSource());
 }
 
+TEST_F(VPropertyTest, AnInsertedPropertyLosesTheDetachedBitWhereverItHoldsIt) {
+  TOMPropList& properties = designer->SubProperties();
+  struct Case {
+    const char* name;
+    bool ownerLoading;     // the list marks the property detached as it goes in
+    bool ownBit;           // the property holds the bit itself beforehand
+    bool subListBit;       // only its list of sub-properties holds it
+  };
+  const Case cases[] = {
+      {"plain", false, false, false},
+      {"loading", true, false, false},
+      {"own", false, true, false},
+      {"sublist", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NodePtr<TVProperty> made = MakeNode<TVProperty>();
+    made->SetNameRaw(c.name);
+    if (c.ownBit) made->IncludeState(nsDetached);
+    if (c.subListBit) made->SubProperties().IncludeState(nsDetached, false);
+    TVProperty* raw = made.get();
+    if (c.ownerLoading) designer->IncludeState(nsLoading);
+    const int at = static_cast<TOMNodeList&>(properties).Add(made);
+    if (c.ownerLoading) designer->ExcludeState(nsLoading);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(properties.FindByName(c.name), raw);
+    EXPECT_FALSE(raw->HasState(nsDetached));
+    EXPECT_FALSE(raw->HoldsOwnStateBits(nsDetached));
+    EXPECT_EQ(raw->SubProperties().ListState() & nsDetached, 0u);
+    EXPECT_EQ(raw->Attributes().ListState() & nsDetached, 0u);
+    EXPECT_EQ(raw->GetDesignerElement(), designer);
+  }
+}
+
 TEST_F(VPropertyTest, LinkingANameTheListLacksMakesOneNodeAndLeavesTheNameCheckOn) {
   TOMPropList& properties = designer->SubProperties();
   const int propertyCount = properties.Count();
