@@ -10,6 +10,13 @@ namespace qx {
 
 namespace {
 
+// Pages, sites and projects do more with the changes that reach them than
+// pass them on (the modified flag, undo).
+bool HearsChanges(const TOMNode* node) {
+  const int kind = node->GetKind();
+  return node->HasClassTags(ctPage) || kind == okPage || kind == okSite || kind == okProject;
+}
+
 void LogTeardownFailure(const char* what) noexcept {
   try {
     GetEventHandler()->AddEvent(Format("Error while freeing a node list: %s", what), 3);
@@ -85,9 +92,16 @@ void TOMNodeList::Notify(TOMNode* node, TListNotification action) {
   ListChange(node, code);
 }
 
+bool TOMNodeList::OwnerUnheard() const {
+  return owner_ && owner_->IsReleasing() && !owner_->GetOwner() && !HearsChanges(owner_);
+}
+
 void TOMNodeList::ListChange(TOMNode* node, int code) {
   const bool locked = OMNotificationsLocked();
-  if (!locked && owner_ && !tearingDown_ && node && !node->HasState(nsDetached | nsLoading | nsStamping))
+  // What the nodes of an owner that is being freed on its own would pass up
+  // ends at that owner: a removal or a clear there needs no bubbling.
+  const bool unheard = (code == 2 || code == 3) && OwnerUnheard() && !(node && HearsChanges(node));
+  if (!locked && !unheard && owner_ && !tearingDown_ && node && !node->HasState(nsDetached | nsLoading | nsStamping))
     owner_->PropertyChanged(node, code);
   switch (code) {
     case 0: {
@@ -108,7 +122,7 @@ void TOMNodeList::ListChange(TOMNode* node, int code) {
     case 2: {
       if (code == 2) node->MarkDestroying();
       if (!node->HasState(nsRemoved)) node->MarkRemoved();
-      if (Holds(node) && !tearingDown_ && !node->removalReported_) node->Changed(node, ccRemoved, "", "");
+      if (!unheard && Holds(node) && !tearingDown_ && !node->removalReported_) node->Changed(node, ccRemoved, "", "");
       if (locked) {
         code == 1 ? AfterExtractQuiet(node) : AfterDeleteQuiet(node);
       } else {
