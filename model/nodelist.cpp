@@ -10,13 +10,6 @@ namespace qx {
 
 namespace {
 
-// Pages, sites and projects do more with the changes that reach them than
-// pass them on (the modified flag, undo).
-bool HearsChanges(const TOMNode* node) {
-  const int kind = node->GetKind();
-  return node->HasClassTags(ctPage) || kind == okPage || kind == okSite || kind == okProject;
-}
-
 void LogTeardownFailure(const char* what) noexcept {
   try {
     GetEventHandler()->AddEvent(Format("Error while freeing a node list: %s", what), 3);
@@ -92,15 +85,11 @@ void TOMNodeList::Notify(TOMNode* node, TListNotification action) {
   ListChange(node, code);
 }
 
-bool TOMNodeList::OwnerUnheard() const {
-  return owner_ && owner_->IsReleasing() && !owner_->GetOwner() && !HearsChanges(owner_);
-}
-
 void TOMNodeList::ListChange(TOMNode* node, int code) {
   const bool locked = OMNotificationsLocked();
   // What the nodes of an owner that is being freed on its own would pass up
   // ends at that owner: a removal or a clear there needs no bubbling.
-  const bool unheard = (code == 2 || code == 3) && OwnerUnheard() && !(node && HearsChanges(node));
+  const bool unheard = (code == 2 || code == 3) && OwnerUnheard() && !(node && TOMNode::HearsChanges(node));
   if (!locked && !unheard && owner_ && !tearingDown_ && node && !node->HasState(nsDetached | nsLoading | nsStamping))
     owner_->PropertyChanged(node, code);
   switch (code) {
