@@ -118,7 +118,10 @@ void TOMNodeList::ListChange(TOMNode* node, int code) {
         code == 1 ? AfterExtract(node) : AfterDelete(node);
         if (!tearingDown_) BroadcastListEvent(code, node->GetOwner(), node);
       }
-      node->SetOwner(nullptr);
+      if (unheard && code == 2)
+        node->owner_ = nullptr;  // freed next, with its owner: no new place to work out
+      else
+        node->SetOwner(nullptr);
       node->ownerList_ = nullptr;
       node->releaseHook_ = nullptr;
       break;
