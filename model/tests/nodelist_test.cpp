@@ -192,16 +192,16 @@ TEST_F(NodeListTest, ItemsOfANodeFreedOnItsOwnGoUnheardUnlessSomeoneStays) {
     }
     std::vector<std::string>& log;
   };
-  const std::vector<std::string> heard{"inner hears inner:3", "inner hears b:2", "inner record b:3",
-                                       "inner hears a:2",     "inner record a:3"};
+  const std::vector<std::string> heard{"inner hears inner:3", "inner hears b:2", "inner record b:3", "inner hears a:2",
+                                       "inner record a:3"};
   struct Case {
     const char* name;
     std::uint8_t kind;
     bool owned;
     std::vector<std::string> log;
   };
-  for (const Case& c : {Case{"alone", okNode, false, {}}, Case{"page", okPage, false, heard},
-                        Case{"owned", okNode, true, {}}}) {
+  for (const Case& c :
+       {Case{"alone", okNode, false, {}}, Case{"page", okPage, false, heard}, Case{"owned", okNode, true, {}}}) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> log;
     NodePtr<TLoggingBox> inner(new TLoggingBox(log, c.kind));
