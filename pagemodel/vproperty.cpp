@@ -202,7 +202,7 @@ void TVAttribute::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
 
 // --- TVProperty --------------------------------------------------------------------------------
 
-TVProperty::TVProperty(TOMNode* owner) : TProperty(owner, &MakeAttrList<TVAttrList>, &MakePropList<TVPropList>) {
+TVProperty::TVProperty(TOMNode* owner) : TProperty(owner, &MakeLists<TVAttrList, TVPropList>) {
   SetClassTags(kClassTags);
   SetBroadcasts(true);
   themeNotifier_.OnRelease = [this](TOMNode* node) { ThemeSourceDestroyed(node); };

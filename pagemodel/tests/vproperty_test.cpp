@@ -20,7 +20,7 @@ using test::kButton;
 class TFakeDesignerElement : public TBaseElement, public TDesignerNode {
   QX_OM_NODE_CLASS(TFakeDesignerElement)
   explicit TFakeDesignerElement(TOMNode* owner = nullptr)
-      : TBaseElement(owner, &MakeAttrList<TVAttrList>, &MakePropList<TVPropList>, &MakeElementList<TElementList>) {
+      : TBaseElement(owner, &MakeLists<TVAttrList, TVPropList>, &MakeElementList<TElementList>) {
     SetClassTags(kClassTags | ctDesignerNode);
     SetBroadcasts(false);
   }
