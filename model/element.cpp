@@ -161,10 +161,9 @@ std::string StandardDefinitionFile(int elementType) {
 // --- construction and release -------------------------------------------------------------
 
 TBaseElement::TBaseElement(TOMNode* owner)
-    : TBaseElement(owner, &MakeAttrList<TOMAttrList>, &MakePropList<TOMPropList>, &MakeElementList<TElementList>) {}
+    : TBaseElement(owner, &MakeLists<TOMAttrList, TOMPropList>, &MakeElementList<TElementList>) {}
 
-TBaseElement::TBaseElement(TOMNode* owner, TAttrListFactory attrs, TPropListFactory props, TChildListFactory children)
-    : TProperty(owner, attrs, props) {
+TBaseElement::TBaseElement(TOMNode* owner, TListsFactory lists, TChildListFactory children) : TProperty(owner, lists) {
   SetClassTags(kClassTags);
   SetKind(okElement);
   SetBroadcasts(false);

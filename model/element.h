@@ -313,7 +313,7 @@ class TBaseElement : public TProperty {
 protected:
   using TChildListFactory = std::unique_ptr<TElementList> (*)(TBaseElement* owner);
   // Designer classes pass the makers of their own list classes.
-  TBaseElement(TOMNode* owner, TAttrListFactory attrs, TPropListFactory props, TChildListFactory children);
+  TBaseElement(TOMNode* owner, TListsFactory lists, TChildListFactory children);
 
   void BeforeDestruction() noexcept override;
   void SetRefCount(int count) { refCount_ = count; }

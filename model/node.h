@@ -322,6 +322,13 @@ public:
   void MarkReleasing() { releasing_ = true; }
   void MarkDestroying() { destroying_ = true; }
 
+  // Pages, sites and projects do more with the changes that reach them than
+  // pass them on (the modified flag, undo).
+  static bool HearsChanges(const TOMNode* node) {
+    return (node->classTags_ & ctPage) != 0 || node->kind_ == okPage || node->kind_ == okSite ||
+           node->kind_ == okProject;
+  }
+
   // Event 6 for a broadcasting node that is not constructing, detached or loading.
   static void BroadcastModified(TOMNode* node);
 

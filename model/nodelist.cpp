@@ -94,7 +94,10 @@ void TOMNodeList::Notify(TOMNode* node, TListNotification action) {
 
 void TOMNodeList::ListChange(TOMNode* node, int code) {
   const bool locked = OMNotificationsLocked();
-  if (!locked && owner_ && !tearingDown_ && node && !node->HasState(nsDetached | nsLoading | nsStamping))
+  // What the nodes of an owner that is being freed on its own would pass up
+  // ends at that owner: a removal or a clear there needs no bubbling.
+  const bool unheard = (code == 2 || code == 3) && OwnerUnheard() && !(node && TOMNode::HearsChanges(node));
+  if (!locked && !unheard && owner_ && !tearingDown_ && node && !node->HasState(nsDetached | nsLoading | nsStamping))
     owner_->PropertyChanged(node, code);
   switch (code) {
     case 0: {
@@ -115,14 +118,17 @@ void TOMNodeList::ListChange(TOMNode* node, int code) {
     case 2: {
       if (code == 2) node->MarkDestroying();
       if (!node->HasState(nsRemoved)) node->MarkRemoved();
-      if (Holds(node) && !tearingDown_ && !node->removalReported_) node->Changed(node, ccRemoved, "", "");
+      if (!unheard && Holds(node) && !tearingDown_ && !node->removalReported_) node->Changed(node, ccRemoved, "", "");
       if (locked) {
         code == 1 ? AfterExtractQuiet(node) : AfterDeleteQuiet(node);
       } else {
         code == 1 ? AfterExtract(node) : AfterDelete(node);
         if (!tearingDown_) BroadcastListEvent(code, node->GetOwner(), node);
       }
-      node->SetOwner(nullptr);
+      if (unheard && code == 2)
+        node->owner_ = nullptr;  // freed next, with its owner: no new place to work out
+      else
+        node->SetOwner(nullptr);
       node->ownerList_ = nullptr;
       node->releaseHook_ = nullptr;
       break;

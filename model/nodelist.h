@@ -137,6 +137,11 @@ protected:
   // The base name of new items: the item class name without a leading "T".
   std::string ItemBaseName() const;
   void ListChange(TOMNode* node, int code);
+  // The owner is being freed, stands under no other node and is no page,
+  // site or project: changes its nodes pass up are heard by nobody who stays.
+  bool OwnerUnheard() const {
+    return owner_ && owner_->IsReleasing() && !owner_->GetOwner() && !TOMNode::HearsChanges(owner_);
+  }
 
 private:
   friend class TOMNode;

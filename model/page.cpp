@@ -235,12 +235,10 @@ void TEPageList::AfterDeleteQuiet(TOMNode* node) {
 // --- the page: construction -------------------------------------------------------------------
 
 TEPage::TEPage(TOMNode* owner)
-    : TEPage(owner, &MakeAttrList<TOMAttrList>, &MakePropList<TOMPropList>, &MakeElementList<TElementList>,
-             &MakePageList<TEPageList>) {}
+    : TEPage(owner, &MakeLists<TOMAttrList, TOMPropList>, &MakeElementList<TElementList>, &MakePageList<TEPageList>) {}
 
-TEPage::TEPage(TOMNode* owner, TAttrListFactory attrs, TPropListFactory props, TChildListFactory children,
-               TPageListFactory pages)
-    : TBaseElement(owner, attrs, props, children) {
+TEPage::TEPage(TOMNode* owner, TListsFactory lists, TChildListFactory children, TPageListFactory pages)
+    : TBaseElement(owner, lists, children) {
   SetClassTags(kClassTags);
   Init(pages);
 }

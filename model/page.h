@@ -261,8 +261,7 @@ class TEPage : public TBaseElement {
 protected:
   using TPageListFactory = std::unique_ptr<TEPageList> (*)(TEPage* owner);
   // Designer classes pass the makers of their own list classes.
-  TEPage(TOMNode* owner, TAttrListFactory attrs, TPropListFactory props, TChildListFactory children,
-         TPageListFactory pages);
+  TEPage(TOMNode* owner, TListsFactory lists, TChildListFactory children, TPageListFactory pages);
 
   void BeforeDestruction() noexcept override;
 

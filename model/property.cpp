@@ -106,12 +106,13 @@ std::int32_t DosDateTimeNow() {
 
 // --- construction ------------------------------------------------------------------
 
-TProperty::TProperty(TOMNode* owner) : TProperty(owner, &MakeAttrList<TOMAttrList>, &MakePropList<TOMPropList>) {}
+TProperty::TProperty(TOMNode* owner) : TProperty(owner, &MakeLists<TOMAttrList, TOMPropList>) {}
 
-TProperty::TProperty(TOMNode* owner, TAttrListFactory attrs, TPropListFactory props) : TAttribute(owner) {
+TProperty::TProperty(TOMNode* owner, TListsFactory lists) : TAttribute(owner) {
   SetClassTags(kClassTags);
-  attributes_ = attrs(this);
-  subProperties_ = props(this);
+  lists_ = lists(this);
+  attributes_ = lists_->attributes;
+  subProperties_ = lists_->subProperties;
   SetKind(okProperty);
 }
 

@@ -53,6 +53,13 @@ class TProperty : public TAttribute {
   explicit TProperty(TOMNode* owner = nullptr);
   ~TProperty() override;
 
+  // The two lists every property has, held in one piece (MakeLists).
+  struct TPropertyLists {
+    virtual ~TPropertyLists() = default;
+    TOMAttrList* attributes = nullptr;
+    TOMPropList* subProperties = nullptr;
+  };
+
   TOMAttrList& Attributes() const { return *attributes_; }
   TOMPropList& SubProperties() const { return *subProperties_; }
 
@@ -163,10 +170,9 @@ class TProperty : public TAttribute {
   void SetTemplateSource(TProperty* source);
 
 protected:
-  using TAttrListFactory = std::unique_ptr<TOMAttrList> (*)(TProperty* owner);
-  using TPropListFactory = std::unique_ptr<TOMPropList> (*)(TProperty* owner);
-  // Designer classes pass the makers of their own list classes.
-  TProperty(TOMNode* owner, TAttrListFactory attrs, TPropListFactory props);
+  using TListsFactory = std::unique_ptr<TPropertyLists> (*)(TProperty* owner);
+  // Designer classes pass the maker of their own list classes (MakeLists).
+  TProperty(TOMNode* owner, TListsFactory lists);
 
   void SetModifiedRaw(bool flag) { modified_ = flag; }
   // Writes the converted value of a file-valued property when the conversion
@@ -174,8 +180,9 @@ protected:
   void ConvertOwnFileValue(const std::function<std::string(const std::string& value)>& convert);
 
 private:
-  std::unique_ptr<TOMAttrList> attributes_;
-  std::unique_ptr<TOMPropList> subProperties_;
+  std::unique_ptr<TPropertyLists> lists_;
+  TOMAttrList* attributes_ = nullptr;
+  TOMPropList* subProperties_ = nullptr;
   bool userDefined_ = false;
   TOMDef* definition_ = nullptr;
   bool modified_ = false;
@@ -186,13 +193,19 @@ private:
   std::unique_ptr<TOMNodeNotifier> templateNotifier_;
 };
 
-template <class L>
-std::unique_ptr<TOMAttrList> MakeAttrList(TProperty* owner) {
-  return std::make_unique<L>(owner, KindBit(okAttribute));
-}
-template <class L>
-std::unique_ptr<TOMPropList> MakePropList(TProperty* owner) {
-  return std::make_unique<L>(owner, KindBit(okProperty));
+// Makes the attribute list (class A) and the sub-property list (class P) of
+// a property in one allocation; the sub-properties go first when it is freed.
+template <class A, class P>
+std::unique_ptr<TProperty::TPropertyLists> MakeLists(TProperty* owner) {
+  struct TLists final : TProperty::TPropertyLists {
+    explicit TLists(TProperty* o) : attrs(o, KindBit(okAttribute)), props(o, KindBit(okProperty)) {
+      attributes = &attrs;
+      subProperties = &props;
+    }
+    A attrs;
+    P props;
+  };
+  return std::make_unique<TLists>(owner);
 }
 
 // The sub-properties of a property: kind 3 only, exact names, broadcasting.

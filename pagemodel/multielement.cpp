@@ -147,8 +147,7 @@ void TMultiAttribute::SetValueType(std::uint8_t code) {
 
 // --- merged properties ---------------------------------------------------------------------------
 
-TMultiProperty::TMultiProperty(TOMNode* owner)
-    : TProperty(owner, &MakeAttrList<TMultiAttrList>, &MakePropList<TMultiPropList>) {}
+TMultiProperty::TMultiProperty(TOMNode* owner) : TProperty(owner, &MakeLists<TMultiAttrList, TMultiPropList>) {}
 
 TMultiProperty::~TMultiProperty() {
   MarkDestroying();
@@ -397,7 +396,7 @@ void TMultiAttrList::SetValue(const std::string& name, const std::string& value)
 // --- the selection: life -------------------------------------------------------------------------
 
 TMultiElement::TMultiElement(TOMNode* page)
-    : TBaseElement(page, &MakeAttrList<TMultiAttrList>, &MakePropList<TMultiPropList>, &MakeElementList<TElementList>) {
+    : TBaseElement(page, &MakeLists<TMultiAttrList, TMultiPropList>, &MakeElementList<TElementList>) {
   isMulti_ = 1;
   if (TBaseElement* p = AsElement(page); p && p->IsPage()) TBaseElement::SetPage(p);
 }

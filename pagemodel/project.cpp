@@ -501,8 +501,7 @@ void TDepConfigList::AfterInsertQuiet(TOMNode* node) {
 // --- sites ----------------------------------------------------------------------------------------
 
 TProjectSite::TProjectSite(TOMNode* owner)
-    : TEPage(owner, &MakeAttrList<TOMAttrList>, &MakePropList<TOMPropList>, &MakeElementList<TElementList>,
-             &MakeSitePageList) {
+    : TEPage(owner, &MakeLists<TOMAttrList, TOMPropList>, &MakeElementList<TElementList>, &MakeSitePageList) {
   SetKind(okSite);
   SetBroadcasts(true);
   folders_ = std::make_unique<TEFolderList>(this, KindBit(okFolder));

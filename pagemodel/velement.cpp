@@ -135,7 +135,7 @@ void FreeUnlinkedDesignerNodes(TBaseElement* designer) {
 // --- TVElement: life ---------------------------------------------------------------------------
 
 TVElement::TVElement(TOMNode* owner)
-    : TBaseElement(owner, &MakeAttrList<TVAttrList>, &MakePropList<TVPropList>, &MakeElementList<TVElementList>) {
+    : TBaseElement(owner, &MakeLists<TVAttrList, TVPropList>, &MakeElementList<TVElementList>) {
   SetClassTags(kClassTags);
   SetBroadcasts(true);
   sourceNotifier_.OnRelease = [this](TOMNode* node) { SourceDestroyed(node); };

@@ -27,6 +27,8 @@ namespace {
 
 // How many TListedPagesScope are held on this thread.
 thread_local int g_listedPagesScopes = 0;
+// Releases under way that have put the updating bit on their page's tree.
+thread_local int g_updatingReleases = 0;
 
 // The file's modification time as a DOS date-time; 0 when it is missing or
 // cannot be written so.
@@ -252,8 +254,7 @@ void TVAltPageList::AfterDeleteQuiet(TOMNode* node) {
 // --- the page: life ------------------------------------------------------------------------------
 
 TVPage::TVPage(TOMNode* owner)
-    : TEPage(owner, &MakeAttrList<TVAttrList>, &MakePropList<TVPropList>, &MakeElementList<TVElementList>,
-             &MakePageList<TVPageList>) {
+    : TEPage(owner, &MakeLists<TVAttrList, TVPropList>, &MakeElementList<TVElementList>, &MakePageList<TVPageList>) {
   SetClassTags(kClassTags);
   SetBroadcasts(true);
   alternates_ = std::make_unique<TVAltPageList>(this, KindBit(okPage));
@@ -1098,26 +1099,40 @@ void TVPage::EndApplyTheme() {
 void TVPage::BeforeRelease(bool recursive, int mode) {
   if (!recursive && Trim(GetTheme()).empty()) return;
   const bool setBit = !HasState(nsUpdating);
+  // The updating bit is there for the theme sources that the unbinding lets
+  // go. With none bound anywhere, and no other release under way whose bits
+  // the walk would take away, the two walks over the tree change nothing.
+  const bool themed = TVProperty::BoundThemeSources() > 0;
+  const bool walk = setBit && (themed || g_updatingReleases > 0);
   if (setBit) {
-    IncludeState(nsUpdating, true);
+    if (walk) {
+      IncludeState(nsUpdating, true);
+      ++g_updatingReleases;
+    }
     BeginApplyTheme();
   }
   struct TReleaseEnd {
     TVPage* page;
     bool setBit;
+    bool walk;
     ~TReleaseEnd() {
       if (!setBit) return;
-      page->ExcludeState(nsUpdating, true);
+      if (walk) {
+        --g_updatingReleases;
+        page->ExcludeState(nsUpdating, true);
+      }
       page->EndApplyTheme();
     }
-  } releaseEnd{this, setBit};
-  TOMPropList& properties = SubProperties();
-  for (int i = 0; i < properties.Count(); ++i)
-    if (auto* property = NodeCast<TVProperty>(properties.GetItem(i))) property->SetThemeSource(nullptr);
-  if (recursive) {
-    TElementList& children = Children();
-    for (int i = 0; i < children.Count(); ++i)
-      if (TBaseElement* child = children.GetElement(i)) child->UnbindThemeProperties();
+  } releaseEnd{this, setBit, walk};
+  if (themed) {
+    TOMPropList& properties = SubProperties();
+    for (int i = 0; i < properties.Count(); ++i)
+      if (auto* property = NodeCast<TVProperty>(properties.GetItem(i))) property->SetThemeSource(nullptr);
+    if (recursive) {
+      TElementList& children = Children();
+      for (int i = 0; i < children.Count(); ++i)
+        if (TBaseElement* child = children.GetElement(i)) child->UnbindThemeProperties();
+    }
   }
   (void)mode;
   TEPage::BeforeRelease();

@@ -1,5 +1,6 @@
 #include "pagemodel/vproperty.h"
 
+#include <atomic>
 #include <typeinfo>
 
 
@@ -201,7 +202,7 @@ void TVAttribute::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
 
 // --- TVProperty --------------------------------------------------------------------------------
 
-TVProperty::TVProperty(TOMNode* owner) : TProperty(owner, &MakeAttrList<TVAttrList>, &MakePropList<TVPropList>) {
+TVProperty::TVProperty(TOMNode* owner) : TProperty(owner, &MakeLists<TVAttrList, TVPropList>) {
   SetClassTags(kClassTags);
   SetBroadcasts(true);
   themeNotifier_.OnRelease = [this](TOMNode* node) { ThemeSourceDestroyed(node); };
@@ -215,7 +216,8 @@ TVProperty::~TVProperty() {
   if (themeSource_) themeSource_->RemoveNotifier(&themeNotifier_);
   if (source_) source_->RemoveNotifier(&sourceNotifier_);
   if (inherited_) inherited_->RemoveNotifier(&inheritedNotifier_);
-  themeSource_ = source_ = inherited_ = nullptr;
+  StoreThemeSource(nullptr);
+  source_ = inherited_ = nullptr;
   freeSource_.reset();
 }
 
@@ -324,7 +326,7 @@ bool TVProperty::InheritedUsable() const {
 void TVProperty::SetThemeSource(TProperty* themeProperty) {
   if (themeProperty == themeSource_ || themeProperty == this) return;
   if (themeSource_) themeSource_->RemoveNotifier(&themeNotifier_);
-  themeSource_ = themeProperty;
+  StoreThemeSource(themeProperty);
   themeApplied_ = themeProperty && IsThemeBindable();
   if (!IsGoingAway() && themeSource_ && !themeSource_->IsGoingAway()) {
     themeSource_->AddNotifier(&themeNotifier_);
@@ -342,8 +344,21 @@ void TVProperty::SetThemeSource(TProperty* themeProperty) {
     }
     return;
   }
-  themeSource_ = nullptr;
+  StoreThemeSource(nullptr);
   themeApplied_ = false;
+}
+
+namespace {
+std::atomic<int> g_boundThemeSources{0};
+}  // namespace
+
+void TVProperty::StoreThemeSource(TProperty* themeProperty) {
+  if (!themeSource_ != !themeProperty) g_boundThemeSources.fetch_add(themeProperty ? 1 : -1, std::memory_order_relaxed);
+  themeSource_ = themeProperty;
+}
+
+int TVProperty::BoundThemeSources() {
+  return g_boundThemeSources.load(std::memory_order_relaxed);
 }
 
 void TVProperty::ThemeSourceDestroyed(TOMNode* node) {

@@ -83,6 +83,9 @@ class TVProperty : public TProperty, public TDesignerNode {
   TProperty* GetThemeSource() const { return themeSource_; }
   void SetThemeSource(TProperty* themeProperty);
   void ThemeSourceDestroyed(TOMNode* node);
+  // How many designer properties of the process have a theme source bound;
+  // while none has, unbinding themes has nothing to do.
+  static int BoundThemeSources();
   // Relinks every designer attribute and sub-property to Model's of the same
   // name; the ones Model lacks are freed.
   void SyncFromModel(TProperty* modelProperty);
@@ -150,6 +153,8 @@ private:
   void FreeModelProperty(TProperty* property);
   // Lets a free-standing source go that is no longer the source.
   void DropFreeSource(TProperty* former);
+  // Every change of the theme source goes through here, for the count of bound ones.
+  void StoreThemeSource(TProperty* themeProperty);
 
   bool themeApplied_ = false;
   TProperty* themeSource_ = nullptr;

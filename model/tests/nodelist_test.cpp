@@ -191,6 +191,55 @@ TEST_F(NodeListTest, ClearSendsOneEventAndFreesTheItems) {
   EXPECT_EQ(box->items.Count(), 0);
 }
 
+// A node freed on its own, under no other node, tells nobody of its items
+// going: only it would hear. A page (which counts its changes) and a node
+// still under a live owner hear every removal as before.
+TEST_F(NodeListTest, ItemsOfANodeFreedOnItsOwnGoUnheardUnlessSomeoneStays) {
+  struct TLoggingBox : TBox {
+    TLoggingBox(std::vector<std::string>& log, std::uint8_t kind) : log(log) { SetKind(kind); }
+    void PropertyChanged(TOMNode* node, int kind) override {
+      log.push_back(GetName() + " hears " + node->GetName() + ":" + std::to_string(kind));
+      TBox::PropertyChanged(node, kind);
+    }
+    void Changed(TOMNode* node, int change, const std::string& newText, const std::string& oldText) override {
+      log.push_back(GetName() + " record " + node->GetName() + ":" + std::to_string(change));
+      TBox::Changed(node, change, newText, oldText);
+    }
+    std::vector<std::string>& log;
+  };
+  const std::vector<std::string> heard{"inner hears inner:3", "inner hears b:2", "inner record b:3", "inner hears a:2",
+                                       "inner record a:3"};
+  struct Case {
+    const char* name;
+    std::uint8_t kind;
+    bool owned;
+    std::vector<std::string> log;
+  };
+  for (const Case& c :
+       {Case{"alone", okNode, false, {}}, Case{"page", okPage, false, heard}, Case{"owned", okNode, true, {}}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> log;
+    NodePtr<TLoggingBox> inner(new TLoggingBox(log, c.kind));
+    inner->AfterConstruction();
+    inner->SetNameRaw("inner");
+    inner->items.AddNew("a");
+    inner->items.AddNew("b");
+    TLoggingBox* raw = inner.get();
+    if (c.owned) ASSERT_GE(box->items.Add(inner), 0);
+    box->kinds.clear();
+    log.clear();
+    if (c.owned) {
+      TOMNode::Free(raw);  // still in the box's list while its items go
+      EXPECT_EQ(box->kinds, (std::vector<std::string>{"inner:3", "b:2", "a:2", "inner:2"}));
+      EXPECT_EQ(log, (std::vector<std::string>{"inner hears inner:3", "inner hears b:2", "inner record b:3",
+                                               "inner hears a:2", "inner record a:3", "inner record inner:3"}));
+    } else {
+      inner.reset();
+      EXPECT_EQ(log, c.log);
+    }
+  }
+}
+
 TEST_F(NodeListTest, ReplaceSwapsQuietlyAndKeepsTheOldNode) {
   EventRecorder rec;
   TOMNode* a = box->items.AddNew("a");

@@ -20,8 +20,7 @@ namespace qx::test {
 class TStandInPage : public TEPage, public TDesignerNode {
   QX_OM_NODE_CLASS(TStandInPage)
   explicit TStandInPage(TOMNode* owner = nullptr)
-      : TEPage(owner, &MakeAttrList<TVAttrList>, &MakePropList<TVPropList>, &MakeElementList<TVElementList>,
-               &MakePageList<TEPageList>) {
+      : TEPage(owner, &MakeLists<TVAttrList, TVPropList>, &MakeElementList<TVElementList>, &MakePageList<TEPageList>) {
     SetClassTags(kClassTags | ctDesignerNode);
     model = MakeNode<TEPage>();
     model->SetElementType(2);

@@ -138,6 +138,52 @@ TEST_F(DesignerPageTest, APageFileHoldsOnlyWhatDiffersFromItsBase) {
   EXPECT_TRUE(catalog->IsHistoryEmpty());
 }
 
+// Unloading unbinds the theme sources with the updating bit on everything the
+// page reaches. Without a bound theme source nothing needs the bit: the page
+// unloads the same without walking its tree for it, which shows only on a bit
+// put on its template by hand.
+TEST_F(DesignerPageTest, UnloadingWalksThePageForTheUpdatingBitOnlyWhileThemesAreBound) {
+  TProject* project = OpenSample();
+  TVPage* catalog = PageOf(project, "Shop", "catalog");
+  ASSERT_NE(catalog, nullptr);
+  for (const bool themed : {true, false}) {
+    SCOPED_TRACE(themed ? "themed" : "plain");
+    catalog->LoadFromFile(catalog->GetFileName(), "");
+    ASSERT_EQ(Errors(), std::vector<std::string>{});
+    TBaseElement* tmpl = catalog->GetModelPage()->GetBase();
+    ASSERT_NE(tmpl, nullptr);
+    auto* stock = NodeCast<TVElement>(catalog->Children().FindLive("Items")->Children().FindLive("Stock"));
+    ASSERT_NE(stock, nullptr);
+    auto* rect = NodeCast<TVProperty>(stock->SubProperties().Find("rect"));
+    ASSERT_NE(rect, nullptr);
+    ASSERT_GT(catalog->SubProperties().Count(), 0);
+    auto* own = NodeCast<TVProperty>(catalog->SubProperties().GetItem(0));
+    ASSERT_NE(own, nullptr);
+
+    const int before = TVProperty::BoundThemeSources();
+    NodePtr<TProperty> theme = MakeNode<TProperty>();
+    if (themed) {
+      rect->SetThemeSource(theme.get());
+      own->SetThemeSource(theme.get());
+      EXPECT_EQ(TVProperty::BoundThemeSources(), before + 2);
+    }
+    tmpl->AdjustReference(tmpl, true);  // the template stays when its last page unloads
+    tmpl->IncludeState(nsUpdating);
+    catalog->ResetPage();
+    EXPECT_FALSE(catalog->IsLoaded());
+    EXPECT_EQ(catalog->Children().Count(), 0);
+    EXPECT_FALSE(catalog->HasState(nsUpdating));
+    EXPECT_EQ(tmpl->HasState(nsUpdating), !themed);
+    tmpl->ExcludeState(nsUpdating);
+    tmpl->ReleaseReference(tmpl);
+    EXPECT_EQ(TVProperty::BoundThemeSources(), before);
+    theme.reset();  // no unloaded property still listens to it
+    catalog->Reload();
+    ASSERT_EQ(Errors(), std::vector<std::string>{});
+    EXPECT_NE(catalog->Children().FindLive("Items"), nullptr);
+  }
+}
+
 TEST_F(DesignerPageTest, ALanguageAlternateIsCreatedEditedSavedAndReopened) {
   TProject* project = OpenSample();
   TVPage* catalog = PageOf(project, "Shop", "catalog");

@@ -20,7 +20,7 @@ using test::kButton;
 class TFakeDesignerElement : public TBaseElement, public TDesignerNode {
   QX_OM_NODE_CLASS(TFakeDesignerElement)
   explicit TFakeDesignerElement(TOMNode* owner = nullptr)
-      : TBaseElement(owner, &MakeAttrList<TVAttrList>, &MakePropList<TVPropList>, &MakeElementList<TElementList>) {
+      : TBaseElement(owner, &MakeLists<TVAttrList, TVPropList>, &MakeElementList<TElementList>) {
     SetClassTags(kClassTags | ctDesignerNode);
     SetBroadcasts(false);
   }
@@ -280,6 +280,34 @@ TEST_F(VPropertyTest, AThemeShowsOnlyWhileTheValueComesFromTheLibrary) {
   theme.reset();  // the links go with the theme node
   EXPECT_EQ(color->GetThemeSource(), nullptr);
   EXPECT_EQ(copy->GetThemeSource(), nullptr);
+}
+
+TEST_F(VPropertyTest, BoundThemeSourcesAreCountedUntilTheyGo) {
+  const int before = TVProperty::BoundThemeSources();
+  NodePtr<TProperty> theme = MakeNode<TProperty>();
+  NodePtr<TProperty> other = MakeNode<TProperty>();
+  TVProperty* color = designer->Prop("color");
+  TVProperty* visible = designer->Prop("visible");
+  color->SetThemeSource(theme.get());
+  color->SetThemeSource(theme.get());  // the same again counts once
+  EXPECT_EQ(TVProperty::BoundThemeSources(), before + 1);
+  color->SetThemeSource(other.get());  // another source in its place
+  visible->SetThemeSource(theme.get());
+  EXPECT_EQ(TVProperty::BoundThemeSources(), before + 2);
+  color->SetThemeSource(nullptr);
+  EXPECT_EQ(TVProperty::BoundThemeSources(), before + 1);
+  color->SetThemeSource(theme.get());
+  theme.reset();  // its properties let it go
+  EXPECT_EQ(TVProperty::BoundThemeSources(), before);
+  visible->SetThemeSource(other.get());
+  EXPECT_EQ(TVProperty::BoundThemeSources(), before + 1);
+  TOMNode::Free(visible);  // freed while bound
+  EXPECT_EQ(TVProperty::BoundThemeSources(), before);
+  NodePtr<TVProperty> leaving = MakeNode<TVProperty>();
+  leaving->MarkDestroying();  // a property on its way out takes no source
+  leaving->SetThemeSource(other.get());
+  EXPECT_EQ(leaving->GetThemeSource(), nullptr);
+  EXPECT_EQ(TVProperty::BoundThemeSources(), before);
 }
 
 TEST_F(VPropertyTest, AFreedOwnPropertyHandsOverToTheInheritedOne) {
