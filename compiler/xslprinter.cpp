@@ -329,7 +329,7 @@ void TXSLPrinter::Write() {
   if (!configPage_) {
     std::string text;
     for (const std::string& line : filled) text += line + kCrLf;
-    SaveTextAsUtf8File(text, outputFile_, false);
+    SaveGeneratedFile(text, outputFile_, false);
   }
   if (descriptor_.empty() && EndsWithText(outputFile_, "commondefs.xml")) descriptor_ = "<root/>";
   if (BuildRunning() && !descriptor_.empty()) WriteConfigXml();
@@ -351,7 +351,7 @@ void TXSLPrinter::WriteConfigXml() {
     return;
   }
   PathCreateFolderTree(ExtractFilePath(file));
-  SaveTextAsUtf8File(descriptor_, file, true);
+  SaveGeneratedFile(descriptor_, file, true);
   if (TDepItemBase* item = CurrentDepItem())
     if (TDepItemBase* built = item->AddDependency(230, configXmlPath_)) built->RecordBuilt();
 }

@@ -585,7 +585,7 @@ std::string TransformXmlWithXsl(const std::string& xmlFile, const std::string& x
   if (outputFile.empty()) return {};
   text = ReplaceAllText(text, "<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-16\">",
                         "<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">");
-  SaveTextAsUtf8File(text, outputFile, false);
+  SaveGeneratedFile(text, outputFile, false);
   return {};
 }
 
