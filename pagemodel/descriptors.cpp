@@ -436,9 +436,7 @@ const TPropDefPart& PropDefPartOf(const TOMDef* def) {
 // Value and PropType as the descriptor answers them. Attr reads an instance
 // attribute; it is asked only where the definition leaves the answer open.
 template <class TAttr>
-std::uint8_t DescriptorValueAndType(TProperty* prop, const TOMDef* def, const TPropDefPart* part, TAttr attr,
-                                    std::string& value) {
-  value = prop->GetValue();
+std::uint8_t DescriptorType(TProperty* prop, const TOMDef* def, const TPropDefPart* part, TAttr attr) {
   auto type = static_cast<std::uint8_t>(prop->GetValueType());
   const auto typeAttr = [&] {
     return static_cast<std::uint8_t>(PropertyTypeFromName(Trim(attr(TInstanceAttrs::Type))));
@@ -450,12 +448,20 @@ std::uint8_t DescriptorValueAndType(TProperty* prop, const TOMDef* def, const TP
       type = typeAttr();
     return type;
   }
-  if (value.empty()) value = attr(TInstanceAttrs::Default);
   if (type == 0) {
     type = typeAttr();
     prop->SetValueType(type);
   }
   return type;
+}
+
+// The value does not depend on the type, nor the type on the value.
+template <class TAttr>
+std::uint8_t DescriptorValueAndType(TProperty* prop, const TOMDef* def, const TPropDefPart* part, TAttr attr,
+                                    std::string& value) {
+  value = prop->GetValue();
+  if (!(def && part) && value.empty()) value = attr(TInstanceAttrs::Default);
+  return DescriptorType(prop, def, part, attr);
 }
 
 const std::vector<std::string>& BooleanOptions() {
@@ -703,6 +709,16 @@ std::uint8_t GetPropertyValueAndType(TProperty* prop, TBaseElement* element, std
         return InstanceAttr(prop, slot == TInstanceAttrs::Type ? "type" : "default");
       },
       value);
+}
+
+std::uint8_t GetPropertyType(TProperty* prop, TBaseElement* element) {
+  if (!prop) return 0;
+  if (!element) element = NearestElement(prop->GetOwner());
+  TOMDef* def = LookUpDefinition(prop, element);
+  const TPropDefPart* part = def ? &PropDefPartOf(def) : nullptr;
+  return DescriptorType(prop, def, part, [prop](TInstanceAttrs::TSlot slot) {
+    return InstanceAttr(prop, slot == TInstanceAttrs::Type ? "type" : "default");
+  });
 }
 
 TProperty* PropertyListItem(const TOMPropList& list, int index) {

@@ -243,6 +243,9 @@ void GetElementPropValue(const std::string& path, bool expand, TEPropRoot* root,
 // What a descriptor of the property answers for Value and PropType, without
 // making a node. Element nil: the nearest element among the property's owners.
 std::uint8_t GetPropertyValueAndType(TProperty* prop, TBaseElement* element, std::string& value);
+// Its PropType alone, for callers that look at the value of a few types only:
+// the same answer and the same settling of an unset type, no copy of the value.
+std::uint8_t GetPropertyType(TProperty* prop, TBaseElement* element);
 // The properties below the element in the order in which the node iterators
 // give them (GetNextProperty, then GetNextSubNode depth first, "x-x" ones
 // passed over), without making nodes: each property before its sub-properties.
