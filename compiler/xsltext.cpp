@@ -1,5 +1,7 @@
 #include "compiler/xsltext.h"
 
+#include <algorithm>
+
 #include "compiler/compilesettings.h"
 #include "foundation/format.h"
 #include "foundation/strutils.h"
@@ -89,10 +91,19 @@ namespace {
 // and copy the runs in between whole.
 size_t NextMatch(std::string_view text, std::string_view from, size_t at, bool caseSensitive) {
   if (caseSensitive) return text.find(from, at);
-  const char first = Lower(from[0]);
-  for (; at < text.size(); ++at)
-    if (Lower(text[at]) == first && MatchesAt(text, at, from, false)) return at;
-  return std::string_view::npos;
+  constexpr size_t npos = std::string_view::npos;
+  // Candidates are the next first character in either case, each found by block search.
+  const char lower = Lower(from[0]);
+  const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 'A') : lower;
+  size_t nextLower = text.find(lower, at), nextUpper = upper == lower ? npos : text.find(upper, at);
+  for (;;) {
+    const size_t candidate = std::min(nextLower, nextUpper);
+    if (candidate == npos || MatchesAt(text, candidate, from, false)) return candidate;
+    if (candidate == nextLower)
+      nextLower = text.find(lower, candidate + 1);
+    else
+      nextUpper = text.find(upper, candidate + 1);
+  }
 }
 
 std::string Replaced(std::string_view text, size_t match, std::string_view from, std::string_view to,

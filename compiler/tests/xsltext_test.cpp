@@ -138,6 +138,8 @@ TEST_F(XslTextTest, ReplaceAllTextReplacesEveryMatchOnce) {
       {"\x03\x03\x03\x05z", "\x03\x03\x03\x05", "\x03\x04", true, "\x03\x04z"},
       {"caf\xC3\xA9 CAF\xC3\x89", "caf\xC3\xA9", "t", false, "t CAF\xC3\x89"},
       {"a.b.c", ".", "", false, "abc"},
+      {"Pa pb PX px pX", "px", "-", false, "Pa pb - - -"},
+      {"ppx PPX", "px", "-", false, "p- P-"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ReplaceAllText(c.text, c.from, c.to, c.caseSensitive), c.expected)
