@@ -1,6 +1,7 @@
 #include "pagemodel/descriptors.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "foundation/buildstate.h"
@@ -435,11 +436,26 @@ const TPropDefPart& PropDefPartOf(const TOMDef* def) {
 
 // Value and PropType as the descriptor answers them. Attr reads an instance
 // attribute; it is asked only where the definition leaves the answer open.
+// The code of a type name as PropertyTypeFromName answers it; properties
+// that take their type from the instance ask for it every time they are read.
+std::uint8_t TypeCodeOfName(std::string_view name) {
+  static const std::map<std::string, std::uint8_t, std::less<>> codes = [] {
+    std::map<std::string, std::uint8_t, std::less<>> map;
+    for (int code = 0; code < 256; ++code)
+      if (const std::string typeName = PropertyTypeName(code); !typeName.empty())
+        map.emplace(typeName, static_cast<std::uint8_t>(PropertyTypeFromName(typeName)));
+    return map;
+  }();
+  // Every name of the vocabulary is some code's name; any other (an empty one mostly) is no type.
+  const auto at = codes.find(name);
+  return at == codes.end() ? 0 : at->second;
+}
+
 template <class TAttr>
 std::uint8_t DescriptorType(TProperty* prop, const TOMDef* def, const TPropDefPart* part, TAttr attr) {
   auto type = static_cast<std::uint8_t>(prop->GetValueType());
   const auto typeAttr = [&] {
-    return static_cast<std::uint8_t>(PropertyTypeFromName(Trim(attr(TInstanceAttrs::Type))));
+    return TypeCodeOfName(Trim(attr(TInstanceAttrs::Type)));
   };
   if (def && part) {
     if (!part->IsTemplate)

@@ -445,6 +445,16 @@ TEST_F(DescriptorsTest, TheTypeGetterAnswersAndSettlesAsTheValueGetter) {
   EXPECT_EQ(GetPropertyType(typeFirst[1], panel), PropertyTypeFromName("string"));
   EXPECT_EQ(GetPropertyType(typeFirst[0], panel), PropertyTypeFromName("boolean"));
   EXPECT_EQ(GetPropertyType(nullptr, panel), 0);
+
+  // Every type name of the vocabulary, and one that is none, as an instance's type.
+  std::vector<std::string> names{"nosuchtype", ""};
+  for (int code = 0; code < 256; ++code)
+    if (const std::string name = PropertyTypeName(code); !name.empty()) names.push_back(name);
+  for (size_t i = 0; i < names.size(); ++i) {
+    TProperty* p = AddProp(panel, "named" + std::to_string(i), 0, "");
+    p->SetAttr("type", " " + names[i] + " ");
+    EXPECT_EQ(GetPropertyType(p, panel), PropertyTypeFromName(names[i])) << names[i];
+  }
 }
 
 // Iterated nodes take the element's instance rules as a node made on its own does.
