@@ -768,8 +768,17 @@ void GetElementPropValue(const std::string& path, bool expand, TEPropRoot* root,
   // The property is read straight from the model: a descriptor node would
   // answer the same value and type, at the price of an allocation and the
   // element's rule checks for every property the compiler asks for.
-  TProperty* prop = FindAtDottedPath(root->Element(), path);
-  if (!prop) return;
+  GetFoundPropValue(FindAtDottedPath(root->Element(), path), expand, root, value);
+}
+
+TProperty* FindPropertyAtPath(TProperty* node, const std::string& path) {
+  return FindAtDottedPath(node, path);
+}
+
+void GetFoundPropValue(TProperty* prop, bool expand, TEPropRoot* root, std::string& value) {
+  value.clear();
+  if (!root) root = CurrentElementNode();
+  if (!root || !prop) return;
   TBaseElement* element = root->Element() ? root->Element() : NearestElement(prop->GetOwner());
   const int type = GetPropertyValueAndType(prop, element, value);
   if (expand) {

@@ -240,6 +240,13 @@ void SetCurrentElementNode(TElmNode* node);
 // against the property's page, sub-application prefixes in front of page
 // lists and booleans in lower case. Empty when there is no such property.
 void GetElementPropValue(const std::string& path, bool expand, TEPropRoot* root, std::string& value);
+// The property at a dotted Path below Node as GetElementPropValue finds it
+// ("a..b" is "a.b"); nil when there is none.
+TProperty* FindPropertyAtPath(TProperty* node, const std::string& path);
+// What GetElementPropValue answers for the property it found below Root's
+// element: for callers that read several members of one group and look the
+// group up once. Empty for nil.
+void GetFoundPropValue(TProperty* prop, bool expand, TEPropRoot* root, std::string& value);
 // What a descriptor of the property answers for Value and PropType, without
 // making a node. Element nil: the nearest element among the property's owners.
 std::uint8_t GetPropertyValueAndType(TProperty* prop, TBaseElement* element, std::string& value);
