@@ -321,7 +321,7 @@ void CheckProperty(TBaseElement* element, TProperty* property) {
     }
   }
   // The image is made also without a background picture, and variant groups carry no value.
-  if (BuildRunning() && element->GetElementType() == kGraphicTextKind && (type == kImageType || type == kGroupType))
+  if ((type == kImageType || type == kGroupType) && BuildRunning() && element->GetElementType() == kGraphicTextKind)
     GenerateGraphicTextImage(element, property, type);
 }
 
