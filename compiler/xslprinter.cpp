@@ -731,6 +731,8 @@ void TXSLPrinter::ResolveVofdInsertionPoints() {
   TProperty* first = page_ && page_->SubProperties().Count() > 0 ? page_->SubProperties().GetItem(0) : nullptr;
   pool.SetContextProperty(first);
   const auto resolve = [&](std::string& text) {
+    // Most lines hold no marker; they are left as they are, uncopied.
+    if (text.find(kVofdMarker) == std::string::npos) return;
     bool changed = false;
     std::string resolved = ResolveVofdMarkers(text, changed);
     if (changed) text = std::move(resolved);
