@@ -434,10 +434,8 @@ TEST_F(DescriptorsTest, TheTypeGetterAnswersAndSettlesAsTheValueGetter) {
   for (size_t i = 0; i < typeFirst.size(); ++i) {
     std::string value;
     const std::uint8_t type = GetPropertyType(typeFirst[i], panel);
-    EXPECT_EQ(typeFirst[i]->GetValueType(), (GetPropertyValueAndType(valueFirst[i], panel, value),
-                                             valueFirst[i]->GetValueType()))
-        << i;
     EXPECT_EQ(type, GetPropertyValueAndType(valueFirst[i], panel, value)) << i;
+    EXPECT_EQ(typeFirst[i]->GetValueType(), valueFirst[i]->GetValueType()) << i;
     EXPECT_EQ(GetPropertyType(valueFirst[i], panel), type) << i;
     EXPECT_EQ(GetPropertyValueAndType(typeFirst[i], panel, value), type) << i;
   }
