@@ -454,9 +454,7 @@ std::uint8_t TypeCodeOfName(std::string_view name) {
 template <class TAttr>
 std::uint8_t DescriptorType(TProperty* prop, const TOMDef* def, const TPropDefPart* part, TAttr attr) {
   auto type = static_cast<std::uint8_t>(prop->GetValueType());
-  const auto typeAttr = [&] {
-    return TypeCodeOfName(Trim(attr(TInstanceAttrs::Type)));
-  };
+  const auto typeAttr = [&] { return TypeCodeOfName(Trim(attr(TInstanceAttrs::Type))); };
   if (def && part) {
     if (!part->IsTemplate)
       type = part->PropType;
