@@ -529,8 +529,9 @@ void SetElementVariables(TElmNode* node) {
   for (int i = 0; i < list.Count(); ++i) {
     TProperty* property = PropertyListItem(list, i);
     if (!property) break;
-    if (GetPropertyValueAndType(property, element, value) == kGenVarType)
-      VarPool().SetVariable(property->GetName(), VarPool().ExpandText(value, property), '0');
+    if (GetPropertyType(property, element) != kGenVarType) continue;
+    GetPropertyValueAndType(property, element, value);
+    VarPool().SetVariable(property->GetName(), VarPool().ExpandText(value, property), '0');
   }
 }
 

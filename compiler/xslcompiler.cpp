@@ -65,14 +65,19 @@ std::string SiteRelativePagePath(const TEPage* page, const TEPage* site) {
 // Depth first over the element and its sub-properties, then its child elements.
 void CollectExported(TBaseElement* element, std::vector<std::pair<TProperty*, std::string>>& found) {
   if (!element) return;
+  static const std::string kExport = "export";
   ForEachElementProperty(element, [&](TProperty* property) {
-    const bool exported = TextToBool(property->Attributes().GetValue("export")) != 0;
+    const TAttribute* flag = property->Attributes().Find(kExport);
+    const bool exported = flag && TextToBool(flag->GetValue()) != 0;
     // Reading the value settles an unset type from the instance's attributes;
     // a property with its type is passed over when it is not exported.
-    if (!exported && property->GetValueType() != 0) return;
+    if (!exported) {
+      if (property->GetValueType() == 0) GetPropertyType(property, element);
+      return;
+    }
     std::string value;
     GetPropertyValueAndType(property, element, value);
-    if (exported) found.emplace_back(property, std::move(value));
+    found.emplace_back(property, std::move(value));
   });
   TElementList& children = element->Children();
   for (int i = 0; i < children.Count(); ++i) {

@@ -329,7 +329,7 @@ void TXSLPrinter::Write() {
   if (!configPage_) {
     std::string text;
     for (const std::string& line : filled) text += line + kCrLf;
-    SaveTextAsUtf8File(text, outputFile_, false);
+    SaveGeneratedFile(text, outputFile_, false);
   }
   if (descriptor_.empty() && EndsWithText(outputFile_, "commondefs.xml")) descriptor_ = "<root/>";
   if (BuildRunning() && !descriptor_.empty()) WriteConfigXml();
@@ -351,7 +351,7 @@ void TXSLPrinter::WriteConfigXml() {
     return;
   }
   PathCreateFolderTree(ExtractFilePath(file));
-  SaveTextAsUtf8File(descriptor_, file, true);
+  SaveGeneratedFile(descriptor_, file, true);
   if (TDepItemBase* item = CurrentDepItem())
     if (TDepItemBase* built = item->AddDependency(230, configXmlPath_)) built->RecordBuilt();
 }
@@ -368,16 +368,20 @@ int TXSLPrinter::CurrentLevel() const {
 
 std::string TXSLPrinter::ApplyLayoutCodes(const std::string& input) {
   if (input.find('\x03') == std::string::npos) return input;
-  std::string s = ReplaceAllText(input, "\x03\x03\x03\x05", "\x03\x04");
-  s = ReplaceAllText(s, "\x03\x05\x03\x03", "\x03\x04");
-  s = ReplaceAllText(s, "\x03\x04\x03\x05", "\x03\x05");
-  s = ReplaceAllText(s, "\x03\x04\x03\x03", "\x03\x03");
+  std::string s = input;
+  ReplaceAllTextIn(s, "\x03\x03\x03\x05", "\x03\x04");
+  ReplaceAllTextIn(s, "\x03\x05\x03\x03", "\x03\x04");
+  ReplaceAllTextIn(s, "\x03\x04\x03\x05", "\x03\x05");
+  ReplaceAllTextIn(s, "\x03\x04\x03\x03", "\x03\x03");
   int& level = CurrentLevel();
   std::string out;
   out.reserve(s.size() + 32);
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] != '\x03') {
-      out += s[i];
+      // The text up to the next code goes over whole.
+      const size_t code = std::min(s.find('\x03', i), s.size());
+      out.append(s, i, code - i);
+      i = code - 1;
       continue;
     }
     // A code character other than 3 to 6 is not ours: the 3 alone is dropped.
@@ -401,8 +405,10 @@ std::string TXSLPrinter::ApplyLayoutCodes(const std::string& input) {
 }
 
 std::string TXSLPrinter::FormatText(const std::string& text) {
-  std::string s = ReplaceAllText(ApplyLayoutCodes(text), kPercentMarker, "%", false);
-  return compileMode_ == 0 ? SemicolonMarkerToSemicolon(s) : s;
+  std::string s = ApplyLayoutCodes(text);
+  ReplaceAllTextIn(s, kPercentMarker, "%", false);
+  if (compileMode_ == 0) ReplaceAllTextIn(s, kSemicolonMarker, ";");
+  return s;
 }
 
 void TXSLPrinter::PrintLine(const std::string& text) {
@@ -410,12 +416,16 @@ void TXSLPrinter::PrintLine(const std::string& text) {
     capture_ += text;
     return;
   }
-  std::string line = ReplaceAllText(ApplyLayoutCodes(IndentText() + text), kPercentMarker, "%", false);
+  std::string line = IndentText();
+  line += text;
+  if (line.find('\x03') != std::string::npos) line = ApplyLayoutCodes(line);
+  ReplaceAllTextIn(line, kPercentMarker, "%", false);
   if (QueueActive()) {
     openBlocks_.back()->Lines.push_back(std::move(line));
     return;
   }
-  lines_.push_back(compileMode_ == 0 ? SemicolonMarkerToSemicolon(line) : line);
+  if (compileMode_ == 0) ReplaceAllTextIn(line, kSemicolonMarker, ";");
+  lines_.push_back(std::move(line));
 }
 
 void TXSLPrinter::Indent() {
@@ -721,6 +731,8 @@ void TXSLPrinter::ResolveVofdInsertionPoints() {
   TProperty* first = page_ && page_->SubProperties().Count() > 0 ? page_->SubProperties().GetItem(0) : nullptr;
   pool.SetContextProperty(first);
   const auto resolve = [&](std::string& text) {
+    // Most lines hold no marker; they are left as they are, uncopied.
+    if (text.find(kVofdMarker) == std::string::npos) return;
     bool changed = false;
     std::string resolved = ResolveVofdMarkers(text, changed);
     if (changed) text = std::move(resolved);

@@ -1,5 +1,7 @@
 #include "compiler/xsltext.h"
 
+#include <algorithm>
+
 #include "compiler/compilesettings.h"
 #include "foundation/format.h"
 #include "foundation/strutils.h"
@@ -83,19 +85,55 @@ std::string BlankRun(size_t count, bool atEdge) {
 
 }  // namespace
 
-std::string ReplaceAllText(std::string_view text, std::string_view from, std::string_view to, bool caseSensitive) {
-  if (from.empty()) return std::string(text);
+namespace {
+
+// Every printed line is searched, mostly without a match: find the next match
+// and copy the runs in between whole.
+size_t NextMatch(std::string_view text, std::string_view from, size_t at, bool caseSensitive) {
+  if (caseSensitive) return text.find(from, at);
+  constexpr size_t npos = std::string_view::npos;
+  // Candidates are the next first character in either case, each found by block search.
+  const char lower = Lower(from[0]);
+  const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 'A') : lower;
+  size_t nextLower = text.find(lower, at), nextUpper = upper == lower ? npos : text.find(upper, at);
+  for (;;) {
+    const size_t candidate = std::min(nextLower, nextUpper);
+    if (candidate == npos || MatchesAt(text, candidate, from, false)) return candidate;
+    if (candidate == nextLower)
+      nextLower = text.find(lower, candidate + 1);
+    else
+      nextUpper = text.find(upper, candidate + 1);
+  }
+}
+
+std::string Replaced(std::string_view text, size_t match, std::string_view from, std::string_view to,
+                     bool caseSensitive) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    if (MatchesAt(text, i, from, caseSensitive)) {
-      out += to;
-      i += from.size();
-    } else {
-      out += text[i++];
-    }
+  size_t done = 0;
+  while (match != std::string_view::npos) {
+    out.append(text, done, match - done);
+    out += to;
+    done = match + from.size();
+    match = NextMatch(text, from, done, caseSensitive);
   }
+  out.append(text, done);
   return out;
+}
+
+}  // namespace
+
+std::string ReplaceAllText(std::string_view text, std::string_view from, std::string_view to, bool caseSensitive) {
+  const size_t match = from.empty() ? std::string_view::npos : NextMatch(text, from, 0, caseSensitive);
+  if (match == std::string_view::npos) return std::string(text);
+  return Replaced(text, match, from, to, caseSensitive);
+}
+
+bool ReplaceAllTextIn(std::string& text, std::string_view from, std::string_view to, bool caseSensitive) {
+  const size_t match = from.empty() ? std::string_view::npos : NextMatch(text, from, 0, caseSensitive);
+  if (match == std::string_view::npos) return false;
+  text = Replaced(text, match, from, to, caseSensitive);
+  return true;
 }
 
 bool HasXmlSpecialChars(std::string_view text) {
@@ -103,7 +141,7 @@ bool HasXmlSpecialChars(std::string_view text) {
 }
 
 std::string SemicolonMarkerToSemicolon(std::string_view text) {
-  return ReplaceAllText(text, "$semi-column.", ";");
+  return ReplaceAllText(text, kSemicolonMarker, ";");
 }
 
 std::string RemoveTabsAndLineBreaks(std::string_view text) {

@@ -20,8 +20,13 @@ inline constexpr char kHtmlMacroMarker = '\x15';  // "$html(" in HTML mode
 // Every occurrence of From; with CaseSensitive off letters match in any case.
 std::string ReplaceAllText(std::string_view text, std::string_view from, std::string_view to,
                            bool caseSensitive = true);
+// The same on Text itself, which is left untouched (and uncopied) without a
+// match; true when something was replaced.
+bool ReplaceAllTextIn(std::string& text, std::string_view from, std::string_view to, bool caseSensitive = true);
 
 bool HasXmlSpecialChars(std::string_view text);
+// The marker of a ";" that the XSL output spells out; see SemicolonMarkerToSemicolon.
+inline constexpr std::string_view kSemicolonMarker = "$semi-column.";
 // Every "$semi-column." becomes ";".
 std::string SemicolonMarkerToSemicolon(std::string_view text);
 std::string RemoveTabsAndLineBreaks(std::string_view text);

@@ -523,7 +523,7 @@ bool CompileOnePage(TPWPage& entry) {
 }
 
 void WritePreviewPlaceholder(const std::string& file) {
-  SaveTextAsUtf8File("<?xml-stylesheet type=\"text/xsl\"?>\r\n<root/>", file, true);
+  SaveGeneratedFile("<?xml-stylesheet type=\"text/xsl\"?>\r\n<root/>", file, true);
 }
 
 void WriteIndexRedirect(const std::string& file, const std::string& webPath) {
@@ -539,7 +539,7 @@ void WriteIndexRedirect(const std::string& file, const std::string& webPath) {
   }
   const std::string text = "<script type=\"text/javascript\"><!--\r\n" + body + "\r\n// --></script>";
   try {
-    SaveTextAsUtf8File(text, file, false);
+    SaveGeneratedFile(text, file, false);
     SetFileDate(file, static_cast<std::uint32_t>(g_reloadStamp ? g_reloadStamp : FileDateFromNow(2)));
   } catch (const std::exception&) {
     ShowMessage("Unable to write to file '" + file + "'", TMsgDlgType::mtCustom);

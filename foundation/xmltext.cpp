@@ -1,7 +1,13 @@
 #include "foundation/xmltext.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "foundation/exceptions.h"
@@ -214,6 +220,46 @@ void SaveTextAsUtf8File(std::string_view text, const std::string& fileName, bool
                   f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
                   f.commit();
   if (!ok) throw EFileCreateError(Format("Cannot create file \"%s\". %s", fileName, FromQString(f.errorString())));
+}
+
+void SaveGeneratedFile(std::string_view text, const std::string& fileName, bool withDeclaration) {
+  static std::atomic<unsigned> counter{0};
+  const auto fail = [&fileName](const std::string& why) {
+    throw EFileCreateError(Format("Cannot create file \"%s\". %s", fileName, why));
+  };
+  QString target = ToQString(ToNativePath(fileName));
+  const QFileInfo existing(target);
+  if (existing.isSymLink()) target = existing.symLinkTarget();
+  const bool replaces = existing.exists();
+  QFile temp;
+  for (int attempt = 0;; ++attempt) {
+    // Unique within the folder; a name left by a crash only costs a retry.
+    temp.setFileName(target + QString(".~%1-%2").arg(QCoreApplication::applicationPid()).arg(counter++));
+    if (temp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
+    if (attempt == 9 || !QFileInfo::exists(temp.fileName())) fail(FromQString(temp.errorString()));
+  }
+  const auto write = [&temp](std::string_view bytes) {
+    return temp.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+  };
+  constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+  bool ok = (!withDeclaration || text.empty() || write(kDeclaration)) && write(text) && temp.flush();
+  temp.close();
+  ok = ok && temp.error() == QFileDevice::NoError;
+  if (ok && replaces && !temp.setPermissions(existing.permissions())) ok = false;
+  std::string why = ok ? std::string() : FromQString(temp.errorString());
+  if (ok) {
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(FromQString(temp.fileName())),
+                            std::filesystem::path(FromQString(target)), error);
+    if (error) {
+      ok = false;
+      why = error.message();
+    }
+  }
+  if (!ok) {
+    temp.remove();
+    fail(why);
+  }
 }
 
 bool IsValidUtf8(std::string_view bytes) {

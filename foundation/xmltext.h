@@ -56,6 +56,14 @@ bool IsLibraryOrSystemPath(std::string_view path);
 // be written; the old file then stays whole.
 void SaveTextAsUtf8File(std::string_view text, const std::string& fileName, bool withDeclaration);
 
+// The same for a file that the next build or preview writes again (compiled
+// pages, page configurations, generated images): replaced atomically through a
+// temporary file beside it, but not flushed to the disk file by file, which
+// costs a build of many pages more than the compile. The file keeps the
+// permissions of the one it replaces; a symbolic link stays and its target is
+// written. Same errors as SaveTextAsUtf8File; no temporary file is left behind.
+void SaveGeneratedFile(std::string_view text, const std::string& fileName, bool withDeclaration);
+
 bool IsValidUtf8(std::string_view bytes);
 // Appends one code point as UTF-8.
 void AppendUtf8CodePoint(std::string& out, char32_t cp);

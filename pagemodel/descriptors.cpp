@@ -1,6 +1,7 @@
 #include "pagemodel/descriptors.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "foundation/buildstate.h"
@@ -435,14 +436,25 @@ const TPropDefPart& PropDefPartOf(const TOMDef* def) {
 
 // Value and PropType as the descriptor answers them. Attr reads an instance
 // attribute; it is asked only where the definition leaves the answer open.
+// The code of a type name as PropertyTypeFromName answers it; properties
+// that take their type from the instance ask for it every time they are read.
+std::uint8_t TypeCodeOfName(std::string_view name) {
+  static const std::map<std::string, std::uint8_t, std::less<>> codes = [] {
+    std::map<std::string, std::uint8_t, std::less<>> map;
+    for (int code = 0; code < 256; ++code)
+      if (const std::string typeName = PropertyTypeName(code); !typeName.empty())
+        map.emplace(typeName, static_cast<std::uint8_t>(PropertyTypeFromName(typeName)));
+    return map;
+  }();
+  // Every name of the vocabulary is some code's name; any other (an empty one mostly) is no type.
+  const auto at = codes.find(name);
+  return at == codes.end() ? 0 : at->second;
+}
+
 template <class TAttr>
-std::uint8_t DescriptorValueAndType(TProperty* prop, const TOMDef* def, const TPropDefPart* part, TAttr attr,
-                                    std::string& value) {
-  value = prop->GetValue();
+std::uint8_t DescriptorType(TProperty* prop, const TOMDef* def, const TPropDefPart* part, TAttr attr) {
   auto type = static_cast<std::uint8_t>(prop->GetValueType());
-  const auto typeAttr = [&] {
-    return static_cast<std::uint8_t>(PropertyTypeFromName(Trim(attr(TInstanceAttrs::Type))));
-  };
+  const auto typeAttr = [&] { return TypeCodeOfName(Trim(attr(TInstanceAttrs::Type))); };
   if (def && part) {
     if (!part->IsTemplate)
       type = part->PropType;
@@ -450,12 +462,20 @@ std::uint8_t DescriptorValueAndType(TProperty* prop, const TOMDef* def, const TP
       type = typeAttr();
     return type;
   }
-  if (value.empty()) value = attr(TInstanceAttrs::Default);
   if (type == 0) {
     type = typeAttr();
     prop->SetValueType(type);
   }
   return type;
+}
+
+// The value does not depend on the type, nor the type on the value.
+template <class TAttr>
+std::uint8_t DescriptorValueAndType(TProperty* prop, const TOMDef* def, const TPropDefPart* part, TAttr attr,
+                                    std::string& value) {
+  value = prop->GetValue();
+  if (!(def && part) && value.empty()) value = attr(TInstanceAttrs::Default);
+  return DescriptorType(prop, def, part, attr);
 }
 
 const std::vector<std::string>& BooleanOptions() {
@@ -705,6 +725,16 @@ std::uint8_t GetPropertyValueAndType(TProperty* prop, TBaseElement* element, std
       value);
 }
 
+std::uint8_t GetPropertyType(TProperty* prop, TBaseElement* element) {
+  if (!prop) return 0;
+  if (!element) element = NearestElement(prop->GetOwner());
+  TOMDef* def = LookUpDefinition(prop, element);
+  const TPropDefPart* part = def ? &PropDefPartOf(def) : nullptr;
+  return DescriptorType(prop, def, part, [prop](TInstanceAttrs::TSlot slot) {
+    return InstanceAttr(prop, slot == TInstanceAttrs::Type ? "type" : "default");
+  });
+}
+
 TProperty* PropertyListItem(const TOMPropList& list, int index) {
   return NodeCast<TProperty>(list.TOMNodeList::GetItem(index));
 }
@@ -736,8 +766,17 @@ void GetElementPropValue(const std::string& path, bool expand, TEPropRoot* root,
   // The property is read straight from the model: a descriptor node would
   // answer the same value and type, at the price of an allocation and the
   // element's rule checks for every property the compiler asks for.
-  TProperty* prop = FindAtDottedPath(root->Element(), path);
-  if (!prop) return;
+  GetFoundPropValue(FindAtDottedPath(root->Element(), path), expand, root, value);
+}
+
+TProperty* FindPropertyAtPath(TProperty* node, const std::string& path) {
+  return FindAtDottedPath(node, path);
+}
+
+void GetFoundPropValue(TProperty* prop, bool expand, TEPropRoot* root, std::string& value) {
+  value.clear();
+  if (!root) root = CurrentElementNode();
+  if (!root || !prop) return;
   TBaseElement* element = root->Element() ? root->Element() : NearestElement(prop->GetOwner());
   const int type = GetPropertyValueAndType(prop, element, value);
   if (expand) {

@@ -240,9 +240,19 @@ void SetCurrentElementNode(TElmNode* node);
 // against the property's page, sub-application prefixes in front of page
 // lists and booleans in lower case. Empty when there is no such property.
 void GetElementPropValue(const std::string& path, bool expand, TEPropRoot* root, std::string& value);
+// The property at a dotted Path below Node as GetElementPropValue finds it
+// ("a..b" is "a.b"); nil when there is none.
+TProperty* FindPropertyAtPath(TProperty* node, const std::string& path);
+// What GetElementPropValue answers for the property it found below Root's
+// element: for callers that read several members of one group and look the
+// group up once. Empty for nil.
+void GetFoundPropValue(TProperty* prop, bool expand, TEPropRoot* root, std::string& value);
 // What a descriptor of the property answers for Value and PropType, without
 // making a node. Element nil: the nearest element among the property's owners.
 std::uint8_t GetPropertyValueAndType(TProperty* prop, TBaseElement* element, std::string& value);
+// Its PropType alone, for callers that look at the value of a few types only:
+// the same answer and the same settling of an unset type, no copy of the value.
+std::uint8_t GetPropertyType(TProperty* prop, TBaseElement* element);
 // The properties below the element in the order in which the node iterators
 // give them (GetNextProperty, then GetNextSubNode depth first, "x-x" ones
 // passed over), without making nodes: each property before its sub-properties.

@@ -495,6 +495,26 @@ std::string GetPropAttrRaw(const std::string& path, TEPropRoot* node) {
   return DoubleBraces(TextToXml(RawProp(path, node), true, false));
 }
 
+TPropGroupReader::TPropGroupReader(std::string group, TEPropRoot* node)
+    : name_(std::move(group)), node_(node ? node : CurrentElementNode()) {
+  group_ = node_ ? FindPropertyAtPath(node_->Element(), name_) : nullptr;
+}
+
+std::string TPropGroupReader::Raw(const char* name) const {
+  State().propertyName = name_ + "." + name;
+  std::string value;
+  if (group_) GetFoundPropValue(group_->SubProperties().Find(name), false, node_, value);
+  return value;
+}
+
+std::string TPropGroupReader::GetProp(const char* name) const {
+  return Trim(Raw(name));
+}
+
+std::string TPropGroupReader::GetPropAttrRaw(const char* name) const {
+  return DoubleBraces(TextToXml(Raw(name), true, false));
+}
+
 std::string GetPropAttrTrimmed(const std::string& path, TEPropRoot* node) {
   return DoubleBraces(TextToXml(Trim(RawProp(path, node)), true, false));
 }

@@ -22,6 +22,7 @@
 namespace qx {
 
 class TEPropRoot;
+class TProperty;
 class TStyleBuffer;
 class TStringStack;
 
@@ -140,6 +141,23 @@ std::string GetPropAttrRaw(const std::string& path, TEPropRoot* node = nullptr);
 std::string GetPropAttrTrimmed(const std::string& path, TEPropRoot* node = nullptr);
 // In a stylesheet a plain value holding "{" and "}" but no "{{" gets every brace doubled.
 std::string DoubleBraces(const std::string& value);
+
+// The members of one property group read as GetProp and GetPropAttrRaw read
+// Group + "." + Name, with the group looked up once.
+class TPropGroupReader {
+public:
+  TPropGroupReader(std::string group, TEPropRoot* node);
+  bool Exists() const { return group_ != nullptr; }
+  std::string GetProp(const char* name) const;
+  std::string GetPropAttrRaw(const char* name) const;
+
+private:
+  std::string Raw(const char* name) const;
+
+  std::string name_;
+  TEPropRoot* node_;
+  TProperty* group_;
+};
 
 // --- script text ---------------------------------------------------------------------
 

@@ -295,8 +295,11 @@ void GenerateGraphicTextImage(TBaseElement* element, TProperty* property, int ty
 }
 
 void CheckProperty(TBaseElement* element, TProperty* property) {
+  // Every property of the page passes here; only these types look at the value.
+  const int type = GetPropertyType(property, element);
   std::string value;
-  const int type = GetPropertyValueAndType(property, element, value);
+  if (type == kElementSelectionType || type == kFileType || type == kImageType)
+    GetPropertyValueAndType(property, element, value);
   if (!value.empty()) {
     if (type == kElementSelectionType) {
       std::string restr = property->GetAttr("restr");
@@ -318,7 +321,7 @@ void CheckProperty(TBaseElement* element, TProperty* property) {
     }
   }
   // The image is made also without a background picture, and variant groups carry no value.
-  if (BuildRunning() && element->GetElementType() == kGraphicTextKind && (type == kImageType || type == kGroupType))
+  if ((type == kImageType || type == kGroupType) && BuildRunning() && element->GetElementType() == kGraphicTextKind)
     GenerateGraphicTextImage(element, property, type);
 }
 

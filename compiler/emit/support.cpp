@@ -70,10 +70,6 @@ bool ElementTypeHolds(std::initializer_list<const char*> words) {
                      [&](const char* word) { return chain.find(word) != std::string::npos; });
 }
 
-bool HasPropNode(TEPropRoot* node, const std::string& path) {
-  return std::unique_ptr<TPropNode>(node->FindPropNode(path)) != nullptr;
-}
-
 // The live children of an element, in list order.
 template <class F>
 void ForEachLiveChild(const TBaseElement* element, F&& f) {
@@ -271,23 +267,25 @@ TFontProperties GetFontProperties(TEPropRoot* node, bool withoutDecorationAndCol
   TFontProperties font;
   if (!node) return font;
   const int kind = KindOf(node);
-  if (kind != kCondPanelKind && !HasPropNode(node, "font")) return font;
-  const std::string inherit = kind == kCondPanelKind ? "true" : GetProp("font.inherit", node);
+  // Elements inherit their fonts up to the page: each level looks its group up once.
+  const TPropGroupReader group("font", node);
+  if (kind != kCondPanelKind && !group.Exists()) return font;
+  const std::string inherit = kind == kCondPanelKind ? "true" : group.GetProp("inherit");
   if (TextToBool(inherit) != 0 && kind != kPageKind)
     return GetFontProperties(node->GetOwnerElmNode(), withoutDecorationAndColor);
   font.Found = true;
-  font.Family = QuoteFontFamilies(GetPropAttrRaw("font.family", node));
-  font.Size = GetPropAttrRaw("font.size", node);
+  font.Family = QuoteFontFamilies(group.GetPropAttrRaw("family"));
+  font.Size = group.GetPropAttrRaw("size");
   if (IsIntegerText(font.Size)) {
     int n = StrToInt(font.Size);
     if (n < 1 || n > 7) n = 3;
     font.Size = FontSizeName(n);
   }
-  font.Style = GetPropAttrRaw("font.style", node);
-  font.Weight = GetPropAttrRaw("font.weight", node);
+  font.Style = group.GetPropAttrRaw("style");
+  font.Weight = group.GetPropAttrRaw("weight");
   if (!withoutDecorationAndColor) {
-    font.Decoration = GetPropAttrRaw("font.decoration", node);
-    font.Color = GetPropAttrRaw("font.color", node);
+    font.Decoration = group.GetPropAttrRaw("decoration");
+    font.Color = group.GetPropAttrRaw("color");
   }
   return font;
 }
@@ -585,7 +583,7 @@ std::string TransformXmlWithXsl(const std::string& xmlFile, const std::string& x
   if (outputFile.empty()) return {};
   text = ReplaceAllText(text, "<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-16\">",
                         "<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">");
-  SaveTextAsUtf8File(text, outputFile, false);
+  SaveGeneratedFile(text, outputFile, false);
   return {};
 }
 

@@ -202,6 +202,36 @@ TEST_F(EmitterTest, PropertyGettersEscapeTrimAndDoubleBraces) {
   EXPECT_EQ(GetPropAttrTrimmed("v", &other), "a&lt;b &amp; {c}  &quot;q&quot;");
 }
 
+// A group read member by member answers what the dotted getters answer and
+// leaves the same property name behind.
+TEST_F(EmitterTest, AGroupReaderReadsAsTheDottedGetters) {
+  TBaseElement* edit = Add(panel, "E1", kEditBox);
+  Set(edit, "font.family", " Arial, sans ");
+  Set(edit, "font.size", "{12}");
+  Set(edit, "font.inherit", " true ");
+  Set(edit, "font.color.deep", "nested");
+  TProperty* fallback = Set(edit, "font.weight", "");
+  fallback->SetAttr("default", " bold ");
+  MakeCurrent(edit);
+  TElmNode other(nullptr, dmUndecided, panel);
+  for (TEPropRoot* node : {static_cast<TEPropRoot*>(nullptr), static_cast<TEPropRoot*>(&other)}) {
+    for (const char* group : {"font", "nofont"}) {
+      const TPropGroupReader reader(group, node);
+      EXPECT_EQ(reader.Exists(), node == nullptr && std::string(group) == "font");
+      for (const char* name : {"family", "size", "inherit", "color", "weight", "missing"}) {
+        const std::string path = std::string(group) + "." + name;
+        EXPECT_EQ(reader.GetProp(name), GetProp(path, node)) << path;
+        EXPECT_EQ(reader.GetPropAttrRaw(name), GetPropAttrRaw(path, node)) << path;
+        (void)reader.GetProp(name);
+        EXPECT_EQ(CurrentPropertyName(), path);
+      }
+    }
+  }
+  const TPropGroupReader reader("font", nullptr);
+  EXPECT_EQ(reader.GetProp("inherit"), "true");
+  EXPECT_EQ(reader.GetPropAttrRaw("size"), "{{12}}");
+}
+
 TEST_F(EmitterTest, HtmlNamesAndIds) {
   TBaseElement* edit = Add(panel, "Edit1", kEditBox);
   MakeCurrent(edit);

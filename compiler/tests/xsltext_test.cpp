@@ -113,6 +113,39 @@ TEST_F(XslTextTest, EscapesAndEntities) {
   EXPECT_EQ(RepeatText("ab", 0), "");
 }
 
+// Left to right, matches never overlap, a replacement is not searched again;
+// case-blind matching folds ASCII letters only.
+TEST_F(XslTextTest, ReplaceAllTextReplacesEveryMatchOnce) {
+  struct Case {
+    std::string text, from, to;
+    bool caseSensitive;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"", "a", "b", true, ""},
+      {"abc", "", "x", true, "abc"},
+      {"no match here", "xyz", "-", true, "no match here"},
+      {"abcabc", "abc", "x", true, "xx"},
+      {"aaaa", "aa", "a", true, "aa"},
+      {"aaa", "aa", "b", true, "ba"},
+      {"ab", "abc", "x", true, "ab"},
+      {"tail ab", "ab", "[ab]", true, "tail [ab]"},
+      {"x%y", "%", "%%", true, "x%%y"},
+      {"AbC abc ABC", "abc", "-", true, "AbC - ABC"},
+      {"AbC abc ABC", "abc", "-", false, "- - -"},
+      {"AbC abc ABC", "aBc", "-", false, "- - -"},
+      {"P-.E-.x p-.e-.", "p-.e-.", "%", false, "%x %"},
+      {"\x03\x03\x03\x05z", "\x03\x03\x03\x05", "\x03\x04", true, "\x03\x04z"},
+      {"caf\xC3\xA9 CAF\xC3\x89", "caf\xC3\xA9", "t", false, "t CAF\xC3\x89"},
+      {"a.b.c", ".", "", false, "abc"},
+      {"Pa pb PX px pX", "px", "-", false, "Pa pb - - -"},
+      {"ppx PPX", "px", "-", false, "p- P-"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ReplaceAllText(c.text, c.from, c.to, c.caseSensitive), c.expected)
+        << c.text << " / " << c.from << " / " << c.caseSensitive;
+}
+
 TEST_F(XslTextTest, ValidateXmlNameTellsWhatIsWrong) {
   const std::string start = "A name can not start with the following characters: -:.0123456789";
   const std::string contain = "A name cannot contain the following characters:  ?<>[]{}()$@\"=*&/\\!'^+%~;,|` ";

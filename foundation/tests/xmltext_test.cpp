@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "foundation/exceptions.h"
@@ -25,6 +26,12 @@ std::string readFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return "<missing>";
   return f.readAll().toStdString();
+}
+
+void writeFile(const QString& path, const std::string& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
 TEST(XmlText, Escaping) {
@@ -152,6 +159,66 @@ TEST(XmlText, SaveTextAsUtf8File) {
   QDir d(dir.path());
   d.remove("probe");
   EXPECT_EQ(d.entryList(QDir::Files), QStringList{"out.xml"});
+}
+
+// Build outputs go through SaveGeneratedFile: on the disk it must behave as
+// SaveTextAsUtf8File does, for new and replaced files, kept permissions and links.
+TEST(XmlText, SaveGeneratedFileWritesAsSaveTextAsUtf8File) {
+  using TSave = void (*)(std::string_view, const std::string&, bool);
+  const struct {
+    const char* name;
+    TSave save;
+  } kWriters[] = {{"SaveTextAsUtf8File", &SaveTextAsUtf8File}, {"SaveGeneratedFile", &SaveGeneratedFile}};
+  for (const auto& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString native = dir.filePath("out.xml");
+    const std::string file = FromNativePath(FromQString(native));
+    const struct {
+      const char* text;
+      bool declaration;
+      const char* bytes;
+    } kCases[] = {{"<a>é</a>", true, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>é</a>"},
+                  {"x", false, "x"},
+                  {"", true, ""},
+                  {"longer\r\ntext", false, "longer\r\ntext"}};
+    for (const auto& c : kCases) {
+      writer.save(c.text, file, c.declaration);
+      EXPECT_EQ(readFile(native), c.bytes);
+    }
+
+    // A replaced file keeps its permissions.
+    const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(native, own));
+    writer.save("again", file, false);
+    EXPECT_EQ(readFile(native), "again");
+    EXPECT_EQ(QFile::permissions(native) & 0x7077, own);  // owner, group, others
+
+    // Through a link the linked file is written and the link stays.
+    const QString real = dir.filePath("real.xml"), link = dir.filePath("link.xml");
+    writeFile(real, "old");
+    ASSERT_TRUE(QFile::link(real, link));
+    writer.save("new", FromNativePath(FromQString(link)), false);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(real), "new");
+
+    // A folder that does not exist, and a folder in the file's place: the
+    // error names the file, and no temporary file is left behind.
+    for (const char* bad : {"none/out.xml", "sub"}) {
+      QDir(dir.path()).mkdir("sub");
+      const std::string badFile = FromNativePath(FromQString(dir.filePath(bad)));
+      try {
+        writer.save("x", badFile, false);
+        ADD_FAILURE() << "no error for " << bad;
+      } catch (const EFileCreateError& e) {
+        EXPECT_NE(std::string(e.what()).find("Cannot create file \"" + badFile + "\""), std::string::npos) << e.what();
+      }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{"link.xml", "out.xml", "real.xml"}));
+    EXPECT_TRUE(QDir(dir.filePath("sub")).isEmpty());
+  }
 }
 
 TEST(XmlText, EightBitText) {

@@ -410,6 +410,51 @@ TEST_F(DescriptorsTest, TheModelWalkAndTheValueGetterAnswerWhatTheNodesAnswer) {
   ForEachElementProperty(nullptr, [](TProperty*) { ADD_FAILURE(); });
 }
 
+// The type alone answers what the value getter answers, and settles an unset
+// type the same way, whether it is asked first or second.
+TEST_F(DescriptorsTest, TheTypeGetterAnswersAndSettlesAsTheValueGetter) {
+  test::TDefs defs;
+  TOMDef* boolDef = defs.Add("visible", {{"type", "boolean"}});
+  TOMDef* templateDef = defs.Add("param", {{"type", "integer"}, {"istemplate", "true"}});
+  const auto make = [&](const std::string& suffix) {
+    std::vector<TProperty*> made;
+    made.push_back(AddProp(panel, "visible" + suffix, 0, "TRUE"));
+    made.back()->SetDefinitionRaw(boolDef);
+    made.push_back(AddProp(panel, "param" + suffix, 0, "7"));
+    made.back()->SetDefinitionRaw(templateDef);
+    made.back()->SetAttr("type", "string");
+    made.push_back(AddProp(panel, "loose" + suffix, 0, ""));
+    made.back()->SetAttr("default", "5");
+    made.back()->SetAttr("type", "integer");
+    made.push_back(AddProp(panel, "typed" + suffix, 19, "v"));
+    made.push_back(AddProp(panel, "bare" + suffix, 0, "w"));
+    return made;
+  };
+  const std::vector<TProperty*> typeFirst = make("A"), valueFirst = make("B");
+  for (size_t i = 0; i < typeFirst.size(); ++i) {
+    std::string value;
+    const std::uint8_t type = GetPropertyType(typeFirst[i], panel);
+    EXPECT_EQ(type, GetPropertyValueAndType(valueFirst[i], panel, value)) << i;
+    EXPECT_EQ(typeFirst[i]->GetValueType(), valueFirst[i]->GetValueType()) << i;
+    EXPECT_EQ(GetPropertyType(valueFirst[i], panel), type) << i;
+    EXPECT_EQ(GetPropertyValueAndType(typeFirst[i], panel, value), type) << i;
+  }
+  EXPECT_EQ(typeFirst[2]->GetValueType(), PropertyTypeFromName("integer"));  // settled from the instance
+  EXPECT_EQ(GetPropertyType(typeFirst[1], panel), PropertyTypeFromName("string"));
+  EXPECT_EQ(GetPropertyType(typeFirst[0], panel), PropertyTypeFromName("boolean"));
+  EXPECT_EQ(GetPropertyType(nullptr, panel), 0);
+
+  // Every type name of the vocabulary, and one that is none, as an instance's type.
+  std::vector<std::string> names{"nosuchtype", ""};
+  for (int code = 0; code < 256; ++code)
+    if (const std::string name = PropertyTypeName(code); !name.empty()) names.push_back(name);
+  for (size_t i = 0; i < names.size(); ++i) {
+    TProperty* p = AddProp(panel, "named" + std::to_string(i), 0, "");
+    p->SetAttr("type", " " + names[i] + " ");
+    EXPECT_EQ(GetPropertyType(p, panel), PropertyTypeFromName(names[i])) << names[i];
+  }
+}
+
 // Iterated nodes take the element's instance rules as a node made on its own does.
 TEST_F(DescriptorsTest, IteratedNodesCountTheInstanceRulesOfTheirElement) {
   TBaseElement* instance = Add(panel, "Instance1", kButton);
