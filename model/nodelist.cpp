@@ -93,6 +93,8 @@ void TOMNodeList::Notify(TOMNode* node, TListNotification action) {
 }
 
 void TOMNodeList::ListChange(TOMNode* node, int code) {
+  // Insertions and removals carry no texts; one empty string serves them all.
+  static const std::string kNoText;
   const bool locked = OMNotificationsLocked();
   if (!locked && owner_ && !tearingDown_ && node && !node->HasState(nsDetached | nsLoading | nsStamping))
     owner_->PropertyChanged(node, code);
@@ -102,7 +104,7 @@ void TOMNodeList::ListChange(TOMNode* node, int code) {
       node->SetOwner(owner_);
       node->ownerList_ = this;
       node->releaseHook_ = this;
-      node->Changed(node, ccInserted, "", "");
+      node->Changed(node, ccInserted, kNoText, kNoText);
       if (locked) {
         AfterInsertQuiet(node);
       } else {
@@ -115,7 +117,7 @@ void TOMNodeList::ListChange(TOMNode* node, int code) {
     case 2: {
       if (code == 2) node->MarkDestroying();
       if (!node->HasState(nsRemoved)) node->MarkRemoved();
-      if (Holds(node) && !tearingDown_ && !node->removalReported_) node->Changed(node, ccRemoved, "", "");
+      if (Holds(node) && !tearingDown_ && !node->removalReported_) node->Changed(node, ccRemoved, kNoText, kNoText);
       if (locked) {
         code == 1 ? AfterExtractQuiet(node) : AfterDeleteQuiet(node);
       } else {
