@@ -7,7 +7,6 @@ namespace qx {
 
 namespace {
 
-bool g_locked = false;
 // The messenger is made at start-up; a link registered after the last one
 // went away makes a new one.
 std::unique_ptr<TOMMessanger> g_messenger = std::make_unique<TOMMessanger>();
@@ -15,8 +14,11 @@ std::unique_ptr<TOMMessanger> g_messenger = std::make_unique<TOMMessanger>();
 }  // namespace
 
 namespace notify_detail {
+bool g_locked = false;
 std::size_t g_liveLinks = 0;
 }  // namespace notify_detail
+
+using notify_detail::g_locked;
 
 namespace {
 // Called after every change of the link list or of the messenger itself.
@@ -30,9 +32,6 @@ void LockOMNotifications() {
 }
 void UnlockOMNotifications() {
   g_locked = false;
-}
-bool OMNotificationsLocked() {
-  return g_locked;
 }
 
 TOMNotifyLink::~TOMNotifyLink() {

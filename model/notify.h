@@ -20,7 +20,15 @@ class TOMNodeList;
 
 void LockOMNotifications();
 void UnlockOMNotifications();
-bool OMNotificationsLocked();
+
+namespace notify_detail {
+extern bool g_locked;
+}  // namespace notify_detail
+
+// Asked on every change a node passes up; read in place.
+inline bool OMNotificationsLocked() {
+  return notify_detail::g_locked;
+}
 
 class TOMNotificationLock {
 public:
