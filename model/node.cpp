@@ -148,14 +148,16 @@ void TOMNode::ValidateName(const std::string& newName) {
 
 // --- bubbling ------------------------------------------------------------------
 
+// At the top of the chain there is nobody to pass to: the owner is looked at
+// before the state, which takes a call.
 void TOMNode::PropertyChanged(TOMNode* node, int kind) {
-  if (OMNotificationsLocked() || HasState(nsQuietStampMask)) return;
-  if (owner_) owner_->PropertyChanged(node, kind);
+  if (!owner_ || OMNotificationsLocked() || HasState(nsQuietStampMask)) return;
+  owner_->PropertyChanged(node, kind);
 }
 
 void TOMNode::Changed(TOMNode* node, int change, const std::string& newText, const std::string& oldText) {
-  if (HasState(nsQuietMask)) return;
-  if (owner_) owner_->Changed(node, change, newText, oldText);
+  if (!owner_ || HasState(nsQuietMask)) return;
+  owner_->Changed(node, change, newText, oldText);
 }
 
 void TOMNode::NotifyChanged() {

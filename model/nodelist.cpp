@@ -93,6 +93,8 @@ void TOMNodeList::Notify(TOMNode* node, TListNotification action) {
 }
 
 void TOMNodeList::ListChange(TOMNode* node, int code) {
+  // Insertions and removals carry no texts; one empty string serves them all.
+  static const std::string kNoText;
   const bool locked = OMNotificationsLocked();
   // What the nodes of an owner that is being freed on its own would pass up
   // ends at that owner: a removal or a clear there needs no bubbling.
@@ -105,7 +107,7 @@ void TOMNodeList::ListChange(TOMNode* node, int code) {
       node->SetOwner(owner_);
       node->ownerList_ = this;
       node->releaseHook_ = this;
-      node->Changed(node, ccInserted, "", "");
+      node->Changed(node, ccInserted, kNoText, kNoText);
       if (locked) {
         AfterInsertQuiet(node);
       } else {
@@ -118,7 +120,7 @@ void TOMNodeList::ListChange(TOMNode* node, int code) {
     case 2: {
       if (code == 2) node->MarkDestroying();
       if (!node->HasState(nsRemoved)) node->MarkRemoved();
-      if (!unheard && Holds(node) && !tearingDown_ && !node->removalReported_) node->Changed(node, ccRemoved, "", "");
+      if (!unheard && Holds(node) && !tearingDown_ && !node->removalReported_) node->Changed(node, ccRemoved, kNoText, kNoText);
       if (locked) {
         code == 1 ? AfterExtractQuiet(node) : AfterDeleteQuiet(node);
       } else {

@@ -7,11 +7,24 @@ namespace qx {
 
 namespace {
 
-bool g_locked = false;
 // The messenger is made at start-up; a link registered after the last one
 // went away makes a new one.
 std::unique_ptr<TOMMessanger> g_messenger = std::make_unique<TOMMessanger>();
 
+}  // namespace
+
+namespace notify_detail {
+bool g_locked = false;
+std::size_t g_liveLinks = 0;
+}  // namespace notify_detail
+
+using notify_detail::g_locked;
+
+namespace {
+// Called after every change of the link list or of the messenger itself.
+void CountLiveLinks() {
+  notify_detail::g_liveLinks = g_messenger ? static_cast<std::size_t>(g_messenger->Count()) : 0;
+}
 }  // namespace
 
 void LockOMNotifications() {
@@ -19,9 +32,6 @@ void LockOMNotifications() {
 }
 void UnlockOMNotifications() {
   g_locked = false;
-}
-bool OMNotificationsLocked() {
-  return g_locked;
 }
 
 TOMNotifyLink::~TOMNotifyLink() {
@@ -54,6 +64,7 @@ void RegisterNotifyLink(TOMNotifyLink* link) {
   auto& links = g_messenger->links_;
   if (std::find(links.begin(), links.end(), link) == links.end()) links.push_back(link);
   g_messenger->releasePending_ = false;
+  CountLiveLinks();
 }
 
 void UnregisterNotifyLink(TOMNotifyLink* link) {
@@ -73,6 +84,7 @@ void UnregisterNotifyLink(TOMNotifyLink* link) {
     else
       g_messenger.reset();
   }
+  CountLiveLinks();
 }
 
 namespace {
@@ -127,7 +139,9 @@ void CallLink(TOMNotifyLink& l, int kind, TOMNode* owner, TOMNode* node, TOMNode
 
 void DispatchNodeEvent(int kind, TOMNode* owner, TOMNode* node, TOMNodeList* list, const std::string& oldText,
                        const std::string& newText) {
-  if (g_locked || !g_messenger || g_messenger->Paused()) return;
+  // With no link registered nobody hears the event; the dispatch below would only
+  // tidy an empty list.
+  if (g_locked || !g_messenger || g_messenger->Paused() || g_messenger->links_.empty()) return;
   TOMMessanger* m = g_messenger.get();
   struct Scope {
     TOMMessanger* m;
@@ -136,6 +150,7 @@ void DispatchNodeEvent(int kind, TOMNode* owner, TOMNode* node, TOMNodeList* lis
       if (--m->dispatching_ > 0) return;
       std::erase(m->links_, nullptr);
       if (m->releasePending_ && m->links_.empty() && g_messenger.get() == m) g_messenger.reset();
+      CountLiveLinks();
     }
   } scope(m);
   // Links registered during the dispatch wait for the next event.
@@ -146,8 +161,9 @@ void DispatchNodeEvent(int kind, TOMNode* owner, TOMNode* node, TOMNodeList* lis
   }
 }
 
-void BroadcastNodeEvent(int kind, TOMNode* owner, TOMNode* node, TOMNodeList* list) {
-  DispatchNodeEvent(kind, owner, node, list, std::string(), std::string());
+void notify_detail::SendNodeEvent(int kind, TOMNode* owner, TOMNode* node, TOMNodeList* list) {
+  static const std::string kNoText;
+  DispatchNodeEvent(kind, owner, node, list, kNoText, kNoText);
 }
 
 }  // namespace qx

@@ -4,6 +4,7 @@
 // chain (TOMNode::PropertyChanged and TOMNode::Changed); the lock stops the
 // change-kind bubbling and the broadcasts, not the change records.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +20,15 @@ class TOMNodeList;
 
 void LockOMNotifications();
 void UnlockOMNotifications();
-bool OMNotificationsLocked();
+
+namespace notify_detail {
+extern bool g_locked;
+}  // namespace notify_detail
+
+// Asked on every change a node passes up; read in place.
+inline bool OMNotificationsLocked() {
+  return notify_detail::g_locked;
+}
 
 class TOMNotificationLock {
 public:
@@ -103,6 +112,19 @@ void UnregisterNotifyLink(TOMNotifyLink* link);
 // 9 (new). A handler's exception ends the dispatch and passes to the caller.
 void DispatchNodeEvent(int kind, TOMNode* owner, TOMNode* node, TOMNodeList* list, const std::string& oldText,
                        const std::string& newText);
-void BroadcastNodeEvent(int kind, TOMNode* owner, TOMNode* node, TOMNodeList* list);
+
+namespace notify_detail {
+// The links the messenger holds, those unregistered during a dispatch not
+// counted; 0 when there is no messenger. While it is 0 no dispatch can reach
+// anybody.
+extern std::size_t g_liveLinks;
+void SendNodeEvent(int kind, TOMNode* owner, TOMNode* node, TOMNodeList* list);
+}  // namespace notify_detail
+
+// DispatchNodeEvent without texts. Most events of a build have no link to go
+// to; those end here.
+inline void BroadcastNodeEvent(int kind, TOMNode* owner, TOMNode* node, TOMNodeList* list) {
+  if (notify_detail::g_liveLinks != 0) notify_detail::SendNodeEvent(kind, owner, node, list);
+}
 
 }  // namespace qx

@@ -364,8 +364,10 @@ std::string TProperty::GetFilePath() const {
 
 void TProperty::ParseRules() {
   if (!(rules_ & prUnread)) return;
-  if (FindAttributeInherited("rules")) {
-    const std::uint16_t parsed = ParsePropertyFlags(GetAttr("rules")) & ~prUnread;
+  // Read for every property a page builds: the name is made once.
+  static const std::string kRulesAttr = "rules";
+  if (FindAttributeInherited(kRulesAttr)) {
+    const std::uint16_t parsed = ParsePropertyFlags(GetAttr(kRulesAttr)) & ~prUnread;
     SetRules(parsed);
   }
   rules_ &= ~prUnread;

@@ -260,6 +260,21 @@ TEST_F(NodeTest, BubblingStopsAtQuietNodes) {
   UnlockOMNotifications();
   EXPECT_TRUE(outer->kinds.empty());
   EXPECT_EQ(outer->records.size(), 1u);  // change records pass the lock
+  // Taken out, the inner box is the top of its chain: what reaches it goes no further.
+  NodePtr<TOMNode> taken = outer->items.Extract(inner);
+  ASSERT_EQ(inner->GetOwner(), nullptr);
+  const TOMNodeState topStates[] = {0, nsDetached};
+  for (const TOMNodeState state : topStates) {
+    outer->kinds.clear();
+    outer->records.clear();
+    inner->kinds.clear();
+    inner->SetState(state);
+    inner->PropertyChanged(inner, evChanged);
+    inner->Changed(inner, ccValue, "n", "o");
+    EXPECT_EQ(inner->kinds, (std::vector<std::string>{"inner:" + std::to_string(evChanged)})) << state;
+    EXPECT_TRUE(outer->kinds.empty());
+    EXPECT_TRUE(outer->records.empty());
+  }
 }
 
 // A node watched by many observers: they leave in any order, the rest still

@@ -137,5 +137,38 @@ TEST_F(NotifyTest, KindsOutsideTheTableCallNothing) {
   EXPECT_EQ(rec.events, (std::vector<std::string>{"9 box new"}));
 }
 
+// Events with no link to hear them end before the dispatch; whoever registers
+// next, even inside a handler whose own link has just gone, hears what follows.
+TEST_F(NotifyTest, EventsWithNobodyListeningReachTheNextLinkOnceItIsThere) {
+  { EventRecorder gone; }
+  ASSERT_EQ(OMMessenger(), nullptr);
+  box->NotifyChanged();  // nobody listens
+  box->items.AddNew("a");
+  auto first = std::make_unique<EventRecorder>();
+  std::unique_ptr<EventRecorder> second;
+  std::vector<std::string> heardInside;
+  first->link.OnChanged = [&](TOMNode*) {
+    // The handler goes with its link: only locals are used after it.
+    TBox* b = box.get();
+    std::unique_ptr<EventRecorder>& next = second;
+    std::vector<std::string>& heard = heardInside;
+    first.reset();  // the only link goes: nobody hears the next event
+    b->NotifyChanged();
+    next = std::make_unique<EventRecorder>();  // not this event, but the next one
+    b->items.AddNew("b");
+    heard = next->events;
+  };
+  box->NotifyChanged();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(heardInside, (std::vector<std::string>{"0 box b"}));
+  EXPECT_EQ(OMMessenger()->Count(), 1);
+  box->NotifyChanged();
+  box->items.Delete(0);
+  EXPECT_EQ(second->events, (std::vector<std::string>{"0 box b", "5 box", "2 box a"}));
+  second.reset();
+  EXPECT_EQ(OMMessenger(), nullptr);
+  box->NotifyChanged();  // nobody again
+}
+
 }  // namespace
 }  // namespace qx
