@@ -104,19 +104,11 @@ TDepItem::TDepItem(TDepTree* tree, int index, int kind, std::string name)
     : tree_(tree), index_(index), kind_(kind), name_(std::move(name)) {}
 
 std::vector<int> TDepItem::ChildIndices() const {
-  TIntList copy = children_;
-  std::vector<int> out;
-  if (!copy.First()) return out;
-  while (copy.HasNext()) out.push_back(copy.Next());
-  return out;
+  return children_.Values();
 }
 
 std::vector<int> TDepItem::ParentIndices() const {
-  TIntList copy = parents_;
-  std::vector<int> out;
-  if (!copy.First()) return out;
-  while (copy.HasNext()) out.push_back(copy.Next());
-  return out;
+  return parents_.Values();
 }
 
 void TDepItem::ClearCaches() {
@@ -172,7 +164,7 @@ void TDepItem::RemoveChild(TDepItem* item) {
   if (!item) return;
   children_.Remove(item->index_);
   item->parents_.Remove(index_);
-  if (item->ParentIndices().empty()) tree_->DeleteItem(item);
+  if (item->parents_.IsEmpty()) tree_->DeleteItem(item);
 }
 
 void TDepItem::RemoveChildren(std::initializer_list<int> kinds, bool keep) {
@@ -499,7 +491,7 @@ bool TDepTree::Load() {
       valid.Add(child);
       c->parents_.Add(item->index_);
     }
-    item->children_ = valid;
+    item->children_ = std::move(valid);
   }
   return ok;
 }
@@ -577,7 +569,7 @@ void TDepTree::DeleteItem(TDepItem* item) {
     TDepItem* child = LiveItem(index);
     if (!child) continue;
     child->parents_.Remove(item->index_);
-    if (child->ParentIndices().empty()) DeleteItem(child);
+    if (child->parents_.IsEmpty()) DeleteItem(child);
   }
   if (item->kind_ == dkOutput && buildList_) buildList_->MarkObsolete(item->name_);
   item->children_ = TIntList();
