@@ -167,6 +167,7 @@ bool PlainNumber(std::string_view piece, int& value) {
 void TIntList::SetText(std::string_view text) {
   items_.clear();
   raw_.clear();
+  index_.reset();
   const std::string t = Trim(text);
   if (!t.empty()) {
     // The pieces between single blanks, as the text form reads them.
@@ -199,14 +200,34 @@ std::string TIntList::GetText() const {
   return Trim(text);
 }
 
-void TIntList::Add(int n) {
+namespace {
+// From this many numbers on a set keeps an index of them.
+constexpr std::size_t kIntListIndexFrom = 64;
+}  // namespace
+
+bool TIntList::Contains(int n) {
+  if (!index_ && items_.size() >= kIntListIndexFrom) {
+    index_ = std::make_unique<std::unordered_set<int>>();
+    for (const Item& item : items_)
+      if (item.Raw < 0) index_->insert(item.Value);
+  }
+  if (index_) return index_->count(n) > 0;
   for (const Item& item : items_)
-    if (item.Raw < 0 && item.Value == n) return;
+    if (item.Raw < 0 && item.Value == n) return true;
+  return false;
+}
+
+void TIntList::Add(int n) {
+  if (Contains(n)) return;
   items_.push_back({n, -1});
+  if (index_) index_->insert(n);
 }
 
 void TIntList::Remove(int n) {
-  std::erase_if(items_, [n](const Item& item) { return item.Raw < 0 && item.Value == n; });
+  if (Contains(n)) {
+    std::erase_if(items_, [n](const Item& item) { return item.Raw < 0 && item.Value == n; });
+    if (index_) index_->erase(n);
+  }
   Rewind();
 }
 

@@ -3,8 +3,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -122,6 +124,14 @@ private:
 class TIntList {
 public:
   TIntList() = default;
+  // A copy builds its own index when it needs one.
+  TIntList(const TIntList& other) : items_(other.items_), raw_(other.raw_), cursor_(other.cursor_) {}
+  TIntList& operator=(const TIntList& other) {
+    if (this != &other) *this = TIntList(other);
+    return *this;
+  }
+  TIntList(TIntList&&) noexcept = default;
+  TIntList& operator=(TIntList&&) noexcept = default;
   void SetText(std::string_view text);
   // Numbers separated by single blanks.
   std::string GetText() const;
@@ -144,10 +154,13 @@ private:
     int Raw;
   };
   int ReadItem(const Item& item) const;
+  bool Contains(int n);
 
   std::vector<Item> items_;
   std::vector<std::string> raw_;
   std::size_t cursor_ = 0;
+  // The plain numbers of a long set, so that Add finds a number without a walk.
+  std::unique_ptr<std::unordered_set<int>> index_;
 };
 
 // Files held open while the studio publishes so that other programs do not change them.

@@ -206,6 +206,32 @@ TEST(IntList, ALongSetKeepsOrderAndDropsRepeats) {
   l.Add(0);
   EXPECT_EQ(l.GetText(), expected + " 0");
   EXPECT_EQ(l.Values().size(), 501u);
+
+  // A long set read from text, with repeats and pieces that are no plain number ("07"),
+  // and a copy of it.
+  std::string text = "x";
+  std::string after = "x";
+  for (int i = 0; i < 100; ++i) {
+    const std::string pair = " " + std::to_string(i % 50) + " 0" + std::to_string(i);
+    text += pair;
+    after += i % 50 == 3 ? " 0" + std::to_string(i) : pair;
+  }
+  after += " 100 3";
+  TIntList read;
+  read.SetText(text);
+  const TIntList copy = read;
+  TIntList assigned;
+  assigned.Add(1);
+  assigned = copy;
+  for (TIntList* s : {&read, &assigned}) {
+    s->Add(7);
+    s->Add(100);
+    s->Remove(3);
+    s->Add(3);
+    s->Add(100);
+    EXPECT_EQ(s->GetText(), after);
+  }
+  EXPECT_EQ(copy.GetText(), text);
 }
 
 TEST(FileLockList, LocksOncePerName) {
