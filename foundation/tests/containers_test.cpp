@@ -11,8 +11,8 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/nativepath.h"
-#include "foundation/strutils.h"
 #include "foundation/qtstring.h"
+#include "foundation/strutils.h"
 
 namespace qx {
 namespace {
