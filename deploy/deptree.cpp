@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <cstdlib>
 #include <functional>
+#include <unordered_map>
 
 #include "compiler/compilesettings.h"
 #include "deploy/copytasks.h"
@@ -104,19 +105,11 @@ TDepItem::TDepItem(TDepTree* tree, int index, int kind, std::string name)
     : tree_(tree), index_(index), kind_(kind), name_(std::move(name)) {}
 
 std::vector<int> TDepItem::ChildIndices() const {
-  TIntList copy = children_;
-  std::vector<int> out;
-  if (!copy.First()) return out;
-  while (copy.HasNext()) out.push_back(copy.Next());
-  return out;
+  return children_.Values();
 }
 
 std::vector<int> TDepItem::ParentIndices() const {
-  TIntList copy = parents_;
-  std::vector<int> out;
-  if (!copy.First()) return out;
-  while (copy.HasNext()) out.push_back(copy.Next());
-  return out;
+  return parents_.Values();
 }
 
 void TDepItem::ClearCaches() {
@@ -172,7 +165,7 @@ void TDepItem::RemoveChild(TDepItem* item) {
   if (!item) return;
   children_.Remove(item->index_);
   item->parents_.Remove(index_);
-  if (item->ParentIndices().empty()) tree_->DeleteItem(item);
+  if (item->parents_.IsEmpty()) tree_->DeleteItem(item);
 }
 
 void TDepItem::RemoveChildren(std::initializer_list<int> kinds, bool keep) {
@@ -499,7 +492,7 @@ bool TDepTree::Load() {
       valid.Add(child);
       c->parents_.Add(item->index_);
     }
-    item->children_ = valid;
+    item->children_ = std::move(valid);
   }
   return ok;
 }
@@ -577,7 +570,7 @@ void TDepTree::DeleteItem(TDepItem* item) {
     TDepItem* child = LiveItem(index);
     if (!child) continue;
     child->parents_.Remove(item->index_);
-    if (child->ParentIndices().empty()) DeleteItem(child);
+    if (child->parents_.IsEmpty()) DeleteItem(child);
   }
   if (item->kind_ == dkOutput && buildList_) buildList_->MarkObsolete(item->name_);
   item->children_ = TIntList();
@@ -600,7 +593,12 @@ void RecordElementDefinitions(TDepItem* item, TBaseElement* element) {
   for (int i = 0; i < children.Count(); ++i) RecordElementDefinitions(item, children.GetElement(i));
 }
 
-TEPage* ResolvePageKey(const std::string& key, const TProject& project, const TPageFilter& shouldBuild) {
+namespace {
+
+using TPageFinder = std::function<TEPage*(const TEPageList& list, const std::string& name)>;
+
+TEPage* ResolvePageKeyWith(const std::string& key, const TProject& project, const TPageFilter& shouldBuild,
+                           const TPageFinder& find) {
   if (!StartsWithText(key, ":\\")) return nullptr;
   std::vector<std::string> segments;
   TItemParser parser(key.substr(2), '\\');
@@ -619,7 +617,7 @@ TEPage* ResolvePageKey(const std::string& key, const TProject& project, const TP
       auto* page = dynamic_cast<TVPage*>(result);
       result = page ? page->Alternates().FindPage(segment.substr(2)) : nullptr;
     } else {
-      result = result->SubPages().Find(segment);
+      result = find(result->SubPages(), segment);
     }
   }
   if (!result || result == site) return nullptr;
@@ -627,15 +625,63 @@ TEPage* ResolvePageKey(const std::string& key, const TProject& project, const TP
   return result;
 }
 
+// The pages of the lists that one pruning walk asks, by name. A site holds
+// thousands of pages, and every page item of the tree asks its site's list:
+// a search from the end of the list for each would cost the square of the
+// pages. The index answers as the list's own search does (the last page of
+// the name, case-blind when the list ignores case); a short list, or one that
+// changed since it was indexed, is searched as before.
+class TPageNameIndex {
+public:
+  TEPage* Find(const TEPageList& list, const std::string& name) {
+    if (list.Count() < kIndexFrom || name.empty() || list.IsClearing() || list.IsDestroying())
+      return list.Find(name);
+    Entry& entry = lists_[&list];
+    if (entry.Count != list.Count()) {
+      entry.Count = list.Count();
+      entry.Nodes.clear();
+      for (int i = 0; i < list.Count(); ++i)
+        if (TOMNode* node = list.TOMNodeList::GetItem(i)) entry.Nodes[Key(list, node->GetName())] = node;
+    }
+    const auto it = entry.Nodes.find(Key(list, name));
+    return it == entry.Nodes.end() ? nullptr : NodeCast<TEPage>(it->second);
+  }
+
+private:
+  static constexpr int kIndexFrom = 32;
+  struct Entry {
+    int Count = -1;
+    std::unordered_map<std::string, TOMNode*> Nodes;
+  };
+  static std::string Key(const TEPageList& list, const std::string& name) {
+    return list.IgnoreCase() ? LowerCase(name) : name;
+  }
+  std::unordered_map<const TEPageList*, Entry> lists_;
+};
+
+}  // namespace
+
+TEPage* ResolvePageKey(const std::string& key, const TProject& project, const TPageFilter& shouldBuild) {
+  return ResolvePageKeyWith(key, project, shouldBuild,
+                            [](const TEPageList& list, const std::string& name) { return list.Find(name); });
+}
+
 void PruneRemovedPages(TDepTree& tree, const TProject& project, const TPageFilter& shouldBuild) {
   TDepItem* host = tree.Host();
   if (!host) return;
+  TPageNameIndex index;
+  const TPageFinder find = [&index](const TEPageList& list, const std::string& name) {
+    return index.Find(list, name);
+  };
+  const auto resolves = [&](const std::string& key) {
+    return ResolvePageKeyWith(key, project, shouldBuild, find) != nullptr;
+  };
   for (bool changed = true; changed;) {
     changed = false;
     for (int i = 1; i < tree.Count() && !changed; ++i) {
       TDepItem* item = tree.LiveItem(i);
       if (!item || item->Kind() != dkPage) continue;
-      if (!ResolvePageKey(item->Name(), project, shouldBuild)) {
+      if (!resolves(item->Name())) {
         host->RemoveChild(item);
         // An item that something else still lists stays until its last parent lets go.
         if (!item->Deleted()) tree.DeleteItem(item);
@@ -644,7 +690,7 @@ void PruneRemovedPages(TDepTree& tree, const TProject& project, const TPageFilte
       }
       for (int index : item->ChildIndices()) {
         TDepItem* child = tree.LiveItem(index);
-        if (child && child->Kind() == dkPage && !ResolvePageKey(child->Name(), project, shouldBuild)) {
+        if (child && child->Kind() == dkPage && !resolves(child->Name())) {
           item->RemoveChild(child);
           changed = true;
           break;

@@ -151,27 +151,95 @@ void TStringBuffer::Clear() {
 
 // --- TIntList -------------------------------------------------------------
 
+namespace {
+
+// The number a piece of a set text stands for when the piece is its plain form (what
+// std::to_string gives), so that the piece and the number's text match each other.
+bool PlainNumber(std::string_view piece, int& value) {
+  std::int32_t v = 0;
+  if (piece.empty() || !TryReadInteger(piece, v) || std::to_string(v) != piece) return false;
+  value = v;
+  return true;
+}
+
+}  // namespace
+
 void TIntList::SetText(std::string_view text) {
+  items_.clear();
+  raw_.clear();
+  index_.reset();
   const std::string t = Trim(text);
-  text_ = " " + t + (t.empty() ? "" : " ");
+  if (!t.empty()) {
+    // The pieces between single blanks, as the text form reads them.
+    std::string_view rest(t);
+    for (;;) {
+      const std::size_t blank = rest.find(' ');
+      const std::string_view piece = rest.substr(0, blank);
+      int value = 0;
+      if (PlainNumber(piece, value)) {
+        items_.push_back({value, -1});
+      } else {
+        items_.push_back({0, static_cast<int>(raw_.size())});
+        raw_.emplace_back(piece);
+      }
+      if (blank == std::string_view::npos) break;
+      rest.remove_prefix(blank + 1);
+    }
+  }
   Rewind();
 }
 
 std::string TIntList::GetText() const {
-  return Trim(text_);
+  std::string text;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (i > 0) text += ' ';
+    const Item& item = items_[i];
+    text += item.Raw < 0 ? std::to_string(item.Value) : raw_[static_cast<std::size_t>(item.Raw)];
+  }
+  // As the text form: the blanks that a removal leaves at either end are no part of it.
+  return Trim(text);
+}
+
+namespace {
+// From this many numbers on a set keeps an index of them.
+constexpr std::size_t kIntListIndexFrom = 64;
+}  // namespace
+
+bool TIntList::Contains(int n) {
+  if (!index_ && items_.size() >= kIntListIndexFrom) {
+    index_ = std::make_unique<std::unordered_set<int>>();
+    for (const Item& item : items_)
+      if (item.Raw < 0) index_->insert(item.Value);
+  }
+  if (index_) return index_->count(n) > 0;
+  for (const Item& item : items_)
+    if (item.Raw < 0 && item.Value == n) return true;
+  return false;
 }
 
 void TIntList::Add(int n) {
-  const std::string item = std::to_string(n) + " ";
-  if (text_.find(" " + item) == std::string::npos) text_ += item;
+  if (Contains(n)) return;
+  items_.push_back({n, -1});
+  if (index_) index_->insert(n);
 }
 
 void TIntList::Remove(int n) {
-  const std::string item = " " + std::to_string(n) + " ";
-  // Search again from the cut: a set given through SetText may hold a number twice in a row.
-  for (std::size_t p = text_.find(item); p != std::string::npos; p = text_.find(item, p))
-    text_.replace(p, item.size(), " ");
+  if (Contains(n)) {
+    std::erase_if(items_, [n](const Item& item) { return item.Raw < 0 && item.Value == n; });
+    if (index_) index_->erase(n);
+  }
   Rewind();
+}
+
+int TIntList::ReadItem(const Item& item) const {
+  return item.Raw < 0 ? item.Value : StrToInt(raw_[static_cast<std::size_t>(item.Raw)]);
+}
+
+std::vector<int> TIntList::Values() const {
+  std::vector<int> out;
+  out.reserve(items_.size());
+  for (const Item& item : items_) out.push_back(ReadItem(item));
+  return out;
 }
 
 bool TIntList::First() {
@@ -180,11 +248,9 @@ bool TIntList::First() {
 }
 
 int TIntList::Next() {
-  std::size_t end = text_.find(' ', cursor_);
-  if (end == std::string::npos) end = text_.size();
-  const std::string number = text_.substr(cursor_, end - cursor_);
-  cursor_ = std::min(end + 1, text_.size());
-  return StrToInt(number);
+  // Past the end the text form reads an empty piece.
+  if (cursor_ >= items_.size()) return StrToInt(std::string_view());
+  return ReadItem(items_[cursor_++]);
 }
 
 // --- TFileLockList --------------------------------------------------------

@@ -3,8 +3,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -113,26 +115,52 @@ private:
   std::string sep_;
 };
 
-// A set of integers held as the text " 3 5 7 " (every number followed by one blank), the
-// form in which the dependency tree stores its references, with a read cursor.
+// A set of integers in the text form " 3 5 7 " (every number followed by one blank), the
+// form in which the dependency tree stores its references, with a read cursor. The numbers
+// are held as integers, so that adding, finding and removing one costs no text search;
+// a piece of a set text that is not a number in its plain form ("007", "x", an empty piece
+// between two blanks) is kept as it was written: it is no match for Add and Remove, and
+// Next raises on it as on the text.
 class TIntList {
 public:
   TIntList() = default;
+  // A copy builds its own index when it needs one.
+  TIntList(const TIntList& other) : items_(other.items_), raw_(other.raw_), cursor_(other.cursor_) {}
+  TIntList& operator=(const TIntList& other) {
+    if (this != &other) *this = TIntList(other);
+    return *this;
+  }
+  TIntList(TIntList&&) noexcept = default;
+  TIntList& operator=(TIntList&&) noexcept = default;
   void SetText(std::string_view text);
   // Numbers separated by single blanks.
   std::string GetText() const;
   void Add(int n);
   void Remove(int n);
+  bool IsEmpty() const { return items_.empty(); }
+  // The numbers in order, read as Next reads them (raises EConvertError at a piece that is no number).
+  std::vector<int> Values() const;
   // Rewinds; false when the set is empty.
   bool First();
-  bool HasNext() const { return cursor_ < text_.size(); }
+  bool HasNext() const { return cursor_ < items_.size(); }
   // Raises EConvertError when the text at the cursor is no number.
   int Next();
-  void Rewind() { cursor_ = 1; }
+  void Rewind() { cursor_ = 0; }
 
 private:
-  std::string text_ = " ";
-  std::size_t cursor_ = 1;
+  // Raw is -1 for a number in its plain form, else the index of its text in raw_.
+  struct Item {
+    int Value;
+    int Raw;
+  };
+  int ReadItem(const Item& item) const;
+  bool Contains(int n);
+
+  std::vector<Item> items_;
+  std::vector<std::string> raw_;
+  std::size_t cursor_ = 0;
+  // The plain numbers of a long set, so that Add finds a number without a walk.
+  std::unique_ptr<std::unordered_set<int>> index_;
 };
 
 // Files held open while the studio publishes so that other programs do not change them.

@@ -11,6 +11,12 @@
 
 namespace qx {
 
+// The functions that every document runs through for each token are kept
+// together in the text section, the error paths apart from them, so that the
+// scan's code stays in the instruction cache.
+#define QX_SAX_HOT __attribute__((hot))
+#define QX_SAX_COLD __attribute__((cold))
+
 namespace {
 
 inline bool isBlank(char c) {
@@ -88,7 +94,7 @@ bool closesStartTag(TEXMLToken released, TEXMLToken entered, std::string_view te
 }
 
 // Which predefined entity, or 0.
-char entityChar(std::string_view entity) {
+QX_SAX_HOT char entityChar(std::string_view entity) {
   if (entity == "&amp;") return '&';
   if (entity == "&apos;") return '\'';
   if (entity == "&gt;") return '>';
@@ -105,7 +111,7 @@ std::string TokenKindName(int kind) {
   return names[kind];
 }
 
-std::string SAXErrorMessage(int code) {
+QX_SAX_COLD std::string SAXErrorMessage(int code) {
   switch (code) {
     case SAX_ERR_SAME_TOKEN: return "Entered token is same with released token.";
     case SAX_ERR_VALUE_EXPECTED: return "A value for the attribute \"%s\" was expected.";
@@ -283,7 +289,7 @@ size_t findStop(TEXMLToken kind, const char* s, size_t i, size_t n) {
 // Takes the run of plain characters from pos_ in the current kind in one
 // pass: adds them as add() would (CR LF folded outside CDATA) and counts
 // their lines and columns. False when the character at pos_ needs its rule.
-bool TEXMLParser::takeRun() {
+QX_SAX_HOT bool TEXMLParser::takeRun() {
   // After a "?" every character of PI data is checked.
   if (cur_ == TEXMLToken::Null || (cur_ == TEXMLToken::PIData && questionSeen_)) return false;
   const std::uint8_t* cls = kByteClasses.of[static_cast<int>(cur_)];
@@ -336,7 +342,7 @@ bool TEXMLParser::takeRun() {
   return true;
 }
 
-bool TEXMLParser::Tokenize(std::string_view text) {
+QX_SAX_HOT bool TEXMLParser::Tokenize(std::string_view text) {
   // On its own the tokenizer keeps its own path (also in a copy of it).
   if (!sax_) path_ = &ownPath_;
   if (sax_ && sax_->nameLazy_) sax_->takeName();
@@ -380,14 +386,14 @@ bool TEXMLParser::Tokenize(std::string_view text) {
 }
 
 // Adds with line-break folding: CR LF becomes one LF, except inside CDATA.
-void TEXMLParser::add(char c) {
+QX_SAX_HOT void TEXMLParser::add(char c) {
   if (c == '\n' && !buf_.empty() && buf_.back() == '\r' && cur_ != TEXMLToken::CData)
     buf_.back() = '\n';
   else
     buf_ += c;
 }
 
-bool TEXMLParser::report(int code, TEXMLToken released, TEXMLToken entered, int column) {
+QX_SAX_COLD bool TEXMLParser::report(int code, TEXMLToken released, TEXMLToken entered, int column) {
   bool cont = true;
   if (OnError) {
     TEXMLState st{line_, column, released, entered, false, buf_, *path_};
@@ -412,7 +418,7 @@ bool TEXMLParser::check(TEXMLToken from, TEXMLToken to) {
   return ok;
 }
 
-void TEXMLParser::sendToken(TEXMLToken released, TEXMLToken entered, bool accumulated) {
+QX_SAX_HOT void TEXMLParser::sendToken(TEXMLToken released, TEXMLToken entered, bool accumulated) {
   if (sax_) {
     // The parser copies what it keeps straight from the tokenizer.
     sax_->token(released, entered, accumulated);
@@ -443,7 +449,7 @@ void TEXMLParser::sendToken(TEXMLToken released, TEXMLToken entered, bool accumu
   }
 }
 
-bool TEXMLParser::changeTo(TEXMLToken kind, bool accumulated, bool keepBuffer) {
+QX_SAX_HOT bool TEXMLParser::changeTo(TEXMLToken kind, bool accumulated, bool keepBuffer) {
   // Only a change from ATTR or to the same kind has anything to check.
   if ((cur_ == TEXMLToken::Attr || cur_ == kind) && !check(cur_, kind)) return false;
   if (kind != cur_) {
@@ -627,7 +633,7 @@ __attribute__((always_inline)) inline void TEXMLParser::finishToken(TEXMLToken k
 }
 
 // "<!--" at pos_ - 1, in TAG: a comment on one line up to the first "-->".
-void TEXMLParser::saxComment() {
+QX_SAX_HOT void TEXMLParser::saxComment() {
   const char* s = text_.data();
   const size_t n = text_.size();
   const size_t a = pos_;  // the "!"
@@ -646,7 +652,7 @@ void TEXMLParser::saxComment() {
   ++pos_;
 }
 
-bool TEXMLParser::saxMarkup() {
+QX_SAX_HOT bool TEXMLParser::saxMarkup() {
   const char* s = text_.data();
   const size_t n = text_.size();
   if (cur_ == TEXMLToken::Text) {
@@ -783,7 +789,7 @@ bool TEXMLParser::saxMarkup() {
   return false;
 }
 
-void TEXMLParser::step(char c) {
+QX_SAX_HOT void TEXMLParser::step(char c) {
   switch (cur_) {
     case TEXMLToken::Null:
       if (c == '<') {
@@ -914,19 +920,19 @@ std::string TESAXAttributes::GetValueByName(std::string_view name) const {
   return {};
 }
 
-void TESAXAttributes::Clear() {
+QX_SAX_HOT void TESAXAttributes::Clear() {
   nameCount_ = 0;
   valueCount_ = 0;
 }
 
 // The strings of earlier tags stay in the lists with their room, so that a
 // document's attributes are read without allocating for each one.
-std::string& TESAXAttributes::nextName() {
+QX_SAX_HOT std::string& TESAXAttributes::nextName() {
   if (static_cast<size_t>(nameCount_) == names_.size()) names_.emplace_back();
   return names_[static_cast<size_t>(nameCount_++)];
 }
 
-std::string& TESAXAttributes::nextValue() {
+QX_SAX_HOT std::string& TESAXAttributes::nextValue() {
   if (static_cast<size_t>(valueCount_) == values_.size()) values_.emplace_back();
   return values_[static_cast<size_t>(valueCount_++)];
 }
@@ -1009,7 +1015,7 @@ std::string TECustomSAXParser::DecodeAttributeValue(std::string_view text) {
   return out;
 }
 
-void TECustomSAXParser::decodeAttributeValue(std::string_view text, std::string& out) {
+QX_SAX_HOT void TECustomSAXParser::decodeAttributeValue(std::string_view text, std::string& out) {
   if (std::memchr(text.data(), '&', text.size())) {
     out.clear();
     ForEachPiece(text, [&](std::string_view piece) { out += piece; });
@@ -1047,12 +1053,12 @@ bool TECustomSAXParser::Parse(std::string_view text) {
   return ok && !stopped_;
 }
 
-void TECustomSAXParser::takeText() const {
+QX_SAX_HOT void TECustomSAXParser::takeText() const {
   setText(state_.Text, textView_);
   textLazy_ = false;
 }
 
-void TECustomSAXParser::takeName() const {
+QX_SAX_HOT void TECustomSAXParser::takeName() const {
   setText(name_, nameView());
   nameLazy_ = false;
 }
@@ -1062,11 +1068,11 @@ inline std::string_view TECustomSAXParser::nameView() const {
   return part(state_.Path, nameStart_, nameEnd_ - nameStart_);
 }
 
-void TECustomSAXParser::raise(int code, const std::string& message) {
+QX_SAX_COLD void TECustomSAXParser::raise(int code, const std::string& message) {
   Error(ESAXError(message, code, state_.Line, state_.Column));
 }
 
-void TECustomSAXParser::tokenError(int code, const TEXMLState& st, bool& Continue) {
+QX_SAX_COLD void TECustomSAXParser::tokenError(int code, const TEXMLState& st, bool& Continue) {
   // The first error ends tokenizing.
   Continue = false;
   if (stopped_) return;
@@ -1229,7 +1235,7 @@ __attribute__((always_inline)) inline std::string_view TECustomSAXParser::pathNa
 }
 
 // StartElement with the last name of the state's path.
-void TECustomSAXParser::startElementOfPath() {
+QX_SAX_HOT void TECustomSAXParser::startElementOfPath() {
   StartElement(pathName(), attributes_);
 }
 
@@ -1241,7 +1247,7 @@ void TECustomSAXParser::EndDocument() {
   if (OnEndDocument) OnEndDocument();
 }
 
-void TECustomSAXParser::StartElement(std::string_view name, TESAXAttributes& attributes) {
+QX_SAX_HOT void TECustomSAXParser::StartElement(std::string_view name, TESAXAttributes& attributes) {
   bool accumulate = false;
   std::string jumpStart, jumpEnd;
   if (OnStartElement) OnStartElement(name, attributes, accumulate, jumpStart, jumpEnd);
@@ -1256,7 +1262,7 @@ void TECustomSAXParser::StartElement(std::string_view name, TESAXAttributes& att
   if (!jumpEnd.empty() || !tokenizer_->JumpCommentEnd.empty()) tokenizer_->JumpCommentEnd.swap(jumpEnd);
 }
 
-void TECustomSAXParser::EndElement(std::string_view name, bool accumulated) {
+QX_SAX_HOT void TECustomSAXParser::EndElement(std::string_view name, bool accumulated) {
   if (tokenizer_) {
     tokenizer_->Accumulate = false;
     tokenizer_->JumpCommentStart.clear();
@@ -1265,7 +1271,7 @@ void TECustomSAXParser::EndElement(std::string_view name, bool accumulated) {
   if (OnEndElement) OnEndElement(name, accumulated);
 }
 
-void TECustomSAXParser::Characters(std::string_view text, bool accumulated) {
+QX_SAX_HOT void TECustomSAXParser::Characters(std::string_view text, bool accumulated) {
   if (!OnCharacters) return;
   const size_t n = text.size();
   const char* s = text.data();
@@ -1316,7 +1322,7 @@ void TECustomSAXParser::EndCData() {
   if (OnEndCData) OnEndCData();
 }
 
-void TECustomSAXParser::Error(const ESAXError& E) {
+QX_SAX_COLD void TECustomSAXParser::Error(const ESAXError& E) {
   if (stopped_) return;
   stopped_ = true;
   if (tokenizer_) {

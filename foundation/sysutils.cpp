@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -20,6 +24,16 @@
 #include "foundation/uiservices.h"
 
 namespace qx {
+
+bool UseJoiningHeap() {
+#if defined(__GLIBC__)
+  // Fast bins keep freed small blocks apart from their neighbours until a large
+  // request sweeps them; with none, a freed block joins its free neighbours.
+  return mallopt(M_MXFAST, 0) == 1;
+#else
+  return false;
+#endif
+}
 
 // --- port probe -------------------------------------------------------------
 

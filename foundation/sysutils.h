@@ -18,6 +18,15 @@
 
 namespace qx {
 
+// --- heap --------------------------------------------------------------------
+
+// Sets the C library's allocator up for the object trees of pages that a build
+// loads and frees by the thousand: a freed small block joins its free
+// neighbours at once instead of waiting in a fast bin, so that the next page's
+// nodes are handed out side by side instead of scattered over the whole heap.
+// True when the setting took (glibc only).
+bool UseJoiningHeap();
+
 // --- port probe -------------------------------------------------------------
 
 // Tells whether a local TCP port is listening, from the system's socket

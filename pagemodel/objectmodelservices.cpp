@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "foundation/pathorganizer.h"
+#include "foundation/sysutils.h"
 #include "foundation/uiservices.h"
 #include "model/builtindefs.h"
 #include "model/dictionaries.h"
@@ -37,6 +38,8 @@ void InstallPathOrganizerServices(TPathOrganizer& organizer) {
 }
 
 void StartCoreServices() {
+  // Before the first definitions are read: every page tree after them comes from the same heap.
+  UseJoiningHeap();
   // First, so that whatever makes the organizer (the driver list reads the
   // library folder) gets the pool and the hook.
   SetPathOrganizerSetup(InstallPathOrganizerServices);

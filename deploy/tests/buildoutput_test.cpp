@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 
+#include "deploy/buildlist.h"
 #include "deploy/buildrun.h"
 #include "deploy/buildrunprogress.h"
 #include "deploy/buildsubsystem.h"
@@ -31,6 +32,7 @@
 #include "foundation/testing/testutil.h"
 #include "model/buildservices.h"
 #include "pagemodel/objectmodelservices.h"
+#include "pagemodel/project.h"
 #include "pagemodel/tests/projectfixture.h"
 
 namespace qx {
@@ -224,6 +226,36 @@ TEST_F(GeneratedBuildTest, CompilesToItsGoldenFilesAndRebuildsOnlyWhatChanged) {
   Touch(ResolveNotationPath(":\\Gen\\Gen.qxst", false), 80);
   ASSERT_TRUE(Build()) << AllRowText();
   EXPECT_EQ(Compiled(), AllPages(false)) << AllRowText();
+}
+
+// The site's list is long: the pages that are gone are found by name in it
+// without a search per page, and the ones still there are not taken for gone.
+TEST_F(GeneratedBuildTest, PagesTakenOutOfALongListAreUndeployedAndNothingElseIsCompiled) {
+  ASSERT_TRUE(Build()) << AllRowText();
+  TProjectSite* site = project->Sites().FindByName("Gen");
+  ASSERT_NE(site, nullptr);
+  ASSERT_GE(site->SubPages().Count(), kPages);
+  const QString root = WebRoot();
+  const std::vector<std::string> gone = {Page(1), Page(100), Page(kPages)};
+  for (const std::string& name : gone) {
+    ASSERT_TRUE(QFileInfo::exists(root + "/" + ToQString(name) + ".html")) << name;
+    TEPage* page = site->SubPages().Find(name);
+    ASSERT_NE(page, nullptr) << name;
+    site->SubPages().Delete(site->SubPages().IndexOf(page));
+  }
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(Compiled(), std::vector<std::string>{}) << AllRowText();
+  for (const std::string& name : gone) EXPECT_FALSE(QFileInfo::exists(root + "/" + ToQString(name) + ".html")) << name;
+  for (const std::string& name : {Page(2), Page(99), Page(101), Page(kPages - 1)})
+    EXPECT_TRUE(QFileInfo::exists(root + "/" + ToQString(name) + ".html")) << name;
+  TBuildList list(blkProject, PathOrganizer().GetWebAppDir());
+  EXPECT_EQ(list.Find(Page(100) + ".html"), nullptr);
+  EXPECT_NE(list.Find(Page(101) + ".html"), nullptr);
+
+  // A page of the name comes back: it is compiled, and only it.
+  ASSERT_NE(site->SubPages().AddPage(Page(100)), nullptr);
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(Compiled(), std::vector<std::string>{":\\Gen\\" + Page(100)}) << AllRowText();
 }
 
 }  // namespace

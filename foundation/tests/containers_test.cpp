@@ -12,6 +12,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
+#include "foundation/strutils.h"
 
 namespace qx {
 namespace {
@@ -149,6 +150,88 @@ TEST(IntList, SetAddRemoveAndRead) {
   ASSERT_TRUE(l.First());
   EXPECT_EQ(l.Next(), 1);
   EXPECT_THROW(l.Next(), EConvertError);
+}
+
+// Pieces of a set text that are not numbers in their plain form stay as written: Add and
+// Remove do not take them for the number, Next still raises on the ones that are no number.
+TEST(IntList, PiecesThatAreNoPlainNumberStayAsWritten) {
+  struct Case {
+    const char* text;
+    int add;
+    int remove;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"007 5", 7, 5, "007 7"},         // "007" reads as 7 but is not the text of 7
+      {"1  2", 3, 1, "2 3"},            // the empty piece between two blanks goes with the removed 1
+      {"1  2", 1, 2, "1"},              // at the end it is no part of the text
+      {"1 \t 2", 9, 1, "\t 2 9"},
+      {"-3 x -3", -3, -3, "x"},
+      {"2147483647 1", 1, 2147483647, "1"},
+  };
+  for (const Case& c : cases) {
+    TIntList l;
+    l.SetText(c.text);
+    l.Add(c.add);
+    l.Remove(c.remove);
+    EXPECT_EQ(l.GetText(), Trim(c.expected)) << c.text;
+  }
+
+  TIntList l;
+  l.SetText("007 5");
+  EXPECT_EQ(l.Values(), (std::vector<int>{7, 5}));
+  l.SetText("4 x 6");
+  EXPECT_FALSE(l.IsEmpty());
+  EXPECT_THROW(l.Values(), EConvertError);
+  ASSERT_TRUE(l.First());
+  EXPECT_EQ(l.Next(), 4);
+  EXPECT_THROW(l.Next(), EConvertError);
+  EXPECT_EQ(l.Next(), 6);  // the cursor passes the bad piece
+  EXPECT_FALSE(l.HasNext());
+  EXPECT_THROW(l.Next(), EConvertError);  // past the end: an empty piece
+  l.Remove(4);
+  l.Remove(6);
+  EXPECT_EQ(l.GetText(), "x");
+  EXPECT_FALSE(l.IsEmpty());
+}
+
+// A long set: every number once, in the order added, whatever was added or removed before.
+TEST(IntList, ALongSetKeepsOrderAndDropsRepeats) {
+  TIntList l;
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) l.Add(i % 1000);
+  for (int i = 0; i < 1000; i += 2) l.Remove(i);
+  for (int i = 1; i < 1000; i += 2) expected += (expected.empty() ? "" : " ") + std::to_string(i);
+  EXPECT_EQ(l.GetText(), expected);
+  l.Add(0);
+  EXPECT_EQ(l.GetText(), expected + " 0");
+  EXPECT_EQ(l.Values().size(), 501u);
+
+  // A long set read from text, with repeats and pieces that are no plain number ("07"),
+  // and a copy of it.
+  std::string text = "x";
+  std::string after = "x";
+  for (int i = 0; i < 100; ++i) {
+    const std::string pair = " " + std::to_string(i % 50) + " 0" + std::to_string(i);
+    text += pair;
+    after += i % 50 == 3 ? " 0" + std::to_string(i) : pair;
+  }
+  after += " 100 3";
+  TIntList read;
+  read.SetText(text);
+  const TIntList copy = read;
+  TIntList assigned;
+  assigned.Add(1);
+  assigned = copy;
+  for (TIntList* s : {&read, &assigned}) {
+    s->Add(7);
+    s->Add(100);
+    s->Remove(3);
+    s->Add(3);
+    s->Add(100);
+    EXPECT_EQ(s->GetText(), after);
+  }
+  EXPECT_EQ(copy.GetText(), text);
 }
 
 TEST(FileLockList, LocksOncePerName) {
