@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/blockpool.h"
 #include "foundation/exceptions.h"
 #include "model/node.h"
 
@@ -31,6 +32,9 @@ enum : TOMNodeState {
 enum class TListNotification { Added, Extracted, Deleted };
 
 class TOMNodeList {
+  // Every property owns two lists; pages load and unload them by the thousand.
+  QX_POOLED_ALLOCATION
+
 public:
   TOMNodeList(TOMNode* owner, TOMKindSet allowedKinds);
   TOMNodeList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet allowedKinds);
