@@ -11,37 +11,8 @@ void* TBlockPool::NewBlock(std::size_t size) {
   return ::operator new(size > kMaxBlock ? size : BlockSize(size));
 }
 
-void* TBlockPool::Allocate(std::size_t size) {
-  if (size == 0) size = 1;
-  if (size > kMaxBlock) return ::operator new(size);
-  const std::size_t c = ClassOf(size);
-  if (TFreeBlock* block = free_[c]) {
-    free_[c] = block->next;
-    --counts_[c];
-    keptBytes_ -= (c + 1) * kGranule;
-    return block;
-  }
-  return NewBlock(size);
-}
-
-void TBlockPool::Release(void* block, std::size_t size) noexcept {
-  if (!block) return;
-  if (size == 0) size = 1;
-  if (size > kMaxBlock) {
-    ::operator delete(block);
-    return;
-  }
-  const std::size_t c = ClassOf(size);
-  const std::size_t bytes = (c + 1) * kGranule;
-  if (keptBytes_ + bytes > maxKeptBytes_) {
-    ::operator delete(block);
-    return;
-  }
-  auto* freed = static_cast<TFreeBlock*>(block);
-  freed->next = free_[c];
-  free_[c] = freed;
-  ++counts_[c];
-  keptBytes_ += bytes;
+void TBlockPool::FreeBlock(void* block) noexcept {
+  ::operator delete(block);
 }
 
 void TBlockPool::Trim() noexcept {
@@ -60,12 +31,12 @@ std::size_t TBlockPool::KeptBlocks(std::size_t size) const {
   return size > kMaxBlock ? 0 : counts_[ClassOf(size)];
 }
 
-namespace {
+namespace blockpool_detail {
 
-// The thread's pool; plain data, so reaching it needs no guard.
 constinit thread_local TBlockPool t_pool(kThreadPoolKeptBytes);
-// 0 before the first use, 1 while the pool serves, 2 once the thread ends.
 constinit thread_local int t_poolPhase = 0;
+
+namespace {
 
 struct TPoolCloser {
   ~TPoolCloser() {
@@ -74,29 +45,21 @@ struct TPoolCloser {
   }
 };
 
-void OpenThreadPool() {
+}  // namespace
+
+void* AllocateUnopened(std::size_t size) {
+  if (t_poolPhase == 2) return TBlockPool::NewBlock(size);
   // Its destructor runs when the thread ends and gives the blocks back.
   thread_local TPoolCloser closer;
   (void)closer;
   t_poolPhase = 1;
-}
-
-}  // namespace
-
-void* PooledAllocate(std::size_t size) {
-  if (t_poolPhase != 1) {
-    if (t_poolPhase == 2) return TBlockPool::NewBlock(size);
-    OpenThreadPool();
-  }
   return t_pool.Allocate(size);
 }
 
-void PooledRelease(void* block, std::size_t size) noexcept {
-  if (t_poolPhase != 1) {
-    ::operator delete(block);
-    return;
-  }
-  t_pool.Release(block, size);
+void ReleaseUnopened(void* block) noexcept {
+  // A thread that never made a block, or is ending: nothing waits here.
+  TBlockPool::FreeBlock(block);
 }
 
+}  // namespace blockpool_detail
 }  // namespace qx

@@ -14,6 +14,8 @@
 // every block made and freed.
 
 #include <cstddef>
+#include <memory>
+#include <new>
 
 namespace qx {
 
@@ -35,11 +37,37 @@ public:
   ~TBlockPool() = default;
 
   // A block of at least size bytes; over kMaxBlock straight from the heap.
-  void* Allocate(std::size_t size);
+  void* Allocate(std::size_t size) {
+    if (size - 1 < kMaxBlock) {
+      const std::size_t c = ClassOf(size);
+      if (TFreeBlock* block = free_[c]) {
+        free_[c] = block->next;
+        --counts_[c];
+        keptBytes_ -= (c + 1) * kGranule;
+        return block;
+      }
+    }
+    return NewBlock(size);
+  }
   // Takes back a block that Allocate (of any pool) gave for the same size.
-  void Release(void* block, std::size_t size) noexcept;
+  void Release(void* block, std::size_t size) noexcept {
+    if (block && size - 1 < kMaxBlock) {
+      const std::size_t c = ClassOf(size);
+      const std::size_t bytes = (c + 1) * kGranule;
+      if (keptBytes_ + bytes <= maxKeptBytes_) {
+        auto* freed = static_cast<TFreeBlock*>(block);
+        freed->next = free_[c];
+        free_[c] = freed;
+        ++counts_[c];
+        keptBytes_ += bytes;
+        return;
+      }
+    }
+    FreeBlock(block);
+  }
   // A block from the heap as Allocate makes one, without a pool.
   static void* NewBlock(std::size_t size);
+  static void FreeBlock(void* block) noexcept;
   // Gives every kept block back to the heap.
   void Trim() noexcept;
 
@@ -59,11 +87,28 @@ private:
   std::size_t maxKeptBytes_;
 };
 
-// The calling thread's pool (TBlockPool bounds of kThreadPoolKeptBytes).
-// After the thread's pool is gone (the thread is ending) they use the heap.
-void* PooledAllocate(std::size_t size);
-void PooledRelease(void* block, std::size_t size) noexcept;
+// What the pool of each thread keeps at most.
 constexpr std::size_t kThreadPoolKeptBytes = 16u << 20;
+
+namespace blockpool_detail {
+// The thread's pool; plain data, so reaching it needs no guard.
+extern constinit thread_local TBlockPool t_pool;
+// 0 before the first use, 1 while the pool serves, 2 once the thread ends.
+extern constinit thread_local int t_poolPhase;
+void* AllocateUnopened(std::size_t size);
+void ReleaseUnopened(void* block) noexcept;
+}  // namespace blockpool_detail
+
+// Through the calling thread's pool. Once that pool is gone (the thread is
+// ending) they use the heap.
+inline void* PooledAllocate(std::size_t size) {
+  if (blockpool_detail::t_poolPhase != 1) return blockpool_detail::AllocateUnopened(size);
+  return blockpool_detail::t_pool.Allocate(size);
+}
+inline void PooledRelease(void* block, std::size_t size) noexcept {
+  if (blockpool_detail::t_poolPhase != 1) return blockpool_detail::ReleaseUnopened(block);
+  blockpool_detail::t_pool.Release(block, size);
+}
 
 }  // namespace qx
 
@@ -74,6 +119,32 @@ constexpr std::size_t kThreadPoolKeptBytes = 16u << 20;
 #define QX_POOL_OFF 1
 #endif
 #endif
+
+namespace qx {
+
+// An allocator for the containers that every node or list holds (the items
+// of a list, a node's observers): their buffers come from the thread's pool
+// too. The plain allocator in sanitizer builds.
+#ifdef QX_POOL_OFF
+template <class T>
+using TPooledAllocator = std::allocator<T>;
+#else
+template <class T>
+struct TPooledAllocator {
+  using value_type = T;
+  TPooledAllocator() noexcept = default;
+  template <class U>
+  TPooledAllocator(const TPooledAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(PooledAllocate(n * sizeof(T)));
+  }
+  void deallocate(T* block, std::size_t n) noexcept { PooledRelease(block, n * sizeof(T)); }
+  friend bool operator==(const TPooledAllocator&, const TPooledAllocator&) noexcept { return true; }
+};
+#endif
+
+}  // namespace qx
 
 // Put in the body of a class with a virtual destructor: objects of that class
 // and of every class derived from it take their memory from the thread's

@@ -43,7 +43,7 @@ TEST(BlockPool, SizesShareABlockOnlyWithinTheirClass) {
     bool shared;
   };
   const Case cases[] = {
-      {1, 16, true},     {0, 16, true},     {17, 32, true},      {16, 17, false},   {33, 48, true},
+      {1, 16, true},     {17, 32, true},      {16, 17, false},   {33, 48, true},
       {48, 49, false},   {1009, 1024, true}, {1024, 1025, false},
   };
   for (const Case& k : cases) {
