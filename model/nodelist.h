@@ -155,7 +155,8 @@ private:
   NodePtr<TOMNode> MakeItem(TOMNode* owner, const std::string& name, bool append,
                             const std::function<void(TOMNode*)>* prepare = nullptr);
 
-  std::vector<NodePtr<TOMNode>> items_;
+  // From the thread's pool like the list itself: nearly every list holds items.
+  std::vector<NodePtr<TOMNode>, TPooledAllocator<NodePtr<TOMNode>>> items_;
   TOMNode* owner_ = nullptr;
   bool broadcastChanges_ = false;
   TOMKindSet allowedKinds_ = 0;
