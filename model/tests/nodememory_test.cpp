@@ -20,9 +20,13 @@ TEST(NodeMemoryTest, ANewPropertyTakesTheMemoryOfOneJustFreed) {
   const void* node = first.get();
   const void* attributes = &first->Attributes();
   const void* subProperties = &first->SubProperties();
+  const TBlockPool& pool = blockpool_detail::t_pool;
+  const std::size_t kept = pool.KeptBlocks(sizeof(TProperty));
   first.reset();
+  EXPECT_EQ(pool.KeptBlocks(sizeof(TProperty)), kept + 1);
 
   auto second = MakeNode<TProperty>();
+  EXPECT_EQ(pool.KeptBlocks(sizeof(TProperty)), kept);
   EXPECT_EQ(second.get(), node);
   EXPECT_EQ(&second->Attributes(), attributes);
   EXPECT_EQ(&second->SubProperties(), subProperties);
