@@ -152,10 +152,12 @@ struct TPooledAllocator {
 #ifdef QX_POOL_OFF
 #define QX_POOLED_ALLOCATION
 #else
-#define QX_POOLED_ALLOCATION                                                          \
-public:                                                                               \
-  static void* operator new(std::size_t size) { return ::qx::PooledAllocate(size); } \
-  static void operator delete(void* block, std::size_t size) noexcept {              \
-    ::qx::PooledRelease(block, size);                                                 \
+#define QX_POOLED_ALLOCATION                                            \
+public:                                                                 \
+  static void* operator new(std::size_t size) {                         \
+    return ::qx::PooledAllocate(size);                                  \
+  }                                                                     \
+  static void operator delete(void* block, std::size_t size) noexcept { \
+    ::qx::PooledRelease(block, size);                                   \
   }
 #endif

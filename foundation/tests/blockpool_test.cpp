@@ -43,8 +43,8 @@ TEST(BlockPool, SizesShareABlockOnlyWithinTheirClass) {
     bool shared;
   };
   const Case cases[] = {
-      {1, 16, true},     {17, 32, true},      {16, 17, false},   {33, 48, true},
-      {48, 49, false},   {1009, 1024, true}, {1024, 1025, false},
+      {1, 16, true},   {17, 32, true},     {16, 17, false},     {33, 48, true},
+      {48, 49, false}, {1009, 1024, true}, {1024, 1025, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.made << " then " << k.asked);
