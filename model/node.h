@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/blockpool.h"
+
 namespace qx {
 
 class TOMNode;
@@ -191,6 +193,9 @@ private:
 // --- the node ----------------------------------------------------------------
 
 class TOMNode {
+  // Pages load and unload their nodes by the thousand.
+  QX_POOLED_ALLOCATION
+
 public:
   explicit TOMNode(TOMNode* owner = nullptr);
   virtual ~TOMNode();

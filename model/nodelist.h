@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/blockpool.h"
 #include "foundation/exceptions.h"
 #include "model/node.h"
 
@@ -31,6 +32,9 @@ enum : TOMNodeState {
 enum class TListNotification { Added, Extracted, Deleted };
 
 class TOMNodeList {
+  // Every property owns two lists; pages load and unload them by the thousand.
+  QX_POOLED_ALLOCATION
+
 public:
   TOMNodeList(TOMNode* owner, TOMKindSet allowedKinds);
   TOMNodeList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet allowedKinds);
@@ -156,7 +160,8 @@ private:
   NodePtr<TOMNode> MakeItem(TOMNode* owner, const std::string& name, bool append,
                             const std::function<void(TOMNode*)>* prepare = nullptr);
 
-  std::vector<NodePtr<TOMNode>> items_;
+  // From the thread's pool like the list itself: nearly every list holds items.
+  std::vector<NodePtr<TOMNode>, TPooledAllocator<NodePtr<TOMNode>>> items_;
   TOMNode* owner_ = nullptr;
   bool broadcastChanges_ = false;
   TOMKindSet allowedKinds_ = 0;
