@@ -518,6 +518,11 @@ void TDepTree::Save() {
     text += std::string(kind) + "," + Escape(item.name_) + "," + Escape(value) + "," + children + "\r\n";
   }
   Unlock();
+  // The compiled files this record lists were written without a flush each;
+  // they reach the disk before the record that calls them built.
+  const std::string folder = ExtractFilePath(fileName_);
+  if (!FlushGeneratedFiles(folder.empty() ? std::string(".") : folder))
+    GetEventHandler()->AddEvent("Cannot flush the built files before writing \"" + fileName_ + "\"", 2);
   QSaveFile f(ToQString(ToNativePath(fileName_)));
   if (!f.open(QIODevice::WriteOnly)) {
     GetEventHandler()->AddEvent("Cannot write \"" + fileName_ + "\"", 2);

@@ -1,5 +1,8 @@
 #include "foundation/xmltext.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -260,6 +263,20 @@ void SaveGeneratedFile(std::string_view text, const std::string& fileName, bool 
     temp.remove();
     fail(why);
   }
+}
+
+bool FlushGeneratedFiles(const std::string& fileName) {
+  const std::string path = ToNativePath(fileName);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+#ifdef __linux__
+  const bool ok = ::syncfs(fd) == 0;
+#else
+  ::sync();
+  const bool ok = true;
+#endif
+  ::close(fd);
+  return ok;
 }
 
 bool IsValidUtf8(std::string_view bytes) {

@@ -63,6 +63,11 @@ void SaveTextAsUtf8File(std::string_view text, const std::string& fileName, bool
 // permissions of the one it replaces; a symbolic link stays and its target is
 // written. Same errors as SaveTextAsUtf8File; no temporary file is left behind.
 void SaveGeneratedFile(std::string_view text, const std::string& fileName, bool withDeclaration);
+// Flushes to the disk what SaveGeneratedFile left unflushed on the file system
+// that holds fileName (a file or folder there), so that a record of the build
+// saved afterwards never outlives the files it lists. False when the file
+// system cannot be reached or flushed.
+bool FlushGeneratedFiles(const std::string& fileName);
 
 bool IsValidUtf8(std::string_view bytes);
 // Appends one code point as UTF-8.

@@ -221,6 +221,18 @@ TEST(XmlText, SaveGeneratedFileWritesAsSaveTextAsUtf8File) {
   }
 }
 
+// The flush before a build's record is saved reaches the file system of a
+// file or folder there, and answers false for a path that does not exist.
+TEST(XmlText, FlushGeneratedFilesReachesTheFileSystemOfAPath) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string folder = FromNativePath(FromQString(dir.path())) + "/";
+  SaveGeneratedFile("x", folder + "out.xml", false);
+  EXPECT_TRUE(FlushGeneratedFiles(folder));
+  EXPECT_TRUE(FlushGeneratedFiles(folder + "out.xml"));
+  EXPECT_FALSE(FlushGeneratedFiles(folder + "missing/"));
+}
+
 TEST(XmlText, EightBitText) {
   EXPECT_TRUE(IsValidUtf8("plain é ✓ 𝄞"));
   EXPECT_FALSE(IsValidUtf8("\xE9t\xE9"));
