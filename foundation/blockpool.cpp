@@ -21,14 +21,16 @@ void TBlockPool::Trim() noexcept {
       free_[c] = block->next;
       ::operator delete(block);
     }
-    counts_[c] = 0;
   }
   keptBytes_ = 0;
 }
 
 std::size_t TBlockPool::KeptBlocks(std::size_t size) const {
   if (size == 0) size = 1;
-  return size > kMaxBlock ? 0 : counts_[ClassOf(size)];
+  if (size > kMaxBlock) return 0;
+  std::size_t count = 0;
+  for (const TFreeBlock* block = free_[ClassOf(size)]; block; block = block->next) ++count;
+  return count;
 }
 
 namespace blockpool_detail {

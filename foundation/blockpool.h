@@ -42,7 +42,6 @@ public:
       const std::size_t c = ClassOf(size);
       if (TFreeBlock* block = free_[c]) {
         free_[c] = block->next;
-        --counts_[c];
         keptBytes_ -= (c + 1) * kGranule;
         return block;
       }
@@ -58,7 +57,6 @@ public:
         auto* freed = static_cast<TFreeBlock*>(block);
         freed->next = free_[c];
         free_[c] = freed;
-        ++counts_[c];
         keptBytes_ += bytes;
         return;
       }
@@ -72,6 +70,7 @@ public:
   void Trim() noexcept;
 
   std::size_t KeptBytes() const { return keptBytes_; }
+  // Walks the kept blocks of that size's class: for checks, not for hot paths.
   std::size_t KeptBlocks(std::size_t size) const;
   std::size_t MaxKeptBytes() const { return maxKeptBytes_; }
 
@@ -82,7 +81,6 @@ private:
   static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
 
   TFreeBlock* free_[kSizeClasses] = {};
-  std::size_t counts_[kSizeClasses] = {};
   std::size_t keptBytes_ = 0;
   std::size_t maxKeptBytes_;
 };

@@ -73,23 +73,7 @@ TDesignerNode* TaggedDesignerNode(TOMNode* node) {
 
 void SyncDesignerContent(TBaseElement* designer, TBaseElement* model, bool ownModel) {
   if (!designer || !model) return;
-  TOMAttrList& attributes = designer->Attributes();
-  const TOMAttrList& modelAttributes = model->Attributes();
-  attributes.Reserve(modelAttributes.Count());
-  for (int i = 0; i < modelAttributes.Count(); ++i) {
-    TAttribute* m = modelAttributes.GetItem(i);
-    if (TVAttribute* d = LinkedDesignerAttribute(attributes, m->GetName())) d->SetSource(m);
-  }
-  TOMPropList& properties = designer->SubProperties();
-  const TOMPropList& modelProperties = model->SubProperties();
-  properties.Reserve(modelProperties.Count());
-  for (int i = 0; i < modelProperties.Count(); ++i) {
-    TProperty* m = modelProperties.GetItem(i);
-    auto* d = LinkedDesignerProperty(properties, m->GetName(), m->GetValueType());
-    if (!d) continue;
-    if (ownModel && d->GetSource() && d->GetSource() != m) d->SetInheritedNode(d->GetSource());
-    d->SetSource(m);
-  }
+  LinkDesignerLists(*designer, *model, ownModel);
   if (!model->IsContainerKind()) return;
   TElementList& children = designer->Children();
   const TElementList& modelChildren = model->Children();

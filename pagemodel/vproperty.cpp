@@ -84,6 +84,26 @@ TVProperty* LinkedDesignerProperty(TOMPropList& list, const std::string& name, s
   return NodeCast<TVProperty>(list.TOMPropList::AddProperty(name, type));
 }
 
+void LinkDesignerLists(TProperty& designer, const TProperty& model, bool keepInherited) {
+  TOMAttrList& attributes = designer.Attributes();
+  const TOMAttrList& modelAttributes = model.Attributes();
+  attributes.Reserve(modelAttributes.Count());
+  for (int i = 0; i < modelAttributes.Count(); ++i) {
+    TAttribute* m = modelAttributes.GetItem(i);
+    if (TVAttribute* d = LinkedDesignerAttribute(attributes, m->GetName())) d->SetSource(m);
+  }
+  TOMPropList& properties = designer.SubProperties();
+  const TOMPropList& modelProperties = model.SubProperties();
+  properties.Reserve(modelProperties.Count());
+  for (int i = 0; i < modelProperties.Count(); ++i) {
+    TProperty* m = modelProperties.GetItem(i);
+    auto* d = LinkedDesignerProperty(properties, m->GetName(), m->GetValueType());
+    if (!d) continue;
+    if (keepInherited && d->GetSource() && d->GetSource() != m) d->SetInheritedNode(d->GetSource());
+    d->SetSource(m);
+  }
+}
+
 // --- TVAttribute -------------------------------------------------------------------------------
 
 TVAttribute::TVAttribute(TOMNode* owner) : TAttribute(owner) {
@@ -379,23 +399,9 @@ void TVProperty::CopyThemeState(TVProperty* target, const TVProperty* source) {
 
 void TVProperty::SyncFromModel(TProperty* modelProperty) {
   if (!modelProperty) return;
+  LinkDesignerLists(*this, *modelProperty, true);
   TOMAttrList& attributes = Attributes();
-  const TOMAttrList& modelAttributes = modelProperty->Attributes();
-  attributes.Reserve(modelAttributes.Count());
-  for (int i = 0; i < modelAttributes.Count(); ++i) {
-    TAttribute* model = modelAttributes.GetItem(i);
-    if (TVAttribute* designer = LinkedDesignerAttribute(attributes, model->GetName())) designer->SetSource(model);
-  }
   TOMPropList& subs = SubProperties();
-  const TOMPropList& modelSubs = modelProperty->SubProperties();
-  subs.Reserve(modelSubs.Count());
-  for (int i = 0; i < modelSubs.Count(); ++i) {
-    TProperty* model = modelSubs.GetItem(i);
-    auto* designer = LinkedDesignerProperty(subs, model->GetName(), model->GetValueType());
-    if (!designer) continue;
-    if (designer->source_ && designer->source_ != model) designer->SetInheritedNode(designer->source_);
-    designer->SetSource(model);
-  }
   for (int i = attributes.Count() - 1; i >= 0; --i) {
     auto* designer = NodeCast<TVAttribute>(attributes.GetItem(i));
     if (designer && !designer->GetSource()) attributes.TOMNodeList::Remove(designer);

@@ -229,5 +229,9 @@ private:
 // list has none; nil when none can be made. Syncing from the model links it.
 TVAttribute* LinkedDesignerAttribute(TOMAttrList& list, const std::string& name);
 TVProperty* LinkedDesignerProperty(TOMPropList& list, const std::string& name, std::uint8_t type);
+// Links every attribute and sub-property of Model to the designer node of the
+// same name in Designer's lists, made where missing. With keepInherited a
+// sub-property that stood on another source keeps it as its inherited node.
+void LinkDesignerLists(TProperty& designer, const TProperty& model, bool keepInherited);
 
 }  // namespace qx

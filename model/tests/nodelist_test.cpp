@@ -225,7 +225,9 @@ TEST_F(NodeListTest, ItemsOfANodeFreedOnItsOwnGoUnheardUnlessSomeoneStays) {
     inner->items.AddNew("a");
     inner->items.AddNew("b");
     TLoggingBox* raw = inner.get();
-    if (c.owned) ASSERT_GE(box->items.Add(inner), 0);
+    if (c.owned) {
+      ASSERT_GE(box->items.Add(inner), 0);
+    }
     box->kinds.clear();
     log.clear();
     if (c.owned) {
