@@ -310,6 +310,9 @@ class TBaseElement : public TProperty {
   static TBaseElement* FindScopeFor(const TBaseElement* element, const TBaseElement* container, const std::string& path,
                                     const TBaseElement* pasteTarget);
 
+  // The stored word as it is, without parsing or inheritance; pages read their rules their own way.
+  std::uint32_t DesignRulesRaw() const { return designRules_; }
+
 protected:
   using TChildListFactory = std::unique_ptr<TElementList> (*)(TBaseElement* owner);
   // Designer classes pass the makers of their own list classes.
@@ -317,8 +320,6 @@ protected:
 
   void BeforeDestruction() noexcept override;
   void SetRefCount(int count) { refCount_ = count; }
-  // The stored word as it is, without parsing or inheritance; pages read their rules their own way.
-  std::uint32_t DesignRulesRaw() const { return designRules_; }
   void SetDesignRulesRaw(std::uint32_t word) { designRules_ = word; }
 
 private:

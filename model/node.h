@@ -314,6 +314,8 @@ public:
   void AddNotifier(TOMNodeNotifier* notifier);
   void RemoveNotifier(TOMNodeNotifier* notifier);
   bool HasNotifier(const TOMNodeNotifier* notifier) const;
+  // How many observers the node holds.
+  std::size_t NotifierCount() const { return notifiers_.size() - notifierHoles_; }
 
   void LinkTo(TOMNode* node);
   void Unlink(TOMNode* node);

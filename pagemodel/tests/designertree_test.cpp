@@ -1,0 +1,253 @@
+// The designer tree of a loaded page and the model under it, pinned down node
+// by node: names, values, types, state words, rule words, definitions, the
+// model node each designer node shows and the one it falls back to, and how
+// many observers each model node holds. Work on the speed of loading and
+// unloading pages must leave every line as it is; unloading a page must give
+// back every observer it registered on the nodes it shares (the site
+// template, the library's definitions).
+//
+// Set QX_UPDATE_GOLDEN=1 to write the golden files afresh.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <functional>
+#include <map>
+
+#include "foundation/nativepath.h"
+#include "foundation/pathfuncs.h"
+#include "foundation/qtstring.h"
+#include "foundation/settings.h"
+#include "foundation/testing/testutil.h"
+#include "model/libcash.h"
+#include "model/objectmodel.h"
+#include "pagemodel/project.h"
+#include "pagemodel/tests/projectfixture.h"
+#include "pagemodel/velement.h"
+#include "pagemodel/vpage.h"
+#include "pagemodel/vproperty.h"
+
+namespace qx {
+namespace {
+
+using test::ProjectTest;
+
+std::string Hex(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%x", value);
+  return text;
+}
+
+// Where a node stands: the names from its root down, the root by its class and file.
+std::string Where(const TOMNode* node) {
+  if (!node) return "-";
+  std::vector<const TOMNode*> chain;
+  for (const TOMNode* n = node; n; n = n->GetOwner()) chain.push_back(n);
+  const TOMNode* root = chain.back();
+  std::string out = root->ClassName();
+  if (const auto* e = NodeCast<TBaseElement>(root)) out += "(" + e->GetFileName() + ")";
+  for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it)
+    out += (NodeCast<TProperty>(*it) ? "/" : "/@") + (*it)->GetName();
+  return out;
+}
+
+std::string DefPath(const TOMDef* def) {
+  std::string out;
+  for (const TOMDef* d = def; d; d = d->Parent()) out = "." + d->GetName() + out;
+  return def ? out : "-";
+}
+
+// One line per node, children indented below it; Observers adds how many
+// observers each node holds (model trees, whose observers are designer nodes).
+void Dump(const TOMNode* node, int level, bool observers, std::string& out) {
+  out += std::string(level * 2, ' ') + node->ClassName() + " " + node->GetName() + " k" +
+         std::to_string(node->GetKind()) + " s" + Hex(node->GetState()) + "/" + Hex(node->TOMNode::GetState());
+  if (node->Broadcasts()) out += " b";
+  if (observers) out += " n" + std::to_string(node->NotifierCount());
+  const auto* a = NodeCast<TAttribute>(node);
+  // A page read from a file without an id gets a new random one each time,
+  // and its date is the file's.
+  const bool randomId = a && !NodeCast<TProperty>(node) && (node->GetName() == "id" || node->GetName() == "modate") &&
+                        node->GetOwner() && node->GetOwner()->GetKind() == okPage;
+  if (a) out += " =[" + (randomId ? std::string("*") : a->GetValue()) + "] t" + std::to_string(a->GetValueType());
+  if (const auto* v = NodeCast<TVAttribute>(node)) out += " src:" + Where(v->GetSource());
+  const auto* p = NodeCast<TProperty>(node);
+  if (p) {
+    out += " r" + Hex(p->RulesRaw()) + " d" + DefPath(p->GetDefinition());
+    if (p->IsUserDefined()) out += " ud";
+    if (p->GetModified()) out += " mod";
+    if (p->GetTemplateSource()) out += " tpl:" + Where(p->GetTemplateSource());
+  }
+  if (const auto* v = NodeCast<TVProperty>(node)) {
+    out += " src:" + Where(v->GetSource());
+    if (v->GetInherited()) out += " inh:" + Where(v->GetInherited());
+    if (v->GetThemeSource()) out += " theme:" + Where(v->GetThemeSource()) + (v->IsThemeApplied() ? "+" : "");
+  }
+  const auto* e = NodeCast<TBaseElement>(node);
+  if (e) {
+    out += " e" + std::to_string(e->GetElementType()) + " dr" + Hex(e->DesignRulesRaw());
+    if (e->IsDeleted()) out += " del";
+    if (e->GetBase()) out += " base:" + Where(e->GetBase());
+    if (e->GetPage() && e->GetPage() != node) out += " page:" + Where(e->GetPage());
+  }
+  if (const auto* v = NodeCast<TVElement>(node)) {
+    out += " src:" + Where(v->GetSource());
+    if (v->GetInherited()) out += " inh:" + Where(v->GetInherited());
+  }
+  out += "\n";
+  if (p) {
+    for (int i = 0; i < p->Attributes().Count(); ++i) Dump(p->Attributes().GetItem(i), level + 1, observers, out);
+    for (int i = 0; i < p->SubProperties().Count(); ++i) Dump(p->SubProperties().GetItem(i), level + 1, observers, out);
+  }
+  if (e)
+    for (int i = 0; i < e->Children().Count(); ++i) Dump(e->Children().GetItem(i), level + 1, observers, out);
+}
+
+// Every node below the root with the number of observers it holds.
+void CountObservers(const TOMNode* node, std::map<const TOMNode*, std::size_t>& out) {
+  out[node] = node->NotifierCount();
+  if (const auto* p = NodeCast<TProperty>(node)) {
+    for (int i = 0; i < p->Attributes().Count(); ++i) CountObservers(p->Attributes().GetItem(i), out);
+    for (int i = 0; i < p->SubProperties().Count(); ++i) CountObservers(p->SubProperties().GetItem(i), out);
+  }
+  if (const auto* e = NodeCast<TBaseElement>(node))
+    for (int i = 0; i < e->Children().Count(); ++i) CountObservers(e->Children().GetItem(i), out);
+}
+
+class DesignerTree : public ProjectTest {
+protected:
+  void SetUp() override {
+    ProjectTest::SetUp();
+    ASSERT_TRUE(WriteIniString("Paths", "Library", FromNativePath(QX_SOURCE_ROOT "/library")));
+    SetPathOrganizer(nullptr);
+  }
+
+  TProject* Open(const std::string& projectFile) {
+    TProject* project = NewProject();
+    project->LoadFromFile(projectFile);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    SetCurrentProject(project);
+    return project;
+  }
+
+  // The page loaded, its designer tree and model written out, the page
+  // unloaded again, twice over: the second time must give the same lines, and
+  // the shared nodes (the site template, the library's definitions) must hold
+  // as many observers after each unloading. (The first load may let go of what
+  // the page held while it was only listed.)
+  std::string LoadDumpAndUnload(TEPage* listed) {
+    auto* page = NodeCast<TVPage>(listed);
+    EXPECT_NE(page, nullptr);
+    if (!page) return {};
+    std::string first;
+    std::map<const TOMNode*, std::size_t> afterFirst;
+    for (int round = 0; round < 2; ++round) {
+      page->Reload();
+      EXPECT_EQ(Errors(), std::vector<std::string>{}) << page->GetFileName();
+      std::string out = "== designer " + page->GetFileName() + "\n";
+      Dump(page, 0, false, out);
+      out += "== model " + page->GetFileName() + "\n";
+      if (page->GetModelPage()) Dump(page->GetModelPage(), 0, true, out);
+      std::vector<const TOMNode*> shared;
+      for (TBaseElement* b = page->GetModelPage() ? page->GetModelPage()->GetBase() : nullptr; b; b = b->GetBase())
+        shared.push_back(b);
+      page->ResetPage();
+      std::map<const TOMNode*, std::size_t> after;
+      for (const TOMNode* root : shared) CountObservers(root, after);
+      for (int type = 1; type <= 24; ++type)
+        if (TBaseElement* def = StandardDefinition(type)) CountObservers(def, after);
+      if (round == 0) {
+        first = out;
+        afterFirst = after;
+        continue;
+      }
+      EXPECT_EQ(out, first) << page->GetFileName() << " loaded a second time";
+      for (const auto& [node, count] : afterFirst) {
+        const auto at = after.find(node);
+        if (at != after.end()) {
+          EXPECT_EQ(at->second, count) << Where(node) << " after unloading " << page->GetFileName() << " again";
+        }
+      }
+    }
+    return first;
+  }
+
+  void CompareWithGolden(const std::string& name, std::string text) {
+    // The test's own folder stands in the project's file name.
+    const std::string folder = user.Studio("shop");
+    const std::string root = folder.substr(0, folder.size() - 4);
+    for (std::size_t at = text.find(root); at != std::string::npos; at = text.find(root, at))
+      text.replace(at, root.size(), "<user>\\");
+    const std::string golden = test::DataPath("golden/designer/" + name);
+    if (qEnvironmentVariableIntValue("QX_UPDATE_GOLDEN") == 1) {
+      QDir().mkpath(QFileInfo(ToQString(golden)).path());
+      QFile f(ToQString(golden));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(text.data(), static_cast<qint64>(text.size()));
+      return;
+    }
+    QFile f(ToQString(golden));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << golden;
+    const std::string expected = f.readAll().toStdString();
+    if (text == expected) return;
+    // The first line that differs, with the node above it for context.
+    std::size_t at = 0, line = 1;
+    while (at < text.size() && at < expected.size() && text[at] == expected[at]) {
+      if (text[at] == '\n') ++line;
+      ++at;
+    }
+    const auto lineOf = [](const std::string& s, std::size_t pos) {
+      const std::size_t b = s.rfind('\n', pos == 0 ? 0 : pos - 1);
+      const std::size_t start = b == std::string::npos ? 0 : b + 1;
+      return s.substr(start, s.find('\n', start) - start);
+    };
+    ADD_FAILURE() << name << " differs at line " << line << "\n  golden: " << lineOf(expected, at)
+                  << "\n  now:    " << lineOf(text, at);
+  }
+};
+
+TEST_F(DesignerTree, OfTheSamplePagesIsAsItWas) {
+  const QString source = QDir::cleanPath(ToQString(test::DataPath("../../../samples/shop")));
+  ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("shop")));
+  TProject* project = Open(user.Studio("shop") + "\\shop.qxpr");
+  ASSERT_NE(project, nullptr);
+  std::string all;
+  for (int s = 0; s < project->Sites().Count(); ++s) {
+    TProjectSite* site = project->Sites().GetItem(s);
+    std::function<void(TEPageList&)> walk = [&](TEPageList& list) {
+      for (int i = 0; i < list.Count(); ++i) {
+        TEPage* page = list.GetItem(i);
+        if (QFileInfo(ToQString(ToNativePath(ResolveNotationPath(page->GetFileName(), false)))).isFile())
+          all += LoadDumpAndUnload(page);
+        walk(page->SubPages());
+      }
+    };
+    walk(site->SubPages());
+  }
+  // The folder of the copy is the test's own: the dump names files in notation.
+  CompareWithGolden("shop.txt", all);
+}
+
+TEST_F(DesignerTree, OfGeneratedPagesIsAsItWas) {
+  const QString out = user.Native("gen");
+  QProcess gen;
+  gen.start("/usr/bin/python3", {QX_SOURCE_ROOT "/bench/genproject.py", "--pages", "3", "--out", out});
+  ASSERT_TRUE(gen.waitForFinished(120000)) << gen.errorString().toStdString();
+  ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+  TProject* project = Open(FromNativePath(out.toStdString()) + "\\gen.qxpr");
+  ASSERT_NE(project, nullptr);
+  TProjectSite* site = project->Sites().FindByName("Gen");
+  ASSERT_NE(site, nullptr);
+  std::string all;
+  for (const char* name : {"p0001"}) {
+    TEPage* page = site->SubPages().Find(name);
+    ASSERT_NE(page, nullptr) << name;
+    all += LoadDumpAndUnload(page);
+  }
+  CompareWithGolden("gen.txt", all);
+}
+
+}  // namespace
+}  // namespace qx
