@@ -208,6 +208,18 @@ void TOMNodeList::AppendNode(TOMNode* node) {
   }
 }
 
+void TOMNodeList::AppendUnheard(TOMNode* node) {
+  items_.emplace_back(node);
+  try {
+    node->SetOwner(owner_);
+  } catch (...) {
+    Withdraw(node);
+    throw;
+  }
+  node->ownerList_ = this;
+  node->releaseHook_ = this;
+}
+
 void TOMNodeList::Withdraw(TOMNode* node) noexcept {
   const int index = IndexOf(node);
   if (index >= 0) TakeOut(index);

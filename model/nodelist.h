@@ -141,6 +141,10 @@ protected:
   // The base name of new items: the item class name without a leading "T".
   std::string ItemBaseName() const;
   void ListChange(TOMNode* node, int code);
+  // Appends a node that no one can hear being inserted, tying it to the list
+  // and its owner as an insertion does, without the checks and notifications
+  // of Add. For lists that are filled from another one whose names are unique.
+  void AppendUnheard(TOMNode* node);
   // The owner is being freed, stands under no other node and is no page,
   // site or project: changes its nodes pass up are heard by nobody who stays.
   bool OwnerUnheard() const {
