@@ -3,7 +3,6 @@
 #include <atomic>
 #include <typeinfo>
 
-
 #include "foundation/eventlog.h"
 #include "foundation/format.h"
 #include "foundation/pathfuncs.h"
@@ -66,6 +65,29 @@ void LogSwallowed(const char* where, const std::exception& e) {
   GetEventHandler()->AddEvent(Format("%s: %s", where, e.what()), 1);
 }
 
+// Blanks only: a list gives such a name up for a unique one.
+bool IsBlankName(const std::string& name) {
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) > ' ') return false;
+  return true;
+}
+
+// The designer node whose lists LinkDesignerLists is filling while their
+// changes reach nobody: the fills nested below it know so without walking up.
+thread_local const TOMNode* g_unheardFill = nullptr;
+bool g_shortLinking = true;
+
+class TUnheardFill {
+public:
+  explicit TUnheardFill(const TOMNode* node) : outer_(g_unheardFill) { g_unheardFill = node; }
+  ~TUnheardFill() { g_unheardFill = outer_; }
+  TUnheardFill(const TUnheardFill&) = delete;
+  TUnheardFill& operator=(const TUnheardFill&) = delete;
+
+private:
+  const TOMNode* outer_;
+};
+
 }  // namespace
 
 // --- designer nodes linked to model nodes ----------------------------------------------------------
@@ -84,20 +106,58 @@ TVProperty* LinkedDesignerProperty(TOMPropList& list, const std::string& name, s
   return NodeCast<TVProperty>(list.TOMPropList::AddProperty(name, type));
 }
 
+bool ChangesReachNobody(const TOMNode* node) {
+  for (const TOMNode* n = node; n; n = n->GetOwner()) {
+    if (!n->HasClassTags(ctVProperty) && !n->HasClassTags(ctVElement)) return false;
+    if (n == g_unheardFill) return true;
+  }
+  return true;
+}
+
+void SetShortLinking(bool allowed) {
+  g_shortLinking = allowed;
+}
+
 void LinkDesignerLists(TProperty& designer, const TProperty& model, bool keepInherited) {
+  const bool unheard = g_shortLinking && ChangesReachNobody(&designer);
+  const TUnheardFill fill(unheard ? &designer : nullptr);
+  // A list that starts empty and is filled from one model list, whose names
+  // are unique, holds none of the names yet while every one so far was added.
   TOMAttrList& attributes = designer.Attributes();
   const TOMAttrList& modelAttributes = model.Attributes();
   attributes.Reserve(modelAttributes.Count());
+  auto* designerAttributes = typeid(attributes) == typeid(TVAttrList) ? static_cast<TVAttrList*>(&attributes) : nullptr;
+  const bool attributesFresh = g_shortLinking && designerAttributes && attributes.Count() == 0;
   for (int i = 0; i < modelAttributes.Count(); ++i) {
     TAttribute* m = modelAttributes.GetItem(i);
-    if (TVAttribute* d = LinkedDesignerAttribute(attributes, m->GetName())) d->SetSource(m);
+    const std::string& name = m->GetName();
+    TOMNode* found = attributesFresh && attributes.Count() == i ? nullptr : attributes.FindByName(name);
+    auto* d = NodeCast<TVAttribute>(found);
+    if (!d && !found && designerAttributes) {
+      if (unheard && designerAttributes->AddLinkedUnheard(m)) continue;
+      d = designerAttributes->AddUnlisted(name);
+    } else if (!d) {
+      d = NodeCast<TVAttribute>(attributes.TOMAttrList::Add(name));
+    }
+    if (d) d->SetSource(m);
   }
   TOMPropList& properties = designer.SubProperties();
   const TOMPropList& modelProperties = model.SubProperties();
   properties.Reserve(modelProperties.Count());
+  auto* designerProperties = typeid(properties) == typeid(TVPropList) ? static_cast<TVPropList*>(&properties) : nullptr;
+  const bool propertiesFresh = g_shortLinking && designerProperties && properties.Count() == 0;
   for (int i = 0; i < modelProperties.Count(); ++i) {
     TProperty* m = modelProperties.GetItem(i);
-    auto* d = LinkedDesignerProperty(properties, m->GetName(), m->GetValueType());
+    const std::string& name = m->GetName();
+    TOMNode* found = propertiesFresh && properties.Count() == i ? nullptr : properties.FindByName(name);
+    auto* d = NodeCast<TVProperty>(found);
+    if (!d && !found && designerProperties) {
+      // A new node has no source yet: there is no inherited one to keep.
+      if (unheard && designerProperties->AddLinkedUnheard(m)) continue;
+      d = designerProperties->AddUnlisted(name, m->GetValueType());
+    } else if (!d) {
+      d = NodeCast<TVProperty>(properties.TOMPropList::AddProperty(name, m->GetValueType()));
+    }
     if (!d) continue;
     if (keepInherited && d->GetSource() && d->GetSource() != m) d->SetInheritedNode(d->GetSource());
     d->SetSource(m);
@@ -799,6 +859,26 @@ TVAttribute* TVAttrList::AddUnlisted(const std::string& name) {
   return NodeCast<TVAttribute>(TOMAttrList::Add(name));
 }
 
+TVAttribute* TVAttrList::AddLinkedUnheard(TAttribute* source) {
+  TOMNode* owner = GetOwner();
+  const std::string& name = source->GetName();
+  if (!owner || IsBlankName(name) || source->IsGoingAway() || IsClearing() || IsDestroying() ||
+      &ItemClass() != &TVAttribute::StaticClass() ||
+      (AllowedKinds() != 0 && (KindBit(okAttribute) & AllowedKinds()) == 0))
+    return nullptr;
+  // A caption tells the messenger its name while it is made: whoever listens
+  // sees it in the state of the long way.
+  if (notify_detail::g_liveLinks != 0 && !OMNotificationsLocked() && owner->Broadcasts() && SameText(name, "caption"))
+    return nullptr;
+  NodePtr<TVAttribute> made = MakeNode<TVAttribute>(owner);
+  TVAttribute* raw = made.get();
+  raw->SetNameRaw(name);
+  AppendUnheard(raw);
+  (void)made.release();
+  raw->SetSource(source);
+  return raw;
+}
+
 void TVAttrList::CheckDuplicateName(const std::string& name) {
   if (unlisted_ && *unlisted_ == name) return;
   TOMAttrList::CheckDuplicateName(name);
@@ -818,7 +898,10 @@ void TVPropList::AfterInsert(TOMNode* node) {
   // The list's part takes the detached bit out of the property and its own
   // lists; where none of them holds it, that is nothing to do.
   if (!property || property->HoldsOwnStateBits(nsDetached)) TOMPropList::AfterInsert(node);
-  if (!property) return;
+  if (property) TakeDesignerElement(property);
+}
+
+void TVPropList::TakeDesignerElement(TVProperty* property) const {
   TOMNode* owner = GetOwner();
   if (auto* parent = NodeCast<TVProperty>(owner))
     property->SetDesignerElement(parent->GetDesignerElement());
@@ -829,6 +912,27 @@ void TVPropList::AfterInsert(TOMNode* node) {
 TVProperty* TVPropList::AddUnlisted(const std::string& name, std::uint8_t type) {
   const TUnlistedName unlisted(unlisted_, name);
   return NodeCast<TVProperty>(TOMPropList::AddProperty(name, type));
+}
+
+TVProperty* TVPropList::AddLinkedUnheard(TProperty* source) {
+  const std::string& name = source->GetName();
+  if (!GetOwner() || name.empty() || source->IsGoingAway() || IsClearing() || IsDestroying() ||
+      &ItemClass() != &TVProperty::StaticClass() ||
+      (AllowedKinds() != 0 && (KindBit(okProperty) & AllowedKinds()) == 0))
+    return nullptr;
+  NodePtr<TVProperty> made = MakeNode<TVProperty>();
+  TVProperty* raw = made.get();
+  raw->SetNameRaw(name);
+  raw->SetValueType(source->GetValueType());
+  AppendUnheard(raw);
+  (void)made.release();
+  // As an insertion with notifications unlocked ends (AfterInsert, then the broadcast).
+  if (!OMNotificationsLocked()) {
+    TakeDesignerElement(raw);
+    BroadcastListEvent(evNodeAdded, raw->GetOwner(), raw);
+  }
+  raw->SetSource(source);
+  return raw;
 }
 
 bool TVPropList::NameExists(const std::string& name) const {

@@ -184,6 +184,12 @@ public:
   // A designer attribute of a name that FindByName has just not found in this
   // list (a link to the model is made from it); the name is not searched again.
   TVAttribute* AddUnlisted(const std::string& name);
+  // AddUnlisted of Source's name and SetSource(Source) in one, for a list
+  // whose owner passes changes up to nobody (ChangesReachNobody): the
+  // attribute ends as the long way leaves it, without the name checks, the
+  // state bits taken in and out again and the changes passed up. Nil where
+  // the long way must be taken.
+  TVAttribute* AddLinkedUnheard(TAttribute* source);
   void CheckDuplicateName(const std::string& name) override;
 
 private:
@@ -215,12 +221,16 @@ public:
   // list (a link to the model is made from it); the name is not searched again
   // and the fresh node is not looked for among the items.
   TVProperty* AddUnlisted(const std::string& name, std::uint8_t type);
+  // AddUnlisted and SetSource(Source) in one, as AddLinkedUnheard of TVAttrList.
+  TVProperty* AddLinkedUnheard(TProperty* source);
   bool NameExists(const std::string& name) const override;
   void ValidateNodeName(TOMNode* node) override;
   void ValidateInsert(TOMNode* node) override;
 
 private:
   bool IsUnlisted(const std::string& name) const { return unlisted_ && *unlisted_ == name; }
+  // The designer element an inserted property belongs to.
+  void TakeDesignerElement(TVProperty* property) const;
 
   const std::string* unlisted_ = nullptr;
 };
@@ -233,5 +243,14 @@ TVProperty* LinkedDesignerProperty(TOMPropList& list, const std::string& name, s
 // same name in Designer's lists, made where missing. With keepInherited a
 // sub-property that stood on another source keeps it as its inherited node.
 void LinkDesignerLists(TProperty& designer, const TProperty& model, bool keepInherited);
+// Whether what nodes below Node pass up (PropertyChanged, Changed) reaches
+// nobody: Node and its owners are designer properties and designer elements,
+// which only pass it on, up to one without owner (an element that is built
+// before it is inserted). Broadcasts to the messenger are another matter.
+bool ChangesReachNobody(const TOMNode* node);
+// Whether LinkDesignerLists takes the short ways (the default): no name
+// search in a list that starts empty, the nodes of lists whose changes reach
+// nobody made by AddLinkedUnheard. Tests turn them off to compare both ways.
+void SetShortLinking(bool allowed);
 
 }  // namespace qx

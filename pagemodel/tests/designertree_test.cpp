@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
@@ -22,6 +23,7 @@
 #include "foundation/settings.h"
 #include "foundation/testing/testutil.h"
 #include "model/libcash.h"
+#include "model/notify.h"
 #include "model/objectmodel.h"
 #include "pagemodel/project.h"
 #include "pagemodel/tests/projectfixture.h"
@@ -207,6 +209,134 @@ protected:
                   << "\n  now:    " << lineOf(text, at);
   }
 };
+
+// What the messenger sends while a page is loaded: each event with the node,
+// its state word then and its owner.
+class TEventRecord {
+public:
+  TEventRecord() {
+    const auto node = [this](const char* kind) { return [this, kind](TOMNode* n) { Add(kind, nullptr, n, ""); }; };
+    const auto listed = [this](const char* kind) {
+      return [this, kind](TOMNode* owner, TOMNode* n, TOMNodeList*) { Add(kind, owner, n, ""); };
+    };
+    const auto texts = [this](const char* kind) {
+      return
+          [this, kind](TOMNode* n, const std::string& o, const std::string& t) { Add(kind, nullptr, n, o + ">" + t); };
+    };
+    link_.OnChanged = node("changed");
+    link_.OnPasteStarted = node("paste started");
+    link_.OnPasteFinished = node("paste finished");
+    link_.OnThemedElementReset = node("theme reset");
+    link_.OnModifiedChanged = node("modified");
+    link_.OnNodeAdded = listed("added");
+    link_.OnNodeExtracted = listed("extracted");
+    link_.OnNodeDeleted = listed("deleted");
+    link_.OnListCleared = listed("cleared");
+    link_.OnNodeReleased = [this](TOMNode* owner, TOMNode* n) { Add("released", owner, n, ""); };
+    link_.OnRenamed = texts("renamed");
+    link_.OnValueChanged = texts("value");
+    link_.OnCaptionChanged = [this](TOMNode* n, const std::string& t) { Add("caption", nullptr, n, t); };
+    RegisterNotifyLink(&link_);
+  }
+  ~TEventRecord() { UnregisterNotifyLink(&link_); }
+
+  std::string text;
+
+private:
+  void Add(const char* kind, const TOMNode* owner, const TOMNode* node, const std::string& texts) {
+    text += std::string(kind) + " " + Where(node) + " s" + (node ? Hex(node->GetState()) : "-") + " in " +
+            Where(owner) + " " + texts + "\n";
+  }
+
+  TOMNotifyLink link_;
+};
+
+// For each designer property: the designer element it takes as its own, and
+// whether it is tied to the list that holds it.
+void DumpTies(const TOMNode* node, std::string& out) {
+  if (const auto* v = NodeCast<TVProperty>(node)) {
+    const TOMNodeList* list = v->GetOwnerList();
+    out += Where(v) + " de:" + Where(v->GetDesignerElement()) +
+           (list && list->GetOwner() == v->GetOwner() && list->Holds(v) ? "" : " untied") + "\n";
+  }
+  if (const auto* p = NodeCast<TProperty>(node)) {
+    for (int i = 0; i < p->Attributes().Count(); ++i)
+      if (p->Attributes().GetItem(i)->GetOwnerList() != &p->Attributes()) out += Where(node) + " untied attribute\n";
+    for (int i = 0; i < p->SubProperties().Count(); ++i) DumpTies(p->SubProperties().GetItem(i), out);
+  }
+  if (const auto* e = NodeCast<TBaseElement>(node))
+    for (int i = 0; i < e->Children().Count(); ++i) DumpTies(e->Children().GetItem(i), out);
+}
+
+// The first line where Text differs from Expected.
+std::string FirstDifference(const std::string& text, const std::string& expected) {
+  std::size_t at = 0, line = 1;
+  while (at < text.size() && at < expected.size() && text[at] == expected[at]) {
+    if (text[at] == '\n') ++line;
+    ++at;
+  }
+  const auto lineOf = [](const std::string& s, std::size_t pos) {
+    const std::size_t b = pos == 0 ? std::string::npos : s.rfind('\n', pos - 1);
+    const std::size_t start = b == std::string::npos ? 0 : b + 1;
+    return s.substr(start, s.find('\n', start) - start);
+  };
+  return "line " + std::to_string(line) + "\n  expected: " + lineOf(expected, at) + "\n  now:      " + lineOf(text, at);
+}
+
+// Puts the short ways of linking back whatever happens.
+struct TShortLinking {
+  explicit TShortLinking(bool on) { SetShortLinking(on); }
+  ~TShortLinking() { SetShortLinking(true); }
+};
+
+TEST_F(DesignerTree, IsBuiltTheShortWayAsTheLongWayBuildsIt) {
+  const QString source = QDir::cleanPath(ToQString(test::DataPath("../../../samples/shop")));
+  ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("shop")));
+  TProject* project = Open(user.Studio("shop") + "\\shop.qxpr");
+  ASSERT_NE(project, nullptr);
+  // The page, its model and what the messenger heard while it was loaded,
+  // with notifications locked or not.
+  const auto load = [](TVPage* page, bool locked) {
+    TEventRecord heard;
+    {
+      std::optional<TOMNotificationLock> lock;
+      if (locked) lock.emplace();
+      page->Reload();
+    }
+    std::string out;
+    Dump(page, 0, false, out);
+    if (page->GetModelPage()) Dump(page->GetModelPage(), 0, true, out);
+    DumpTies(page, out);
+    return out + "== heard\n" + heard.text;
+  };
+  int pages = 0;
+  std::function<void(TEPageList&)> walk = [&](TEPageList& list) {
+    for (int i = 0; i < list.Count(); ++i) {
+      auto* page = NodeCast<TVPage>(list.GetItem(i));
+      ASSERT_NE(page, nullptr);
+      if (QFileInfo(ToQString(ToNativePath(ResolveNotationPath(page->GetFileName(), false)))).isFile()) {
+        page->Reload();  // what the page held while it was only listed goes now
+        page->ResetPage();
+        for (const bool locked : {false, true}) {
+          std::string longWay;
+          {
+            const TShortLinking off(false);
+            longWay = load(page, locked);
+          }
+          page->ResetPage();
+          const std::string shortWay = load(page, locked);
+          page->ResetPage();
+          EXPECT_TRUE(shortWay == longWay)
+              << page->GetFileName() << (locked ? " (locked)" : "") << ": " << FirstDifference(shortWay, longWay);
+        }
+        ++pages;
+      }
+      walk(page->SubPages());
+    }
+  };
+  for (int s = 0; s < project->Sites().Count(); ++s) walk(project->Sites().GetItem(s)->SubPages());
+  EXPECT_GT(pages, 3);
+}
 
 TEST_F(DesignerTree, OfTheSamplePagesIsAsItWas) {
   const QString source = QDir::cleanPath(ToQString(test::DataPath("../../../samples/shop")));
