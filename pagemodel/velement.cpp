@@ -108,18 +108,15 @@ void FreeUnlinkedDesignerNodes(TBaseElement* designer) {
   if (!designer) return;
   TOMAttrList& attributes = designer->Attributes();
   for (int i = attributes.Count() - 1; i >= 0; --i)
-    if (auto* a = NodeCast<TVAttribute>(attributes.GetItem(i)); a && !a->GetSource())
-      attributes.TOMNodeList::Remove(a);
+    if (auto* a = NodeCast<TVAttribute>(attributes.GetItem(i)); a && !a->GetSource()) attributes.TOMNodeList::Remove(a);
   TOMPropList& properties = designer->SubProperties();
   for (int i = properties.Count() - 1; i >= 0; --i)
-    if (auto* p = NodeCast<TVProperty>(properties.GetItem(i)); p && !p->GetSource())
-      properties.TOMNodeList::Remove(p);
+    if (auto* p = NodeCast<TVProperty>(properties.GetItem(i)); p && !p->GetSource()) properties.TOMNodeList::Remove(p);
 }
 
 // --- TVElement: life ---------------------------------------------------------------------------
 
-TVElement::TVElement(TOMNode* owner)
-    : TBaseElement(owner, &MakeLists<TVAttrList, TVPropList>, &MakeElementList<TVElementList>) {
+TVElement::TVElement(TOMNode* owner) : TBaseElement(owner, &MakeDesignerLists, &MakeElementList<TVElementList>) {
   SetClassTags(kClassTags);
   SetBroadcasts(true);
   sourceNotifier_.OnRelease = [this](TOMNode* node) { SourceDestroyed(node); };

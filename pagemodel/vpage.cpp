@@ -254,7 +254,7 @@ void TVAltPageList::AfterDeleteQuiet(TOMNode* node) {
 // --- the page: life ------------------------------------------------------------------------------
 
 TVPage::TVPage(TOMNode* owner)
-    : TEPage(owner, &MakeLists<TVAttrList, TVPropList>, &MakeElementList<TVElementList>, &MakePageList<TVPageList>) {
+    : TEPage(owner, &MakeDesignerLists, &MakeElementList<TVElementList>, &MakePageList<TVPageList>) {
   SetClassTags(kClassTags);
   SetBroadcasts(true);
   alternates_ = std::make_unique<TVAltPageList>(this, KindBit(okPage));

@@ -92,6 +92,20 @@ private:
 
 // --- designer nodes linked to model nodes ----------------------------------------------------------
 
+std::unique_ptr<TProperty::TPropertyLists> MakeDesignerLists(TProperty* owner) {
+  struct TLists final : TProperty::TPropertyLists {
+    QX_POOLED_ALLOCATION
+    explicit TLists(TProperty* o) : attrs(o, KindBit(okAttribute)), props(o, KindBit(okProperty)) {
+      attributes = &attrs;
+      subProperties = &props;
+    }
+    // The sub-properties go first.
+    TVAttrList attrs;
+    TVPropList props;
+  };
+  return std::make_unique<TLists>(owner);
+}
+
 TVAttribute* LinkedDesignerAttribute(TOMAttrList& list, const std::string& name) {
   TOMNode* found = list.FindByName(name);
   if (auto* designer = NodeCast<TVAttribute>(found)) return designer;
@@ -282,7 +296,7 @@ void TVAttribute::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
 
 // --- TVProperty --------------------------------------------------------------------------------
 
-TVProperty::TVProperty(TOMNode* owner) : TProperty(owner, &MakeLists<TVAttrList, TVPropList>) {
+TVProperty::TVProperty(TOMNode* owner) : TProperty(owner, &MakeDesignerLists) {
   SetClassTags(kClassTags);
   SetBroadcasts(true);
   themeNotifier_.OnRelease = [this](TOMNode* node) { ThemeSourceDestroyed(node); };

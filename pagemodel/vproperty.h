@@ -13,6 +13,7 @@
 // up the owner chain (the designer page keeps it for undo) and broadcast.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "model/property.h"
@@ -234,6 +235,11 @@ private:
 
   const std::string* unlisted_ = nullptr;
 };
+
+// The attribute and sub-property lists of a designer property, element or
+// page (MakeLists of TVAttrList and TVPropList), in one block of the thread's
+// node pool: a page's designer tree makes and frees them by the thousand.
+std::unique_ptr<TProperty::TPropertyLists> MakeDesignerLists(TProperty* owner);
 
 // The designer node of that name in a designer list, made (unlinked) when the
 // list has none; nil when none can be made. Syncing from the model links it.
