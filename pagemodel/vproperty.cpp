@@ -65,6 +65,15 @@ void LogSwallowed(const char* where, const std::exception& e) {
   GetEventHandler()->AddEvent(Format("%s: %s", where, e.what()), 1);
 }
 
+constexpr std::uint16_t kEffectiveRules = prEffHidden | prEffVisible | prEffReadOnly | prEffWritable;
+
+// The word a property takes from its owner's rules word (TProperty::InheritedRules).
+std::uint16_t InheritedRulesOf(std::uint16_t word) {
+  if ((word & (prHidden | prNotHidden | prEffHidden | prEffVisible)) == 0) word |= prEffVisible;
+  if ((word & (prReadOnly | prNotReadOnly | prEffReadOnly | prEffWritable)) == 0) word |= prEffWritable;
+  return word;
+}
+
 // Blanks only: a list gives such a name up for a unique one.
 bool IsBlankName(const std::string& name) {
   for (const char c : name)
@@ -160,6 +169,9 @@ void LinkDesignerLists(TProperty& designer, const TProperty& model, bool keepInh
   properties.Reserve(modelProperties.Count());
   auto* designerProperties = typeid(properties) == typeid(TVPropList) ? static_cast<TVPropList*>(&properties) : nullptr;
   const bool propertiesFresh = g_shortLinking && designerProperties && properties.Count() == 0;
+  // Whether a new property's owner change has read the designer's rules (and
+  // those of its owners): until the fill ends nothing changes them.
+  bool rulesSettled = false;
   for (int i = 0; i < modelProperties.Count(); ++i) {
     TProperty* m = modelProperties.GetItem(i);
     const std::string& name = m->GetName();
@@ -167,8 +179,12 @@ void LinkDesignerLists(TProperty& designer, const TProperty& model, bool keepInh
     auto* d = NodeCast<TVProperty>(found);
     if (!d && !found && designerProperties) {
       // A new node has no source yet: there is no inherited one to keep.
-      if (unheard && designerProperties->AddLinkedUnheard(m)) continue;
+      if (unheard && designerProperties->AddLinkedUnheard(m, rulesSettled)) {
+        rulesSettled = true;
+        continue;
+      }
       d = designerProperties->AddUnlisted(name, m->GetValueType());
+      if (d) rulesSettled = true;
     } else if (!d) {
       d = NodeCast<TVProperty>(properties.TOMPropList::AddProperty(name, m->GetValueType()));
     }
@@ -374,6 +390,26 @@ void TVProperty::SetSource(TProperty* modelProperty) {
     SetDefinitionRaw(nullptr);
   }
   DropFreeSource(old);
+}
+
+void TVProperty::TakeFirstSource(TProperty* modelProperty) {
+  // What SetSource does for a property without source, inherited node or
+  // free-standing source that is not going away, given a model property that is not either.
+  TProperty::SetValueType(modelProperty->GetValueType());
+  source_ = modelProperty;
+  source_->AddNotifier(&sourceNotifier_);
+  SyncFromModel(source_);
+  TOMDef* def = source_->GetDefinition();
+  if (!def) def = LookUpDefinition(GetDesignerElement(), this);
+  if (def) SetDefinitionRaw(def);
+  SetNameRaw(source_->GetName());
+  // Without a rules attribute and explicit bits, reading the rules again
+  // would only find the word of the settled owners that the property has.
+  static const std::string kRulesAttr = "rules";
+  if ((RulesRaw() & ~(kEffectiveRules | prUnread)) == 0 && !FindAttributeInherited(kRulesAttr))
+    SetRulesRaw(RulesRaw() & ~prUnread);
+  else
+    ReparseRules();
 }
 
 void TVProperty::SourceDestroyed(TOMNode* node) {
@@ -928,24 +964,30 @@ TVProperty* TVPropList::AddUnlisted(const std::string& name, std::uint8_t type) 
   return NodeCast<TVProperty>(TOMPropList::AddProperty(name, type));
 }
 
-TVProperty* TVPropList::AddLinkedUnheard(TProperty* source) {
+TVProperty* TVPropList::AddLinkedUnheard(TProperty* source, bool ownerRulesSettled) {
+  auto* owner = NodeCast<TProperty>(GetOwner());
   const std::string& name = source->GetName();
-  if (!GetOwner() || name.empty() || source->IsGoingAway() || IsClearing() || IsDestroying() ||
+  if (!owner || name.empty() || source->IsGoingAway() || IsClearing() || IsDestroying() ||
       &ItemClass() != &TVProperty::StaticClass() ||
       (AllowedKinds() != 0 && (KindBit(okProperty) & AllowedKinds()) == 0))
     return nullptr;
-  NodePtr<TVProperty> made = MakeNode<TVProperty>();
+  // Made under its owner, the property has its owner change below.
+  NodePtr<TVProperty> made = MakeNode<TVProperty>(owner);
   TVProperty* raw = made.get();
   raw->SetNameRaw(name);
   raw->SetValueType(source->GetValueType());
   AppendUnheard(raw);
   (void)made.release();
+  if (ownerRulesSettled)
+    raw->ComputeEffectiveRules(InheritedRulesOf(owner->RulesRaw()), false);
+  else
+    raw->OwnerChanged();
   // As an insertion with notifications unlocked ends (AfterInsert, then the broadcast).
   if (!OMNotificationsLocked()) {
     TakeDesignerElement(raw);
     BroadcastListEvent(evNodeAdded, raw->GetOwner(), raw);
   }
-  raw->SetSource(source);
+  raw->TakeFirstSource(source);
   return raw;
 }
 

@@ -147,6 +147,12 @@ class TVProperty : public TProperty, public TDesignerNode {
   void Rebuild(bool) override { SyncFromModel(source_); }
 
 private:
+  friend class TVPropList;
+
+  // SetSource of a new property, made the short way (AddLinkedUnheard) with
+  // its owner's rules settled: the owner change has read them, and nothing
+  // below changes them before the property's rules are read at the end.
+  void TakeFirstSource(TProperty* modelProperty);
   TOMNodeState OwnState() const { return TProperty::GetState(); }
   void IncludeOwnQuiet(TOMNodeState bits) { TOMNode::SetStateQuiet(OwnState() | bits, false); }
   void ExcludeOwnQuiet(TOMNodeState bits) { TOMNode::SetStateQuiet(OwnState() & ~bits, false); }
@@ -222,8 +228,12 @@ public:
   // list (a link to the model is made from it); the name is not searched again
   // and the fresh node is not looked for among the items.
   TVProperty* AddUnlisted(const std::string& name, std::uint8_t type);
-  // AddUnlisted and SetSource(Source) in one, as AddLinkedUnheard of TVAttrList.
-  TVProperty* AddLinkedUnheard(TProperty* source);
+  // AddUnlisted and SetSource(Source) in one, as AddLinkedUnheard of
+  // TVAttrList. OwnerRulesSettled says that the owner change of a property
+  // added before in this fill has read the owner's rules, which stay as they
+  // are until the fill ends: the new property takes its word from them
+  // without reading them again up the owner chain.
+  TVProperty* AddLinkedUnheard(TProperty* source, bool ownerRulesSettled);
   bool NameExists(const std::string& name) const override;
   void ValidateNodeName(TOMNode* node) override;
   void ValidateInsert(TOMNode* node) override;

@@ -26,6 +26,7 @@
 #include "model/notify.h"
 #include "model/objectmodel.h"
 #include "pagemodel/project.h"
+#include "pagemodel/tests/pagefixture.h"
 #include "pagemodel/tests/projectfixture.h"
 #include "pagemodel/velement.h"
 #include "pagemodel/vpage.h"
@@ -336,6 +337,72 @@ TEST_F(DesignerTree, IsBuiltTheShortWayAsTheLongWayBuildsIt) {
   };
   for (int s = 0; s < project->Sites().Count(); ++s) walk(project->Sites().GetItem(s)->SubPages());
   EXPECT_GT(pages, 3);
+}
+
+// Rules words at every level of a property tree, in a library component, in
+// an element based on it and in the element's own properties, and child
+// elements that inherit them: the short ways must leave every word as the
+// long way does.
+TEST_F(DesignerTree, TakesTheSameRulesTheShortWay) {
+  const auto prop = [](TProperty* owner, const char* name, const char* rules) {
+    TProperty* p = owner->SubProperties().AddProperty(name, 4);
+    if (*rules) p->Attributes().Add("rules")->SetValue(rules);
+    p->SetValue(name);
+    return p;
+  };
+  const auto element = [](const char* name, int type, TBaseElement* base) {
+    NodePtr<TBaseElement> e = MakeNode<TBaseElement>();
+    e->SetNameRaw(name);
+    e->SetElementType(type);
+    e->SetBase(base);
+    return e;
+  };
+  NodePtr<TBaseElement> component = element("box", test::kPanel, nullptr);
+  component->Pin();
+  component->Attributes().Add("rules")->SetValue("ro");
+  TProperty* a = prop(component.get(), "a", "hid");
+  prop(a, "a1", "");
+  prop(a, "a2", "-hid,ro");
+  prop(prop(a, "a3", "ro"), "a31", "-ro");
+  TProperty* b = prop(component.get(), "b", "");
+  prop(prop(b, "b1", "req"), "b11", "");
+  prop(b, "b2", "hid,-hid,ro,-ro,mul");
+  prop(component.get(), "c", "-hid");
+  NodePtr<TBaseElement> inner = element("inner", test::kButton, nullptr);
+  prop(prop(inner.get(), "d", "hid"), "d1", "-ro");
+  prop(inner.get(), "e", "");
+  TBaseElement* componentInner = inner.get();
+  ASSERT_GE(component->Children().Add(inner), 0);
+
+  NodePtr<TBaseElement> model = element("box1", test::kPanel, component.get());
+  model->Pin();
+  TProperty* ownA = prop(model.get(), "a", "");
+  prop(ownA, "a2", "");
+  prop(ownA, "a4", "hid");
+  prop(prop(model.get(), "b", "-hid"), "b1", "");
+  prop(prop(model.get(), "f", "ro"), "f1", "");
+  NodePtr<TBaseElement> ownInner = element("inner", test::kButton, componentInner);
+  prop(ownInner.get(), "d", "");
+  prop(ownInner.get(), "g", "-ro");
+  ASSERT_GE(model->Children().Add(ownInner), 0);
+  NodePtr<TBaseElement> extra = element("extra", test::kButton, componentInner);
+  prop(extra.get(), "e", "hid");
+  ASSERT_GE(model->Children().Add(extra), 0);
+
+  std::string ways[2];
+  for (const bool shortWay : {false, true}) {
+    const TShortLinking linking(shortWay);
+    NodePtr<TVElement> designer = MakeNode<TVElement>();
+    designer->SetNameRaw("box1");
+    designer->SetElementType(test::kPanel);
+    designer->SetSource(model.get());
+    Dump(designer.get(), 0, false, ways[shortWay]);
+    DumpTies(designer.get(), ways[shortWay]);
+  }
+  EXPECT_TRUE(ways[1] == ways[0]) << FirstDifference(ways[1], ways[0]);
+  // Not a tree of one word only.
+  for (const char* word : {" r92 ", " rac ", " rc8 ", " r4d4 ", " r290 "})
+    EXPECT_NE(ways[0].find(word), std::string::npos) << word;
 }
 
 TEST_F(DesignerTree, OfTheSamplePagesIsAsItWas) {
