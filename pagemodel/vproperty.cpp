@@ -394,19 +394,20 @@ void TVProperty::SetSource(TProperty* modelProperty) {
 
 void TVProperty::TakeFirstSource(TProperty* modelProperty) {
   // What SetSource does for a property without source, inherited node or
-  // free-standing source that is not going away, given a model property that is not either.
-  TProperty::SetValueType(modelProperty->GetValueType());
+  // free-standing source that is not going away, given a model property that
+  // is not either and whose name and type the property has taken already.
   source_ = modelProperty;
   source_->AddNotifier(&sourceNotifier_);
-  SyncFromModel(source_);
+  // Empty lists link to empty lists: nothing to do.
+  if (source_->Attributes().Count() != 0 || source_->SubProperties().Count() != 0) SyncFromModel(source_);
   TOMDef* def = source_->GetDefinition();
   if (!def) def = LookUpDefinition(GetDesignerElement(), this);
   if (def) SetDefinitionRaw(def);
-  SetNameRaw(source_->GetName());
   // Without a rules attribute and explicit bits, reading the rules again
   // would only find the word of the settled owners that the property has.
   static const std::string kRulesAttr = "rules";
-  if ((RulesRaw() & ~(kEffectiveRules | prUnread)) == 0 && !FindAttributeInherited(kRulesAttr))
+  const bool noRulesAttr = (Attributes().Count() == 0 && !GetAttributeBase()) || !FindAttributeInherited(kRulesAttr);
+  if ((RulesRaw() & ~(kEffectiveRules | prUnread)) == 0 && noRulesAttr)
     SetRulesRaw(RulesRaw() & ~prUnread);
   else
     ReparseRules();
