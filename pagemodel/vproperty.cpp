@@ -143,7 +143,7 @@ void SetShortLinking(bool allowed) {
 
 void LinkDesignerLists(TProperty& designer, const TProperty& model, bool keepInherited) {
   const bool unheard = g_shortLinking && ChangesReachNobody(&designer);
-  const TUnheardFill fill(unheard ? &designer : nullptr);
+  const TUnheardFill unheardFill(unheard ? &designer : nullptr);
   // A list that starts empty and is filled from one model list, whose names
   // are unique, holds none of the names yet while every one so far was added.
   TOMAttrList& attributes = designer.Attributes();
@@ -169,9 +169,7 @@ void LinkDesignerLists(TProperty& designer, const TProperty& model, bool keepInh
   properties.Reserve(modelProperties.Count());
   auto* designerProperties = typeid(properties) == typeid(TVPropList) ? static_cast<TVPropList*>(&properties) : nullptr;
   const bool propertiesFresh = g_shortLinking && designerProperties && properties.Count() == 0;
-  // Whether a new property's owner change has read the designer's rules (and
-  // those of its owners): until the fill ends nothing changes them.
-  bool rulesSettled = false;
+  TVPropList::TFill fill;
   for (int i = 0; i < modelProperties.Count(); ++i) {
     TProperty* m = modelProperties.GetItem(i);
     const std::string& name = m->GetName();
@@ -179,12 +177,10 @@ void LinkDesignerLists(TProperty& designer, const TProperty& model, bool keepInh
     auto* d = NodeCast<TVProperty>(found);
     if (!d && !found && designerProperties) {
       // A new node has no source yet: there is no inherited one to keep.
-      if (unheard && designerProperties->AddLinkedUnheard(m, rulesSettled)) {
-        rulesSettled = true;
-        continue;
-      }
+      if (unheard && designerProperties->AddLinkedUnheard(m, fill)) continue;
       d = designerProperties->AddUnlisted(name, m->GetValueType());
-      if (d) rulesSettled = true;
+      // Its owner change has read the designer's rules.
+      if (d) fill.ownerRulesSettled = true;
     } else if (!d) {
       d = NodeCast<TVProperty>(properties.TOMPropList::AddProperty(name, m->GetValueType()));
     }
@@ -315,9 +311,9 @@ void TVAttribute::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
 TVProperty::TVProperty(TOMNode* owner) : TProperty(owner, &MakeDesignerLists) {
   SetClassTags(kClassTags);
   SetBroadcasts(true);
-  themeNotifier_.OnRelease = [this](TOMNode* node) { ThemeSourceDestroyed(node); };
+  // The inherited node and the theme source watchers get their handlers when
+  // they are first registered: most properties never have either.
   sourceNotifier_.OnRelease = [this](TOMNode* node) { SourceDestroyed(node); };
-  inheritedNotifier_.OnRelease = [this](TOMNode* node) { InheritedDestroyed(node); };
 }
 
 TVProperty::~TVProperty() {
@@ -437,7 +433,11 @@ void TVProperty::SetInheritedNode(TProperty* node) {
   TProperty* former = inherited_;
   if (former) former->RemoveNotifier(&inheritedNotifier_);
   inherited_ = node;
-  if (node) node->AddNotifier(&inheritedNotifier_);
+  if (node) {
+    if (!inheritedNotifier_.OnRelease)
+      inheritedNotifier_.OnRelease = [this](TOMNode* released) { InheritedDestroyed(released); };
+    node->AddNotifier(&inheritedNotifier_);
+  }
   DropFreeSource(former);
 }
 
@@ -460,6 +460,7 @@ void TVProperty::SetThemeSource(TProperty* themeProperty) {
   StoreThemeSource(themeProperty);
   themeApplied_ = themeProperty && IsThemeBindable();
   if (!IsGoingAway() && themeSource_ && !themeSource_->IsGoingAway()) {
+    if (!themeNotifier_.OnRelease) themeNotifier_.OnRelease = [this](TOMNode* node) { ThemeSourceDestroyed(node); };
     themeSource_->AddNotifier(&themeNotifier_);
     return;
   }
@@ -949,15 +950,13 @@ void TVPropList::AfterInsert(TOMNode* node) {
   // The list's part takes the detached bit out of the property and its own
   // lists; where none of them holds it, that is nothing to do.
   if (!property || property->HoldsOwnStateBits(nsDetached)) TOMPropList::AfterInsert(node);
-  if (property) TakeDesignerElement(property);
+  if (property) property->SetDesignerElement(DesignerElementOfItems());
 }
 
-void TVPropList::TakeDesignerElement(TVProperty* property) const {
+TBaseElement* TVPropList::DesignerElementOfItems() const {
   TOMNode* owner = GetOwner();
-  if (auto* parent = NodeCast<TVProperty>(owner))
-    property->SetDesignerElement(parent->GetDesignerElement());
-  else if (IsDesignerElement(owner))
-    property->SetDesignerElement(AsElement(owner));
+  if (auto* parent = NodeCast<TVProperty>(owner)) return parent->GetDesignerElement();
+  return IsDesignerElement(owner) ? AsElement(owner) : nullptr;
 }
 
 TVProperty* TVPropList::AddUnlisted(const std::string& name, std::uint8_t type) {
@@ -965,7 +964,7 @@ TVProperty* TVPropList::AddUnlisted(const std::string& name, std::uint8_t type) 
   return NodeCast<TVProperty>(TOMPropList::AddProperty(name, type));
 }
 
-TVProperty* TVPropList::AddLinkedUnheard(TProperty* source, bool ownerRulesSettled) {
+TVProperty* TVPropList::AddLinkedUnheard(TProperty* source, TFill& fill) {
   auto* owner = NodeCast<TProperty>(GetOwner());
   const std::string& name = source->GetName();
   if (!owner || name.empty() || source->IsGoingAway() || IsClearing() || IsDestroying() ||
@@ -979,13 +978,18 @@ TVProperty* TVPropList::AddLinkedUnheard(TProperty* source, bool ownerRulesSettl
   raw->SetValueType(source->GetValueType());
   AppendUnheard(raw);
   (void)made.release();
-  if (ownerRulesSettled)
+  if (fill.ownerRulesSettled)
     raw->ComputeEffectiveRules(InheritedRulesOf(owner->RulesRaw()), false);
   else
     raw->OwnerChanged();
+  fill.ownerRulesSettled = true;
   // As an insertion with notifications unlocked ends (AfterInsert, then the broadcast).
   if (!OMNotificationsLocked()) {
-    TakeDesignerElement(raw);
+    if (!fill.elementKnown) {
+      fill.element = DesignerElementOfItems();
+      fill.elementKnown = true;
+    }
+    raw->SetDesignerElement(fill.element);
     BroadcastListEvent(evNodeAdded, raw->GetOwner(), raw);
   }
   raw->TakeFirstSource(source);

@@ -228,12 +228,19 @@ public:
   // list (a link to the model is made from it); the name is not searched again
   // and the fresh node is not looked for among the items.
   TVProperty* AddUnlisted(const std::string& name, std::uint8_t type);
-  // AddUnlisted and SetSource(Source) in one, as AddLinkedUnheard of
-  // TVAttrList. OwnerRulesSettled says that the owner change of a property
-  // added before in this fill has read the owner's rules, which stay as they
-  // are until the fill ends: the new property takes its word from them
-  // without reading them again up the owner chain.
-  TVProperty* AddLinkedUnheard(TProperty* source, bool ownerRulesSettled);
+  // What the properties that one fill of the list adds share, worked out
+  // with the first of them.
+  struct TFill {
+    // The owner change of a property added before has read the owner's
+    // rules (and its owners'), which stay as they are until the fill ends:
+    // the next ones take their word from them without reading them again.
+    bool ownerRulesSettled = false;
+    // The designer element that an insertion gives the new properties.
+    bool elementKnown = false;
+    TBaseElement* element = nullptr;
+  };
+  // AddUnlisted and SetSource(Source) in one, as AddLinkedUnheard of TVAttrList.
+  TVProperty* AddLinkedUnheard(TProperty* source, TFill& fill);
   bool NameExists(const std::string& name) const override;
   void ValidateNodeName(TOMNode* node) override;
   void ValidateInsert(TOMNode* node) override;
@@ -241,7 +248,7 @@ public:
 private:
   bool IsUnlisted(const std::string& name) const { return unlisted_ && *unlisted_ == name; }
   // The designer element an inserted property belongs to.
-  void TakeDesignerElement(TVProperty* property) const;
+  TBaseElement* DesignerElementOfItems() const;
 
   const std::string* unlisted_ = nullptr;
 };
