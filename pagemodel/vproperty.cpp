@@ -12,6 +12,7 @@
 #include "model/notify.h"
 #include "model/objectmodel.h"
 #include "pagemodel/pageutils.h"
+#include "pagemodel/vpage.h"
 
 namespace qx {
 
@@ -131,8 +132,12 @@ TVProperty* LinkedDesignerProperty(TOMPropList& list, const std::string& name, s
 
 bool ChangesReachNobody(const TOMNode* node) {
   for (const TOMNode* n = node; n; n = n->GetOwner()) {
-    if (!n->HasClassTags(ctVProperty) && !n->HasClassTags(ctVElement)) return false;
     if (n == g_unheardFill) return true;
+    if (n->HasClassTags(ctVProperty) || n->HasClassTags(ctVElement)) continue;
+    // A page that is loading marks itself modified for nothing (ShouldMarkModified)
+    // and passes nothing on; before it is loaded it records no undo (TVPage::Changed).
+    const auto* page = NodeCast<TVPage>(n);
+    return page && page->HasState(nsLoading) && !page->IsLoaded();
   }
   return true;
 }

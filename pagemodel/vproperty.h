@@ -269,7 +269,8 @@ void LinkDesignerLists(TProperty& designer, const TProperty& model, bool keepInh
 // Whether what nodes below Node pass up (PropertyChanged, Changed) reaches
 // nobody: Node and its owners are designer properties and designer elements,
 // which only pass it on, up to one without owner (an element that is built
-// before it is inserted). Broadcasts to the messenger are another matter.
+// before it is inserted) or to a designer page that is being read and not
+// loaded yet, which keeps it. Broadcasts to the messenger are another matter.
 bool ChangesReachNobody(const TOMNode* node);
 // Whether LinkDesignerLists takes the short ways (the default): no name
 // search in a list that starts empty, the nodes of lists whose changes reach
