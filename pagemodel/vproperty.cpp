@@ -75,6 +75,13 @@ std::uint16_t InheritedRulesOf(std::uint16_t word) {
   return word;
 }
 
+// A plain look at a few attributes.
+bool HoldsAttributeNamed(const TOMAttrList& list, const std::string& name) {
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.GetItem(i)->GetName() == name) return true;
+  return false;
+}
+
 // Blanks only: a list gives such a name up for a unique one.
 bool IsBlankName(const std::string& name) {
   for (const char c : name)
@@ -215,6 +222,11 @@ void TVAttribute::SetSource(TAttribute* modelAttribute) {
   if (source_) source_->RemoveNotifier(&sourceNotifier_);
   source_ = nullptr;
   if (!modelAttribute || IsGoingAway() || modelAttribute->IsGoingAway()) return;
+  source_ = modelAttribute;
+  source_->AddNotifier(&sourceNotifier_);
+}
+
+void TVAttribute::TakeFirstSource(TAttribute* modelAttribute) {
   source_ = modelAttribute;
   source_->AddNotifier(&sourceNotifier_);
 }
@@ -406,8 +418,11 @@ void TVProperty::TakeFirstSource(TProperty* modelProperty) {
   if (def) SetDefinitionRaw(def);
   // Without a rules attribute and explicit bits, reading the rules again
   // would only find the word of the settled owners that the property has.
+  // Its attributes are the source's (those that linked), so a source without
+  // one has none either.
   static const std::string kRulesAttr = "rules";
-  const bool noRulesAttr = (Attributes().Count() == 0 && !GetAttributeBase()) || !FindAttributeInherited(kRulesAttr);
+  const bool noRulesAttr = GetAttributeBase() ? !FindAttributeInherited(kRulesAttr)
+                                              : !HoldsAttributeNamed(source_->Attributes(), kRulesAttr);
   if ((RulesRaw() & ~(kEffectiveRules | prUnread)) == 0 && noRulesAttr)
     SetRulesRaw(RulesRaw() & ~prUnread);
   else
@@ -919,7 +934,7 @@ TVAttribute* TVAttrList::AddUnlisted(const std::string& name) {
 TVAttribute* TVAttrList::AddLinkedUnheard(TAttribute* source) {
   TOMNode* owner = GetOwner();
   const std::string& name = source->GetName();
-  if (!owner || IsBlankName(name) || source->IsGoingAway() || IsClearing() || IsDestroying() ||
+  if (!owner || IsBlankName(name) || source->IsGoingAway() || (ListState() & (lsClearing | lsDestroying)) != 0 ||
       &ItemClass() != &TVAttribute::StaticClass() ||
       (AllowedKinds() != 0 && (KindBit(okAttribute) & AllowedKinds()) == 0))
     return nullptr;
@@ -932,7 +947,7 @@ TVAttribute* TVAttrList::AddLinkedUnheard(TAttribute* source) {
   raw->SetNameRaw(name);
   AppendUnheard(raw);
   (void)made.release();
-  raw->SetSource(source);
+  raw->TakeFirstSource(source);
   return raw;
 }
 
@@ -972,7 +987,7 @@ TVProperty* TVPropList::AddUnlisted(const std::string& name, std::uint8_t type) 
 TVProperty* TVPropList::AddLinkedUnheard(TProperty* source, TFill& fill) {
   auto* owner = NodeCast<TProperty>(GetOwner());
   const std::string& name = source->GetName();
-  if (!owner || name.empty() || source->IsGoingAway() || IsClearing() || IsDestroying() ||
+  if (!owner || name.empty() || source->IsGoingAway() || (ListState() & (lsClearing | lsDestroying)) != 0 ||
       &ItemClass() != &TVProperty::StaticClass() ||
       (AllowedKinds() != 0 && (KindBit(okProperty) & AllowedKinds()) == 0))
     return nullptr;
@@ -980,7 +995,7 @@ TVProperty* TVPropList::AddLinkedUnheard(TProperty* source, TFill& fill) {
   NodePtr<TVProperty> made = MakeNode<TVProperty>(owner);
   TVProperty* raw = made.get();
   raw->SetNameRaw(name);
-  raw->SetValueType(source->GetValueType());
+  raw->TProperty::SetValueType(source->GetValueType());  // as SetValueType without a source
   AppendUnheard(raw);
   (void)made.release();
   if (fill.ownerRulesSettled)

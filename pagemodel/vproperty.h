@@ -54,6 +54,11 @@ class TVAttribute : public TAttribute {
   void MaterializeChild(TOMNode* child, TOMNode*& modelNode) override;
 
 private:
+  friend class TVAttrList;
+
+  // SetSource of a new attribute, made the short way (AddLinkedUnheard), to
+  // a model attribute that is not going away.
+  void TakeFirstSource(TAttribute* modelAttribute);
   TOMNodeState OwnState() const { return TAttribute::GetState(); }
 
   TAttribute* source_ = nullptr;
