@@ -19,12 +19,14 @@
 
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
+#include "foundation/projectutils.h"
 #include "foundation/qtstring.h"
 #include "foundation/settings.h"
 #include "foundation/testing/testutil.h"
 #include "model/libcash.h"
 #include "model/notify.h"
 #include "model/objectmodel.h"
+#include "pagemodel/history.h"
 #include "pagemodel/project.h"
 #include "pagemodel/tests/pagefixture.h"
 #include "pagemodel/tests/projectfixture.h"
@@ -308,6 +310,7 @@ TEST_F(DesignerTree, IsBuiltTheShortWayAsTheLongWayBuildsIt) {
     Dump(page, 0, false, out);
     if (page->GetModelPage()) Dump(page->GetModelPage(), 0, true, out);
     DumpTies(page, out);
+    out += "undo " + std::to_string(page->History()->ItemCount()) + "\n";
     return out + "== heard\n" + heard.text;
   };
   int pages = 0;
@@ -337,6 +340,102 @@ TEST_F(DesignerTree, IsBuiltTheShortWayAsTheLongWayBuildsIt) {
   };
   for (int s = 0; s < project->Sites().Count(); ++s) walk(project->Sites().GetItem(s)->SubPages());
   EXPECT_GT(pages, 3);
+}
+
+// Designer nodes made below a loaded page are heard as before: the page marks
+// itself modified, the messenger hears what it heard. (An element whose model
+// is given a new base that has a property more.)
+TEST_F(DesignerTree, NodesMadeBelowALoadedPageAreHeardTheShortWayAsTheLongWay) {
+  const QString source = QDir::cleanPath(ToQString(test::DataPath("../../../samples/shop")));
+  ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("shop")));
+  TProject* project = Open(user.Studio("shop") + "\\shop.qxpr");
+  ASSERT_NE(project, nullptr);
+  TProjectSite* site = project->Sites().FindByName("Shop");
+  ASSERT_NE(site, nullptr);
+  auto* home = NodeCast<TVPage>(site->SubPages().Find("home"));
+  ASSERT_NE(home, nullptr);
+  std::string ways[2];
+  for (const bool shortWay : {false, true}) {
+    const TShortLinking linking(shortWay);
+    home->Reload();
+    ASSERT_EQ(Errors(), std::vector<std::string>{});
+    auto* intro = NodeCast<TVElement>(home->Children().FindLive("Content")->Children().FindLive("Intro"));
+    ASSERT_NE(intro, nullptr);
+    ASSERT_FALSE(home->GetModified());
+    NodePtr<TBaseElement> base = MakeNode<TBaseElement>();
+    base->SetNameRaw("Intro");
+    base->SetElementType(intro->GetElementType());
+    base->Pin();
+    base->SetBase(intro->GetSource()->GetBase());
+    TProperty* extra = base->SubProperties().AddProperty("extra", 4);
+    extra->SetValue("more");
+    extra->SubProperties().AddProperty("part", 4)->Attributes().Add("rules")->SetValue("ro");
+    {
+      TEventRecord heard;
+      intro->GetSource()->SetBase(base.get());
+      Dump(home, 0, false, ways[shortWay]);
+      DumpTies(home, ways[shortWay]);
+      ways[shortWay] += std::string(home->GetModified() ? "modified" : "unmodified") + " undo " +
+                        std::to_string(home->History()->ItemCount()) + "\n== heard\n" + heard.text;
+    }
+    home->ResetPage();
+  }
+  EXPECT_TRUE(ways[1] == ways[0]) << FirstDifference(ways[1], ways[0]);
+  EXPECT_NE(ways[0].find("TVProperty extra"), std::string::npos);
+  EXPECT_NE(ways[0].find("TVProperty part"), std::string::npos);
+}
+
+// A language alternate stands on its main page as that is in memory; what it
+// makes its own (a value) and what it hides (a deleted element) are read from
+// its file.
+TEST_F(DesignerTree, OfALanguageAlternateIsBuiltTheShortWayAsTheLongWayBuildsIt) {
+  const QString source = QDir::cleanPath(ToQString(test::DataPath("../../../samples/shop")));
+  ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("shop")));
+  TProject* project = Open(user.Studio("shop") + "\\shop.qxpr");
+  ASSERT_NE(project, nullptr);
+  TProjectSite* site = project->Sites().FindByName("Shop");
+  ASSERT_NE(site, nullptr);
+  auto* catalog = NodeCast<TVPage>(site->SubPages().Find("catalog"));
+  ASSERT_NE(catalog, nullptr);
+  catalog->Reload();
+  TVPage* de = catalog->Alternates().AddAlternate("de", "1031");
+  ASSERT_NE(de, nullptr);
+  ASSERT_TRUE(CreateLanguagePageFile(ResolveNotationPath(de->GetFileName(), false), "1031", "", ""));
+  de->LoadFromFile(de->GetFileName(), "");
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  TBaseElement* stock = de->Children().FindLive("Items")->Children().FindLive("Stock");
+  ASSERT_NE(stock, nullptr);
+  stock->Children()
+      .FindLive("InStock")
+      ->Children()
+      .FindLive("Available")
+      ->SubProperties()
+      .Find("value")
+      ->SetValue("Vorrätig");
+  TBaseElement* soldOut = stock->Children().FindLive("SoldOut");
+  ASSERT_NE(soldOut, nullptr);
+  stock->Children().Remove(soldOut);
+  de->SaveToOwnFile();
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+
+  std::string ways[2];
+  for (const bool shortWay : {false, true}) {
+    const TShortLinking linking(shortWay);
+    catalog->Reload();
+    de->LoadFromFile(de->GetFileName(), "");
+    ASSERT_EQ(Errors(), std::vector<std::string>{});
+    Dump(de, 0, false, ways[shortWay]);
+    if (de->GetModelPage()) Dump(de->GetModelPage(), 0, true, ways[shortWay]);
+    DumpTies(de, ways[shortWay]);
+    // Nor does either page record anything more for undo.
+    ways[shortWay] += "undo " + std::to_string(catalog->History()->ItemCount()) + " " +
+                      std::to_string(de->History()->ItemCount()) + "\n";
+  }
+  EXPECT_TRUE(ways[1] == ways[0]) << FirstDifference(ways[1], ways[0]);
+  // The alternate's own value and its tombstone are there.
+  EXPECT_NE(ways[0].find("=[Vorrätig]"), std::string::npos);
+  EXPECT_NE(ways[0].find("SoldOut"), std::string::npos);
+  EXPECT_NE(ways[0].find(" del"), std::string::npos);
 }
 
 // Rules words at every level of a property tree, in a library component, in
