@@ -23,6 +23,7 @@
 #include "foundation/qtstring.h"
 #include "foundation/settings.h"
 #include "foundation/testing/testutil.h"
+#include "model/alivewatch.h"
 #include "model/libcash.h"
 #include "model/notify.h"
 #include "model/objectmodel.h"
@@ -155,12 +156,15 @@ protected:
       Dump(page, 0, false, out);
       out += "== model " + page->GetFileName() + "\n";
       if (page->GetModelPage()) Dump(page->GetModelPage(), 0, true, out);
-      std::vector<const TOMNode*> shared;
+      // A base that only the page held (the copy of the file of a page it is
+      // based on) goes with it: what outlives the page is shared.
+      std::vector<std::pair<const TOMNode*, std::unique_ptr<TAliveWatch>>> shared;
       for (TBaseElement* b = page->GetModelPage() ? page->GetModelPage()->GetBase() : nullptr; b; b = b->GetBase())
-        shared.push_back(b);
+        shared.emplace_back(b, std::make_unique<TAliveWatch>(b));
       page->ResetPage();
       std::map<const TOMNode*, std::size_t> after;
-      for (const TOMNode* root : shared) CountObservers(root, after);
+      for (const auto& [root, watch] : shared)
+        if (watch->Alive()) CountObservers(root, after);
       for (int type = 1; type <= 24; ++type)
         if (TBaseElement* def = StandardDefinition(type)) CountObservers(def, after);
       if (round == 0) {
