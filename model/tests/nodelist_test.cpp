@@ -91,8 +91,8 @@ TEST_F(NodeListTest, AddNewTakesANameOfBlanksForNoName) {
     const char* given;
   };
   const Case cases[] = {
-      {"\t\n", "Item1"},    {std::string(1, '\x1f'), "Item2"}, {" x ", " x "},
-      {"\x7f", "\x7f"},     {"\xc3\xa9", "\xc3\xa9"},        {std::string(20, ' '), "Item3"},
+      {"\t\n", "Item1"}, {std::string(1, '\x1f'), "Item2"}, {" x ", " x "},
+      {"\x7f", "\x7f"},  {"\xc3\xa9", "\xc3\xa9"},          {std::string(20, ' '), "Item3"},
   };
   for (const Case& c : cases) EXPECT_EQ(list.AddNew(c.asked)->GetName(), c.given) << c.asked;
   EXPECT_THROW(list.AddNew(" x "), EOMInternalError);  // a name with blanks around is still checked
@@ -136,6 +136,48 @@ TEST_F(NodeListTest, FreeingANodeInAListRemovesItOnce) {
   list.AddNew("b");
   TOMNode::Free(a);  // the sanitizer build sees any second free
   EXPECT_EQ(Names(list), (std::vector<std::string>{"b"}));
+}
+
+// Appends what nobody hears being inserted, as the designer lists do.
+class TUnheardList : public TOMNodeList {
+public:
+  using TOMNodeList::AppendUnheard;
+  using TOMNodeList::TOMNodeList;
+};
+
+// Its owner change fails once it has an owner.
+class TPicky : public TOMNode {
+  QX_OM_NODE_CLASS(TPicky)
+  explicit TPicky(TOMNode* owner = nullptr) : TOMNode(owner) {}
+  void OwnerChanged() override {
+    if (GetOwner()) throw EOMInternalError("no owner wanted");
+  }
+};
+
+TEST_F(NodeListTest, AnUnheardAppendTiesTheNodeAsAnInsertionDoesAndTellsNobody) {
+  EventRecorder heard;
+  TUnheardList list(box.get(), TItem::StaticClass(), 0);
+  auto made = MakeNode<TItem>();
+  made->SetNameRaw("a");
+  TOMNode* a = made.get();
+  list.AppendUnheard(a);
+  (void)made.release();
+  EXPECT_EQ(a->GetOwner(), box.get());
+  EXPECT_EQ(a->GetOwnerList(), &list);
+  EXPECT_TRUE(list.Holds(a));
+  EXPECT_EQ(list.FindByName("a"), a);
+  EXPECT_TRUE(box->kinds.empty());
+  EXPECT_TRUE(box->records.empty());
+  EXPECT_TRUE(heard.events.empty());
+  // Freed on its own, it leaves the list through its release hook.
+  TOMNode::Free(a);
+  EXPECT_EQ(list.Count(), 0);
+  // A failing owner change takes the node out again; it stays the caller's.
+  auto picky = MakeNode<TPicky>();
+  EXPECT_THROW(list.AppendUnheard(picky.get()), EOMInternalError);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(picky->GetOwner(), nullptr);
+  EXPECT_EQ(picky->GetOwnerList(), nullptr);
 }
 
 TEST_F(NodeListTest, DeleteExtractAndRemove) {
