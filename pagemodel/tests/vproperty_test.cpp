@@ -360,7 +360,6 @@ TEST_F(VPropertyTest, ListsMakeTheModelNodesFirst) {
   loose.reset();  // frees what it made (the sanitizer build checks)
 }
 
-
 TEST_F(VPropertyTest, DesignerNodesAnswerAsTheirInterfaceAsACastWould) {
   NodePtr<TVElement> element = MakeNode<TVElement>();
   NodePtr<TVPage> page = MakeNode<TVPage>();
@@ -369,10 +368,14 @@ TEST_F(VPropertyTest, DesignerNodesAnswerAsTheirInterfaceAsACastWould) {
     const char* what;
     TOMNode* node;
   } cases[] = {
-      {"designer element", element.get()},     {"designer page", page.get()},
-      {"designer property", designer->Prop("font")}, {"designer attribute", attribute.get()},
-      {"other designer element", designer},    {"other designer page", designerPage.get()},
-      {"model element", model},                {"model property", model->GetBase()->SubProperties().Find("font")},
+      {"designer element", element.get()},
+      {"designer page", page.get()},
+      {"designer property", designer->Prop("font")},
+      {"designer attribute", attribute.get()},
+      {"other designer element", designer},
+      {"other designer page", designerPage.get()},
+      {"model element", model},
+      {"model property", model->GetBase()->SubProperties().Find("font")},
       {"nil", nullptr},
   };
   for (const auto& c : cases) {
@@ -387,9 +390,9 @@ TEST_F(VPropertyTest, AnInsertedPropertyLosesTheDetachedBitWhereverItHoldsIt) {
   TOMPropList& properties = designer->SubProperties();
   struct Case {
     const char* name;
-    bool ownerLoading;     // the list marks the property detached as it goes in
-    bool ownBit;           // the property holds the bit itself beforehand
-    bool subListBit;       // only its list of sub-properties holds it
+    bool ownerLoading;  // the list marks the property detached as it goes in
+    bool ownBit;        // the property holds the bit itself beforehand
+    bool subListBit;    // only its list of sub-properties holds it
   };
   const Case cases[] = {
       {"plain", false, false, false},
@@ -440,6 +443,41 @@ TEST_F(VPropertyTest, LinkingANameTheListLacksMakesOneNodeAndLeavesTheNameCheckO
   EXPECT_EQ(LinkedDesignerAttribute(attributes, "export"), attribute);
   EXPECT_EQ(attributes.Count(), 1);
   EXPECT_THROW(attributes.CheckDuplicateName("export"), EOMInternalError);
+}
+
+TEST_F(VPropertyTest, OnlyDesignerNodesUpToNoOwnerOrAPageBeingReadPassChangesUpToNobody) {
+  NodePtr<TVElement> built = MakeNode<TVElement>();
+  built->SetNameRaw("Built");
+  TProperty* below = built->SubProperties().AddProperty("below", 4);
+  ASSERT_NE(below, nullptr);
+  TProperty* deeper = below->SubProperties().AddProperty("deeper", 4);
+  ASSERT_NE(deeper, nullptr);
+  NodePtr<TVPage> page = MakeNode<TVPage>();
+  NodePtr<TProperty> plain = MakeNode<TProperty>();
+  struct Case {
+    const char* what;
+    const TOMNode* node;
+    TOMNodeState pageState;
+    bool pageLoaded;
+    bool nobody;
+  };
+  const Case cases[] = {
+      {"an element built before it is inserted", built.get(), 0, false, true},
+      {"a property below it", below, 0, false, true},
+      {"and one below that", deeper, 0, false, true},
+      {"a property of a stand-in element in a page", designer->Prop("color"), 0, false, false},
+      {"a model property", plain.get(), 0, false, false},
+      {"a page being read", page.get(), nsLoading, false, true},
+      {"a page that is loaded", page.get(), nsLoading, true, false},
+      {"a page that is not being read", page.get(), 0, false, false},
+  };
+  for (const Case& c : cases) {
+    page->TOMNode::SetStateQuiet(c.pageState, false);
+    page->SetLoaded(c.pageLoaded);
+    EXPECT_EQ(ChangesReachNobody(c.node), c.nobody) << c.what;
+  }
+  page->SetLoaded(false);
+  page->TOMNode::SetStateQuiet(0, false);
 }
 
 }  // namespace
