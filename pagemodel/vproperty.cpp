@@ -94,6 +94,8 @@ bool IsBlankName(const std::string& name) {
 thread_local const TOMNode* g_unheardFill = nullptr;
 bool g_shortLinking = true;
 
+void LinkLists(TProperty& designer, const TProperty& model, bool keepInherited, bool designerRulesSettled);
+
 class TUnheardFill {
 public:
   explicit TUnheardFill(const TOMNode* node) : outer_(g_unheardFill) { g_unheardFill = node; }
@@ -154,6 +156,15 @@ void SetShortLinking(bool allowed) {
 }
 
 void LinkDesignerLists(TProperty& designer, const TProperty& model, bool keepInherited) {
+  LinkLists(designer, model, keepInherited, false);
+}
+
+namespace {
+
+// LinkDesignerLists; DesignerRulesSettled says that the designer's rules are
+// read and its word is what reading them up its owners would give, as the
+// owner change of a new sub-property would find them.
+void LinkLists(TProperty& designer, const TProperty& model, bool keepInherited, bool designerRulesSettled) {
   const bool unheard = g_shortLinking && ChangesReachNobody(&designer);
   const TUnheardFill unheardFill(unheard ? &designer : nullptr);
   // A list that starts empty and is filled from one model list, whose names
@@ -182,6 +193,7 @@ void LinkDesignerLists(TProperty& designer, const TProperty& model, bool keepInh
   auto* designerProperties = typeid(properties) == typeid(TVPropList) ? static_cast<TVPropList*>(&properties) : nullptr;
   const bool propertiesFresh = g_shortLinking && designerProperties && properties.Count() == 0;
   TVPropList::TFill fill;
+  fill.ownerRulesSettled = designerRulesSettled;
   for (int i = 0; i < modelProperties.Count(); ++i) {
     TProperty* m = modelProperties.GetItem(i);
     const std::string& name = m->GetName();
@@ -201,6 +213,8 @@ void LinkDesignerLists(TProperty& designer, const TProperty& model, bool keepInh
     d->SetSource(m);
   }
 }
+
+}  // namespace
 
 // --- TVAttribute -------------------------------------------------------------------------------
 
@@ -411,22 +425,20 @@ void TVProperty::TakeFirstSource(TProperty* modelProperty) {
   // is not either and whose name and type the property has taken already.
   source_ = modelProperty;
   source_->AddNotifier(&sourceNotifier_);
+  // Its attributes will be the source's (those that link), so a source
+  // without a rules attribute gives it none. Without one and without explicit
+  // bits, reading its rules would only find the word of its settled owners
+  // that it has: they count as read, now and for its sub-properties.
+  static const std::string kRulesAttr = "rules";
+  const bool settled = !GetAttributeBase() && !HoldsAttributeNamed(source_->Attributes(), kRulesAttr) &&
+                       (RulesRaw() & ~(kEffectiveRules | prUnread)) == 0;
+  if (settled) SetRulesRaw(RulesRaw() & ~prUnread);
   // Empty lists link to empty lists: nothing to do.
-  if (source_->Attributes().Count() != 0 || source_->SubProperties().Count() != 0) SyncFromModel(source_);
+  if (source_->Attributes().Count() != 0 || source_->SubProperties().Count() != 0) SyncFromModel(source_, settled);
   TOMDef* def = source_->GetDefinition();
   if (!def) def = LookUpDefinition(GetDesignerElement(), this);
   if (def) SetDefinitionRaw(def);
-  // Without a rules attribute and explicit bits, reading the rules again
-  // would only find the word of the settled owners that the property has.
-  // Its attributes are the source's (those that linked), so a source without
-  // one has none either.
-  static const std::string kRulesAttr = "rules";
-  const bool noRulesAttr = GetAttributeBase() ? !FindAttributeInherited(kRulesAttr)
-                                              : !HoldsAttributeNamed(source_->Attributes(), kRulesAttr);
-  if ((RulesRaw() & ~(kEffectiveRules | prUnread)) == 0 && noRulesAttr)
-    SetRulesRaw(RulesRaw() & ~prUnread);
-  else
-    ReparseRules();
+  if (!settled) ReparseRules();
 }
 
 void TVProperty::SourceDestroyed(TOMNode* node) {
@@ -530,8 +542,12 @@ void TVProperty::CopyThemeState(TVProperty* target, const TVProperty* source) {
 }
 
 void TVProperty::SyncFromModel(TProperty* modelProperty) {
+  SyncFromModel(modelProperty, false);
+}
+
+void TVProperty::SyncFromModel(TProperty* modelProperty, bool ownRulesSettled) {
   if (!modelProperty) return;
-  LinkDesignerLists(*this, *modelProperty, true);
+  LinkLists(*this, *modelProperty, true, ownRulesSettled);
   TOMAttrList& attributes = Attributes();
   TOMPropList& subs = SubProperties();
   for (int i = attributes.Count() - 1; i >= 0; --i) {

@@ -158,6 +158,9 @@ private:
   // its owner's rules settled: the owner change has read them, and nothing
   // below changes them before the property's rules are read at the end.
   void TakeFirstSource(TProperty* modelProperty);
+  // SyncFromModel; OwnRulesSettled says that the property's rules are read
+  // and its word is what reading them up its owners would give.
+  void SyncFromModel(TProperty* modelProperty, bool ownRulesSettled);
   TOMNodeState OwnState() const { return TProperty::GetState(); }
   void IncludeOwnQuiet(TOMNodeState bits) { TOMNode::SetStateQuiet(OwnState() | bits, false); }
   void ExcludeOwnQuiet(TOMNodeState bits) { TOMNode::SetStateQuiet(OwnState() & ~bits, false); }
