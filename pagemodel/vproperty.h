@@ -156,7 +156,7 @@ private:
 
   // SetSource of a new property, made the short way (AddLinkedUnheard) with
   // its owner's rules settled: the owner change has read them, and nothing
-  // below changes them before the property's rules are read at the end.
+  // that linking the property does changes them.
   void TakeFirstSource(TProperty* modelProperty);
   // SyncFromModel; OwnRulesSettled says that the property's rules are read
   // and its word is what reading them up its owners would give.
