@@ -198,6 +198,8 @@ private:
 template <class A, class P>
 std::unique_ptr<TProperty::TPropertyLists> MakeLists(TProperty* owner) {
   struct TLists final : TProperty::TPropertyLists {
+    // One for every property: from the thread's pool like the nodes.
+    QX_POOLED_ALLOCATION
     explicit TLists(TProperty* o) : attrs(o, KindBit(okAttribute)), props(o, KindBit(okProperty)) {
       attributes = &attrs;
       subProperties = &props;
