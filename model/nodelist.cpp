@@ -120,7 +120,8 @@ void TOMNodeList::ListChange(TOMNode* node, int code) {
     case 2: {
       if (code == 2) node->MarkDestroying();
       if (!node->HasState(nsRemoved)) node->MarkRemoved();
-      if (!unheard && Holds(node) && !tearingDown_ && !node->removalReported_) node->Changed(node, ccRemoved, kNoText, kNoText);
+      if (!unheard && Holds(node) && !tearingDown_ && !node->removalReported_)
+        node->Changed(node, ccRemoved, kNoText, kNoText);
       if (locked) {
         code == 1 ? AfterExtractQuiet(node) : AfterDeleteQuiet(node);
       } else {
@@ -344,7 +345,79 @@ NodePtr<TOMNode> TOMNodeList::Extract(TOMNode* node) {
   return owned;
 }
 
+// --- clearing where nobody hears -----------------------------------------------------
+
+namespace {
+
+constinit thread_local const TOMNodeList::TUnheardClearScope* t_unheardClear = nullptr;
+
+// No messenger link can hear a node event now.
+bool NodeEventsUnheard() {
+  return OMNotificationsLocked() || notify_detail::g_liveLinks == 0 || MessengerPaused();
+}
+
+}  // namespace
+
+TOMNodeList::TUnheardClearScope::TUnheardClearScope(const TOMNode* owner, const TOMNode* other)
+    : owners_{owner, other}, outer_(t_unheardClear) {
+  t_unheardClear = this;
+}
+
+TOMNodeList::TUnheardClearScope::~TUnheardClearScope() {
+  t_unheardClear = outer_;
+}
+
+bool TOMNodeList::ClearsUnheard() const {
+  const TUnheardClearScope* scope = t_unheardClear;
+  if (!scope || !owner_ || !NodeEventsUnheard()) return false;
+  // What the owner would pass up ends at the owner: it is what the scope
+  // resets, or it is freed on its own.
+  return owner_ == scope->owners_[0] || owner_ == scope->owners_[1] || OwnerUnheard();
+}
+
+// Clear without its notifications: the "cleared" and "deleted" events reach no
+// link, and the changes the items would pass up end at an owner that passes
+// nothing on. Each item still leaves as Clear lets it go (destroying, the
+// list's after-delete step, no owner) and is freed, which tells its observers.
+void TOMNodeList::ClearUnheard() {
+  listState_ |= lsClearing;
+  struct Restore {
+    TOMNodeList* l;
+    ~Restore() {
+      for (auto& item : l->items_) item->releaseHook_ = l;
+      l->listState_ &= ~lsClearing;
+    }
+  } restore{this};
+  const bool locked = OMNotificationsLocked();
+  while (!items_.empty()) {
+    TOMNode* node = TakeOut(Count() - 1);
+    node->releaseHook_ = nullptr;
+    // Pages, sites and projects do something with their own removal: the full way.
+    if (TOMNode::HearsChanges(node)) {
+      Notify(node, TListNotification::Deleted);
+      continue;
+    }
+    struct FreeAfter {
+      TOMNode* n;
+      ~FreeAfter() {
+        n->owner_ = nullptr;  // freed with its owner: no new place to work out
+        n->ownerList_ = nullptr;
+        if (!n->IsReleasing()) TOMNode::Free(n);
+      }
+    } freeAfter{node};
+    node->MarkDestroying();
+    if (locked)
+      AfterDeleteQuiet(node);
+    else
+      AfterDelete(node);
+  }
+}
+
 void TOMNodeList::Clear() {
+  if (ClearsUnheard()) {
+    ClearUnheard();
+    return;
+  }
   const bool broadcast = broadcastChanges_;
   listState_ |= lsClearing;
   struct Restore {

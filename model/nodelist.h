@@ -42,6 +42,24 @@ public:
   TOMNodeList(const TOMNodeList&) = delete;
   TOMNodeList& operator=(const TOMNodeList&) = delete;
 
+  // Held while the content of a page goes where none of its changes is heard
+  // (the page and its model page being reset). While no messenger link can
+  // hear an event either, the lists of the owners named, and of the nodes
+  // freed below them on their own, free their items as Clear does, without
+  // telling anybody: the items' observers are still told.
+  class TUnheardClearScope {
+  public:
+    TUnheardClearScope(const TOMNode* owner, const TOMNode* other);
+    ~TUnheardClearScope();
+    TUnheardClearScope(const TUnheardClearScope&) = delete;
+    TUnheardClearScope& operator=(const TUnheardClearScope&) = delete;
+
+  private:
+    friend class TOMNodeList;
+    const TOMNode* owners_[2];
+    const TUnheardClearScope* outer_;
+  };
+
   // --- virtual operations ---
   virtual void Notify(TOMNode* node, TListNotification action);
   // Frees every node, last first; sends one "cleared" event and no "deleted" ones.
@@ -119,6 +137,8 @@ public:
   bool ReleaseNode(TOMNode* node);
   void Move(int from, int to);
   void MarkListDestroying() { listState_ |= lsDestroying; }
+  // Whether Clear would free the items without a word (TUnheardClearScope).
+  bool ClearsUnheard() const;
 
   void ResetIterator() { cursor_ = 0; }
   TOMNode* Next();
@@ -159,6 +179,7 @@ private:
   // Takes the item at index out of the vector; the caller decides its fate.
   TOMNode* TakeOut(int index);
   void RemoveAt(int index, TListNotification action);
+  void ClearUnheard();
   // Drops a node that an interrupted insertion left in the list.
   void Withdraw(TOMNode* node) noexcept;
   NodePtr<TOMNode> MakeItem(TOMNode* owner, const std::string& name, bool append,

@@ -566,7 +566,12 @@ void TVPage::ResetPage() {
   } resetEnd{this};
   BeforeRelease(true, 0);
   const std::string file = model_ ? model_->TBaseElement::GetFileName() : std::string();
-  Clear();
+  {
+    // Resetting, the page records and marks nothing of what its content does
+    // on its way out, and its model page passes nothing on.
+    TOMNodeList::TUnheardClearScope unheard(this, model_.get());
+    Clear();
+  }
   RemoveAttributeDeep("locked");
   RemoveAttributeDeep("modate");
   if (model_) model_->SetFileName(file);

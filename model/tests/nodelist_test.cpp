@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "foundation/eventlog.h"
 #include "model/tests/testnodes.h"
 
@@ -280,6 +282,73 @@ TEST_F(NodeListTest, ItemsOfANodeFreedOnItsOwnGoUnheardUnlessSomeoneStays) {
     } else {
       inner.reset();
       EXPECT_EQ(log, c.log);
+    }
+  }
+}
+
+// Within a reset scope, while no link can hear an event, the lists of the
+// node it names, and of the nodes freed below it, free their items without a
+// word to the owner; observers of the items are still told. A listener, a
+// scope for another node or no scope: the clear speaks as always.
+TEST_F(NodeListTest, AResetScopeFreesItsOwnersItemsUnheardWhileNobodyListens) {
+  enum class Link { None, Live, Paused };
+  struct Case {
+    const char* name;
+    bool scope;
+    bool scopeOfOther;
+    Link link;
+    bool heard;
+  };
+  const Case cases[] = {
+      {"no scope", false, false, Link::None, true},
+      {"scope", true, false, Link::None, false},
+      {"scope, listened to", true, false, Link::Live, true},
+      {"scope, messenger paused", true, false, Link::Paused, false},
+      {"scope of another node", true, true, Link::None, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box->items.AddNew("a");
+    NodePtr<TBox> made = MakeNode<TBox>();
+    made->SetNameRaw("inner");
+    TBox* inner = made.get();
+    ASSERT_GE(box->items.Add(made), 0);
+    inner->items.AddNew("x");
+    std::vector<std::string> released;
+    TOMNodeNotifier watchA, watchX;
+    watchA.OnRelease = watchX.OnRelease = [&](TOMNode* node) { released.push_back(node->GetName()); };
+    box->items.GetItem(0)->AddNotifier(&watchA);
+    inner->items.GetItem(0)->AddNotifier(&watchX);
+    box->kinds.clear();
+    box->records.clear();
+
+    auto other = MakeNode<TBox>();
+    std::unique_ptr<EventRecorder> rec;
+    if (c.link != Link::None) rec = std::make_unique<EventRecorder>();
+    if (c.link == Link::Paused) PauseMessenger();
+    {
+      std::unique_ptr<TOMNodeList::TUnheardClearScope> scope;
+      if (c.scope)
+        scope = std::make_unique<TOMNodeList::TUnheardClearScope>(c.scopeOfOther ? other.get() : box.get(), nullptr);
+      box->items.Clear();
+    }
+    if (c.link == Link::Paused) ResumeMessenger();
+
+    EXPECT_EQ(box->items.Count(), 0);
+    EXPECT_FALSE(box->items.IsClearing());
+    EXPECT_TRUE(box->items.BroadcastChanges());
+    EXPECT_EQ(released, (std::vector<std::string>{"x", "a"}));
+    if (c.heard) {
+      EXPECT_EQ(box->kinds, (std::vector<std::string>{"box:3", "inner:2", "a:2"}));
+      EXPECT_EQ(box->records, (std::vector<std::string>{"inner:3::", "a:3::"}));
+    } else {
+      EXPECT_EQ(box->kinds, std::vector<std::string>{});
+      EXPECT_EQ(box->records, std::vector<std::string>{});
+    }
+    if (c.link == Link::Live) {
+      EXPECT_EQ(rec->events, (std::vector<std::string>{"3 nil box", "3 nil inner", "4 nil inner"}));
+    } else if (rec) {
+      EXPECT_EQ(rec->events, std::vector<std::string>{});
     }
   }
 }
