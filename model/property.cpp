@@ -138,6 +138,12 @@ void TProperty::SetTemplateSource(TProperty* source) {
 // --- lists and state -------------------------------------------------------------------
 
 void TProperty::Clear() {
+  // Empty lists that nobody hears being cleared: of all the clearing, only the
+  // clearing bit would come and go (the node's own bit, which it leaves unset).
+  if (attributes_->Count() == 0 && subProperties_->Count() == 0 && attributes_->ClearsUnheard()) {
+    if (TOMNode::GetState() & nsClearing) SetStateQuiet(GetState() & ~nsClearing, false);
+    return;
+  }
   QuietBits clearing(this, nsClearing);
   attributes_->Clear();
   subProperties_->Clear();
@@ -315,8 +321,7 @@ TProperty* TProperty::GetOwnerElement() const {
 
 std::string TProperty::GetDottedName() const {
   std::string path;
-  for (const TOMNode* n = this; n && !IsElementKind(n->GetKind()) && NodeCast<const TProperty>(n);
-       n = n->GetOwner())
+  for (const TOMNode* n = this; n && !IsElementKind(n->GetKind()) && NodeCast<const TProperty>(n); n = n->GetOwner())
     path = path.empty() ? n->GetName() : n->GetName() + "." + path;
   return path;
 }
