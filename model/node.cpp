@@ -82,7 +82,8 @@ void TOMNode::BeforeDestruction() noexcept {
   released_ = true;
   releasing_ = true;
   GuardReleaseStep("clear", [this] { Clear(); });
-  if (!HasState(nsRemoved)) {
+  // The node's own word answers first: it is part of what every class reports.
+  if (!(state_ & nsRemoved) && !HasState(nsRemoved)) {
     GuardReleaseStep("remove", [this] {
       MarkRemoved();
       if (ownerList_ && !HasState(nsDetached) && ownerList_->Holds(this)) {
@@ -108,7 +109,7 @@ void TOMNode::BeforeDestruction() noexcept {
     releaseHook_ = nullptr;
     hook->NodeReleased(this);
   }
-  DropLinks();
+  if (linksIn_ || linksOut_) DropLinks();
 }
 
 void TOMNode::DropLinks() noexcept {
@@ -274,7 +275,6 @@ void TOMNode::SetOwner(TOMNode* owner) {
   owner_ = owner;
   OwnerChanged();
 }
-
 
 void TOMNode::AddNotifier(TOMNodeNotifier* notifier) {
   if (!notifier || HasNotifier(notifier)) return;
