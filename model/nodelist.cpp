@@ -390,13 +390,18 @@ void TOMNodeList::ClearUnheard() {
   } restore{this};
   const bool locked = OMNotificationsLocked();
   while (!items_.empty()) {
-    TOMNode* node = TakeOut(Count() - 1);
+    TOMNode* node = items_.back().release();
+    items_.pop_back();
+    if (cursor_ > Count()) --cursor_;  // as TakeOut keeps it
     node->releaseHook_ = nullptr;
     // Pages, sites and projects do something with their own removal: the full way.
     if (TOMNode::HearsChanges(node)) {
       Notify(node, TListNotification::Deleted);
       continue;
     }
+    // Removed as MarkRemoved marks it; the state setters of the node classes
+    // store a word that holds the removed bit as it is, without passing it on.
+    if (const TOMNodeState state = node->GetState(); !(state & nsRemoved)) node->state_ = state | nsRemoved;
     struct FreeAfter {
       TOMNode* n;
       ~FreeAfter() {

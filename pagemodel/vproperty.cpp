@@ -353,7 +353,7 @@ TVProperty::~TVProperty() {
   if (themeSource_) themeSource_->RemoveNotifier(&themeNotifier_);
   if (source_) source_->RemoveNotifier(&sourceNotifier_);
   if (inherited_) inherited_->RemoveNotifier(&inheritedNotifier_);
-  StoreThemeSource(nullptr);
+  if (themeSource_) StoreThemeSource(nullptr);
   source_ = inherited_ = nullptr;
   freeSource_.reset();
 }
