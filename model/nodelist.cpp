@@ -388,7 +388,6 @@ void TOMNodeList::ClearUnheard() {
       l->listState_ &= ~lsClearing;
     }
   } restore{this};
-  const bool locked = OMNotificationsLocked();
   while (!items_.empty()) {
     TOMNode* node = items_.back().release();
     items_.pop_back();
@@ -411,7 +410,7 @@ void TOMNodeList::ClearUnheard() {
       }
     } freeAfter{node};
     node->MarkDestroying();
-    if (locked)
+    if (OMNotificationsLocked())
       AfterDeleteQuiet(node);
     else
       AfterDelete(node);
