@@ -231,6 +231,43 @@ protected:
       EXPECT_EQ(paused, std::vector<std::string>{});
     }
   }
+  // A language alternate and its main page loaded, the one reset while the
+  // other stays open: both pages as the reset leaves them, with what the
+  // watchers of the open page's nodes heard.
+  std::string ResetBesideOpen(TVPage* reset, TVPage* open, THearing hearing) {
+    TVPage* main = reset->IsAlternatePage() ? open : reset;
+    TVPage* alternate = main == reset ? open : reset;
+    main->Reload();
+    alternate->Reload();
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    EXPECT_EQ(alternate->GetModelPage()->GetBase(), main->GetModelPage());
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<TWatch>> watches;
+    for (TBaseElement* e :
+         {open->Children().GetElement(open->Children().Count() - 1), open->GetModelPage()->Children().GetElement(0)}) {
+      watches.push_back(std::make_unique<TWatch>(e, log));
+      if (e->SubProperties().Count() > 0)
+        watches.push_back(std::make_unique<TWatch>(e->SubProperties().GetItem(0), log));
+    }
+    std::unique_ptr<test::EventRecorder> recorder;
+    if (hearing != THearing::NoLink) recorder = std::make_unique<test::EventRecorder>();
+    if (hearing == THearing::Paused) PauseMessenger();
+    reset->ResetPage();
+    if (hearing == THearing::Paused) ResumeMessenger();
+    recorder.reset();
+    std::string out = "== reset\n";
+    Dump(reset, 0, out);
+    Dump(reset->GetModelPage(), 0, out);
+    out += "== open" + std::string(open->IsLoaded() ? " loaded" : "") + "\n";
+    Dump(open, 0, out);
+    Dump(open->GetModelPage(), 0, out);
+    if (TBaseElement* base = open->GetModelPage()->GetBase()) Dump(base, 0, out);
+    out += "== watchers\n";
+    for (const std::string& line : log) out += line + "\n";
+    watches.clear();
+    open->ResetPage();
+    return out;
+  }
 };
 
 TEST_F(PageReset, OfEverySamplePageLeavesTheSameWhoeverHears) {
@@ -254,6 +291,33 @@ TEST_F(PageReset, OfAGeneratedPageLeavesTheSameWhoeverHears) {
   auto* page = NodeCast<TVPage>(site->SubPages().Find("p0001"));
   ASSERT_NE(page, nullptr);
   ExpectTheSameWhoeverHears(page);
+}
+
+// The build resets the pages it loaded while others stay open in windows: a
+// language alternate stands on its open main page, and a main page reset
+// while its alternate is open gives the alternate a copy of its file to stand
+// on. The open page and its watchers are left as when every event is heard.
+TEST_F(PageReset, BesideAnOpenAlternateOrMainPageLeavesItAsWhenHeard) {
+  TProject* project = OpenSample();
+  ASSERT_NE(project, nullptr);
+  auto* home = NodeCast<TVPage>(project->Sites().FindByName("Shop")->SubPages().Find("home"));
+  ASSERT_NE(home, nullptr);
+  TVPage* de = home->Alternates().FindPage("de");
+  ASSERT_NE(de, nullptr);
+  for (const bool alternateReset : {true, false}) {
+    SCOPED_TRACE(alternateReset ? "the alternate reset" : "the main page reset");
+    TVPage* reset = alternateReset ? de : home;
+    TVPage* open = alternateReset ? home : de;
+    (void)ResetBesideOpen(reset, open, THearing::Heard);
+    const std::string heard = ResetBesideOpen(reset, open, THearing::Heard);
+    EXPECT_NE(heard.find("== open loaded"), std::string::npos);
+    // The main page's nodes stay where the alternate stood on them.
+    if (alternateReset) {
+      EXPECT_TRUE(heard.ends_with("== watchers\n"));
+    }
+    EXPECT_EQ(ResetBesideOpen(reset, open, THearing::NoLink), heard);
+    EXPECT_EQ(ResetBesideOpen(reset, open, THearing::Paused), heard);
+  }
 }
 
 }  // namespace
