@@ -347,16 +347,11 @@ NodePtr<TOMNode> TOMNodeList::Extract(TOMNode* node) {
 
 // --- clearing where nobody hears -----------------------------------------------------
 
-namespace {
-
+namespace nodelist_detail {
 constinit thread_local const TOMNodeList::TUnheardClearScope* t_unheardClear = nullptr;
+}  // namespace nodelist_detail
 
-// No messenger link can hear a node event now.
-bool NodeEventsUnheard() {
-  return OMNotificationsLocked() || notify_detail::g_liveLinks == 0 || MessengerPaused();
-}
-
-}  // namespace
+using nodelist_detail::t_unheardClear;
 
 TOMNodeList::TUnheardClearScope::TUnheardClearScope(const TOMNode* owner, const TOMNode* other)
     : owners_{owner, other}, outer_(t_unheardClear) {
@@ -365,14 +360,6 @@ TOMNodeList::TUnheardClearScope::TUnheardClearScope(const TOMNode* owner, const 
 
 TOMNodeList::TUnheardClearScope::~TUnheardClearScope() {
   t_unheardClear = outer_;
-}
-
-bool TOMNodeList::ClearsUnheard() const {
-  const TUnheardClearScope* scope = t_unheardClear;
-  if (!scope || !owner_ || !NodeEventsUnheard()) return false;
-  // What the owner would pass up ends at the owner: it is what the scope
-  // resets, or it is freed on its own.
-  return owner_ == scope->owners_[0] || owner_ == scope->owners_[1] || OwnerUnheard();
 }
 
 // Clear without its notifications: the "cleared" and "deleted" events reach no

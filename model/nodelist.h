@@ -11,6 +11,7 @@
 #include "foundation/blockpool.h"
 #include "foundation/exceptions.h"
 #include "model/node.h"
+#include "model/notify.h"
 
 namespace qx {
 
@@ -138,7 +139,7 @@ public:
   void Move(int from, int to);
   void MarkListDestroying() { listState_ |= lsDestroying; }
   // Whether Clear would free the items without a word (TUnheardClearScope).
-  bool ClearsUnheard() const;
+  inline bool ClearsUnheard() const;
 
   void ResetIterator() { cursor_ = 0; }
   TOMNode* Next();
@@ -197,6 +198,22 @@ private:
   // Set while the destructor empties the list: the owner is going away and hears nothing.
   bool tearingDown_ = false;
 };
+
+namespace nodelist_detail {
+// The innermost unheard-clear scope of the thread; nil outside every one.
+extern constinit thread_local const TOMNodeList::TUnheardClearScope* t_unheardClear;
+}  // namespace nodelist_detail
+
+// Asked by every clear and by every property cleared: read in place.
+inline bool TOMNodeList::ClearsUnheard() const {
+  const TUnheardClearScope* scope = nodelist_detail::t_unheardClear;
+  if (!scope || !owner_) return false;
+  // Some link could hear an event.
+  if (!notify_detail::g_locked && notify_detail::g_liveLinks != 0 && !MessengerPaused()) return false;
+  // What the owner would pass up ends at the owner: it is what the scope
+  // resets, or it is freed on its own.
+  return owner_ == scope->owners_[0] || owner_ == scope->owners_[1] || OwnerUnheard();
+}
 
 // The stack of nodes under construction that the loaders keep: pushing makes
 // a node creating and detached, so that nothing it does while it is read
