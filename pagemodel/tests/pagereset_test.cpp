@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -231,6 +233,7 @@ protected:
       EXPECT_EQ(paused, std::vector<std::string>{});
     }
   }
+
   // A language alternate and its main page loaded, the one reset while the
   // other stays open: both pages as the reset leaves them, with what the
   // watchers of the open page's nodes heard.
