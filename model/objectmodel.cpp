@@ -1,5 +1,6 @@
 #include "model/objectmodel.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "foundation/exceptions.h"
@@ -14,9 +15,18 @@ namespace qx {
 // ---------------------------------------------------------------------------
 // TOMDef
 
+namespace {
+
+// Counts the changes of every definition tree, so that remembered lookups
+// notice a tree that changed under them.
+std::uint64_t g_definitionChanges = 0;
+
+}  // namespace
+
 TOMDef::TOMDef(TOMDef* parent, std::string name) : parent_(parent), name_(std::move(name)) {}
 
 TOMDef::~TOMDef() {
+  ++g_definitionChanges;
   if (parent_) {
     auto& siblings = parent_->children_;
     for (auto it = siblings.begin(); it != siblings.end(); ++it) {
@@ -32,13 +42,17 @@ TOMDef::~TOMDef() {
 }
 
 TOMDef* TOMDef::AddChild(const std::string& name) {
+  ++g_definitionChanges;
   children_.push_back(std::make_unique<TOMDef>(this, name));
   return children_.back().get();
 }
 
 void TOMDef::AddAttribute(const std::string& name, const std::string& value) {
+  ++g_definitionChanges;
   attributes_.emplace_back(name, value);
   propDefPart_.reset();
+  defaultsKnown_ = false;
+  defaultAttributes_.clear();
 }
 
 int TOMDef::IndexOfAttribute(std::string_view name) const {
@@ -63,6 +77,7 @@ TOMDef* TOMDef::FindChild(std::string_view name) const {
 
 void TObjectModel::AddDefinition(const std::string& key, TOMDef* def) {
   keys_.emplace(LowerCase(key), def);
+  answers_.clear();
 }
 
 TOMDef* TObjectModel::find(std::string_view key) const {
@@ -71,6 +86,20 @@ TOMDef* TObjectModel::find(std::string_view key) const {
 }
 
 TOMDef* TObjectModel::FindDefinition(std::string_view path) const {
+  // The readers ask for the same few hundred paths over and over.
+  if (answersAt_ != g_definitionChanges) {
+    answers_.clear();
+    answersAt_ = g_definitionChanges;
+  }
+  if (const auto it = answers_.find(path); it != answers_.end()) return it->second;
+  TOMDef* def = lookUp(path);
+  // A file full of made-up names must not make the table grow without end.
+  if (answers_.size() >= kMaxAnswers) answers_.clear();
+  answers_.emplace(std::string(path), def);
+  return def;
+}
+
+TOMDef* TObjectModel::lookUp(std::string_view path) const {
   if (TOMDef* def = find(path)) return def;
   if (path.empty()) return nullptr;
   const std::vector<std::string> items = TStrUtil::Split(".", path.substr(1));
@@ -95,8 +124,15 @@ TOMDef* TObjectModel::FindDefinition(std::string_view path) const {
 
 namespace {
 
-bool InCommaList(const std::string& name, const std::string& list) {
-  return ("," + list + ",").find("," + name + ",") != std::string::npos;
+// Whether ",name," stands in ",list,": the name at a place of the list that a
+// comma or an end of the list closes on both sides.
+bool InCommaList(std::string_view name, std::string_view list) {
+  for (size_t at = list.find(name); at != std::string_view::npos; at = list.find(name, at + 1)) {
+    const size_t end = at + name.size();
+    if ((at == 0 || list[at - 1] == ',') && (end == list.size() || list[end] == ',')) return true;
+    if (at == list.size()) break;
+  }
+  return false;
 }
 
 // Every non-empty name of the comma list is among the property's attributes.
@@ -113,7 +149,7 @@ std::unique_ptr<TRC> TObjectModel::CheckAttributes(const TProperty* property, co
   const std::string allowed = def->GetAttribute("attrs");
   const TOMAttrList& attributes = property->Attributes();
   for (int i = 0; i < attributes.Count(); ++i) {
-    const std::string name = attributes.GetItem(i)->GetName();
+    const std::string& name = attributes.GetItem(i)->GetName();
     if (!InCommaList(name, allowed))
       return std::make_unique<TRC>(RC_INVALID_ATTRIBUTE, Format("Invalid Attribute \"%s\" detected.", name));
   }
@@ -134,8 +170,34 @@ std::unique_ptr<TRC> TObjectModel::CheckAttributes(const TProperty* property, co
                                Format("Not all the required Attribute(s) found. Required attr(s): \"%s\"", required));
 }
 
+const std::vector<int>& TOMDef::DefaultAttributes() const {
+  if (!defaultsKnown_) {
+    defaultAttributes_.clear();
+    const int at = IndexOfAttribute("attrs");
+    if (at >= 0 && !attributes_[at].second.empty()) {
+      const std::string& allowed = attributes_[at].second;
+      for (size_t i = 0; i < attributes_.size(); ++i)
+        if (InCommaList(attributes_[i].first, allowed)) defaultAttributes_.push_back(static_cast<int>(i));
+    }
+    defaultsKnown_ = true;
+  }
+  return defaultAttributes_;
+}
+
 void TObjectModel::ApplyDefaultAttributes(TProperty* property, const TOMDef* def) {
   if (!property || !def) return;
+  if (!LoadingBaseDefinitions()) {
+    // Every page element and property comes this way: the allowed ones are worked out once per definition.
+    for (const int i : def->DefaultAttributes()) {
+      const std::string& name = def->GetAttributeName(i);
+      if (property->Attributes().Find(name)) continue;
+      NodePtr<TAttribute> attribute = MakeNode<TAttribute>();
+      attribute->SetName(name);
+      attribute->SetValue(def->GetAttributeValue(i));
+      property->Attributes().Add(attribute);
+    }
+    return;
+  }
   const std::string allowed = def->GetAttribute("attrs");
   if (allowed.empty()) return;
   for (int i = 0; i < def->GetAttributeCount(); ++i) {

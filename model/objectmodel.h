@@ -6,11 +6,13 @@
 // a node by its dotted path (".page.rect.width"); the file readers validate
 // and complete what they read against it.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,9 @@ public:
   // per definition; dropped whenever an attribute is added.
   const std::shared_ptr<const TPropDefPart>& PropDefPart() const { return propDefPart_; }
   void SetPropDefPart(std::shared_ptr<const TPropDefPart> part) const { propDefPart_ = std::move(part); }
+  // The indices of the attributes that "attrs" allows, in document order: the
+  // defaults a property of this definition receives. Empty without "attrs".
+  const std::vector<int>& DefaultAttributes() const;
 
 private:
   TOMDef* parent_;
@@ -56,6 +61,8 @@ private:
   std::vector<std::pair<std::string, std::string>> attributes_;  // in document order
   std::vector<std::unique_ptr<TOMDef>> children_;
   mutable std::shared_ptr<const TPropDefPart> propDefPart_;
+  mutable std::vector<int> defaultAttributes_;
+  mutable bool defaultsKnown_ = false;
 };
 
 // The result of an attribute check.
@@ -92,8 +99,19 @@ public:
   static void ApplyDefaultAttributes(TProperty* property, const TOMDef* def);
 
 private:
+  struct TPathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  static constexpr size_t kMaxAnswers = 8192;
+
   TOMDef* find(std::string_view key) const;
+  TOMDef* lookUp(std::string_view path) const;
   std::map<std::string, TOMDef*> keys_;  // by lower-cased key
+  // What FindDefinition answered for a path as it was asked (nil too);
+  // forgotten when a definition is added or any definition tree changes.
+  mutable std::unordered_map<std::string, TOMDef*, TPathHash, std::equal_to<>> answers_;
+  mutable std::uint64_t answersAt_ = 0;
 };
 
 // Reads a definition document into a model.

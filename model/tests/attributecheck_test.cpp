@@ -34,6 +34,11 @@ TEST(AttributeCheckTest, AllowedAndRequiredAttributes) {
       {"name,type,caption", "(name,type),(caption)", {"type", "name"}, -1, ""},
       // The allowed list is searched as text: "Name" is not "name".
       {"name", "", {"Name"}, 0, "Invalid Attribute \"Name\" detected."},
+      // Whole names only, wherever they stand in the list.
+      {"caption,name", "", {"name", "caption"}, -1, ""},
+      {",name,", "", {"name"}, -1, ""},
+      {"names,nam,xname", "", {"name"}, 0, "Invalid Attribute \"name\" detected."},
+      {"a,b,c", "", {"a,b"}, -1, ""},
   };
   for (const Case& c : cases) {
     TOMDef def(nullptr, "p");
@@ -69,6 +74,14 @@ TEST(AttributeCheckTest, DefaultAttributesAreTheAllowedOnesThePropertyLacks) {
   EXPECT_EQ(p->Attributes().Count(), 2);
   EXPECT_EQ(p->Attributes().GetValue("rules"), "hid");
   EXPECT_EQ(p->Attributes().GetValue("locked"), "v-locked");
+  // An attribute added to the definition later counts for the next property.
+  def.AddAttribute("helpbm", "topic");
+  NodePtr<TProperty> later = PropertyWith({});
+  TObjectModel::ApplyDefaultAttributes(later.get(), &def);
+  ASSERT_EQ(later->Attributes().Count(), 3);
+  EXPECT_EQ(later->Attributes().GetItem(0)->GetName(), "rules");
+  EXPECT_EQ(later->Attributes().GetItem(2)->GetName(), "helpbm");
+  EXPECT_EQ(later->Attributes().GetValue("helpbm"), "topic");
 
   // While the base definitions are built the caption comes too.
   SetLoadingBaseDefinitions(true);

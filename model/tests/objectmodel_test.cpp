@@ -79,9 +79,23 @@ TEST_F(ObjectModel, FindDefinitionByDottedPath) {
       {"", "none"},
       {".", "none"},
   };
-  for (const Case& c : cases) EXPECT_EQ(describe(model_.FindDefinition(c.path)), c.found) << c.path;
+  // Asked twice: the second answer is the remembered one and must be the same.
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases) EXPECT_EQ(describe(model_.FindDefinition(c.path)), c.found) << c.path << " " << round;
   // A second element with the same key does not replace the first.
   EXPECT_EQ(model_.FindDefinition(".page")->GetAttribute("caption"), "Page");
+}
+
+TEST_F(ObjectModel, RememberedLookupsFollowAChangedDefinition) {
+  EXPECT_EQ(describe(model_.FindDefinition(".page.odd.any")), "none");
+  EXPECT_EQ(describe(model_.FindDefinition(".page.rect.depth")), "none");
+  // The model is not told; the definitions change behind it.
+  TOMDef* page = root_->GetChild(0);
+  page->FindChild("odd")->AddAttribute("anysp", "true");
+  EXPECT_EQ(describe(model_.FindDefinition(".page.odd.any")), "x-x@odd");
+  TOMDef* depth = page->FindChild("rect")->AddChild("depth");
+  model_.AddDefinition(".page.rect.depth", depth);
+  EXPECT_EQ(describe(model_.FindDefinition(".page.rect.depth")), "depth@rect");
 }
 
 TEST_F(ObjectModel, ParseErrorIsFatal) {
