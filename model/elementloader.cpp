@@ -73,9 +73,26 @@ std::uint32_t HexId(const std::string& text) {
   return value;
 }
 
-bool IsBlank(std::string_view text) {
-  return Trim(text).empty();
+// Blanks as Trim cuts them: the space and every control character.
+bool IsBlankChar(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
 }
+
+bool IsBlank(std::string_view text) {
+  for (const char c : text)
+    if (!IsBlankChar(c)) return false;
+  return true;
+}
+
+// What Trim leaves of a text, without a copy.
+std::string_view TrimmedView(std::string_view text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && IsBlankChar(text[begin])) ++begin;
+  while (end > begin && IsBlankChar(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+const std::string kNoText;
 
 std::string WithoutExt(const std::string& path) {
   const std::string ext = ExtractFileExt(path);
@@ -83,7 +100,19 @@ std::string WithoutExt(const std::string& path) {
 }
 
 std::string JoinPath(const std::string& path, const std::string& name) {
-  return path.empty() ? name : path + "." + name;
+  if (path.empty()) return name;
+  std::string joined;
+  joined.reserve(path.size() + 1 + name.size());
+  joined.append(path).append(1, '.').append(name);
+  return joined;
+}
+
+// The definition path of a property: "." + type + "." + tag path.
+std::string DefinitionPath(const std::string& type, const std::string& tagPath) {
+  std::string path;
+  path.reserve(type.size() + tagPath.size() + 2);
+  path.append(1, '.').append(type).append(1, '.').append(tagPath);
+  return path;
 }
 
 // The absolute path of a file name; empty when it names no place.
@@ -113,7 +142,7 @@ std::int64_t FileAge(const std::string& absolute) {
 }
 
 bool IsTemplateDef(const TOMDef* def) {
-  return def && SameText(Trim(def->GetAttribute("istemplate")), "true");
+  return def && def->Traits().Template;
 }
 
 TOMDef* FindElementDefinition(const std::string& path) {
@@ -121,13 +150,17 @@ TOMDef* FindElementDefinition(const std::string& path) {
   return model ? model->FindDefinition(path) : nullptr;
 }
 
-std::string AttrValue(const TAttrPairs& attrs, const std::string& name) {
+const std::string& AttrRef(const TAttrPairs& attrs, std::string_view name) {
   for (const auto& [n, v] : attrs)
     if (SameText(n, name)) return v;
-  return {};
+  return kNoText;
 }
 
-bool HasAttr(const TAttrPairs& attrs, const std::string& name) {
+std::string AttrValue(const TAttrPairs& attrs, std::string_view name) {
+  return AttrRef(attrs, name);
+}
+
+bool HasAttr(const TAttrPairs& attrs, std::string_view name) {
   for (const auto& a : attrs)
     if (SameText(a.first, name)) return true;
   return false;
@@ -831,11 +864,12 @@ void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, 
   }
   const bool parentIsProperty = parentFrame.Kind == TFrameKind::Property;
   const bool underElement = parentFrame.Kind == TFrameKind::Element;
-  const std::string parentTagPath = parentIsProperty ? parentFrame.TagPath : std::string();
-  const std::string parentNamePath = parentIsProperty ? parentFrame.NamePath : std::string();
-  TBaseElement* element = CurrentElement();
+  // References into the frames: nothing below pushes a frame before the last use.
+  const std::string& parentTagPath = parentIsProperty ? parentFrame.TagPath : kNoText;
+  const std::string& parentNamePath = parentIsProperty ? parentFrame.NamePath : kNoText;
   const TFrame* elementFrame = InnermostElementFrame();
-  const std::string type = elementFrame ? elementFrame->Type : std::string();
+  TBaseElement* element = elementFrame ? NodeCast<TBaseElement>(elementFrame->Node) : nullptr;
+  const std::string& type = elementFrame ? elementFrame->Type : kNoText;
 
   if (tag == "elements") {
     TOMDef* def = FindElementDefinition("." + type + "." + JoinPath(parentTagPath, tag));
@@ -854,9 +888,11 @@ void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, 
     return;
   }
 
-  tag = MapLegacyPropertyName(tag);
+  if (tag == "buildbreaks" || tag == "useqxexec" || tag == "nodeencr") tag = MapLegacyPropertyName(tag);
   std::string nameAttr = AttrValue(attrs, "name");
-  TAttrPairs xmlAttrs = attrs;
+  // The attributes as the file gives them, unless a rule renames the property.
+  const TAttrPairs* xmlAttrs = &attrs;
+  TAttrPairs renamedAttrs;
   const TPropConvDef* rule = nullptr;
   if (TBaseElement* fileBase = NearestFileBase(element)) {
     rule = LibMaintainer().FindPropConv(JoinPath(parentTagPath, nameAttr.empty() ? tag : nameAttr),
@@ -870,7 +906,7 @@ void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, 
         TProperty* moved = element->FindByPath(target);
         if (!moved) return;
         moved->SetDefinition(FindElementDefinition(".dummy.prop"));
-        for (const auto& [n, v] : xmlAttrs) moved->SetAttr(n, v);
+        for (const auto& [n, v] : *xmlAttrs) moved->SetAttr(n, v);
         TFrame frame;
         frame.Pending = moved;
         frame.Rule = rule;
@@ -879,7 +915,9 @@ void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, 
       }
       if (!nameAttr.empty()) {
         nameAttr = target;
-        for (auto& a : xmlAttrs)
+        renamedAttrs = attrs;
+        xmlAttrs = &renamedAttrs;
+        for (auto& a : renamedAttrs)
           if (SameText(a.first, "name")) a.second = target;
       } else {
         tag = target;
@@ -890,7 +928,7 @@ void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, 
   const std::string namePath = JoinPath(parentNamePath, nameAttr.empty() ? tag : nameAttr);
   if (tagPath == "align" && (type == "listbox" || type == "combobox")) return;
 
-  TOMDef* def = FindElementDefinition("." + type + "." + tagPath);
+  TOMDef* def = FindElementDefinition(DefinitionPath(type, tagPath));
   TProperty* templ = nullptr;
   if (def && IsTemplateDef(def)) templ = FindInBaseChain(element, namePath);
   if (!def) {
@@ -934,57 +972,58 @@ void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, 
       return;
     }
     prop = current->SubProperties().AddProperty(
-        name, static_cast<std::uint8_t>(PropertyTypeFromName(Trim(AttrValue(attrs, "type")))));
+        name, static_cast<std::uint8_t>(PropertyTypeFromName(TrimmedView(AttrRef(attrs, "type")))));
     if (!prop) return;
     prop->SetUserDefined(true);
   } else {
-    const std::string nameFrom = def ? Trim(def->GetAttribute("namefrom")) : std::string();
-    std::string name = nameAttr;
-    if (name.empty() && !nameFrom.empty()) name = AttrValue(attrs, nameFrom);
-    if (name.empty()) name = tag;
-    prop = current->SubProperties().Find(name);
+    const TOMDefTraits* traits = def ? &def->Traits() : nullptr;
+    const std::string& nameFrom = traits ? traits->NameFrom : kNoText;
+    const std::string* name = &nameAttr;
+    if (name->empty() && !nameFrom.empty()) name = &AttrRef(attrs, nameFrom);
+    if (name->empty()) name = &tag;
+    prop = current->SubProperties().Find(*name);
     if (!prop)
       prop = current->SubProperties().AddProperty(
-          name, static_cast<std::uint8_t>(PropertyTypeFromName(Trim(def ? def->GetAttribute("type") : ""))));
+          *name, static_cast<std::uint8_t>(traits ? traits->TypeCode : PropertyTypeFromName("")));
     if (!prop) return;
-    const std::string valueFrom = def ? Trim(def->GetAttribute("valuefrom")) : std::string();
-    if (!valueFrom.empty()) prop->SetValue(AttrValue(attrs, valueFrom));
+    if (traits && !traits->ValueFrom.empty()) prop->SetValue(AttrValue(attrs, traits->ValueFrom));
   }
   if (def) prop->SetDefinition(def);
   if (templ) {
     prop->SetValueType(templ->GetValueType());
     prop->SetTemplateSource(templ);
-    for (const auto& [n, v] : xmlAttrs) prop->SetAttr(n, v);
+    for (const auto& [n, v] : *xmlAttrs) prop->SetAttr(n, v);
   } else {
     TObjectModel::ApplyDefaultAttributes(prop, def);
-    for (const auto& [n, v] : xmlAttrs) prop->SetAttr(n, v);
+    for (const auto& [n, v] : *xmlAttrs) prop->SetAttr(n, v);
     if (std::unique_ptr<TRC> rc = TObjectModel::CheckAttributes(prop, def)) {
       Log(rc->Message, 3);
       return;
     }
   }
-  if (def) {
-    accumulate = SameText(Trim(def->GetAttribute("accumulate")), "true");
-    jumpStart = def->GetAttribute("jumpstart");
-    jumpEnd = def->GetAttribute("jumpend");
+  const TOMDefTraits* traits = def ? &def->Traits() : nullptr;
+  if (traits) {
+    accumulate = traits->Accumulate;
+    jumpStart = traits->JumpStart;
+    jumpEnd = traits->JumpEnd;
   }
   std::string valueType = prop->GetAttr("valuetype");
-  if (valueType.empty() && def) valueType = def->GetAttribute("valuetype");
-  if (SameText(Trim(valueType), "begin-end")) {
+  if (valueType.empty() && traits) valueType = traits->ValueType;
+  if (SameText(TrimmedView(valueType), "begin-end")) {
     jumpStart = prop->GetName() + "-begin";
     jumpEnd = prop->GetName() + "-end";
   }
   if (rulesConversion_ && underElement && tag == "restr") restrRules_ = "*";
   PushPropertyFrame(prop, tagPath, namePath, def, templ, rule, underElement);
-  if (def && !Trim(def->GetAttribute("subpropname")).empty()) {
+  if (traits && !traits->SubPropName.empty()) {
     TFrame& frame = frames_.back();
     frame.StartedList = true;
     frame.SavedList = std::move(list_);
     list_ = TListState();
-    list_.Tag = Trim(def->GetAttribute("subpropname"));
-    const std::string dlm = def->GetAttribute("dlm");
+    list_.Tag = traits->SubPropName;
+    const std::string& dlm = traits->Dlm;
     list_.Delimiter = dlm == "CRLF" ? std::string("\r\n") : dlm.substr(0, 1);
-    list_.Align = SameText(Trim(def->GetAttribute("align")), "true");
+    list_.Align = traits->Align;
   }
 }
 
@@ -1037,10 +1076,10 @@ void TElementLoader::EndElement(const std::string& tag, const std::string& chara
 std::string TElementLoader::ValueOf(TProperty* prop, TOMDef* def, const std::string& characters,
                                     const std::string& cdata, const std::string& comment) const {
   std::string valueType = prop ? prop->GetAttr("valuetype") : std::string();
-  if (valueType.empty() && def) valueType = def->GetAttribute("valuetype");
-  valueType = LowerCase(Trim(valueType));
-  if (valueType == "chars") return UnescapeSpaces(characters);
-  if (valueType == "comment") return comment;
+  if (valueType.empty() && def) valueType = def->Traits().ValueType;
+  const std::string_view trimmed = TrimmedView(valueType);
+  if (SameText(trimmed, "chars")) return UnescapeSpaces(characters);
+  if (SameText(trimmed, "comment")) return comment;
   if (!IsBlank(characters)) return UnescapeSpaces(characters);
   if (!IsBlank(cdata)) return cdata;
   return characters;
@@ -1071,11 +1110,11 @@ void TElementLoader::EndProperty(TFrame& frame, const std::string& tag, TPropert
     }
   }
 
-  std::string saveIndents = prop->GetAttr("saveindents");
-  if (saveIndents.empty() && def) saveIndents = def->GetAttribute("saveindents");
   if (accumulated && !isElement) {
+    std::string saveIndents = prop->GetAttr("saveindents");
+    if (saveIndents.empty() && def) saveIndents = def->Traits().SaveIndents;
     value = characters;
-    if (SameText(Trim(saveIndents), "true")) value = StripLeadingBlanks(value);
+    if (SameText(TrimmedView(saveIndents), "true")) value = StripLeadingBlanks(value);
   }
   if (frame.StartedList) {
     if (!list_.Items.empty()) {
@@ -1089,18 +1128,16 @@ void TElementLoader::EndProperty(TFrame& frame, const std::string& tag, TPropert
   if (isElement || value.empty()) return;
   // The blanks between the tags of a group are no value.
   if (IsBlank(value) && prop->HasSubProperties()) return;
-  const TFrame* elementFrame = InnermostElementFrame();
-  const std::string type = elementFrame ? elementFrame->Type : std::string();
   const int valueType = prop->GetValueType();
   if (frame.UnderElement && prop->GetName() == "rect" && !IsBlank(value)) {
-    ParseLegacyRect(prop, type, value);
+    const TFrame* elementFrame = InnermostElementFrame();
+    ParseLegacyRect(prop, elementFrame ? elementFrame->Type : kNoText, value);
   } else if ((valueType == 13 || valueType == 14) && value.size() >= 2 && value[1] == '.') {
     prop->SetValue(MapOptionValue(value, def, frame.Template));
   } else {
     prop->SetValue(value);
   }
-  if (def && SameText(Trim(def->GetAttribute("onload")), "true"))
-    prop->SetValue(VarPool().ExpandText(prop->GetValue(), prop));
+  if (def && def->Traits().OnLoad) prop->SetValue(VarPool().ExpandText(prop->GetValue(), prop));
 }
 
 void TElementLoader::ProcessingInstruction(const std::string& target, const std::string& data) {

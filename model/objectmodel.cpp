@@ -7,6 +7,7 @@
 #include "foundation/format.h"
 #include "foundation/strutils.h"
 #include "foundation/uiservices.h"
+#include "foundation/vocabulary.h"
 #include "model/property.h"
 #include "model/qxaxparser.h"
 
@@ -53,6 +54,7 @@ void TOMDef::AddAttribute(const std::string& name, const std::string& value) {
   propDefPart_.reset();
   defaultsKnown_ = false;
   defaultAttributes_.clear();
+  traits_.reset();
 }
 
 int TOMDef::IndexOfAttribute(std::string_view name) const {
@@ -64,6 +66,28 @@ int TOMDef::IndexOfAttribute(std::string_view name) const {
 std::string TOMDef::GetAttribute(std::string_view name) const {
   const int i = IndexOfAttribute(name);
   return i < 0 ? std::string() : attributes_[i].second;
+}
+
+const TOMDefTraits& TOMDef::Traits() const {
+  if (traits_) return *traits_;
+  auto t = std::make_unique<TOMDefTraits>();
+  const auto isTrue = [this](std::string_view name) { return SameText(Trim(GetAttribute(name)), "true"); };
+  t->TypeCode = PropertyTypeFromName(Trim(GetAttribute("type")));
+  t->Template = isTrue("istemplate");
+  t->TemplateAsIs = SameText(GetAttribute("istemplate"), "true");
+  t->Accumulate = isTrue("accumulate");
+  t->Align = isTrue("align");
+  t->OnLoad = isTrue("onload");
+  t->NameFrom = Trim(GetAttribute("namefrom"));
+  t->ValueFrom = Trim(GetAttribute("valuefrom"));
+  t->SubPropName = Trim(GetAttribute("subpropname"));
+  t->JumpStart = GetAttribute("jumpstart");
+  t->JumpEnd = GetAttribute("jumpend");
+  t->ValueType = GetAttribute("valuetype");
+  t->SaveIndents = GetAttribute("saveindents");
+  t->Dlm = GetAttribute("dlm");
+  traits_ = std::move(t);
+  return *traits_;
 }
 
 TOMDef* TOMDef::FindChild(std::string_view name) const {

@@ -21,6 +21,24 @@ namespace qx {
 class TProperty;
 struct TPropDefPart;  // made by the page model's property descriptors
 
+// What the readers ask of a definition for nearly every node they read.
+struct TOMDefTraits {
+  int TypeCode = 0;           // the trimmed "type" as a property type code
+  bool Template = false;      // the trimmed "istemplate" is "true", ignoring case
+  bool TemplateAsIs = false;  // the same without trimming
+  bool Accumulate = false;    // trimmed "accumulate", "align" and "onload" are "true"
+  bool Align = false;
+  bool OnLoad = false;
+  std::string NameFrom;     // trimmed
+  std::string ValueFrom;    // trimmed
+  std::string SubPropName;  // trimmed
+  std::string JumpStart;    // the rest as they stand
+  std::string JumpEnd;
+  std::string ValueType;
+  std::string SaveIndents;
+  std::string Dlm;
+};
+
 class TOMDef {
 public:
   // Does not link itself into the parent; AddChild does.
@@ -54,6 +72,8 @@ public:
   // The indices of the attributes that "attrs" allows, in document order: the
   // defaults a property of this definition receives. Empty without "attrs".
   const std::vector<int>& DefaultAttributes() const;
+  // Worked out once; dropped whenever an attribute is added.
+  const TOMDefTraits& Traits() const;
 
 private:
   TOMDef* parent_;
@@ -61,6 +81,7 @@ private:
   std::vector<std::pair<std::string, std::string>> attributes_;  // in document order
   std::vector<std::unique_ptr<TOMDef>> children_;
   mutable std::shared_ptr<const TPropDefPart> propDefPart_;
+  mutable std::unique_ptr<TOMDefTraits> traits_;
   mutable std::vector<int> defaultAttributes_;
   mutable bool defaultsKnown_ = false;
 };

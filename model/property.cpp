@@ -289,9 +289,8 @@ void TProperty::SetSubValueByPath(const std::string& path, const std::string& va
 void TProperty::SetDefinition(TOMDef* definition) {
   definition_ = definition;
   if (!definition) return;
-  const int code = PropertyTypeFromName(Trim(definition->GetAttribute("type")));
-  if (code != 0 || !SameText(definition->GetAttribute("istemplate"), "true"))
-    SetValueType(static_cast<std::uint8_t>(code));
+  const TOMDefTraits& traits = definition->Traits();
+  if (traits.TypeCode != 0 || !traits.TemplateAsIs) SetValueType(static_cast<std::uint8_t>(traits.TypeCode));
 }
 
 bool TProperty::IsThemeable() {
@@ -315,8 +314,7 @@ TProperty* TProperty::GetOwnerElement() const {
 
 std::string TProperty::GetDottedName() const {
   std::string path;
-  for (const TOMNode* n = this; n && !IsElementKind(n->GetKind()) && NodeCast<const TProperty>(n);
-       n = n->GetOwner())
+  for (const TOMNode* n = this; n && !IsElementKind(n->GetKind()) && NodeCast<const TProperty>(n); n = n->GetOwner())
     path = path.empty() ? n->GetName() : n->GetName() + "." + path;
   return path;
 }

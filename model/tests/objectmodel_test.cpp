@@ -5,6 +5,7 @@
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
 #include "foundation/testing/testutil.h"
+#include "foundation/vocabulary.h"
 
 namespace qx {
 namespace {
@@ -128,6 +129,27 @@ TEST(OMDef, FreeingANodeLeavesItsParent) {
   delete a;
   ASSERT_EQ(root.GetChildCount(), 1);
   EXPECT_EQ(root.GetChild(0)->GetName(), "b");
+}
+
+TEST(OMDef, TraitsFollowTheAttributes) {
+  TOMDef def(nullptr, "p");
+  def.AddAttribute("type", " integer ");
+  def.AddAttribute("istemplate", " TRUE");
+  def.AddAttribute("namefrom", " key ");
+  def.AddAttribute("jumpstart", " <!--a-->");
+  const TOMDefTraits& t = def.Traits();
+  EXPECT_EQ(t.TypeCode, PropertyTypeFromName("integer"));
+  EXPECT_TRUE(t.Template);
+  EXPECT_FALSE(t.TemplateAsIs);  // " TRUE" is not "true" until trimmed
+  EXPECT_EQ(t.NameFrom, "key");
+  EXPECT_EQ(t.JumpStart, " <!--a-->");
+  EXPECT_FALSE(t.Accumulate);
+  EXPECT_EQ(t.SubPropName, "");
+  // An attribute added later is seen; the first of a name still counts.
+  def.AddAttribute("accumulate", "true");
+  def.AddAttribute("TYPE", "string");
+  EXPECT_TRUE(def.Traits().Accumulate);
+  EXPECT_EQ(def.Traits().TypeCode, PropertyTypeFromName("integer"));
 }
 
 TEST(BaseDefinitions, LoadAndRebuild) {
