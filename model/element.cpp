@@ -772,8 +772,10 @@ std::uint32_t TBaseElement::GetIdNumber() {
 
 void TBaseElement::SetIdNumber(std::uint32_t id) {
   idNumber_ = id;
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(id));
+  // "%08X" without the formatting machinery: every element read sets its id.
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text(8, '0');
+  for (int i = 7; i >= 0; --i, id >>= 4) text[static_cast<size_t>(i)] = kDigits[id & 0xF];
   SetAttr("id", text);
 }
 

@@ -272,8 +272,9 @@ TEST_F(ElementTest, ALibraryFormUniqueInAnElementTypeRefusesADuplicateThere) {
 // --- ids -----------------------------------------------------------------------------------------
 
 TEST_F(ElementTest, IdsAreEightHexadecimalDigits) {
-  const std::pair<std::uint32_t, const char*> cases[] = {
-      {255, "000000FF"}, {1, "00000001"}, {0xDEADBEEF, "DEADBEEF"}, {0x7FFFFFFF, "7FFFFFFF"}};
+  const std::pair<std::uint32_t, const char*> cases[] = {{255, "000000FF"},        {1, "00000001"},
+                                                         {0xDEADBEEF, "DEADBEEF"}, {0x7FFFFFFF, "7FFFFFFF"},
+                                                         {0xFFFFFFFF, "FFFFFFFF"}, {0x0A0B0C0D, "0A0B0C0D"}};
   for (const auto& [id, text] : cases) {
     NodePtr<TBaseElement> e = MakeNode<TBaseElement>();
     e->SetIdNumber(id);
