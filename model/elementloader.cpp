@@ -160,6 +160,27 @@ std::string AttrValue(const TAttrPairs& attrs, std::string_view name) {
   return AttrRef(attrs, name);
 }
 
+// The attribute check of a definition for a property that would take these
+// attributes (but those named in Skip), as a fresh property's attribute list
+// would hold them: each name once. A blank name would be made unique there,
+// so those few are checked on a property made for the purpose.
+std::unique_ptr<TRC> CheckTagAttributes(const TAttrPairs& attrs, std::initializer_list<std::string_view> skip,
+                                        TOMDef* def) {
+  std::vector<std::string> names;
+  names.reserve(attrs.size());
+  bool blank = false;
+  for (const auto& a : attrs) {
+    if (std::find(skip.begin(), skip.end(), a.first) != skip.end()) continue;
+    if (IsBlank(a.first)) blank = true;
+    if (std::find(names.begin(), names.end(), a.first) == names.end()) names.push_back(a.first);
+  }
+  if (!blank) return TObjectModel::CheckAttributeNames(names, def);
+  NodePtr<TProperty> scratch = MakeNode<TProperty>();
+  for (const auto& [n, v] : attrs)
+    if (std::find(skip.begin(), skip.end(), n) == skip.end()) scratch->Attributes().SetValue(n, v);
+  return TObjectModel::CheckAttributes(scratch.get(), def);
+}
+
 bool HasAttr(const TAttrPairs& attrs, std::string_view name) {
   for (const auto& a : attrs)
     if (SameText(a.first, name)) return true;
@@ -669,14 +690,9 @@ void TElementLoader::StartNewElement(const std::string& tag, const TAttrPairs& a
       return;
     }
   }
-  {
-    NodePtr<TProperty> scratch = MakeNode<TProperty>();
-    for (const auto& [n, v] : attrs)
-      if (n != "qxcref" && n != "pagetype" && n != "wizard") scratch->Attributes().SetValue(n, v);
-    if (std::unique_ptr<TRC> rc = TObjectModel::CheckAttributes(scratch.get(), def)) {
-      Log(rc->Message, 3);
-      return;
-    }
+  if (std::unique_ptr<TRC> rc = CheckTagAttributes(attrs, {"qxcref", "pagetype", "wizard"}, def)) {
+    Log(rc->Message, 3);
+    return;
   }
   const bool hasName = HasAttr(attrs, "name");
   if (hasName && Trim(name).empty()) {
@@ -873,10 +889,7 @@ void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, 
 
   if (tag == "elements") {
     TOMDef* def = FindElementDefinition("." + type + "." + JoinPath(parentTagPath, tag));
-    NodePtr<TProperty> scratch = MakeNode<TProperty>();
-    scratch->SetName("elements");
-    for (const auto& [n, v] : attrs) scratch->Attributes().SetValue(n, v);
-    if (std::unique_ptr<TRC> rc = TObjectModel::CheckAttributes(scratch.get(), def)) {
+    if (std::unique_ptr<TRC> rc = CheckTagAttributes(attrs, {}, def)) {
       Log(rc->Message, 3);
       return;
     }

@@ -1,5 +1,6 @@
 #include "model/objectmodel.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -159,21 +160,22 @@ bool InCommaList(std::string_view name, std::string_view list) {
   return false;
 }
 
-// Every non-empty name of the comma list is among the property's attributes.
-bool HasAll(const TProperty* property, const std::string& list) {
+// Every non-empty name of the comma list is among the attributes.
+template <class Has>
+bool HasAll(const Has& has, const std::string& list) {
   for (const std::string& name : TStrUtil::Split(",", list))
-    if (!name.empty() && !property->Attributes().Find(name)) return false;
+    if (!name.empty() && !has(name)) return false;
   return true;
 }
 
-}  // namespace
-
-std::unique_ptr<TRC> TObjectModel::CheckAttributes(const TProperty* property, const TOMDef* def) {
+// The check of CheckAttributes over the names at 0 .. count-1 and a test of
+// whether a name is among them.
+template <class NameAt, class Has>
+std::unique_ptr<TRC> CheckNames(int count, const NameAt& nameAt, const Has& has, const TOMDef* def) {
   if (!def) return std::make_unique<TRC>(RC_NO_DEFINITION, "*FATAL*");
   const std::string allowed = def->GetAttribute("attrs");
-  const TOMAttrList& attributes = property->Attributes();
-  for (int i = 0; i < attributes.Count(); ++i) {
-    const std::string& name = attributes.GetItem(i)->GetName();
+  for (int i = 0; i < count; ++i) {
+    const std::string& name = nameAt(i);
     if (!InCommaList(name, allowed))
       return std::make_unique<TRC>(RC_INVALID_ATTRIBUTE, Format("Invalid Attribute \"%s\" detected.", name));
   }
@@ -184,14 +186,29 @@ std::unique_ptr<TRC> TObjectModel::CheckAttributes(const TProperty* property, co
     TItemParserEx groups(required, ',', false);
     while (!complete && !groups.Eof()) {
       const std::string group = groups.Next();
-      if (!group.empty()) complete = HasAll(property, StripEnds(group));
+      if (!group.empty()) complete = HasAll(has, StripEnds(group));
     }
   } else {
-    complete = HasAll(property, required);
+    complete = HasAll(has, required);
   }
   if (complete) return nullptr;
   return std::make_unique<TRC>(RC_MISSING_ATTRIBUTES,
                                Format("Not all the required Attribute(s) found. Required attr(s): \"%s\"", required));
+}
+
+}  // namespace
+
+std::unique_ptr<TRC> TObjectModel::CheckAttributes(const TProperty* property, const TOMDef* def) {
+  const TOMAttrList& attributes = property->Attributes();
+  return CheckNames(
+      attributes.Count(), [&](int i) -> const std::string& { return attributes.GetItem(i)->GetName(); },
+      [&](const std::string& name) { return attributes.Find(name) != nullptr; }, def);
+}
+
+std::unique_ptr<TRC> TObjectModel::CheckAttributeNames(const std::vector<std::string>& names, const TOMDef* def) {
+  return CheckNames(
+      static_cast<int>(names.size()), [&](int i) -> const std::string& { return names[i]; },
+      [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); }, def);
 }
 
 const std::vector<int>& TOMDef::DefaultAttributes() const {

@@ -113,6 +113,9 @@ public:
   // code 0 for the first attribute not allowed, 2 for missing required ones,
   // 5 without a definition.
   static std::unique_ptr<TRC> CheckAttributes(const TProperty* property, const TOMDef* def);
+  // The same check for a property that would hold attributes of these names,
+  // each name once, in the order given.
+  static std::unique_ptr<TRC> CheckAttributeNames(const std::vector<std::string>& names, const TOMDef* def);
   // Adds the definition's attributes that "attrs" allows and the property
   // lacks, as new attributes with the definition's values; while the base
   // definitions are built, "caption" always. A definition without "attrs"

@@ -45,14 +45,18 @@ TEST(AttributeCheckTest, AllowedAndRequiredAttributes) {
     def.AddAttribute("attrs", c.attrs);
     if (*c.reqattrs) def.AddAttribute("reqattrs", c.reqattrs);
     NodePtr<TProperty> p = PropertyWith(c.present);
-    std::unique_ptr<TRC> rc = TObjectModel::CheckAttributes(p.get(), &def);
     SCOPED_TRACE(std::string(c.attrs) + " / " + c.reqattrs);
-    if (c.code < 0) {
-      EXPECT_EQ(rc, nullptr);
-    } else {
-      ASSERT_NE(rc, nullptr);
-      EXPECT_EQ(rc->Code, c.code);
-      EXPECT_EQ(rc->Message, c.message);
+    // The property's attributes and the bare names of a property not yet made give one answer.
+    std::unique_ptr<TRC> answers[] = {TObjectModel::CheckAttributes(p.get(), &def),
+                                      TObjectModel::CheckAttributeNames({c.present.begin(), c.present.end()}, &def)};
+    for (const std::unique_ptr<TRC>& rc : answers) {
+      if (c.code < 0) {
+        EXPECT_EQ(rc, nullptr);
+      } else {
+        ASSERT_NE(rc, nullptr);
+        EXPECT_EQ(rc->Code, c.code);
+        EXPECT_EQ(rc->Message, c.message);
+      }
     }
   }
   NodePtr<TProperty> p = PropertyWith({});
@@ -60,6 +64,9 @@ TEST(AttributeCheckTest, AllowedAndRequiredAttributes) {
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->Code, 5);
   EXPECT_EQ(none->Message, "*FATAL*");
+  std::unique_ptr<TRC> noNames = TObjectModel::CheckAttributeNames({}, nullptr);
+  ASSERT_NE(noNames, nullptr);
+  EXPECT_EQ(noNames->Code, 5);
 }
 
 TEST(AttributeCheckTest, DefaultAttributesAreTheAllowedOnesThePropertyLacks) {
