@@ -69,8 +69,7 @@ std::string TOMDef::GetAttribute(std::string_view name) const {
   return i < 0 ? std::string() : attributes_[i].second;
 }
 
-const TOMDefTraits& TOMDef::Traits() const {
-  if (traits_) return *traits_;
+const TOMDefTraits& TOMDef::MakeTraits() const {
   auto t = std::make_unique<TOMDefTraits>();
   const auto isTrue = [this](std::string_view name) { return SameText(Trim(GetAttribute(name)), "true"); };
   t->TypeCode = PropertyTypeFromName(Trim(GetAttribute("type")));
@@ -211,17 +210,15 @@ std::unique_ptr<TRC> TObjectModel::CheckAttributeNames(const std::vector<std::st
       [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); }, def);
 }
 
-const std::vector<int>& TOMDef::DefaultAttributes() const {
-  if (!defaultsKnown_) {
-    defaultAttributes_.clear();
-    const int at = IndexOfAttribute("attrs");
-    if (at >= 0 && !attributes_[at].second.empty()) {
-      const std::string& allowed = attributes_[at].second;
-      for (size_t i = 0; i < attributes_.size(); ++i)
-        if (InCommaList(attributes_[i].first, allowed)) defaultAttributes_.push_back(static_cast<int>(i));
-    }
-    defaultsKnown_ = true;
+const std::vector<int>& TOMDef::MakeDefaultAttributes() const {
+  defaultAttributes_.clear();
+  const int at = IndexOfAttribute("attrs");
+  if (at >= 0 && !attributes_[at].second.empty()) {
+    const std::string& allowed = attributes_[at].second;
+    for (size_t i = 0; i < attributes_.size(); ++i)
+      if (InCommaList(attributes_[i].first, allowed)) defaultAttributes_.push_back(static_cast<int>(i));
   }
+  defaultsKnown_ = true;
   return defaultAttributes_;
 }
 

@@ -71,11 +71,16 @@ public:
   void SetPropDefPart(std::shared_ptr<const TPropDefPart> part) const { propDefPart_ = std::move(part); }
   // The indices of the attributes that "attrs" allows, in document order: the
   // defaults a property of this definition receives. Empty without "attrs".
-  const std::vector<int>& DefaultAttributes() const;
+  const std::vector<int>& DefaultAttributes() const {
+    return defaultsKnown_ ? defaultAttributes_ : MakeDefaultAttributes();
+  }
   // Worked out once; dropped whenever an attribute is added.
-  const TOMDefTraits& Traits() const;
+  const TOMDefTraits& Traits() const { return traits_ ? *traits_ : MakeTraits(); }
 
 private:
+  const std::vector<int>& MakeDefaultAttributes() const;
+  const TOMDefTraits& MakeTraits() const;
+
   TOMDef* parent_;
   std::string name_;
   std::vector<std::pair<std::string, std::string>> attributes_;  // in document order
