@@ -29,6 +29,8 @@
 
 namespace qx {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 using TAttrPairs = std::vector<std::pair<std::string, std::string>>;
@@ -607,7 +609,10 @@ void TElementLoader::StartElement(const std::string& tag, TESAXAttributes& attri
   } catch (const std::exception& e) {
     // The model refused what the file asks for; that subtree is left out.
     LogException(e);
-    while (frames_.size() > depth) frames_.pop_back();
+    while (frames_.size() > depth) {
+      if (frames_.back().StartedList) savedLists_.pop_back();
+      frames_.pop_back();
+    }
     elementExpected_ = expected;
     accumulate = false;
     jumpStart.clear();
@@ -679,8 +684,8 @@ void TElementLoader::StartNewElement(const std::string& tag, const TAttrPairs& a
   const std::string containerType = containerFrame ? containerFrame->Type : std::string();
   const std::string name = AttrValue(attrs, "name");
   if (!root) {
-    const bool allowed = !isPage && (tag != "condition" || containerType == "condpanel") && !containerType.empty() &&
-                         kContainerTypes.find(containerType) != std::string_view::npos;
+    const bool allowed = !isPage && (tag != "condition"sv || containerType == "condpanel"sv) &&
+                         !containerType.empty() && kContainerTypes.find(containerType) != std::string_view::npos;
     if (!allowed) {
       Log(Format("\"%s\" is Invalid in \"%s\".", tag, containerType), 3);
       return;
@@ -720,9 +725,9 @@ void TElementLoader::StartNewElement(const std::string& tag, const TAttrPairs& a
   if (hasName) element->SetName(name);
   if (id != 0) element->SetIdNumber(id);
   for (const auto& [n, v] : attrs) {
-    if (n == "qxcref") continue;
+    if (n == "qxcref"sv) continue;
     if (TAttribute* existing = element->Attributes().Find(n)) {
-      if (n == "caption" || n == "rules") existing->SetValue(v);
+      if (n == "caption"sv || n == "rules"sv) existing->SetValue(v);
     } else {
       element->Attributes().SetValue(n, v);
     }
@@ -842,12 +847,12 @@ void TElementLoader::StartInheritedElement(const std::string& tag, const TAttrPa
   if (element) {
     placeholders_.erase(element);
     for (const auto& [n, v] : attrs)
-      if (n != "name" && n != "qxcref") element->SetAttr(n, v);
+      if (n != "name"sv && n != "qxcref"sv) element->SetAttr(n, v);
     element->SetBase(inherited);
   } else {
     NodePtr<TBaseElement> made = NewOMElement(name, inherited->GetElementType());
     for (const auto& [n, v] : attrs)
-      if (n != "name" && n != "qxcref") made->Attributes().SetValue(n, v);
+      if (n != "name"sv && n != "qxcref"sv) made->Attributes().SetValue(n, v);
     made->SetBase(inherited);
     if (SameText(Trim(AttrValue(attrs, "deleted")), "true")) made->SetDeleted(true);
     element = made.get();
@@ -887,7 +892,7 @@ void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, 
   TBaseElement* element = elementFrame ? NodeCast<TBaseElement>(elementFrame->Node) : nullptr;
   const std::string& type = elementFrame ? elementFrame->Type : kNoText;
 
-  if (tag == "elements") {
+  if (tag == "elements"sv) {
     TOMDef* def = FindElementDefinition("." + type + "." + JoinPath(parentTagPath, tag));
     if (std::unique_ptr<TRC> rc = CheckTagAttributes(attrs, {}, def)) {
       Log(rc->Message, 3);
@@ -901,13 +906,15 @@ void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, 
     return;
   }
 
-  if (tag == "buildbreaks" || tag == "useqxexec" || tag == "nodeencr") tag = MapLegacyPropertyName(tag);
+  if (tag == "buildbreaks"sv || tag == "useqxexec"sv || tag == "nodeencr"sv) tag = MapLegacyPropertyName(tag);
   std::string nameAttr = AttrValue(attrs, "name");
   // The attributes as the file gives them, unless a rule renames the property.
   const TAttrPairs* xmlAttrs = &attrs;
   TAttrPairs renamedAttrs;
   const TPropConvDef* rule = nullptr;
-  if (TBaseElement* fileBase = NearestFileBase(element)) {
+  // Most libraries hold no property rules: then no base needs to be looked for.
+  TBaseElement* fileBase = LibMaintainer().HasPropConvs() ? NearestFileBase(element) : nullptr;
+  if (fileBase) {
     rule = LibMaintainer().FindPropConv(JoinPath(parentTagPath, nameAttr.empty() ? tag : nameAttr),
                                         Trim(fileBase->GetFileName()));
     if (rule) {
@@ -937,9 +944,9 @@ void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, 
       }
     }
   }
-  const std::string tagPath = JoinPath(parentTagPath, tag);
-  const std::string namePath = JoinPath(parentNamePath, nameAttr.empty() ? tag : nameAttr);
-  if (tagPath == "align" && (type == "listbox" || type == "combobox")) return;
+  std::string tagPath = JoinPath(parentTagPath, tag);
+  std::string namePath = JoinPath(parentNamePath, nameAttr.empty() ? tag : nameAttr);
+  if (tagPath == "align"sv && (type == "listbox"sv || type == "combobox"sv)) return;
 
   TOMDef* def = FindElementDefinition(DefinitionPath(type, tagPath));
   TProperty* templ = nullptr;
@@ -966,14 +973,14 @@ void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, 
       if (!temp) return;
       temp->SetAttr("rules", "hid,temp");
       temp->SetDefinitionRaw(FindElementDefinition(".dummy.prop"));
-      PushPropertyFrame(temp, tagPath, namePath, nullptr, nullptr, nullptr, underElement);
+      PushPropertyFrame(temp, std::move(tagPath), std::move(namePath), nullptr, nullptr, nullptr, underElement);
       return;
     }
   }
 
   TProperty* prop = nullptr;
   if (IsTemplateDef(def) && !templ) {
-    const std::string name = (tag == "prop" || tag == "param" || tag == "item") ? nameAttr : tag;
+    const std::string name = (tag == "prop"sv || tag == "param"sv || tag == "item"sv) ? nameAttr : tag;
     if (Trim(name).empty()) {
       Log("\"name\" attribute is required for \"prop\".", 3);
       return;
@@ -1026,12 +1033,11 @@ void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, 
     jumpStart = prop->GetName() + "-begin";
     jumpEnd = prop->GetName() + "-end";
   }
-  if (rulesConversion_ && underElement && tag == "restr") restrRules_ = "*";
-  PushPropertyFrame(prop, tagPath, namePath, def, templ, rule, underElement);
+  if (rulesConversion_ && underElement && tag == "restr"sv) restrRules_ = "*";
+  PushPropertyFrame(prop, std::move(tagPath), std::move(namePath), def, templ, rule, underElement);
   if (traits && !traits->SubPropName.empty()) {
-    TFrame& frame = frames_.back();
-    frame.StartedList = true;
-    frame.SavedList = std::move(list_);
+    frames_.back().StartedList = true;
+    savedLists_.push_back(std::move(list_));
     list_ = TListState();
     list_.Tag = traits->SubPropName;
     const std::string& dlm = traits->Dlm;
@@ -1040,18 +1046,17 @@ void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, 
   }
 }
 
-void TElementLoader::PushPropertyFrame(TProperty* prop, const std::string& tagPath, const std::string& namePath,
-                                       TOMDef* def, TProperty* templ, const TPropConvDef* rule, bool underElement) {
-  TFrame frame;
+void TElementLoader::PushPropertyFrame(TProperty* prop, std::string tagPath, std::string namePath, TOMDef* def,
+                                       TProperty* templ, const TPropConvDef* rule, bool underElement) {
+  TFrame& frame = frames_.emplace_back();
   frame.Kind = TFrameKind::Property;
   frame.Node = prop;
-  frame.TagPath = tagPath;
-  frame.NamePath = namePath;
+  frame.TagPath = std::move(tagPath);
+  frame.NamePath = std::move(namePath);
   frame.Def = def;
   frame.Template = templ;
   frame.Rule = rule;
   frame.UnderElement = underElement;
-  frames_.push_back(std::move(frame));
 }
 
 // --- end of an element -------------------------------------------------------------------------
@@ -1059,8 +1064,9 @@ void TElementLoader::PushPropertyFrame(TProperty* prop, const std::string& tagPa
 void TElementLoader::EndElement(const std::string& tag, const std::string& characters, bool accumulated,
                                 const std::string& cdata, const std::string& comment) {
   if (frames_.size() <= 1) return;
-  TFrame frame = std::move(frames_.back());
-  frames_.pop_back();
+  // Handled in its place and taken off afterwards: nothing below opens a frame,
+  // and the frames that the handling looks for are all below this one.
+  TFrame& frame = frames_.back();
   try {
     switch (frame.Kind) {
       case TFrameKind::Element: elementExpected_ = true; break;
@@ -1083,7 +1089,12 @@ void TElementLoader::EndElement(const std::string& tag, const std::string& chara
   } catch (const std::exception& e) {
     LogException(e);
   }
-  if (frame.StartedList) list_ = std::move(frame.SavedList);
+  const bool startedList = frame.StartedList;
+  frames_.pop_back();
+  if (startedList) {
+    list_ = std::move(savedLists_.back());
+    savedLists_.pop_back();
+  }
 }
 
 std::string TElementLoader::ValueOf(TProperty* prop, TOMDef* def, const std::string& characters,
@@ -1108,17 +1119,17 @@ void TElementLoader::EndProperty(TFrame& frame, const std::string& tag, TPropert
   value = ReplaceSecurityTexts(value);
 
   if (StartsWithText(restrRules_, "*")) {
-    if (tag == "restr" && frame.UnderElement) {
+    if (tag == "restr"sv && frame.UnderElement) {
       const std::string rules = restrRules_.substr(1);
       restrRules_.clear();
       if (TBaseElement* element = CurrentElement(); element && !rules.empty())
         element->SetAttr("rules", rules.substr(1));
     } else {
       const std::string v = LowerCase(Trim(value));
-      const std::string word = tag == "ns" ? std::string("nl") : tag;
-      if (v == "true")
+      const std::string word = tag == "ns"sv ? std::string("nl") : tag;
+      if (v == "true"sv)
         restrRules_ += "," + word;
-      else if (v == "false")
+      else if (v == "false"sv)
         restrRules_ += ",-" + word;
     }
   }
@@ -1142,7 +1153,7 @@ void TElementLoader::EndProperty(TFrame& frame, const std::string& tag, TPropert
   // The blanks between the tags of a group are no value.
   if (IsBlank(value) && prop->HasSubProperties()) return;
   const int valueType = prop->GetValueType();
-  if (frame.UnderElement && prop->GetName() == "rect" && !IsBlank(value)) {
+  if (frame.UnderElement && prop->GetName() == "rect"sv && !IsBlank(value)) {
     const TFrame* elementFrame = InnermostElementFrame();
     ParseLegacyRect(prop, elementFrame ? elementFrame->Type : kNoText, value);
   } else if ((valueType == 13 || valueType == 14) && value.size() >= 2 && value[1] == '.') {

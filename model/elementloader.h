@@ -101,20 +101,18 @@ private:
   // What one open tag put on the stacks; its end takes exactly that off again.
   struct TFrame {
     TFrameKind Kind = TFrameKind::Skip;
-    TOMNode* Node = nullptr;
-    std::string Type;                   // element frames: the kind name that property definitions are looked up under
-    std::string TagPath;                // property frames: tags from the element down ("font.size")
-    std::string NamePath;               // property frames: property names from the element down
-    TBaseElement* PageScope = nullptr;  // element frames: the element whose base scopes inherited lookups
     bool PushedPageScope = false;
+    bool StartedList = false;   // the list state before it waits on savedLists_
+    bool UnderElement = false;  // a property directly under its element
+    TOMNode* Node = nullptr;
+    TBaseElement* PageScope = nullptr;  // element frames: the element whose base scopes inherited lookups
     const TPropConvDef* Rule = nullptr;
     TProperty* Pending = nullptr;  // a property that a maintenance rule moved here
-    std::string NameFrom, ValueFrom;
-    bool StartedList = false;
-    TListState SavedList;
     TOMDef* Def = nullptr;
     TProperty* Template = nullptr;
-    bool UnderElement = false;  // a property directly under its element
+    std::string Type;      // element frames: the kind name that property definitions are looked up under
+    std::string TagPath;   // property frames: tags from the element down ("font.size")
+    std::string NamePath;  // property frames: property names from the element down
   };
 
   void Init(TElementLoader* parent, TBaseElement* root, int expectedKind, bool useCache, const std::string& variant,
@@ -138,8 +136,8 @@ private:
   void StartPropertyTag(std::string tag, const TAttrPairs& attrs, bool& accumulate, std::string& jumpStart,
                         std::string& jumpEnd);
   void PushElementFrame(TBaseElement* element, const std::string& type, TOMDef* def);
-  void PushPropertyFrame(TProperty* prop, const std::string& tagPath, const std::string& namePath, TOMDef* def,
-                         TProperty* templ, const TPropConvDef* rule, bool underElement);
+  void PushPropertyFrame(TProperty* prop, std::string tagPath, std::string namePath, TOMDef* def, TProperty* templ,
+                         const TPropConvDef* rule, bool underElement);
   void AttachPageBase(TBaseElement* page, const std::string& basedOn);
   void AttachComponentBase(TBaseElement* element, const std::string& basedOn);
   // A base read by a nested reader and held by the cache; nil when it could not be read.
@@ -173,6 +171,8 @@ private:
   int expectedKind_ = 0;
   std::vector<TFrame> frames_;
   TListState list_;
+  // The list states that the open list properties interrupted, innermost last.
+  std::vector<TListState> savedLists_;
   bool useCache_ = false;
   bool rulesConversion_ = false;
   int version_ = 100;
