@@ -690,6 +690,22 @@ void TOMPropList::SetCaption(const std::string& name, const std::string& caption
 }
 
 NodePtr<TProperty> TOMPropList::CreateProperty(const std::string& name, std::uint8_t type) {
+  if (&ItemClass() == &TProperty::StaticClass()) {
+    // Readers make plain properties by the thousand. Made as an item, such a
+    // property ends up with no more than its name and type: the states it
+    // passes through on the way end where they began, and its naming reaches
+    // nobody while it has no owner and does not broadcast.
+    if (IsClearing() || IsDestroying()) return nullptr;
+    std::string n = name;
+    if (n.empty())
+      n = MakeUniqueName(ItemBaseName());
+    else if (NameExists(n))
+      n = MakeUniqueName(n);
+    NodePtr<TProperty> property = MakeNode<TProperty>();
+    property->SetNameRaw(n);
+    property->SetValueType(type);
+    return property;
+  }
   // The type is set while the node is still being made, in the same state
   // change that names it.
   const std::function<void(TOMNode*)> setType = [type](TOMNode* made) {
