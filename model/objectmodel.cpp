@@ -23,6 +23,17 @@ namespace {
 // notice a tree that changed under them.
 std::uint64_t g_definitionChanges = 0;
 
+// Whether ",name," stands in ",list,": the name at a place of the list that a
+// comma or an end of the list closes on both sides.
+bool InCommaList(std::string_view name, std::string_view list) {
+  for (size_t at = list.find(name); at != std::string_view::npos; at = list.find(name, at + 1)) {
+    const size_t end = at + name.size();
+    if ((at == 0 || list[at - 1] == ',') && (end == list.size() || list[end] == ',')) return true;
+    if (at == list.size()) break;
+  }
+  return false;
+}
+
 }  // namespace
 
 TOMDef::TOMDef(TOMDef* parent, std::string name) : parent_(parent), name_(std::move(name)) {}
@@ -53,8 +64,6 @@ void TOMDef::AddAttribute(const std::string& name, const std::string& value) {
   ++g_definitionChanges;
   attributes_.emplace_back(name, value);
   propDefPart_.reset();
-  defaultsKnown_ = false;
-  defaultAttributes_.clear();
   traits_.reset();
 }
 
@@ -86,6 +95,19 @@ const TOMDefTraits& TOMDef::MakeTraits() const {
   t->ValueType = GetAttribute("valuetype");
   t->SaveIndents = GetAttribute("saveindents");
   t->Dlm = GetAttribute("dlm");
+  t->Attrs = GetAttribute("attrs");
+  t->ReqAttrs = GetAttribute("reqattrs");
+  if (!t->Attrs.empty()) {
+    for (size_t i = 0; i < attributes_.size(); ++i)
+      if (InCommaList(attributes_[i].first, t->Attrs)) t->DefaultAttributes.push_back(static_cast<int>(i));
+  }
+  for (size_t from = 0;;) {
+    const size_t comma = t->Attrs.find(',', from);
+    t->AllowedNames.push_back(t->Attrs.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  std::sort(t->AllowedNames.begin(), t->AllowedNames.end());
   traits_ = std::move(t);
   return *traits_;
 }
@@ -148,17 +170,6 @@ TOMDef* TObjectModel::lookUp(std::string_view path) const {
 
 namespace {
 
-// Whether ",name," stands in ",list,": the name at a place of the list that a
-// comma or an end of the list closes on both sides.
-bool InCommaList(std::string_view name, std::string_view list) {
-  for (size_t at = list.find(name); at != std::string_view::npos; at = list.find(name, at + 1)) {
-    const size_t end = at + name.size();
-    if ((at == 0 || list[at - 1] == ',') && (end == list.size() || list[end] == ',')) return true;
-    if (at == list.size()) break;
-  }
-  return false;
-}
-
 // Every non-empty name of the comma list is among the attributes.
 template <class Has>
 bool HasAll(const Has& has, const std::string& list) {
@@ -172,13 +183,12 @@ bool HasAll(const Has& has, const std::string& list) {
 template <class NameAt, class Has>
 std::unique_ptr<TRC> CheckNames(int count, const NameAt& nameAt, const Has& has, const TOMDef* def) {
   if (!def) return std::make_unique<TRC>(RC_NO_DEFINITION, "*FATAL*");
-  const std::string allowed = def->GetAttribute("attrs");
   for (int i = 0; i < count; ++i) {
     const std::string& name = nameAt(i);
-    if (!InCommaList(name, allowed))
+    if (!def->AllowsAttribute(name))
       return std::make_unique<TRC>(RC_INVALID_ATTRIBUTE, Format("Invalid Attribute \"%s\" detected.", name));
   }
-  const std::string required = def->GetAttribute("reqattrs");
+  const std::string& required = def->Traits().ReqAttrs;
   if (required.empty()) return nullptr;
   bool complete = false;
   if (required[0] == '(') {
@@ -210,16 +220,11 @@ std::unique_ptr<TRC> TObjectModel::CheckAttributeNames(const std::vector<std::st
       [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); }, def);
 }
 
-const std::vector<int>& TOMDef::MakeDefaultAttributes() const {
-  defaultAttributes_.clear();
-  const int at = IndexOfAttribute("attrs");
-  if (at >= 0 && !attributes_[at].second.empty()) {
-    const std::string& allowed = attributes_[at].second;
-    for (size_t i = 0; i < attributes_.size(); ++i)
-      if (InCommaList(attributes_[i].first, allowed)) defaultAttributes_.push_back(static_cast<int>(i));
-  }
-  defaultsKnown_ = true;
-  return defaultAttributes_;
+bool TOMDef::AllowsAttribute(std::string_view name) const {
+  const TOMDefTraits& t = Traits();
+  // A name with a comma may span entries; the others are whole entries or nothing.
+  if (name.find(',') != std::string_view::npos) return InCommaList(name, t.Attrs);
+  return std::binary_search(t.AllowedNames.begin(), t.AllowedNames.end(), name, std::less<>());
 }
 
 void TObjectModel::ApplyDefaultAttributes(TProperty* property, const TOMDef* def) {

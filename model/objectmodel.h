@@ -37,6 +37,13 @@ struct TOMDefTraits {
   std::string ValueType;
   std::string SaveIndents;
   std::string Dlm;
+  std::string Attrs;     // the allowed attributes, a comma list
+  std::string ReqAttrs;  // the required ones
+  // The indices of the attributes that "attrs" allows, in document order: the
+  // defaults a property of this definition receives. Empty without "attrs".
+  std::vector<int> DefaultAttributes;
+  // The names of the "attrs" list, sorted.
+  std::vector<std::string> AllowedNames;
 };
 
 class TOMDef {
@@ -69,16 +76,13 @@ public:
   // per definition; dropped whenever an attribute is added.
   const std::shared_ptr<const TPropDefPart>& PropDefPart() const { return propDefPart_; }
   void SetPropDefPart(std::shared_ptr<const TPropDefPart> part) const { propDefPart_ = std::move(part); }
-  // The indices of the attributes that "attrs" allows, in document order: the
-  // defaults a property of this definition receives. Empty without "attrs".
-  const std::vector<int>& DefaultAttributes() const {
-    return defaultsKnown_ ? defaultAttributes_ : MakeDefaultAttributes();
-  }
   // Worked out once; dropped whenever an attribute is added.
   const TOMDefTraits& Traits() const { return traits_ ? *traits_ : MakeTraits(); }
+  const std::vector<int>& DefaultAttributes() const { return Traits().DefaultAttributes; }
+  // Whether the name stands in the "attrs" list, as a whole entry between commas.
+  bool AllowsAttribute(std::string_view name) const;
 
 private:
-  const std::vector<int>& MakeDefaultAttributes() const;
   const TOMDefTraits& MakeTraits() const;
 
   TOMDef* parent_;
@@ -87,8 +91,6 @@ private:
   std::vector<std::unique_ptr<TOMDef>> children_;
   mutable std::shared_ptr<const TPropDefPart> propDefPart_;
   mutable std::unique_ptr<TOMDefTraits> traits_;
-  mutable std::vector<int> defaultAttributes_;
-  mutable bool defaultsKnown_ = false;
 };
 
 // The result of an attribute check.

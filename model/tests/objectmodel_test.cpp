@@ -150,6 +150,14 @@ TEST(OMDef, TraitsFollowTheAttributes) {
   def.AddAttribute("TYPE", "string");
   EXPECT_TRUE(def.Traits().Accumulate);
   EXPECT_EQ(def.Traits().TypeCode, PropertyTypeFromName("integer"));
+  // Allowed attributes: whole entries of the list, a name with a comma as the list's text has it.
+  EXPECT_FALSE(def.AllowsAttribute("type"));
+  def.AddAttribute("attrs", "type,,caption,rules");
+  const std::pair<const char*, bool> cases[] = {{"type", true},     {"rules", true},      {"", true},
+                                                {"cap", false},     {"Type", false},      {"type,", true},
+                                                {",caption", true}, {",caption,", false}, {"caption,rule", false}};
+  for (const auto& [name, allowed] : cases) EXPECT_EQ(def.AllowsAttribute(name), allowed) << name;
+  EXPECT_EQ(def.DefaultAttributes(), (std::vector<int>{0}));  // "type"; "TYPE" is not in the list
 }
 
 TEST(BaseDefinitions, LoadAndRebuild) {
