@@ -95,6 +95,9 @@ std::string_view TrimmedView(std::string_view text) {
 }
 
 const std::string kNoText;
+// Attribute names asked for every property read.
+const std::string kValueTypeAttr = "valuetype";
+const std::string kSaveIndentsAttr = "saveindents";
 
 std::string WithoutExt(const std::string& path) {
   const std::string ext = ExtractFileExt(path);
@@ -480,7 +483,9 @@ void TElementLoader::SetUpParser() {
   if (useCache_ && DictPool()) parser_->TranslationFileName = fileName_;
   parser_->OnStartElement = [this](std::string_view name, TESAXAttributes& attributes, bool& accumulate,
                                    std::string& jumpStart, std::string& jumpEnd) {
-    StartElement(std::string(name), attributes, accumulate, jumpStart, jumpEnd);
+    // The tag and its attributes go into texts kept from tag to tag.
+    tag_.assign(name);
+    StartElement(tag_, attributes, accumulate, jumpStart, jumpEnd);
   };
   parser_->OnEndElementData = [this](const std::string& name, const std::string& characters, bool accumulated,
                                      const std::string& cdata, const std::string& comment) {
@@ -588,7 +593,7 @@ TBaseElement* TElementLoader::CurrentPageScope() const {
 
 // --- start of an element -----------------------------------------------------------------------
 
-void TElementLoader::StartElement(const std::string& tag, TESAXAttributes& attributes, bool& accumulate,
+void TElementLoader::StartElement(std::string& tag, TESAXAttributes& attributes, bool& accumulate,
                                   std::string& jumpStart, std::string& jumpEnd) {
   accumulate = false;
   jumpStart.clear();
@@ -597,8 +602,12 @@ void TElementLoader::StartElement(const std::string& tag, TESAXAttributes& attri
     PushSkip();
     return;
   }
-  TAttrPairs attrs;
-  for (int i = 0; i < attributes.Count(); ++i) attrs.emplace_back(attributes.GetName(i), attributes.GetValue(i));
+  TAttrPairs& attrs = tagAttrs_;
+  attrs.resize(static_cast<size_t>(attributes.Count()));
+  for (int i = 0; i < attributes.Count(); ++i) {
+    attrs[i].first.assign(attributes.GetName(i));
+    attrs[i].second.assign(attributes.GetValue(i));
+  }
   const size_t depth = frames_.size();
   const bool expected = elementExpected_;
   try {
@@ -871,7 +880,7 @@ void TElementLoader::StartInheritedElement(const std::string& tag, const TAttrPa
 
 // --- start of a property -----------------------------------------------------------------------
 
-void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, bool& accumulate,
+void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs, bool& accumulate,
                                       std::string& jumpStart, std::string& jumpEnd) {
   auto* current = NodeCast<TProperty>(Top());
   if (!current) return;
@@ -1027,7 +1036,7 @@ void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, 
     jumpStart = traits->JumpStart;
     jumpEnd = traits->JumpEnd;
   }
-  std::string valueType = prop->GetAttr("valuetype");
+  std::string valueType = prop->GetAttr(kValueTypeAttr);
   if (valueType.empty() && traits) valueType = traits->ValueType;
   if (SameText(TrimmedView(valueType), "begin-end")) {
     jumpStart = prop->GetName() + "-begin";
@@ -1099,7 +1108,7 @@ void TElementLoader::EndElement(const std::string& tag, const std::string& chara
 
 std::string TElementLoader::ValueOf(TProperty* prop, TOMDef* def, const std::string& characters,
                                     const std::string& cdata, const std::string& comment) const {
-  std::string valueType = prop ? prop->GetAttr("valuetype") : std::string();
+  std::string valueType = prop ? prop->GetAttr(kValueTypeAttr) : std::string();
   if (valueType.empty() && def) valueType = def->Traits().ValueType;
   const std::string_view trimmed = TrimmedView(valueType);
   if (SameText(trimmed, "chars")) return UnescapeSpaces(characters);
@@ -1135,7 +1144,7 @@ void TElementLoader::EndProperty(TFrame& frame, const std::string& tag, TPropert
   }
 
   if (accumulated && !isElement) {
-    std::string saveIndents = prop->GetAttr("saveindents");
+    std::string saveIndents = prop->GetAttr(kSaveIndentsAttr);
     if (saveIndents.empty() && def) saveIndents = def->Traits().SaveIndents;
     value = characters;
     if (SameText(TrimmedView(saveIndents), "true")) value = StripLeadingBlanks(value);

@@ -123,7 +123,8 @@ private:
   void Finish();
   bool ActivePageIsConfigPage() const;
 
-  void StartElement(const std::string& tag, TESAXAttributes& attributes, bool& accumulate, std::string& jumpStart,
+  // Tag may be changed on the way (an old property name read as its new one).
+  void StartElement(std::string& tag, TESAXAttributes& attributes, bool& accumulate, std::string& jumpStart,
                     std::string& jumpEnd);
   void EndElement(const std::string& tag, const std::string& characters, bool accumulated, const std::string& cdata,
                   const std::string& comment);
@@ -133,7 +134,7 @@ private:
   void StartNewElement(const std::string& tag, const TAttrPairs& attrs, TOMDef* def, std::uint32_t id);
   void StartInheritedElement(const std::string& tag, const TAttrPairs& attrs, TBaseElement* inherited,
                              std::uint32_t id);
-  void StartPropertyTag(std::string tag, const TAttrPairs& attrs, bool& accumulate, std::string& jumpStart,
+  void StartPropertyTag(std::string& tag, const TAttrPairs& attrs, bool& accumulate, std::string& jumpStart,
                         std::string& jumpEnd);
   void PushElementFrame(TBaseElement* element, const std::string& type, TOMDef* def);
   void PushPropertyFrame(TProperty* prop, std::string tagPath, std::string namePath, TOMDef* def, TProperty* templ,
@@ -170,6 +171,9 @@ private:
   std::unique_ptr<TQXAXParser> parser_;
   int expectedKind_ = 0;
   std::vector<TFrame> frames_;
+  // The start tag being read: its name and attributes, kept from tag to tag.
+  std::string tag_;
+  TAttrPairs tagAttrs_;
   TListState list_;
   // The list states that the open list properties interrupted, innermost last.
   std::vector<TListState> savedLists_;
