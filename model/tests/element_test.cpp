@@ -286,6 +286,15 @@ TEST_F(ElementTest, IdsAreEightHexadecimalDigits) {
   NodePtr<TBaseElement> bad = MakeNode<TBaseElement>();
   bad->SetAttr("id", "xyz");
   EXPECT_EQ(bad->GetIdNumber(), 0u);
+  // Read back: blanks around the digits go; anything but one to eight hexadecimal digits is no id.
+  const std::pair<const char*, std::uint32_t> texts[] = {
+      {" ff\t", 0xFF}, {"aBc", 0xABC}, {"123456789", 0}, {"0x1F", 0}, {"+1", 0},
+      {"-1", 0},       {"", 0},        {" ", 0},         {"1 2", 0},  {"FFFFFFFF", 0xFFFFFFFF}};
+  for (const auto& [text, id] : texts) {
+    NodePtr<TBaseElement> read = MakeNode<TBaseElement>();
+    read->SetAttr("id", text);
+    EXPECT_EQ(read->GetIdNumber(), id) << "[" << text << "]";
+  }
   // Without an own id the base's counts.
   NodePtr<TBaseElement> base = OwnedBase();
   base->SetIdNumber(0x1234);
