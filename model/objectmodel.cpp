@@ -108,6 +108,15 @@ const TOMDefTraits& TOMDef::MakeTraits() const {
     from = comma + 1;
   }
   std::sort(t->AllowedNames.begin(), t->AllowedNames.end());
+  if (!t->ReqAttrs.empty() && t->ReqAttrs[0] == '(') {
+    TItemParserEx groups(t->ReqAttrs, ',', false);
+    while (!groups.Eof()) {
+      const std::string group = groups.Next();
+      if (!group.empty()) t->RequiredGroups.push_back(TStrUtil::Split(",", StripEnds(group)));
+    }
+  } else if (!t->ReqAttrs.empty()) {
+    t->RequiredGroups.push_back(TStrUtil::Split(",", t->ReqAttrs));
+  }
   traits_ = std::move(t);
   return *traits_;
 }
@@ -170,39 +179,31 @@ TOMDef* TObjectModel::lookUp(std::string_view path) const {
 
 namespace {
 
-// Every non-empty name of the comma list is among the attributes.
-template <class Has>
-bool HasAll(const Has& has, const std::string& list) {
-  for (const std::string& name : TStrUtil::Split(",", list))
-    if (!name.empty() && !has(name)) return false;
-  return true;
-}
-
 // The check of CheckAttributes over the names at 0 .. count-1 and a test of
 // whether a name is among them.
 template <class NameAt, class Has>
 std::unique_ptr<TRC> CheckNames(int count, const NameAt& nameAt, const Has& has, const TOMDef* def) {
   if (!def) return std::make_unique<TRC>(RC_NO_DEFINITION, "*FATAL*");
   for (int i = 0; i < count; ++i) {
-    const std::string& name = nameAt(i);
+    const std::string_view name = nameAt(i);
     if (!def->AllowsAttribute(name))
-      return std::make_unique<TRC>(RC_INVALID_ATTRIBUTE, Format("Invalid Attribute \"%s\" detected.", name));
+      return std::make_unique<TRC>(RC_INVALID_ATTRIBUTE,
+                                   Format("Invalid Attribute \"%s\" detected.", std::string(name)));
   }
-  const std::string& required = def->Traits().ReqAttrs;
-  if (required.empty()) return nullptr;
-  bool complete = false;
-  if (required[0] == '(') {
-    TItemParserEx groups(required, ',', false);
-    while (!complete && !groups.Eof()) {
-      const std::string group = groups.Next();
-      if (!group.empty()) complete = HasAll(has, StripEnds(group));
-    }
-  } else {
-    complete = HasAll(has, required);
+  const TOMDefTraits& traits = def->Traits();
+  if (traits.ReqAttrs.empty()) return nullptr;
+  for (const std::vector<std::string>& group : traits.RequiredGroups) {
+    bool all = true;
+    for (const std::string& name : group)
+      if (!name.empty() && !has(name)) {
+        all = false;
+        break;
+      }
+    if (all) return nullptr;
   }
-  if (complete) return nullptr;
-  return std::make_unique<TRC>(RC_MISSING_ATTRIBUTES,
-                               Format("Not all the required Attribute(s) found. Required attr(s): \"%s\"", required));
+  return std::make_unique<TRC>(
+      RC_MISSING_ATTRIBUTES,
+      Format("Not all the required Attribute(s) found. Required attr(s): \"%s\"", traits.ReqAttrs));
 }
 
 }  // namespace
@@ -210,13 +211,13 @@ std::unique_ptr<TRC> CheckNames(int count, const NameAt& nameAt, const Has& has,
 std::unique_ptr<TRC> TObjectModel::CheckAttributes(const TProperty* property, const TOMDef* def) {
   const TOMAttrList& attributes = property->Attributes();
   return CheckNames(
-      attributes.Count(), [&](int i) -> const std::string& { return attributes.GetItem(i)->GetName(); },
+      attributes.Count(), [&](int i) -> std::string_view { return attributes.GetItem(i)->GetName(); },
       [&](const std::string& name) { return attributes.Find(name) != nullptr; }, def);
 }
 
-std::unique_ptr<TRC> TObjectModel::CheckAttributeNames(const std::vector<std::string>& names, const TOMDef* def) {
+std::unique_ptr<TRC> TObjectModel::CheckAttributeNames(const std::vector<std::string_view>& names, const TOMDef* def) {
   return CheckNames(
-      static_cast<int>(names.size()), [&](int i) -> const std::string& { return names[i]; },
+      static_cast<int>(names.size()), [&](int i) { return names[i]; },
       [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); }, def);
 }
 

@@ -44,6 +44,10 @@ struct TOMDefTraits {
   std::vector<int> DefaultAttributes;
   // The names of the "attrs" list, sorted.
   std::vector<std::string> AllowedNames;
+  // The name lists of "reqattrs": its parenthesised groups, or the whole list
+  // as one; a property has the required attributes when it has every name of
+  // one of them.
+  std::vector<std::vector<std::string>> RequiredGroups;
 };
 
 class TOMDef {
@@ -122,7 +126,7 @@ public:
   static std::unique_ptr<TRC> CheckAttributes(const TProperty* property, const TOMDef* def);
   // The same check for a property that would hold attributes of these names,
   // each name once, in the order given.
-  static std::unique_ptr<TRC> CheckAttributeNames(const std::vector<std::string>& names, const TOMDef* def);
+  static std::unique_ptr<TRC> CheckAttributeNames(const std::vector<std::string_view>& names, const TOMDef* def);
   // Adds the definition's attributes that "attrs" allows and the property
   // lacks, as new attributes with the definition's values; while the base
   // definitions are built, "caption" always. A definition without "attrs"

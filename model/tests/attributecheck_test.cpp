@@ -34,6 +34,14 @@ TEST(AttributeCheckTest, AllowedAndRequiredAttributes) {
       {"name,type,caption", "(name,type),(caption)", {"type", "name"}, -1, ""},
       // The allowed list is searched as text: "Name" is not "name".
       {"name", "", {"Name"}, 0, "Invalid Attribute \"Name\" detected."},
+      // Empty names and empty groups ask for nothing.
+      {"name,type", "name,,type", {"type", "name"}, -1, ""},
+      {"name,type", "(),(name)", {}, -1, ""},
+      {"name,type",
+       "(type),(name,,type)",
+       {"name"},
+       2,
+       "Not all the required Attribute(s) found. Required attr(s): \"(type),(name,,type)\""},
       // Whole names only, wherever they stand in the list.
       {"caption,name", "", {"name", "caption"}, -1, ""},
       {",name,", "", {"name"}, -1, ""},
