@@ -171,7 +171,7 @@ std::string AttrValue(const TAttrPairs& attrs, std::string_view name) {
 // so those few are checked on a property made for the purpose.
 std::unique_ptr<TRC> CheckTagAttributes(const TAttrPairs& attrs, std::initializer_list<std::string_view> skip,
                                         TOMDef* def) {
-  std::vector<std::string> names;
+  std::vector<std::string_view> names;
   names.reserve(attrs.size());
   bool blank = false;
   for (const auto& a : attrs) {
@@ -668,7 +668,7 @@ void TElementLoader::StartElementTag(const std::string& tag, const TAttrPairs& a
     if (!inherited) inherited = FindLiveInBases(container, tag);
   }
   if (def && !inherited)
-    StartNewElement(tag, attrs, def, id);
+    StartNewElement(tag, tagKind, attrs, def, id);
   else
     StartInheritedElement(tag, attrs, inherited, id);
 }
@@ -684,9 +684,9 @@ void TElementLoader::PushElementFrame(TBaseElement* element, const std::string& 
   elementExpected_ = false;
 }
 
-void TElementLoader::StartNewElement(const std::string& tag, const TAttrPairs& attrs, TOMDef* def, std::uint32_t id) {
+void TElementLoader::StartNewElement(const std::string& tag, int kind, const TAttrPairs& attrs, TOMDef* def,
+                                     std::uint32_t id) {
   const bool root = !rootDone_;
-  const int kind = ElementKindFromName(tag);
   const bool isPage = kind == 2 || kind == 3;
   TBaseElement* container = root ? nullptr : CurrentElement();
   const TFrame* containerFrame = root ? nullptr : InnermostElementFrame();
@@ -1125,7 +1125,7 @@ void TElementLoader::EndProperty(TFrame& frame, const std::string& tag, TPropert
   std::string value = ValueOf(prop, def, characters, cdata, comment);
   if (!isElement && frame.Rule)
     value = ConvertPropertyValue(*frame.Rule, prop, value, fileName_, parser_ ? parser_->Line() : 0);
-  value = ReplaceSecurityTexts(value);
+  value = ReplaceSecurityTexts(std::move(value));
 
   if (StartsWithText(restrRules_, "*")) {
     if (tag == "restr"sv && frame.UnderElement) {

@@ -131,7 +131,8 @@ private:
   void ProcessingInstruction(const std::string& target, const std::string& data);
 
   void StartElementTag(const std::string& tag, const TAttrPairs& attrs);
-  void StartNewElement(const std::string& tag, const TAttrPairs& attrs, TOMDef* def, std::uint32_t id);
+  // Kind: the element kind that the tag names.
+  void StartNewElement(const std::string& tag, int kind, const TAttrPairs& attrs, TOMDef* def, std::uint32_t id);
   void StartInheritedElement(const std::string& tag, const TAttrPairs& attrs, TBaseElement* inherited,
                              std::uint32_t id);
   void StartPropertyTag(std::string& tag, const TAttrPairs& attrs, bool& accumulate, std::string& jumpStart,
