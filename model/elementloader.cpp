@@ -104,19 +104,19 @@ std::string WithoutExt(const std::string& path) {
   return path.substr(0, path.size() - ext.size());
 }
 
-std::string JoinPath(const std::string& path, const std::string& name) {
-  if (path.empty()) return name;
+std::string JoinPath(std::string_view path, std::string_view name) {
   std::string joined;
+  if (path.empty()) return joined.assign(name);
   joined.reserve(path.size() + 1 + name.size());
-  joined.append(path).append(1, '.').append(name);
+  joined.append(path).append(".", 1).append(name);
   return joined;
 }
 
 // The definition path of a property: "." + type + "." + tag path.
-std::string DefinitionPath(const std::string& type, const std::string& tagPath) {
+std::string DefinitionPath(std::string_view type, std::string_view tagPath) {
   std::string path;
   path.reserve(type.size() + tagPath.size() + 2);
-  path.append(1, '.').append(type).append(1, '.').append(tagPath);
+  path.append(".", 1).append(type).append(".", 1).append(tagPath);
   return path;
 }
 
@@ -895,14 +895,15 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
   const bool parentIsProperty = parentFrame.Kind == TFrameKind::Property;
   const bool underElement = parentFrame.Kind == TFrameKind::Element;
   // References into the frames: nothing below pushes a frame before the last use.
-  const std::string& parentTagPath = parentIsProperty ? parentFrame.TagPath : kNoText;
-  const std::string& parentNamePath = parentIsProperty ? parentFrame.NamePath : kNoText;
+  const std::string_view parentTagPath = parentIsProperty ? parentFrame.TagPath() : std::string_view();
+  const std::string_view parentNamePath = parentIsProperty ? parentFrame.NamePathOrTags() : std::string_view();
   const TFrame* elementFrame = InnermostElementFrame();
   TBaseElement* element = elementFrame ? NodeCast<TBaseElement>(elementFrame->Node) : nullptr;
   const std::string& type = elementFrame ? elementFrame->Type : kNoText;
 
   if (tag == "elements"sv) {
-    TOMDef* def = FindElementDefinition("." + type + "." + JoinPath(parentTagPath, tag));
+    TOMDef* def =
+        FindElementDefinition(parentIsProperty ? parentFrame.DefPath + ".elements" : DefinitionPath(type, tag));
     if (std::unique_ptr<TRC> rc = CheckTagAttributes(attrs, {}, def)) {
       Log(rc->Message, 3);
       return;
@@ -953,15 +954,30 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
       }
     }
   }
-  std::string tagPath = JoinPath(parentTagPath, tag);
-  std::string namePath = JoinPath(parentNamePath, nameAttr.empty() ? tag : nameAttr);
+  // The definition path holds the tag path: ".type.tag.path". The name path is
+  // kept apart only where a name differs from its tag.
+  std::string defPath;
+  size_t tagAt = 0;
+  if (parentIsProperty) {
+    defPath.reserve(parentFrame.DefPath.size() + 1 + tag.size());
+    defPath.append(parentFrame.DefPath).append(".", 1).append(tag);
+    tagAt = parentFrame.TagAt;
+  } else {
+    defPath = DefinitionPath(type, tag);
+    tagAt = type.size() + 2;
+  }
+  const std::string_view tagPath = std::string_view(defPath).substr(tagAt);
+  const std::string& nameStep = nameAttr.empty() ? tag : nameAttr;
+  std::string namePath;
+  if (nameStep != tag || (parentIsProperty && !parentFrame.NamePath.empty()))
+    namePath = JoinPath(parentNamePath, nameStep);
   if (tagPath == "align"sv && (type == "listbox"sv || type == "combobox"sv)) return;
 
-  TOMDef* def = FindElementDefinition(DefinitionPath(type, tagPath));
+  TOMDef* def = FindElementDefinition(defPath);
   TProperty* templ = nullptr;
-  if (def && IsTemplateDef(def)) templ = FindInBaseChain(element, namePath);
+  if (def && IsTemplateDef(def)) templ = FindInBaseChain(element, namePath.empty() ? std::string(tagPath) : namePath);
   if (!def) {
-    templ = FindInBaseChain(element, tagPath);
+    templ = FindInBaseChain(element, std::string(tagPath));
     if (templ) {
       def = templ->GetDefinition();
     } else {
@@ -982,7 +998,7 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
       if (!temp) return;
       temp->SetAttr("rules", "hid,temp");
       temp->SetDefinitionRaw(FindElementDefinition(".dummy.prop"));
-      PushPropertyFrame(temp, std::move(tagPath), std::move(namePath), nullptr, nullptr, nullptr, underElement);
+      PushPropertyFrame(temp, std::move(defPath), tagAt, std::move(namePath), nullptr, nullptr, nullptr, underElement);
       return;
     }
   }
@@ -1043,7 +1059,7 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
     jumpEnd = prop->GetName() + "-end";
   }
   if (rulesConversion_ && underElement && tag == "restr"sv) restrRules_ = "*";
-  PushPropertyFrame(prop, std::move(tagPath), std::move(namePath), def, templ, rule, underElement);
+  PushPropertyFrame(prop, std::move(defPath), tagAt, std::move(namePath), def, templ, rule, underElement);
   if (traits && !traits->SubPropName.empty()) {
     frames_.back().StartedList = true;
     savedLists_.push_back(std::move(list_));
@@ -1055,12 +1071,13 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
   }
 }
 
-void TElementLoader::PushPropertyFrame(TProperty* prop, std::string tagPath, std::string namePath, TOMDef* def,
-                                       TProperty* templ, const TPropConvDef* rule, bool underElement) {
+void TElementLoader::PushPropertyFrame(TProperty* prop, std::string defPath, size_t tagAt, std::string namePath,
+                                       TOMDef* def, TProperty* templ, const TPropConvDef* rule, bool underElement) {
   TFrame& frame = frames_.emplace_back();
   frame.Kind = TFrameKind::Property;
   frame.Node = prop;
-  frame.TagPath = std::move(tagPath);
+  frame.DefPath = std::move(defPath);
+  frame.TagAt = tagAt;
   frame.NamePath = std::move(namePath);
   frame.Def = def;
   frame.Template = templ;

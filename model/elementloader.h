@@ -21,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -110,9 +111,15 @@ private:
     TProperty* Pending = nullptr;  // a property that a maintenance rule moved here
     TOMDef* Def = nullptr;
     TProperty* Template = nullptr;
-    std::string Type;      // element frames: the kind name that property definitions are looked up under
-    std::string TagPath;   // property frames: tags from the element down ("font.size")
-    std::string NamePath;  // property frames: property names from the element down
+    std::string Type;  // element frames: the kind name that property definitions are looked up under
+    // Property frames: the definition path (".button.font.size"), the tags
+    // from the element down within it from TagAt on ("font.size"), and the
+    // property names from the element down where they differ from the tags.
+    std::string DefPath;
+    size_t TagAt = 0;
+    std::string NamePath;
+    std::string_view TagPath() const { return std::string_view(DefPath).substr(TagAt); }
+    std::string_view NamePathOrTags() const { return NamePath.empty() ? TagPath() : std::string_view(NamePath); }
   };
 
   void Init(TElementLoader* parent, TBaseElement* root, int expectedKind, bool useCache, const std::string& variant,
@@ -138,8 +145,8 @@ private:
   void StartPropertyTag(std::string& tag, const TAttrPairs& attrs, bool& accumulate, std::string& jumpStart,
                         std::string& jumpEnd);
   void PushElementFrame(TBaseElement* element, const std::string& type, TOMDef* def);
-  void PushPropertyFrame(TProperty* prop, std::string tagPath, std::string namePath, TOMDef* def, TProperty* templ,
-                         const TPropConvDef* rule, bool underElement);
+  void PushPropertyFrame(TProperty* prop, std::string defPath, size_t tagAt, std::string namePath, TOMDef* def,
+                         TProperty* templ, const TPropConvDef* rule, bool underElement);
   void AttachPageBase(TBaseElement* page, const std::string& basedOn);
   void AttachComponentBase(TBaseElement* element, const std::string& basedOn);
   // A base read by a nested reader and held by the cache; nil when it could not be read.

@@ -234,6 +234,37 @@ TEST_F(ElementLoaderTest, ABaseThatRefersToItselfIsRecursive) {
   EXPECT_EQ(Errors(), std::vector<std::string>{"3 Recursive use of \"" + file + "\"." + At(file, 3)});
 }
 
+// A user-defined property that the base page defines stands on it by its name
+// path, which differs from its tag path ("prop.prop") at every level.
+TEST_F(ElementLoaderTest, UserDefinedPropertiesOfTheBaseAreFoundByTheirNames) {
+  const std::string base =
+      Write("base.qxpa",
+            {"<page>", "<prop name=\"shipping\" type=\"string\">5</prop>",
+             "<prop name=\"box\" type=\"string\"><prop name=\"size\" type=\"integer\">3</prop></prop>", "</page>"});
+  NodePtr<TEPage> page = LoadPage(Write(
+      "p.qxpa", {"<page basedon=\"" + base + "\">", "<prop name=\"shipping\">7</prop>",
+                 "<prop name=\"box\"><prop name=\"size\">4</prop><prop name=\"own\" type=\"string\">x</prop></prop>",
+                 "</page>"}));
+  ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+  ASSERT_NE(page->GetBase(), nullptr);
+  TBaseElement* b = page->GetBase();
+  struct Case {
+    const char* path;
+    const char* value;
+    bool fromBase;
+  };
+  for (const Case& c :
+       {Case{"shipping", "7", true}, Case{"box", "", true}, Case{"box.size", "4", true}, Case{"box.own", "x", false}}) {
+    SCOPED_TRACE(c.path);
+    TProperty* p = page->FindByPath(c.path);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetValue(), c.value);
+    EXPECT_EQ(p->GetTemplateSource(), c.fromBase ? b->FindByPath(c.path) : nullptr);
+    EXPECT_EQ(p->IsUserDefined(), !c.fromBase);
+  }
+  EXPECT_EQ(page->FindByPath("box.size")->GetValueType(), b->FindByPath("box.size")->GetValueType());
+}
+
 TEST_F(ElementLoaderTest, LegacyFormsAreConverted) {
   const std::string comp =
       Write("comp.qxel", {"<panel name=\"Comp\" id=\"00000100\">", "\t<restr>", "\t\t<nd>true</nd>",
