@@ -185,7 +185,9 @@ void TProperty::SetCaption(const std::string& caption) {
 
 TAttribute* TProperty::FindAttributeInherited(const std::string& name) const {
   for (const TProperty* p = this; p; p = p->GetAttributeBase()) {
-    if (TAttribute* a = p->attributes_->Find(name)) return a;
+    // Most properties hold no attributes of their own.
+    if (p->attributes_->Count() > 0)
+      if (TAttribute* a = p->attributes_->Find(name)) return a;
     if (p->GetAttributeBase() == p) break;
   }
   return nullptr;
