@@ -501,8 +501,7 @@ void TElementLoader::SetUpParser() {
 }
 
 void TElementLoader::PushRoot() {
-  TFrame frame;
-  frame.Kind = TFrameKind::Base;
+  TOMNode* node = nullptr;
   if (expectedKind_ != 0) {
     TBaseElement* root = rootGiven_;
     if (!root) {
@@ -510,12 +509,14 @@ void TElementLoader::PushRoot() {
       root = created_.get();
     }
     root->SetFileName(fileName_);
-    frame.Node = root;
+    node = root;
   } else {
     scratchBase_ = MakeNode<TBaseElement>();
-    frame.Node = scratchBase_.get();
+    node = scratchBase_.get();
   }
-  frames_.push_back(std::move(frame));
+  TFrame& frame = frames_.Push();
+  frame.Kind = TFrameKind::Base;
+  frame.Node = node;
   elementExpected_ = true;
   wizardCancelled_ = false;
 }
@@ -566,7 +567,7 @@ void TElementLoader::LogException(const std::exception& e) {
 }
 
 void TElementLoader::PushSkip() {
-  frames_.push_back(TFrame{});
+  frames_.Push();
 }
 
 TOMNode* TElementLoader::Top() const {
@@ -620,7 +621,7 @@ void TElementLoader::StartElement(std::string& tag, TESAXAttributes& attributes,
     LogException(e);
     while (frames_.size() > depth) {
       if (frames_.back().StartedList) savedLists_.pop_back();
-      frames_.pop_back();
+      frames_.Pop();
     }
     elementExpected_ = expected;
     accumulate = false;
@@ -674,12 +675,11 @@ void TElementLoader::StartElementTag(const std::string& tag, const TAttrPairs& a
 }
 
 void TElementLoader::PushElementFrame(TBaseElement* element, const std::string& type, TOMDef* def) {
-  TFrame frame;
+  TFrame& frame = frames_.Push();
   frame.Kind = TFrameKind::Element;
   frame.Node = element;
   frame.Type = type;
   frame.Def = def;
-  frames_.push_back(std::move(frame));
   rootDone_ = true;
   elementExpected_ = false;
 }
@@ -886,10 +886,9 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
   if (!current) return;
   const TFrame& parentFrame = frames_.back();
   if (!list_.Tag.empty() && tag == list_.Tag) {
-    TFrame item;
+    TFrame& item = frames_.Push();
     item.Kind = TFrameKind::ListItem;
     item.Node = current;
-    frames_.push_back(std::move(item));
     return;
   }
   const bool parentIsProperty = parentFrame.Kind == TFrameKind::Property;
@@ -908,10 +907,9 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
       Log(rc->Message, 3);
       return;
     }
-    TFrame frame;
+    TFrame& frame = frames_.Push();
     frame.Kind = TFrameKind::Elements;
     frame.Node = current;
-    frames_.push_back(std::move(frame));
     elementExpected_ = true;
     return;
   }
@@ -937,10 +935,9 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
         if (!moved) return;
         moved->SetDefinition(FindElementDefinition(".dummy.prop"));
         for (const auto& [n, v] : *xmlAttrs) moved->SetAttr(n, v);
-        TFrame frame;
+        TFrame& frame = frames_.Push();
         frame.Pending = moved;
         frame.Rule = rule;
-        frames_.push_back(std::move(frame));
         return;
       }
       if (!nameAttr.empty()) {
@@ -956,14 +953,15 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
   }
   // The definition path holds the tag path: ".type.tag.path". The name path is
   // kept apart only where a name differs from its tag.
-  std::string defPath;
+  std::string& defPath = pathText_;
+  defPath.clear();
   size_t tagAt = 0;
   if (parentIsProperty) {
     defPath.reserve(parentFrame.DefPath.size() + 1 + tag.size());
     defPath.append(parentFrame.DefPath).append(".", 1).append(tag);
     tagAt = parentFrame.TagAt;
   } else {
-    defPath = DefinitionPath(type, tag);
+    defPath.append(".", 1).append(type).append(".", 1).append(tag);
     tagAt = type.size() + 2;
   }
   const std::string_view tagPath = std::string_view(defPath).substr(tagAt);
@@ -998,7 +996,7 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
       if (!temp) return;
       temp->SetAttr("rules", "hid,temp");
       temp->SetDefinitionRaw(FindElementDefinition(".dummy.prop"));
-      PushPropertyFrame(temp, std::move(defPath), tagAt, std::move(namePath), nullptr, nullptr, nullptr, underElement);
+      PushPropertyFrame(temp, defPath, tagAt, std::move(namePath), nullptr, nullptr, nullptr, underElement);
       return;
     }
   }
@@ -1047,19 +1045,20 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
     }
   }
   const TOMDefTraits* traits = def ? &def->Traits() : nullptr;
+  // Both come empty; most definitions leave them so.
   if (traits) {
     accumulate = traits->Accumulate;
-    jumpStart = traits->JumpStart;
-    jumpEnd = traits->JumpEnd;
+    if (!traits->JumpStart.empty()) jumpStart = traits->JumpStart;
+    if (!traits->JumpEnd.empty()) jumpEnd = traits->JumpEnd;
   }
-  std::string valueType = prop->GetAttr(kValueTypeAttr);
-  if (valueType.empty() && traits) valueType = traits->ValueType;
+  const std::string ownValueType = prop->GetAttr(kValueTypeAttr);
+  const std::string& valueType = ownValueType.empty() && traits ? traits->ValueType : ownValueType;
   if (SameText(TrimmedView(valueType), "begin-end")) {
     jumpStart = prop->GetName() + "-begin";
     jumpEnd = prop->GetName() + "-end";
   }
   if (rulesConversion_ && underElement && tag == "restr"sv) restrRules_ = "*";
-  PushPropertyFrame(prop, std::move(defPath), tagAt, std::move(namePath), def, templ, rule, underElement);
+  PushPropertyFrame(prop, defPath, tagAt, std::move(namePath), def, templ, rule, underElement);
   if (traits && !traits->SubPropName.empty()) {
     frames_.back().StartedList = true;
     savedLists_.push_back(std::move(list_));
@@ -1071,12 +1070,13 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
   }
 }
 
-void TElementLoader::PushPropertyFrame(TProperty* prop, std::string defPath, size_t tagAt, std::string namePath,
+void TElementLoader::PushPropertyFrame(TProperty* prop, std::string& defPath, size_t tagAt, std::string namePath,
                                        TOMDef* def, TProperty* templ, const TPropConvDef* rule, bool underElement) {
-  TFrame& frame = frames_.emplace_back();
+  TFrame& frame = frames_.Push();
   frame.Kind = TFrameKind::Property;
   frame.Node = prop;
-  frame.DefPath = std::move(defPath);
+  // Swapped, so that the frame's old text serves the next path to be built.
+  frame.DefPath.swap(defPath);
   frame.TagAt = tagAt;
   frame.NamePath = std::move(namePath);
   frame.Def = def;
@@ -1116,7 +1116,7 @@ void TElementLoader::EndElement(const std::string& tag, const std::string& chara
     LogException(e);
   }
   const bool startedList = frame.StartedList;
-  frames_.pop_back();
+  frames_.Pop();
   if (startedList) {
     list_ = std::move(savedLists_.back());
     savedLists_.pop_back();
@@ -1125,8 +1125,8 @@ void TElementLoader::EndElement(const std::string& tag, const std::string& chara
 
 std::string TElementLoader::ValueOf(TProperty* prop, TOMDef* def, const std::string& characters,
                                     const std::string& cdata, const std::string& comment) const {
-  std::string valueType = prop ? prop->GetAttr(kValueTypeAttr) : std::string();
-  if (valueType.empty() && def) valueType = def->Traits().ValueType;
+  const std::string ownValueType = prop ? prop->GetAttr(kValueTypeAttr) : std::string();
+  const std::string& valueType = ownValueType.empty() && def ? def->Traits().ValueType : ownValueType;
   const std::string_view trimmed = TrimmedView(valueType);
   if (SameText(trimmed, "chars")) return UnescapeSpaces(characters);
   if (SameText(trimmed, "comment")) return comment;

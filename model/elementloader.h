@@ -15,9 +15,11 @@
 // " File "<name>" Line "<n>"." appended, the offending subtree is skipped and
 // the rest is read. The caller tests the event log: above 2 the load failed.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -118,8 +120,56 @@ private:
     std::string DefPath;
     size_t TagAt = 0;
     std::string NamePath;
+    // As a new frame is, but the room of the texts (every field above).
+    void Reset() {
+      Kind = TFrameKind::Skip;
+      PushedPageScope = StartedList = UnderElement = false;
+      Node = nullptr;
+      PageScope = nullptr;
+      Rule = nullptr;
+      Pending = nullptr;
+      Def = nullptr;
+      Template = nullptr;
+      Type.clear();
+      DefPath.clear();
+      TagAt = 0;
+      NamePath.clear();
+    }
     std::string_view TagPath() const { return std::string_view(DefPath).substr(TagAt); }
     std::string_view NamePathOrTags() const { return NamePath.empty() ? TagPath() : std::string_view(NamePath); }
+  };
+  // The open frames. A frame taken off keeps its place, and its texts their
+  // room, for the next one: a page pushes and pops one for every tag.
+  class TFrameStack {
+  public:
+    // A frame as a new one is, on top.
+    TFrame& Push() {
+      if (size_ == slots_.size()) {
+        slots_.emplace_back();
+        return slots_[size_++];
+      }
+      TFrame& frame = slots_[size_++];
+      frame.Reset();
+      return frame;
+    }
+    void Pop() { --size_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    TFrame& back() { return slots_[size_ - 1]; }
+    const TFrame& back() const { return slots_[size_ - 1]; }
+    TFrame& front() { return slots_.front(); }
+    std::vector<TFrame>::iterator begin() { return slots_.begin(); }
+    std::vector<TFrame>::iterator end() { return slots_.begin() + static_cast<std::ptrdiff_t>(size_); }
+    std::vector<TFrame>::const_iterator begin() const { return slots_.begin(); }
+    std::vector<TFrame>::const_iterator end() const { return slots_.begin() + static_cast<std::ptrdiff_t>(size_); }
+    auto rbegin() { return std::make_reverse_iterator(end()); }
+    auto rend() { return std::make_reverse_iterator(begin()); }
+    auto rbegin() const { return std::make_reverse_iterator(end()); }
+    auto rend() const { return std::make_reverse_iterator(begin()); }
+
+  private:
+    std::vector<TFrame> slots_;
+    size_t size_ = 0;
   };
 
   void Init(TElementLoader* parent, TBaseElement* root, int expectedKind, bool useCache, const std::string& variant,
@@ -145,7 +195,8 @@ private:
   void StartPropertyTag(std::string& tag, const TAttrPairs& attrs, bool& accumulate, std::string& jumpStart,
                         std::string& jumpEnd);
   void PushElementFrame(TBaseElement* element, const std::string& type, TOMDef* def);
-  void PushPropertyFrame(TProperty* prop, std::string defPath, size_t tagAt, std::string namePath, TOMDef* def,
+  // Takes the text of DefPath and leaves another in its place.
+  void PushPropertyFrame(TProperty* prop, std::string& defPath, size_t tagAt, std::string namePath, TOMDef* def,
                          TProperty* templ, const TPropConvDef* rule, bool underElement);
   void AttachPageBase(TBaseElement* page, const std::string& basedOn);
   void AttachComponentBase(TBaseElement* element, const std::string& basedOn);
@@ -178,7 +229,9 @@ private:
   std::string resolved_;
   std::unique_ptr<TQXAXParser> parser_;
   int expectedKind_ = 0;
-  std::vector<TFrame> frames_;
+  TFrameStack frames_;
+  // Where the definition path of the next property is built.
+  std::string pathText_;
   // The start tag being read: its name and attributes, kept from tag to tag.
   std::string tag_;
   TAttrPairs tagAttrs_;
