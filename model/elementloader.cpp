@@ -274,14 +274,13 @@ std::string TrimListText(std::string text) {
   return text;
 }
 
-std::string ReplaceSecurityTexts(std::string value) {
-  if (value.find("vessar_security_") == std::string::npos) return value;
+void ReplaceSecurityTexts(std::string& value) {
+  if (value.find("vessar_security_") == std::string::npos) return;
   for (const auto& [from, to] : kSecurityTexts) {
     const std::string f = from;
     for (size_t at = value.find(f); at != std::string::npos; at = value.find(f, at + std::string(to).size()))
       value.replace(at, f.size(), to);
   }
-  return value;
 }
 
 // "2." becomes the option text that begins with "2.".
@@ -1098,10 +1097,11 @@ void TElementLoader::EndElement(const std::string& tag, const std::string& chara
       case TFrameKind::Element: elementExpected_ = true; break;
       case TFrameKind::Elements: elementExpected_ = false; break;
       case TFrameKind::ListItem: {
-        std::string item = ValueOf(nullptr, nullptr, characters, cdata, comment);
+        std::string item;
+        ValueOf(nullptr, nullptr, characters, cdata, comment, item);
         if (list_.Align && version_ < 110 && item.size() >= 2 && item.front() == '.' && item.back() == '.')
           item = item.substr(1, item.size() - 2);
-        list_.Items.push_back(item);
+        list_.Items.push_back(std::move(item));
         break;
       }
       case TFrameKind::Property:
@@ -1123,26 +1123,40 @@ void TElementLoader::EndElement(const std::string& tag, const std::string& chara
   }
 }
 
-std::string TElementLoader::ValueOf(TProperty* prop, TOMDef* def, const std::string& characters,
-                                    const std::string& cdata, const std::string& comment) const {
+void TElementLoader::ValueOf(TProperty* prop, TOMDef* def, const std::string& characters, const std::string& cdata,
+                             const std::string& comment, std::string& value) const {
+  // Text without an entity stays as it is: no new text is made for it.
+  const auto unescaped = [&value](const std::string& text) {
+    if (text.find('&') == std::string::npos)
+      value.assign(text);
+    else
+      value = UnescapeSpaces(text);
+  };
   const std::string ownValueType = prop ? prop->GetAttr(kValueTypeAttr) : std::string();
   const std::string& valueType = ownValueType.empty() && def ? def->Traits().ValueType : ownValueType;
   const std::string_view trimmed = TrimmedView(valueType);
-  if (SameText(trimmed, "chars")) return UnescapeSpaces(characters);
-  if (SameText(trimmed, "comment")) return comment;
-  if (!IsBlank(characters)) return UnescapeSpaces(characters);
-  if (!IsBlank(cdata)) return cdata;
-  return characters;
+  if (SameText(trimmed, "chars"))
+    unescaped(characters);
+  else if (SameText(trimmed, "comment"))
+    value.assign(comment);
+  else if (!IsBlank(characters))
+    unescaped(characters);
+  else if (!IsBlank(cdata))
+    value.assign(cdata);
+  else
+    value.assign(characters);
 }
 
 void TElementLoader::EndProperty(TFrame& frame, const std::string& tag, TProperty* prop, const std::string& characters,
                                  bool accumulated, const std::string& cdata, const std::string& comment) {
   const bool isElement = IsElementKind(prop->GetKind());
   TOMDef* def = frame.Def ? frame.Def : prop->GetDefinition();
-  std::string value = ValueOf(prop, def, characters, cdata, comment);
+  // Built in a text that keeps its room from property to property.
+  std::string& value = valueText_;
+  ValueOf(prop, def, characters, cdata, comment, value);
   if (!isElement && frame.Rule)
     value = ConvertPropertyValue(*frame.Rule, prop, value, fileName_, parser_ ? parser_->Line() : 0);
-  value = ReplaceSecurityTexts(std::move(value));
+  ReplaceSecurityTexts(value);
 
   if (StartsWithText(restrRules_, "*")) {
     if (tag == "restr"sv && frame.UnderElement) {

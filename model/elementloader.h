@@ -202,8 +202,9 @@ private:
   void AttachComponentBase(TBaseElement* element, const std::string& basedOn);
   // A base read by a nested reader and held by the cache; nil when it could not be read.
   TBaseElement* LoadBase(const std::string& file, int kind, const std::string& variant, bool alternate);
-  std::string ValueOf(TProperty* prop, TOMDef* def, const std::string& characters, const std::string& cdata,
-                      const std::string& comment) const;
+  // The value the text of a property's tag gives, into Value.
+  void ValueOf(TProperty* prop, TOMDef* def, const std::string& characters, const std::string& cdata,
+               const std::string& comment, std::string& value) const;
   void EndProperty(TFrame& frame, const std::string& tag, TProperty* prop, const std::string& characters,
                    bool accumulated, const std::string& cdata, const std::string& comment);
 
@@ -232,6 +233,8 @@ private:
   TFrameStack frames_;
   // Where the definition path of the next property is built.
   std::string pathText_;
+  // Where the value of the property that ends is made.
+  std::string valueText_;
   // The start tag being read: its name and attributes, kept from tag to tag.
   std::string tag_;
   TAttrPairs tagAttrs_;
