@@ -632,8 +632,8 @@ void TElementLoader::StartElement(std::string& tag, TESAXAttributes& attributes,
 
 void TElementLoader::StartElementTag(const std::string& tag, const TAttrPairs& attrs) {
   const bool root = !rootDone_;
-  const std::string name = AttrValue(attrs, "name");
-  const std::uint32_t id = HexId(AttrValue(attrs, "id"));
+  const std::string& name = AttrRef(attrs, "name");
+  const std::uint32_t id = HexId(AttrRef(attrs, "id"));
   if (root && expectedKind_ != 0 && ElementKindName(expectedKind_) != tag) {
     Log(Format("The first element \"%s\" is invalid. Expected element is: \"%s\"", tag, ElementKindName(expectedKind_)),
         3);
