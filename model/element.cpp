@@ -82,13 +82,27 @@ std::string WithoutTrailingDigits(std::string text) {
   return text;
 }
 
-// 0 when the text is no hexadecimal number.
-std::uint32_t HexToId(const std::string& text) {
-  const std::string t = Trim(text);
-  if (t.empty() || t.size() > 8) return 0;
-  for (char c : t)
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return 0;
-  return static_cast<std::uint32_t>(std::strtoul(t.c_str(), nullptr, 16));
+// 0 when the text is no hexadecimal number of up to eight digits (blanks around it aside).
+std::uint32_t HexToId(std::string_view text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  if (begin == end || end - begin > 8) return 0;
+  std::uint32_t value = 0;
+  for (size_t i = begin; i < end; ++i) {
+    const char c = text[i];
+    std::uint32_t digit;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<std::uint32_t>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      digit = static_cast<std::uint32_t>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+      digit = static_cast<std::uint32_t>(c - 'A' + 10);
+    else
+      return 0;
+    value = value << 4 | digit;
+  }
+  return value;
 }
 
 [[noreturn]] void RaiseScopeDuplicate(const std::string& name, const std::string& scope) {
@@ -772,8 +786,10 @@ std::uint32_t TBaseElement::GetIdNumber() {
 
 void TBaseElement::SetIdNumber(std::uint32_t id) {
   idNumber_ = id;
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(id));
+  // "%08X" without the formatting machinery: every element read sets its id.
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text(8, '0');
+  for (int i = 7; i >= 0; --i, id >>= 4) text[static_cast<size_t>(i)] = kDigits[id & 0xF];
   SetAttr("id", text);
 }
 

@@ -29,6 +29,8 @@
 
 namespace qx {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 using TAttrPairs = std::vector<std::pair<std::string, std::string>>;
@@ -73,17 +75,49 @@ std::uint32_t HexId(const std::string& text) {
   return value;
 }
 
-bool IsBlank(std::string_view text) {
-  return Trim(text).empty();
+// Blanks as Trim cuts them: the space and every control character.
+bool IsBlankChar(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
 }
+
+bool IsBlank(std::string_view text) {
+  for (const char c : text)
+    if (!IsBlankChar(c)) return false;
+  return true;
+}
+
+// What Trim leaves of a text, without a copy.
+std::string_view TrimmedView(std::string_view text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && IsBlankChar(text[begin])) ++begin;
+  while (end > begin && IsBlankChar(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+const std::string kNoText;
+// Attribute names asked for every property read.
+const std::string kValueTypeAttr = "valuetype";
+const std::string kSaveIndentsAttr = "saveindents";
 
 std::string WithoutExt(const std::string& path) {
   const std::string ext = ExtractFileExt(path);
   return path.substr(0, path.size() - ext.size());
 }
 
-std::string JoinPath(const std::string& path, const std::string& name) {
-  return path.empty() ? name : path + "." + name;
+std::string JoinPath(std::string_view path, std::string_view name) {
+  std::string joined;
+  if (path.empty()) return joined.assign(name);
+  joined.reserve(path.size() + 1 + name.size());
+  joined.append(path).append(".", 1).append(name);
+  return joined;
+}
+
+// The definition path of a property: "." + type + "." + tag path.
+std::string DefinitionPath(std::string_view type, std::string_view tagPath) {
+  std::string path;
+  path.reserve(type.size() + tagPath.size() + 2);
+  path.append(".", 1).append(type).append(".", 1).append(tagPath);
+  return path;
 }
 
 // The absolute path of a file name; empty when it names no place.
@@ -113,7 +147,7 @@ std::int64_t FileAge(const std::string& absolute) {
 }
 
 bool IsTemplateDef(const TOMDef* def) {
-  return def && SameText(Trim(def->GetAttribute("istemplate")), "true");
+  return def && def->Traits().Template;
 }
 
 TOMDef* FindElementDefinition(const std::string& path) {
@@ -121,13 +155,38 @@ TOMDef* FindElementDefinition(const std::string& path) {
   return model ? model->FindDefinition(path) : nullptr;
 }
 
-std::string AttrValue(const TAttrPairs& attrs, const std::string& name) {
+const std::string& AttrRef(const TAttrPairs& attrs, std::string_view name) {
   for (const auto& [n, v] : attrs)
     if (SameText(n, name)) return v;
-  return {};
+  return kNoText;
 }
 
-bool HasAttr(const TAttrPairs& attrs, const std::string& name) {
+std::string AttrValue(const TAttrPairs& attrs, std::string_view name) {
+  return AttrRef(attrs, name);
+}
+
+// The attribute check of a definition for a property that would take these
+// attributes (but those named in Skip), as a fresh property's attribute list
+// would hold them: each name once. A blank name would be made unique there,
+// so those few are checked on a property made for the purpose.
+std::unique_ptr<TRC> CheckTagAttributes(const TAttrPairs& attrs, std::initializer_list<std::string_view> skip,
+                                        TOMDef* def) {
+  std::vector<std::string_view> names;
+  names.reserve(attrs.size());
+  bool blank = false;
+  for (const auto& a : attrs) {
+    if (std::find(skip.begin(), skip.end(), a.first) != skip.end()) continue;
+    if (IsBlank(a.first)) blank = true;
+    if (std::find(names.begin(), names.end(), a.first) == names.end()) names.push_back(a.first);
+  }
+  if (!blank) return TObjectModel::CheckAttributeNames(names, def);
+  NodePtr<TProperty> scratch = MakeNode<TProperty>();
+  for (const auto& [n, v] : attrs)
+    if (std::find(skip.begin(), skip.end(), n) == skip.end()) scratch->Attributes().SetValue(n, v);
+  return TObjectModel::CheckAttributes(scratch.get(), def);
+}
+
+bool HasAttr(const TAttrPairs& attrs, std::string_view name) {
   for (const auto& a : attrs)
     if (SameText(a.first, name)) return true;
   return false;
@@ -215,14 +274,13 @@ std::string TrimListText(std::string text) {
   return text;
 }
 
-std::string ReplaceSecurityTexts(std::string value) {
-  if (value.find("vessar_security_") == std::string::npos) return value;
+void ReplaceSecurityTexts(std::string& value) {
+  if (value.find("vessar_security_") == std::string::npos) return;
   for (const auto& [from, to] : kSecurityTexts) {
     const std::string f = from;
     for (size_t at = value.find(f); at != std::string::npos; at = value.find(f, at + std::string(to).size()))
       value.replace(at, f.size(), to);
   }
-  return value;
 }
 
 // "2." becomes the option text that begins with "2.".
@@ -424,7 +482,9 @@ void TElementLoader::SetUpParser() {
   if (useCache_ && DictPool()) parser_->TranslationFileName = fileName_;
   parser_->OnStartElement = [this](std::string_view name, TESAXAttributes& attributes, bool& accumulate,
                                    std::string& jumpStart, std::string& jumpEnd) {
-    StartElement(std::string(name), attributes, accumulate, jumpStart, jumpEnd);
+    // The tag and its attributes go into texts kept from tag to tag.
+    tag_.assign(name);
+    StartElement(tag_, attributes, accumulate, jumpStart, jumpEnd);
   };
   parser_->OnEndElementData = [this](const std::string& name, const std::string& characters, bool accumulated,
                                      const std::string& cdata, const std::string& comment) {
@@ -440,8 +500,7 @@ void TElementLoader::SetUpParser() {
 }
 
 void TElementLoader::PushRoot() {
-  TFrame frame;
-  frame.Kind = TFrameKind::Base;
+  TOMNode* node = nullptr;
   if (expectedKind_ != 0) {
     TBaseElement* root = rootGiven_;
     if (!root) {
@@ -449,12 +508,14 @@ void TElementLoader::PushRoot() {
       root = created_.get();
     }
     root->SetFileName(fileName_);
-    frame.Node = root;
+    node = root;
   } else {
     scratchBase_ = MakeNode<TBaseElement>();
-    frame.Node = scratchBase_.get();
+    node = scratchBase_.get();
   }
-  frames_.push_back(std::move(frame));
+  TFrame& frame = frames_.Push();
+  frame.Kind = TFrameKind::Base;
+  frame.Node = node;
   elementExpected_ = true;
   wizardCancelled_ = false;
 }
@@ -505,7 +566,7 @@ void TElementLoader::LogException(const std::exception& e) {
 }
 
 void TElementLoader::PushSkip() {
-  frames_.push_back(TFrame{});
+  frames_.Push();
 }
 
 TOMNode* TElementLoader::Top() const {
@@ -532,7 +593,7 @@ TBaseElement* TElementLoader::CurrentPageScope() const {
 
 // --- start of an element -----------------------------------------------------------------------
 
-void TElementLoader::StartElement(const std::string& tag, TESAXAttributes& attributes, bool& accumulate,
+void TElementLoader::StartElement(std::string& tag, TESAXAttributes& attributes, bool& accumulate,
                                   std::string& jumpStart, std::string& jumpEnd) {
   accumulate = false;
   jumpStart.clear();
@@ -541,8 +602,12 @@ void TElementLoader::StartElement(const std::string& tag, TESAXAttributes& attri
     PushSkip();
     return;
   }
-  TAttrPairs attrs;
-  for (int i = 0; i < attributes.Count(); ++i) attrs.emplace_back(attributes.GetName(i), attributes.GetValue(i));
+  TAttrPairs& attrs = tagAttrs_;
+  attrs.resize(static_cast<size_t>(attributes.Count()));
+  for (int i = 0; i < attributes.Count(); ++i) {
+    attrs[i].first.assign(attributes.GetName(i));
+    attrs[i].second.assign(attributes.GetValue(i));
+  }
   const size_t depth = frames_.size();
   const bool expected = elementExpected_;
   try {
@@ -553,7 +618,10 @@ void TElementLoader::StartElement(const std::string& tag, TESAXAttributes& attri
   } catch (const std::exception& e) {
     // The model refused what the file asks for; that subtree is left out.
     LogException(e);
-    while (frames_.size() > depth) frames_.pop_back();
+    while (frames_.size() > depth) {
+      if (frames_.back().StartedList) savedLists_.pop_back();
+      frames_.Pop();
+    }
     elementExpected_ = expected;
     accumulate = false;
     jumpStart.clear();
@@ -564,8 +632,8 @@ void TElementLoader::StartElement(const std::string& tag, TESAXAttributes& attri
 
 void TElementLoader::StartElementTag(const std::string& tag, const TAttrPairs& attrs) {
   const bool root = !rootDone_;
-  const std::string name = AttrValue(attrs, "name");
-  const std::uint32_t id = HexId(AttrValue(attrs, "id"));
+  const std::string& name = AttrRef(attrs, "name");
+  const std::uint32_t id = HexId(AttrRef(attrs, "id"));
   if (root && expectedKind_ != 0 && ElementKindName(expectedKind_) != tag) {
     Log(Format("The first element \"%s\" is invalid. Expected element is: \"%s\"", tag, ElementKindName(expectedKind_)),
         3);
@@ -600,33 +668,32 @@ void TElementLoader::StartElementTag(const std::string& tag, const TAttrPairs& a
     if (!inherited) inherited = FindLiveInBases(container, tag);
   }
   if (def && !inherited)
-    StartNewElement(tag, attrs, def, id);
+    StartNewElement(tag, tagKind, attrs, def, id);
   else
     StartInheritedElement(tag, attrs, inherited, id);
 }
 
 void TElementLoader::PushElementFrame(TBaseElement* element, const std::string& type, TOMDef* def) {
-  TFrame frame;
+  TFrame& frame = frames_.Push();
   frame.Kind = TFrameKind::Element;
   frame.Node = element;
   frame.Type = type;
   frame.Def = def;
-  frames_.push_back(std::move(frame));
   rootDone_ = true;
   elementExpected_ = false;
 }
 
-void TElementLoader::StartNewElement(const std::string& tag, const TAttrPairs& attrs, TOMDef* def, std::uint32_t id) {
+void TElementLoader::StartNewElement(const std::string& tag, int kind, const TAttrPairs& attrs, TOMDef* def,
+                                     std::uint32_t id) {
   const bool root = !rootDone_;
-  const int kind = ElementKindFromName(tag);
   const bool isPage = kind == 2 || kind == 3;
   TBaseElement* container = root ? nullptr : CurrentElement();
   const TFrame* containerFrame = root ? nullptr : InnermostElementFrame();
   const std::string containerType = containerFrame ? containerFrame->Type : std::string();
   const std::string name = AttrValue(attrs, "name");
   if (!root) {
-    const bool allowed = !isPage && (tag != "condition" || containerType == "condpanel") && !containerType.empty() &&
-                         kContainerTypes.find(containerType) != std::string_view::npos;
+    const bool allowed = !isPage && (tag != "condition"sv || containerType == "condpanel"sv) &&
+                         !containerType.empty() && kContainerTypes.find(containerType) != std::string_view::npos;
     if (!allowed) {
       Log(Format("\"%s\" is Invalid in \"%s\".", tag, containerType), 3);
       return;
@@ -636,14 +703,9 @@ void TElementLoader::StartNewElement(const std::string& tag, const TAttrPairs& a
       return;
     }
   }
-  {
-    NodePtr<TProperty> scratch = MakeNode<TProperty>();
-    for (const auto& [n, v] : attrs)
-      if (n != "qxcref" && n != "pagetype" && n != "wizard") scratch->Attributes().SetValue(n, v);
-    if (std::unique_ptr<TRC> rc = TObjectModel::CheckAttributes(scratch.get(), def)) {
-      Log(rc->Message, 3);
-      return;
-    }
+  if (std::unique_ptr<TRC> rc = CheckTagAttributes(attrs, {"qxcref", "pagetype", "wizard"}, def)) {
+    Log(rc->Message, 3);
+    return;
   }
   const bool hasName = HasAttr(attrs, "name");
   if (hasName && Trim(name).empty()) {
@@ -671,9 +733,9 @@ void TElementLoader::StartNewElement(const std::string& tag, const TAttrPairs& a
   if (hasName) element->SetName(name);
   if (id != 0) element->SetIdNumber(id);
   for (const auto& [n, v] : attrs) {
-    if (n == "qxcref") continue;
+    if (n == "qxcref"sv) continue;
     if (TAttribute* existing = element->Attributes().Find(n)) {
-      if (n == "caption" || n == "rules") existing->SetValue(v);
+      if (n == "caption"sv || n == "rules"sv) existing->SetValue(v);
     } else {
       element->Attributes().SetValue(n, v);
     }
@@ -793,12 +855,12 @@ void TElementLoader::StartInheritedElement(const std::string& tag, const TAttrPa
   if (element) {
     placeholders_.erase(element);
     for (const auto& [n, v] : attrs)
-      if (n != "name" && n != "qxcref") element->SetAttr(n, v);
+      if (n != "name"sv && n != "qxcref"sv) element->SetAttr(n, v);
     element->SetBase(inherited);
   } else {
     NodePtr<TBaseElement> made = NewOMElement(name, inherited->GetElementType());
     for (const auto& [n, v] : attrs)
-      if (n != "name" && n != "qxcref") made->Attributes().SetValue(n, v);
+      if (n != "name"sv && n != "qxcref"sv) made->Attributes().SetValue(n, v);
     made->SetBase(inherited);
     if (SameText(Trim(AttrValue(attrs, "deleted")), "true")) made->SetDeleted(true);
     element = made.get();
@@ -817,48 +879,49 @@ void TElementLoader::StartInheritedElement(const std::string& tag, const TAttrPa
 
 // --- start of a property -----------------------------------------------------------------------
 
-void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, bool& accumulate,
+void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs, bool& accumulate,
                                       std::string& jumpStart, std::string& jumpEnd) {
   auto* current = NodeCast<TProperty>(Top());
   if (!current) return;
   const TFrame& parentFrame = frames_.back();
   if (!list_.Tag.empty() && tag == list_.Tag) {
-    TFrame item;
+    TFrame& item = frames_.Push();
     item.Kind = TFrameKind::ListItem;
     item.Node = current;
-    frames_.push_back(std::move(item));
     return;
   }
   const bool parentIsProperty = parentFrame.Kind == TFrameKind::Property;
   const bool underElement = parentFrame.Kind == TFrameKind::Element;
-  const std::string parentTagPath = parentIsProperty ? parentFrame.TagPath : std::string();
-  const std::string parentNamePath = parentIsProperty ? parentFrame.NamePath : std::string();
-  TBaseElement* element = CurrentElement();
+  // References into the frames: nothing below pushes a frame before the last use.
+  const std::string_view parentTagPath = parentIsProperty ? parentFrame.TagPath() : std::string_view();
+  const std::string_view parentNamePath = parentIsProperty ? parentFrame.NamePathOrTags() : std::string_view();
   const TFrame* elementFrame = InnermostElementFrame();
-  const std::string type = elementFrame ? elementFrame->Type : std::string();
+  TBaseElement* element = elementFrame ? NodeCast<TBaseElement>(elementFrame->Node) : nullptr;
+  const std::string& type = elementFrame ? elementFrame->Type : kNoText;
 
-  if (tag == "elements") {
-    TOMDef* def = FindElementDefinition("." + type + "." + JoinPath(parentTagPath, tag));
-    NodePtr<TProperty> scratch = MakeNode<TProperty>();
-    scratch->SetName("elements");
-    for (const auto& [n, v] : attrs) scratch->Attributes().SetValue(n, v);
-    if (std::unique_ptr<TRC> rc = TObjectModel::CheckAttributes(scratch.get(), def)) {
+  if (tag == "elements"sv) {
+    TOMDef* def =
+        FindElementDefinition(parentIsProperty ? parentFrame.DefPath + ".elements" : DefinitionPath(type, tag));
+    if (std::unique_ptr<TRC> rc = CheckTagAttributes(attrs, {}, def)) {
       Log(rc->Message, 3);
       return;
     }
-    TFrame frame;
+    TFrame& frame = frames_.Push();
     frame.Kind = TFrameKind::Elements;
     frame.Node = current;
-    frames_.push_back(std::move(frame));
     elementExpected_ = true;
     return;
   }
 
-  tag = MapLegacyPropertyName(tag);
+  if (tag == "buildbreaks"sv || tag == "useqxexec"sv || tag == "nodeencr"sv) tag = MapLegacyPropertyName(tag);
   std::string nameAttr = AttrValue(attrs, "name");
-  TAttrPairs xmlAttrs = attrs;
+  // The attributes as the file gives them, unless a rule renames the property.
+  const TAttrPairs* xmlAttrs = &attrs;
+  TAttrPairs renamedAttrs;
   const TPropConvDef* rule = nullptr;
-  if (TBaseElement* fileBase = NearestFileBase(element)) {
+  // Most libraries hold no property rules: then no base needs to be looked for.
+  TBaseElement* fileBase = LibMaintainer().HasPropConvs() ? NearestFileBase(element) : nullptr;
+  if (fileBase) {
     rule = LibMaintainer().FindPropConv(JoinPath(parentTagPath, nameAttr.empty() ? tag : nameAttr),
                                         Trim(fileBase->GetFileName()));
     if (rule) {
@@ -870,31 +933,48 @@ void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, 
         TProperty* moved = element->FindByPath(target);
         if (!moved) return;
         moved->SetDefinition(FindElementDefinition(".dummy.prop"));
-        for (const auto& [n, v] : xmlAttrs) moved->SetAttr(n, v);
-        TFrame frame;
+        for (const auto& [n, v] : *xmlAttrs) moved->SetAttr(n, v);
+        TFrame& frame = frames_.Push();
         frame.Pending = moved;
         frame.Rule = rule;
-        frames_.push_back(std::move(frame));
         return;
       }
       if (!nameAttr.empty()) {
         nameAttr = target;
-        for (auto& a : xmlAttrs)
+        renamedAttrs = attrs;
+        xmlAttrs = &renamedAttrs;
+        for (auto& a : renamedAttrs)
           if (SameText(a.first, "name")) a.second = target;
       } else {
         tag = target;
       }
     }
   }
-  const std::string tagPath = JoinPath(parentTagPath, tag);
-  const std::string namePath = JoinPath(parentNamePath, nameAttr.empty() ? tag : nameAttr);
-  if (tagPath == "align" && (type == "listbox" || type == "combobox")) return;
+  // The definition path holds the tag path: ".type.tag.path". The name path is
+  // kept apart only where a name differs from its tag.
+  std::string& defPath = pathText_;
+  defPath.clear();
+  size_t tagAt = 0;
+  if (parentIsProperty) {
+    defPath.reserve(parentFrame.DefPath.size() + 1 + tag.size());
+    defPath.append(parentFrame.DefPath).append(".", 1).append(tag);
+    tagAt = parentFrame.TagAt;
+  } else {
+    defPath.append(".", 1).append(type).append(".", 1).append(tag);
+    tagAt = type.size() + 2;
+  }
+  const std::string_view tagPath = std::string_view(defPath).substr(tagAt);
+  const std::string& nameStep = nameAttr.empty() ? tag : nameAttr;
+  std::string namePath;
+  if (nameStep != tag || (parentIsProperty && !parentFrame.NamePath.empty()))
+    namePath = JoinPath(parentNamePath, nameStep);
+  if (tagPath == "align"sv && (type == "listbox"sv || type == "combobox"sv)) return;
 
-  TOMDef* def = FindElementDefinition("." + type + "." + tagPath);
+  TOMDef* def = FindElementDefinition(defPath);
   TProperty* templ = nullptr;
-  if (def && IsTemplateDef(def)) templ = FindInBaseChain(element, namePath);
+  if (def && IsTemplateDef(def)) templ = FindInBaseChain(element, namePath.empty() ? std::string(tagPath) : namePath);
   if (!def) {
-    templ = FindInBaseChain(element, tagPath);
+    templ = FindInBaseChain(element, std::string(tagPath));
     if (templ) {
       def = templ->GetDefinition();
     } else {
@@ -915,14 +995,14 @@ void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, 
       if (!temp) return;
       temp->SetAttr("rules", "hid,temp");
       temp->SetDefinitionRaw(FindElementDefinition(".dummy.prop"));
-      PushPropertyFrame(temp, tagPath, namePath, nullptr, nullptr, nullptr, underElement);
+      PushPropertyFrame(temp, defPath, tagAt, std::move(namePath), nullptr, nullptr, nullptr, underElement);
       return;
     }
   }
 
   TProperty* prop = nullptr;
   if (IsTemplateDef(def) && !templ) {
-    const std::string name = (tag == "prop" || tag == "param" || tag == "item") ? nameAttr : tag;
+    const std::string name = (tag == "prop"sv || tag == "param"sv || tag == "item"sv) ? nameAttr : tag;
     if (Trim(name).empty()) {
       Log("\"name\" attribute is required for \"prop\".", 3);
       return;
@@ -934,72 +1014,74 @@ void TElementLoader::StartPropertyTag(std::string tag, const TAttrPairs& attrs, 
       return;
     }
     prop = current->SubProperties().AddProperty(
-        name, static_cast<std::uint8_t>(PropertyTypeFromName(Trim(AttrValue(attrs, "type")))));
+        name, static_cast<std::uint8_t>(PropertyTypeFromName(TrimmedView(AttrRef(attrs, "type")))));
     if (!prop) return;
     prop->SetUserDefined(true);
   } else {
-    const std::string nameFrom = def ? Trim(def->GetAttribute("namefrom")) : std::string();
-    std::string name = nameAttr;
-    if (name.empty() && !nameFrom.empty()) name = AttrValue(attrs, nameFrom);
-    if (name.empty()) name = tag;
-    prop = current->SubProperties().Find(name);
+    const TOMDefTraits* traits = def ? &def->Traits() : nullptr;
+    const std::string& nameFrom = traits ? traits->NameFrom : kNoText;
+    const std::string* name = &nameAttr;
+    if (name->empty() && !nameFrom.empty()) name = &AttrRef(attrs, nameFrom);
+    if (name->empty()) name = &tag;
+    prop = current->SubProperties().Find(*name);
     if (!prop)
       prop = current->SubProperties().AddProperty(
-          name, static_cast<std::uint8_t>(PropertyTypeFromName(Trim(def ? def->GetAttribute("type") : ""))));
+          *name, static_cast<std::uint8_t>(traits ? traits->TypeCode : PropertyTypeFromName("")));
     if (!prop) return;
-    const std::string valueFrom = def ? Trim(def->GetAttribute("valuefrom")) : std::string();
-    if (!valueFrom.empty()) prop->SetValue(AttrValue(attrs, valueFrom));
+    if (traits && !traits->ValueFrom.empty()) prop->SetValue(AttrValue(attrs, traits->ValueFrom));
   }
   if (def) prop->SetDefinition(def);
   if (templ) {
     prop->SetValueType(templ->GetValueType());
     prop->SetTemplateSource(templ);
-    for (const auto& [n, v] : xmlAttrs) prop->SetAttr(n, v);
+    for (const auto& [n, v] : *xmlAttrs) prop->SetAttr(n, v);
   } else {
     TObjectModel::ApplyDefaultAttributes(prop, def);
-    for (const auto& [n, v] : xmlAttrs) prop->SetAttr(n, v);
+    for (const auto& [n, v] : *xmlAttrs) prop->SetAttr(n, v);
     if (std::unique_ptr<TRC> rc = TObjectModel::CheckAttributes(prop, def)) {
       Log(rc->Message, 3);
       return;
     }
   }
-  if (def) {
-    accumulate = SameText(Trim(def->GetAttribute("accumulate")), "true");
-    jumpStart = def->GetAttribute("jumpstart");
-    jumpEnd = def->GetAttribute("jumpend");
+  const TOMDefTraits* traits = def ? &def->Traits() : nullptr;
+  // Both come empty; most definitions leave them so.
+  if (traits) {
+    accumulate = traits->Accumulate;
+    if (!traits->JumpStart.empty()) jumpStart = traits->JumpStart;
+    if (!traits->JumpEnd.empty()) jumpEnd = traits->JumpEnd;
   }
-  std::string valueType = prop->GetAttr("valuetype");
-  if (valueType.empty() && def) valueType = def->GetAttribute("valuetype");
-  if (SameText(Trim(valueType), "begin-end")) {
+  const std::string ownValueType = prop->GetAttr(kValueTypeAttr);
+  const std::string& valueType = ownValueType.empty() && traits ? traits->ValueType : ownValueType;
+  if (SameText(TrimmedView(valueType), "begin-end")) {
     jumpStart = prop->GetName() + "-begin";
     jumpEnd = prop->GetName() + "-end";
   }
-  if (rulesConversion_ && underElement && tag == "restr") restrRules_ = "*";
-  PushPropertyFrame(prop, tagPath, namePath, def, templ, rule, underElement);
-  if (def && !Trim(def->GetAttribute("subpropname")).empty()) {
-    TFrame& frame = frames_.back();
-    frame.StartedList = true;
-    frame.SavedList = std::move(list_);
+  if (rulesConversion_ && underElement && tag == "restr"sv) restrRules_ = "*";
+  PushPropertyFrame(prop, defPath, tagAt, std::move(namePath), def, templ, rule, underElement);
+  if (traits && !traits->SubPropName.empty()) {
+    frames_.back().StartedList = true;
+    savedLists_.push_back(std::move(list_));
     list_ = TListState();
-    list_.Tag = Trim(def->GetAttribute("subpropname"));
-    const std::string dlm = def->GetAttribute("dlm");
+    list_.Tag = traits->SubPropName;
+    const std::string& dlm = traits->Dlm;
     list_.Delimiter = dlm == "CRLF" ? std::string("\r\n") : dlm.substr(0, 1);
-    list_.Align = SameText(Trim(def->GetAttribute("align")), "true");
+    list_.Align = traits->Align;
   }
 }
 
-void TElementLoader::PushPropertyFrame(TProperty* prop, const std::string& tagPath, const std::string& namePath,
+void TElementLoader::PushPropertyFrame(TProperty* prop, std::string& defPath, size_t tagAt, std::string namePath,
                                        TOMDef* def, TProperty* templ, const TPropConvDef* rule, bool underElement) {
-  TFrame frame;
+  TFrame& frame = frames_.Push();
   frame.Kind = TFrameKind::Property;
   frame.Node = prop;
-  frame.TagPath = tagPath;
-  frame.NamePath = namePath;
+  // Swapped, so that the frame's old text serves the next path to be built.
+  frame.DefPath.swap(defPath);
+  frame.TagAt = tagAt;
+  frame.NamePath = std::move(namePath);
   frame.Def = def;
   frame.Template = templ;
   frame.Rule = rule;
   frame.UnderElement = underElement;
-  frames_.push_back(std::move(frame));
 }
 
 // --- end of an element -------------------------------------------------------------------------
@@ -1007,17 +1089,19 @@ void TElementLoader::PushPropertyFrame(TProperty* prop, const std::string& tagPa
 void TElementLoader::EndElement(const std::string& tag, const std::string& characters, bool accumulated,
                                 const std::string& cdata, const std::string& comment) {
   if (frames_.size() <= 1) return;
-  TFrame frame = std::move(frames_.back());
-  frames_.pop_back();
+  // Handled in its place and taken off afterwards: nothing below opens a frame,
+  // and the frames that the handling looks for are all below this one.
+  TFrame& frame = frames_.back();
   try {
     switch (frame.Kind) {
       case TFrameKind::Element: elementExpected_ = true; break;
       case TFrameKind::Elements: elementExpected_ = false; break;
       case TFrameKind::ListItem: {
-        std::string item = ValueOf(nullptr, nullptr, characters, cdata, comment);
+        std::string item;
+        ValueOf(nullptr, nullptr, characters, cdata, comment, item);
         if (list_.Align && version_ < 110 && item.size() >= 2 && item.front() == '.' && item.back() == '.')
           item = item.substr(1, item.size() - 2);
-        list_.Items.push_back(item);
+        list_.Items.push_back(std::move(item));
         break;
       }
       case TFrameKind::Property:
@@ -1031,51 +1115,70 @@ void TElementLoader::EndElement(const std::string& tag, const std::string& chara
   } catch (const std::exception& e) {
     LogException(e);
   }
-  if (frame.StartedList) list_ = std::move(frame.SavedList);
+  const bool startedList = frame.StartedList;
+  frames_.Pop();
+  if (startedList) {
+    list_ = std::move(savedLists_.back());
+    savedLists_.pop_back();
+  }
 }
 
-std::string TElementLoader::ValueOf(TProperty* prop, TOMDef* def, const std::string& characters,
-                                    const std::string& cdata, const std::string& comment) const {
-  std::string valueType = prop ? prop->GetAttr("valuetype") : std::string();
-  if (valueType.empty() && def) valueType = def->GetAttribute("valuetype");
-  valueType = LowerCase(Trim(valueType));
-  if (valueType == "chars") return UnescapeSpaces(characters);
-  if (valueType == "comment") return comment;
-  if (!IsBlank(characters)) return UnescapeSpaces(characters);
-  if (!IsBlank(cdata)) return cdata;
-  return characters;
+void TElementLoader::ValueOf(TProperty* prop, TOMDef* def, const std::string& characters, const std::string& cdata,
+                             const std::string& comment, std::string& value) const {
+  // Text without an entity stays as it is: no new text is made for it.
+  const auto unescaped = [&value](const std::string& text) {
+    if (text.find('&') == std::string::npos)
+      value.assign(text);
+    else
+      value = UnescapeSpaces(text);
+  };
+  const std::string ownValueType = prop ? prop->GetAttr(kValueTypeAttr) : std::string();
+  const std::string& valueType = ownValueType.empty() && def ? def->Traits().ValueType : ownValueType;
+  const std::string_view trimmed = TrimmedView(valueType);
+  if (SameText(trimmed, "chars"))
+    unescaped(characters);
+  else if (SameText(trimmed, "comment"))
+    value.assign(comment);
+  else if (!IsBlank(characters))
+    unescaped(characters);
+  else if (!IsBlank(cdata))
+    value.assign(cdata);
+  else
+    value.assign(characters);
 }
 
 void TElementLoader::EndProperty(TFrame& frame, const std::string& tag, TProperty* prop, const std::string& characters,
                                  bool accumulated, const std::string& cdata, const std::string& comment) {
   const bool isElement = IsElementKind(prop->GetKind());
   TOMDef* def = frame.Def ? frame.Def : prop->GetDefinition();
-  std::string value = ValueOf(prop, def, characters, cdata, comment);
+  // Built in a text that keeps its room from property to property.
+  std::string& value = valueText_;
+  ValueOf(prop, def, characters, cdata, comment, value);
   if (!isElement && frame.Rule)
     value = ConvertPropertyValue(*frame.Rule, prop, value, fileName_, parser_ ? parser_->Line() : 0);
-  value = ReplaceSecurityTexts(value);
+  ReplaceSecurityTexts(value);
 
   if (StartsWithText(restrRules_, "*")) {
-    if (tag == "restr" && frame.UnderElement) {
+    if (tag == "restr"sv && frame.UnderElement) {
       const std::string rules = restrRules_.substr(1);
       restrRules_.clear();
       if (TBaseElement* element = CurrentElement(); element && !rules.empty())
         element->SetAttr("rules", rules.substr(1));
     } else {
       const std::string v = LowerCase(Trim(value));
-      const std::string word = tag == "ns" ? std::string("nl") : tag;
-      if (v == "true")
+      const std::string word = tag == "ns"sv ? std::string("nl") : tag;
+      if (v == "true"sv)
         restrRules_ += "," + word;
-      else if (v == "false")
+      else if (v == "false"sv)
         restrRules_ += ",-" + word;
     }
   }
 
-  std::string saveIndents = prop->GetAttr("saveindents");
-  if (saveIndents.empty() && def) saveIndents = def->GetAttribute("saveindents");
   if (accumulated && !isElement) {
+    std::string saveIndents = prop->GetAttr(kSaveIndentsAttr);
+    if (saveIndents.empty() && def) saveIndents = def->Traits().SaveIndents;
     value = characters;
-    if (SameText(Trim(saveIndents), "true")) value = StripLeadingBlanks(value);
+    if (SameText(TrimmedView(saveIndents), "true")) value = StripLeadingBlanks(value);
   }
   if (frame.StartedList) {
     if (!list_.Items.empty()) {
@@ -1089,18 +1192,16 @@ void TElementLoader::EndProperty(TFrame& frame, const std::string& tag, TPropert
   if (isElement || value.empty()) return;
   // The blanks between the tags of a group are no value.
   if (IsBlank(value) && prop->HasSubProperties()) return;
-  const TFrame* elementFrame = InnermostElementFrame();
-  const std::string type = elementFrame ? elementFrame->Type : std::string();
   const int valueType = prop->GetValueType();
-  if (frame.UnderElement && prop->GetName() == "rect" && !IsBlank(value)) {
-    ParseLegacyRect(prop, type, value);
+  if (frame.UnderElement && prop->GetName() == "rect"sv && !IsBlank(value)) {
+    const TFrame* elementFrame = InnermostElementFrame();
+    ParseLegacyRect(prop, elementFrame ? elementFrame->Type : kNoText, value);
   } else if ((valueType == 13 || valueType == 14) && value.size() >= 2 && value[1] == '.') {
     prop->SetValue(MapOptionValue(value, def, frame.Template));
   } else {
     prop->SetValue(value);
   }
-  if (def && SameText(Trim(def->GetAttribute("onload")), "true"))
-    prop->SetValue(VarPool().ExpandText(prop->GetValue(), prop));
+  if (def && def->Traits().OnLoad) prop->SetValue(VarPool().ExpandText(prop->GetValue(), prop));
 }
 
 void TElementLoader::ProcessingInstruction(const std::string& target, const std::string& data) {

@@ -15,12 +15,15 @@
 // " File "<name>" Line "<n>"." appended, the offending subtree is skipped and
 // the rest is read. The caller tests the event log: above 2 the load failed.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -101,20 +104,72 @@ private:
   // What one open tag put on the stacks; its end takes exactly that off again.
   struct TFrame {
     TFrameKind Kind = TFrameKind::Skip;
-    TOMNode* Node = nullptr;
-    std::string Type;                   // element frames: the kind name that property definitions are looked up under
-    std::string TagPath;                // property frames: tags from the element down ("font.size")
-    std::string NamePath;               // property frames: property names from the element down
-    TBaseElement* PageScope = nullptr;  // element frames: the element whose base scopes inherited lookups
     bool PushedPageScope = false;
+    bool StartedList = false;   // the list state before it waits on savedLists_
+    bool UnderElement = false;  // a property directly under its element
+    TOMNode* Node = nullptr;
+    TBaseElement* PageScope = nullptr;  // element frames: the element whose base scopes inherited lookups
     const TPropConvDef* Rule = nullptr;
     TProperty* Pending = nullptr;  // a property that a maintenance rule moved here
-    std::string NameFrom, ValueFrom;
-    bool StartedList = false;
-    TListState SavedList;
     TOMDef* Def = nullptr;
     TProperty* Template = nullptr;
-    bool UnderElement = false;  // a property directly under its element
+    std::string Type;  // element frames: the kind name that property definitions are looked up under
+    // Property frames: the definition path (".button.font.size"), the tags
+    // from the element down within it from TagAt on ("font.size"), and the
+    // property names from the element down where they differ from the tags.
+    std::string DefPath;
+    size_t TagAt = 0;
+    std::string NamePath;
+    // As a new frame is, but the room of the texts (every field above).
+    void Reset() {
+      Kind = TFrameKind::Skip;
+      PushedPageScope = StartedList = UnderElement = false;
+      Node = nullptr;
+      PageScope = nullptr;
+      Rule = nullptr;
+      Pending = nullptr;
+      Def = nullptr;
+      Template = nullptr;
+      Type.clear();
+      DefPath.clear();
+      TagAt = 0;
+      NamePath.clear();
+    }
+    std::string_view TagPath() const { return std::string_view(DefPath).substr(TagAt); }
+    std::string_view NamePathOrTags() const { return NamePath.empty() ? TagPath() : std::string_view(NamePath); }
+  };
+  // The open frames. A frame taken off keeps its place, and its texts their
+  // room, for the next one: a page pushes and pops one for every tag.
+  class TFrameStack {
+  public:
+    // A frame as a new one is, on top.
+    TFrame& Push() {
+      if (size_ == slots_.size()) {
+        slots_.emplace_back();
+        return slots_[size_++];
+      }
+      TFrame& frame = slots_[size_++];
+      frame.Reset();
+      return frame;
+    }
+    void Pop() { --size_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    TFrame& back() { return slots_[size_ - 1]; }
+    const TFrame& back() const { return slots_[size_ - 1]; }
+    TFrame& front() { return slots_.front(); }
+    std::vector<TFrame>::iterator begin() { return slots_.begin(); }
+    std::vector<TFrame>::iterator end() { return slots_.begin() + static_cast<std::ptrdiff_t>(size_); }
+    std::vector<TFrame>::const_iterator begin() const { return slots_.begin(); }
+    std::vector<TFrame>::const_iterator end() const { return slots_.begin() + static_cast<std::ptrdiff_t>(size_); }
+    auto rbegin() { return std::make_reverse_iterator(end()); }
+    auto rend() { return std::make_reverse_iterator(begin()); }
+    auto rbegin() const { return std::make_reverse_iterator(end()); }
+    auto rend() const { return std::make_reverse_iterator(begin()); }
+
+  private:
+    std::vector<TFrame> slots_;
+    size_t size_ = 0;
   };
 
   void Init(TElementLoader* parent, TBaseElement* root, int expectedKind, bool useCache, const std::string& variant,
@@ -125,27 +180,31 @@ private:
   void Finish();
   bool ActivePageIsConfigPage() const;
 
-  void StartElement(const std::string& tag, TESAXAttributes& attributes, bool& accumulate, std::string& jumpStart,
+  // Tag may be changed on the way (an old property name read as its new one).
+  void StartElement(std::string& tag, TESAXAttributes& attributes, bool& accumulate, std::string& jumpStart,
                     std::string& jumpEnd);
   void EndElement(const std::string& tag, const std::string& characters, bool accumulated, const std::string& cdata,
                   const std::string& comment);
   void ProcessingInstruction(const std::string& target, const std::string& data);
 
   void StartElementTag(const std::string& tag, const TAttrPairs& attrs);
-  void StartNewElement(const std::string& tag, const TAttrPairs& attrs, TOMDef* def, std::uint32_t id);
+  // Kind: the element kind that the tag names.
+  void StartNewElement(const std::string& tag, int kind, const TAttrPairs& attrs, TOMDef* def, std::uint32_t id);
   void StartInheritedElement(const std::string& tag, const TAttrPairs& attrs, TBaseElement* inherited,
                              std::uint32_t id);
-  void StartPropertyTag(std::string tag, const TAttrPairs& attrs, bool& accumulate, std::string& jumpStart,
+  void StartPropertyTag(std::string& tag, const TAttrPairs& attrs, bool& accumulate, std::string& jumpStart,
                         std::string& jumpEnd);
   void PushElementFrame(TBaseElement* element, const std::string& type, TOMDef* def);
-  void PushPropertyFrame(TProperty* prop, const std::string& tagPath, const std::string& namePath, TOMDef* def,
+  // Takes the text of DefPath and leaves another in its place.
+  void PushPropertyFrame(TProperty* prop, std::string& defPath, size_t tagAt, std::string namePath, TOMDef* def,
                          TProperty* templ, const TPropConvDef* rule, bool underElement);
   void AttachPageBase(TBaseElement* page, const std::string& basedOn);
   void AttachComponentBase(TBaseElement* element, const std::string& basedOn);
   // A base read by a nested reader and held by the cache; nil when it could not be read.
   TBaseElement* LoadBase(const std::string& file, int kind, const std::string& variant, bool alternate);
-  std::string ValueOf(TProperty* prop, TOMDef* def, const std::string& characters, const std::string& cdata,
-                      const std::string& comment) const;
+  // The value the text of a property's tag gives, into Value.
+  void ValueOf(TProperty* prop, TOMDef* def, const std::string& characters, const std::string& cdata,
+               const std::string& comment, std::string& value) const;
   void EndProperty(TFrame& frame, const std::string& tag, TProperty* prop, const std::string& characters,
                    bool accumulated, const std::string& cdata, const std::string& comment);
 
@@ -171,8 +230,17 @@ private:
   std::string resolved_;
   std::unique_ptr<TQXAXParser> parser_;
   int expectedKind_ = 0;
-  std::vector<TFrame> frames_;
+  TFrameStack frames_;
+  // Where the definition path of the next property is built.
+  std::string pathText_;
+  // Where the value of the property that ends is made.
+  std::string valueText_;
+  // The start tag being read: its name and attributes, kept from tag to tag.
+  std::string tag_;
+  TAttrPairs tagAttrs_;
   TListState list_;
+  // The list states that the open list properties interrupted, innermost last.
+  std::vector<TListState> savedLists_;
   bool useCache_ = false;
   bool rulesConversion_ = false;
   int version_ = 100;

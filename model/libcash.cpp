@@ -86,8 +86,19 @@ void FreeDefinitionCache() {
 
 TBaseElement* StandardDefinition(int elementType) {
   TLibCash* cache = LibCash();
-  if (!cache || ElementKindName(elementType).empty()) return nullptr;
-  return cache->Find(StandardDefinitionFile(elementType));
+  return cache ? cache->FindStandard(elementType) : nullptr;
+}
+
+TBaseElement* TLibCash::FindStandard(int elementType) const {
+  const auto find = [this, elementType]() -> TBaseElement* {
+    return ElementKindName(elementType).empty() ? nullptr : Find(StandardDefinitionFile(elementType));
+  };
+  if (elementType < 0 || elementType >= kStandardSlots) return find();
+  if (!standardKnown_[elementType]) {
+    standard_[elementType] = find();
+    standardKnown_[elementType] = true;
+  }
+  return standard_[elementType];
 }
 
 int TLibCash::Add(const std::string& key, TBaseElement* element) {
@@ -96,7 +107,10 @@ int TLibCash::Add(const std::string& key, TBaseElement* element) {
   auto at = std::lower_bound(entries_.begin(), entries_.end(), key,
                              [](const Entry& e, const std::string& k) { return KeyLess(e.first, k); });
   int index = static_cast<int>(at - entries_.begin());
-  if (at == entries_.end() || KeyLess(key, at->first)) entries_.insert(at, {key, element});
+  if (at == entries_.end() || KeyLess(key, at->first)) {
+    entries_.insert(at, {key, element});
+    ForgetStandard();
+  }
   element->SetDefinitionMark(true);
   if (Recording) recorded_->push_back({key, element});
   return index;
@@ -122,6 +136,7 @@ bool TLibCash::Remove(TBaseElement* element) {
   const int index = element ? IndexOfObject(element) : -1;
   if (index < 0) return false;
   entries_.erase(entries_.begin() + index);
+  ForgetStandard();
   DropRecorded(element);
   element->SetDefinitionMark(false);
   return true;
@@ -131,6 +146,7 @@ bool TLibCash::Delete(int index) {
   if (index < 0 || index >= Count()) return false;
   TBaseElement* element = entries_[index].second;
   entries_.erase(entries_.begin() + index);
+  ForgetStandard();
   DropRecorded(element);
   if (element) element->SetDefinitionMark(false);
   return true;
@@ -140,6 +156,7 @@ bool TLibCash::DeleteAndFree(int index) {
   if (index < 0 || index >= Count()) return false;
   TBaseElement* element = entries_[index].second;
   entries_.erase(entries_.begin() + index);
+  ForgetStandard();
   if (!element) return true;
   element->SetDefinitionMark(false);
   if (!element->IsGoingAway() && !element->GetOwner()) TOMNode::Free(element);

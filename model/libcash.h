@@ -3,6 +3,7 @@
 // nodes for the readers, the lookups of a kind's definition, and the JDBC
 // driver list that is read when the built-in definitions are loaded.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -39,6 +40,8 @@ public:
   int Add(const std::string& key, TBaseElement* element);
   // The last entry whose key is the same path; nil when none.
   TBaseElement* Find(const std::string& key) const;
+  // Find of the standard definition file of a kind, remembered until the entries change.
+  TBaseElement* FindStandard(int elementType) const;
   int Count() const { return static_cast<int>(entries_.size()); }
   int IndexOfObject(const TBaseElement* element) const;
   const std::string& KeyAt(int index) const { return entries_.at(index).first; }
@@ -65,7 +68,13 @@ private:
   void DropRecorded(const TBaseElement* element);
   bool PurgeElement(TBaseElement* element);
 
+  // Every element read asks for the standard definition of its kind.
+  static constexpr int kStandardSlots = 64;
+  void ForgetStandard() { standardKnown_.fill(false); }
+
   std::vector<Entry> entries_;  // sorted by key without regard to case
+  mutable std::array<TBaseElement*, kStandardSlots> standard_{};
+  mutable std::array<bool, kStandardSlots> standardKnown_{};
   std::unique_ptr<std::vector<Entry>> recorded_;
 };
 

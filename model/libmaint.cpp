@@ -208,6 +208,7 @@ void TLibMaintainer::ReadDirective(const std::string& folder, const std::string&
 
 const TPropConvDef* TLibMaintainer::FindPropConv(const std::string& propertyPath,
                                                  const std::string& definitionFile) const {
+  if (propConvs_.empty()) return nullptr;
   const size_t slash = definitionFile.rfind('\\');
   if (slash == std::string::npos) return nullptr;
   auto at = propConvs_.find(definitionFile.substr(0, slash) + ":" + propertyPath);

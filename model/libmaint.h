@@ -88,6 +88,8 @@ public:
   // The rule for a property path of an element whose nearest base definition
   // is DefinitionFile (library notation); nil when there is none.
   const TPropConvDef* FindPropConv(const std::string& propertyPath, const std::string& definitionFile) const;
+  // Whether any property rule was read; without one FindPropConv never finds one.
+  bool HasPropConvs() const { return !propConvs_.empty(); }
   // An exact rule replaces the whole path; otherwise every prefix rule in
   // reading order whose prefix begins the path (exact case) replaces it.
   void ConvertLibraryPath(std::string& path) const;

@@ -6,11 +6,13 @@
 // a node by its dotted path (".page.rect.width"); the file readers validate
 // and complete what they read against it.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,35 @@ namespace qx {
 
 class TProperty;
 struct TPropDefPart;  // made by the page model's property descriptors
+
+// What the readers ask of a definition for nearly every node they read.
+struct TOMDefTraits {
+  int TypeCode = 0;           // the trimmed "type" as a property type code
+  bool Template = false;      // the trimmed "istemplate" is "true", ignoring case
+  bool TemplateAsIs = false;  // the same without trimming
+  bool Accumulate = false;    // trimmed "accumulate", "align" and "onload" are "true"
+  bool Align = false;
+  bool OnLoad = false;
+  std::string NameFrom;     // trimmed
+  std::string ValueFrom;    // trimmed
+  std::string SubPropName;  // trimmed
+  std::string JumpStart;    // the rest as they stand
+  std::string JumpEnd;
+  std::string ValueType;
+  std::string SaveIndents;
+  std::string Dlm;
+  std::string Attrs;     // the allowed attributes, a comma list
+  std::string ReqAttrs;  // the required ones
+  // The indices of the attributes that "attrs" allows, in document order: the
+  // defaults a property of this definition receives. Empty without "attrs".
+  std::vector<int> DefaultAttributes;
+  // The names of the "attrs" list, sorted.
+  std::vector<std::string> AllowedNames;
+  // The name lists of "reqattrs": its parenthesised groups, or the whole list
+  // as one; a property has the required attributes when it has every name of
+  // one of them.
+  std::vector<std::vector<std::string>> RequiredGroups;
+};
 
 class TOMDef {
 public:
@@ -49,13 +80,21 @@ public:
   // per definition; dropped whenever an attribute is added.
   const std::shared_ptr<const TPropDefPart>& PropDefPart() const { return propDefPart_; }
   void SetPropDefPart(std::shared_ptr<const TPropDefPart> part) const { propDefPart_ = std::move(part); }
+  // Worked out once; dropped whenever an attribute is added.
+  const TOMDefTraits& Traits() const { return traits_ ? *traits_ : MakeTraits(); }
+  const std::vector<int>& DefaultAttributes() const { return Traits().DefaultAttributes; }
+  // Whether the name stands in the "attrs" list, as a whole entry between commas.
+  bool AllowsAttribute(std::string_view name) const;
 
 private:
+  const TOMDefTraits& MakeTraits() const;
+
   TOMDef* parent_;
   std::string name_;
   std::vector<std::pair<std::string, std::string>> attributes_;  // in document order
   std::vector<std::unique_ptr<TOMDef>> children_;
   mutable std::shared_ptr<const TPropDefPart> propDefPart_;
+  mutable std::unique_ptr<TOMDefTraits> traits_;
 };
 
 // The result of an attribute check.
@@ -85,6 +124,9 @@ public:
   // code 0 for the first attribute not allowed, 2 for missing required ones,
   // 5 without a definition.
   static std::unique_ptr<TRC> CheckAttributes(const TProperty* property, const TOMDef* def);
+  // The same check for a property that would hold attributes of these names,
+  // each name once, in the order given.
+  static std::unique_ptr<TRC> CheckAttributeNames(const std::vector<std::string_view>& names, const TOMDef* def);
   // Adds the definition's attributes that "attrs" allows and the property
   // lacks, as new attributes with the definition's values; while the base
   // definitions are built, "caption" always. A definition without "attrs"
@@ -92,8 +134,19 @@ public:
   static void ApplyDefaultAttributes(TProperty* property, const TOMDef* def);
 
 private:
+  struct TPathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  static constexpr size_t kMaxAnswers = 8192;
+
   TOMDef* find(std::string_view key) const;
+  TOMDef* lookUp(std::string_view path) const;
   std::map<std::string, TOMDef*> keys_;  // by lower-cased key
+  // What FindDefinition answered for a path as it was asked (nil too);
+  // forgotten when a definition is added or any definition tree changes.
+  mutable std::unordered_map<std::string, TOMDef*, TPathHash, std::equal_to<>> answers_;
+  mutable std::uint64_t answersAt_ = 0;
 };
 
 // Reads a definition document into a model.

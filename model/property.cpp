@@ -191,7 +191,9 @@ void TProperty::SetCaption(const std::string& caption) {
 
 TAttribute* TProperty::FindAttributeInherited(const std::string& name) const {
   for (const TProperty* p = this; p; p = p->GetAttributeBase()) {
-    if (TAttribute* a = p->attributes_->Find(name)) return a;
+    // Most properties hold no attributes of their own.
+    if (p->attributes_->Count() > 0)
+      if (TAttribute* a = p->attributes_->Find(name)) return a;
     if (p->GetAttributeBase() == p) break;
   }
   return nullptr;
@@ -295,9 +297,8 @@ void TProperty::SetSubValueByPath(const std::string& path, const std::string& va
 void TProperty::SetDefinition(TOMDef* definition) {
   definition_ = definition;
   if (!definition) return;
-  const int code = PropertyTypeFromName(Trim(definition->GetAttribute("type")));
-  if (code != 0 || !SameText(definition->GetAttribute("istemplate"), "true"))
-    SetValueType(static_cast<std::uint8_t>(code));
+  const TOMDefTraits& traits = definition->Traits();
+  if (traits.TypeCode != 0 || !traits.TemplateAsIs) SetValueType(static_cast<std::uint8_t>(traits.TypeCode));
 }
 
 bool TProperty::IsThemeable() {
@@ -697,6 +698,22 @@ void TOMPropList::SetCaption(const std::string& name, const std::string& caption
 }
 
 NodePtr<TProperty> TOMPropList::CreateProperty(const std::string& name, std::uint8_t type) {
+  if (&ItemClass() == &TProperty::StaticClass()) {
+    // Readers make plain properties by the thousand. Made as an item, such a
+    // property ends up with no more than its name and type: the states it
+    // passes through on the way end where they began, and its naming reaches
+    // nobody while it has no owner and does not broadcast.
+    if (IsClearing() || IsDestroying()) return nullptr;
+    std::string n = name;
+    if (n.empty())
+      n = MakeUniqueName(ItemBaseName());
+    else if (NameExists(n))
+      n = MakeUniqueName(n);
+    NodePtr<TProperty> property = MakeNode<TProperty>();
+    property->SetNameRaw(n);
+    property->SetValueType(type);
+    return property;
+  }
   // The type is set while the node is still being made, in the same state
   // change that names it.
   const std::function<void(TOMNode*)> setType = [type](TOMNode* made) {

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "foundation/eventlog.h"
@@ -52,6 +54,20 @@ size_t FirstInvalidUtf8(std::string_view text) {
     i += n + 1;
   }
   return std::string_view::npos;
+}
+
+// Plain 7-bit text, which is valid UTF-8 as it stands; most files are. Eight
+// bytes at a time.
+bool IsAscii(std::string_view text) {
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if (word & 0x8080808080808080ull) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  return true;
 }
 
 // Line and column of a byte, counted as the parser counts them.
@@ -197,7 +213,7 @@ bool TQXAXParser::ParseBytes(const std::string& bytes) {
     translate(text);
   } else if (declaresUtf8(b)) {
     // Files of the original platform declare UTF-8 and hold Windows-1252.
-    text = IsValidUtf8(b) ? bytes : EightBitToUtf8(b);
+    text = IsAscii(b) || IsValidUtf8(b) ? bytes : EightBitToUtf8(b);
     translate(text);
   } else {
     text = EightBitToUtf8(b);

@@ -34,20 +34,37 @@ TEST(AttributeCheckTest, AllowedAndRequiredAttributes) {
       {"name,type,caption", "(name,type),(caption)", {"type", "name"}, -1, ""},
       // The allowed list is searched as text: "Name" is not "name".
       {"name", "", {"Name"}, 0, "Invalid Attribute \"Name\" detected."},
+      // Empty names and empty groups ask for nothing.
+      {"name,type", "name,,type", {"type", "name"}, -1, ""},
+      {"name,type", "(),(name)", {}, -1, ""},
+      {"name,type",
+       "(type),(name,,type)",
+       {"name"},
+       2,
+       "Not all the required Attribute(s) found. Required attr(s): \"(type),(name,,type)\""},
+      // Whole names only, wherever they stand in the list.
+      {"caption,name", "", {"name", "caption"}, -1, ""},
+      {",name,", "", {"name"}, -1, ""},
+      {"names,nam,xname", "", {"name"}, 0, "Invalid Attribute \"name\" detected."},
+      {"a,b,c", "", {"a,b"}, -1, ""},
   };
   for (const Case& c : cases) {
     TOMDef def(nullptr, "p");
     def.AddAttribute("attrs", c.attrs);
     if (*c.reqattrs) def.AddAttribute("reqattrs", c.reqattrs);
     NodePtr<TProperty> p = PropertyWith(c.present);
-    std::unique_ptr<TRC> rc = TObjectModel::CheckAttributes(p.get(), &def);
     SCOPED_TRACE(std::string(c.attrs) + " / " + c.reqattrs);
-    if (c.code < 0) {
-      EXPECT_EQ(rc, nullptr);
-    } else {
-      ASSERT_NE(rc, nullptr);
-      EXPECT_EQ(rc->Code, c.code);
-      EXPECT_EQ(rc->Message, c.message);
+    // The property's attributes and the bare names of a property not yet made give one answer.
+    std::unique_ptr<TRC> answers[] = {TObjectModel::CheckAttributes(p.get(), &def),
+                                      TObjectModel::CheckAttributeNames({c.present.begin(), c.present.end()}, &def)};
+    for (const std::unique_ptr<TRC>& rc : answers) {
+      if (c.code < 0) {
+        EXPECT_EQ(rc, nullptr);
+      } else {
+        ASSERT_NE(rc, nullptr);
+        EXPECT_EQ(rc->Code, c.code);
+        EXPECT_EQ(rc->Message, c.message);
+      }
     }
   }
   NodePtr<TProperty> p = PropertyWith({});
@@ -55,6 +72,9 @@ TEST(AttributeCheckTest, AllowedAndRequiredAttributes) {
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->Code, 5);
   EXPECT_EQ(none->Message, "*FATAL*");
+  std::unique_ptr<TRC> noNames = TObjectModel::CheckAttributeNames({}, nullptr);
+  ASSERT_NE(noNames, nullptr);
+  EXPECT_EQ(noNames->Code, 5);
 }
 
 TEST(AttributeCheckTest, DefaultAttributesAreTheAllowedOnesThePropertyLacks) {
@@ -69,6 +89,14 @@ TEST(AttributeCheckTest, DefaultAttributesAreTheAllowedOnesThePropertyLacks) {
   EXPECT_EQ(p->Attributes().Count(), 2);
   EXPECT_EQ(p->Attributes().GetValue("rules"), "hid");
   EXPECT_EQ(p->Attributes().GetValue("locked"), "v-locked");
+  // An attribute added to the definition later counts for the next property.
+  def.AddAttribute("helpbm", "topic");
+  NodePtr<TProperty> later = PropertyWith({});
+  TObjectModel::ApplyDefaultAttributes(later.get(), &def);
+  ASSERT_EQ(later->Attributes().Count(), 3);
+  EXPECT_EQ(later->Attributes().GetItem(0)->GetName(), "rules");
+  EXPECT_EQ(later->Attributes().GetItem(2)->GetName(), "helpbm");
+  EXPECT_EQ(later->Attributes().GetValue("helpbm"), "topic");
 
   // While the base definitions are built the caption comes too.
   SetLoadingBaseDefinitions(true);

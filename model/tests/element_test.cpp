@@ -272,8 +272,9 @@ TEST_F(ElementTest, ALibraryFormUniqueInAnElementTypeRefusesADuplicateThere) {
 // --- ids -----------------------------------------------------------------------------------------
 
 TEST_F(ElementTest, IdsAreEightHexadecimalDigits) {
-  const std::pair<std::uint32_t, const char*> cases[] = {
-      {255, "000000FF"}, {1, "00000001"}, {0xDEADBEEF, "DEADBEEF"}, {0x7FFFFFFF, "7FFFFFFF"}};
+  const std::pair<std::uint32_t, const char*> cases[] = {{255, "000000FF"},        {1, "00000001"},
+                                                         {0xDEADBEEF, "DEADBEEF"}, {0x7FFFFFFF, "7FFFFFFF"},
+                                                         {0xFFFFFFFF, "FFFFFFFF"}, {0x0A0B0C0D, "0A0B0C0D"}};
   for (const auto& [id, text] : cases) {
     NodePtr<TBaseElement> e = MakeNode<TBaseElement>();
     e->SetIdNumber(id);
@@ -285,6 +286,15 @@ TEST_F(ElementTest, IdsAreEightHexadecimalDigits) {
   NodePtr<TBaseElement> bad = MakeNode<TBaseElement>();
   bad->SetAttr("id", "xyz");
   EXPECT_EQ(bad->GetIdNumber(), 0u);
+  // Read back: blanks around the digits go; anything but one to eight hexadecimal digits is no id.
+  const std::pair<const char*, std::uint32_t> texts[] = {
+      {" ff\t", 0xFF}, {"aBc", 0xABC}, {"123456789", 0}, {"0x1F", 0}, {"+1", 0},
+      {"-1", 0},       {"", 0},        {" ", 0},         {"1 2", 0},  {"FFFFFFFF", 0xFFFFFFFF}};
+  for (const auto& [text, id] : texts) {
+    NodePtr<TBaseElement> read = MakeNode<TBaseElement>();
+    read->SetAttr("id", text);
+    EXPECT_EQ(read->GetIdNumber(), id) << "[" << text << "]";
+  }
   // Without an own id the base's counts.
   NodePtr<TBaseElement> base = OwnedBase();
   base->SetIdNumber(0x1234);

@@ -165,6 +165,11 @@ TEST_F(ElementLoaderTest, ProblemsAreLoggedWithFileAndLineAndTheRestIsRead) {
         "</elements>", "</page>"},
        {"3 Blank element names can not be used.@5", "3 Invalid Attribute \"colour\" detected.@6"},
        {"T2"}},
+      {"attributes named twice",
+       {"<page>", "<elements>", "<text name=\"T1\" caption=\"a\" caption=\"b\"/>",
+        "<text name=\"T2\" caption=\"a\" colour=\"c\" caption=\"b\" colour=\"d\"/>", "</elements>", "</page>"},
+       {"3 Invalid Attribute \"colour\" detected.@6"},
+       {"T1"}},
       {"a page inside a page",
        {"<page>", "<elements>", "<page/>", "<text name=\"T1\"/>", "</elements>", "</page>"},
        {"3 \"page\" is Invalid in \"page\".@5"},
@@ -227,6 +232,37 @@ TEST_F(ElementLoaderTest, ABaseThatRefersToItselfIsRecursive) {
   Write("self.qxpa", {"<page basedon=\"" + file + "\">", "</page>"});
   NodePtr<TEPage> page = LoadPage(file);
   EXPECT_EQ(Errors(), std::vector<std::string>{"3 Recursive use of \"" + file + "\"." + At(file, 3)});
+}
+
+// A user-defined property that the base page defines stands on it by its name
+// path, which differs from its tag path ("prop.prop") at every level.
+TEST_F(ElementLoaderTest, UserDefinedPropertiesOfTheBaseAreFoundByTheirNames) {
+  const std::string base =
+      Write("base.qxpa",
+            {"<page>", "<prop name=\"shipping\" type=\"string\">5</prop>",
+             "<prop name=\"box\" type=\"string\"><prop name=\"size\" type=\"integer\">3</prop></prop>", "</page>"});
+  NodePtr<TEPage> page = LoadPage(Write(
+      "p.qxpa", {"<page basedon=\"" + base + "\">", "<prop name=\"shipping\">7</prop>",
+                 "<prop name=\"box\"><prop name=\"size\">4</prop><prop name=\"own\" type=\"string\">x</prop></prop>",
+                 "</page>"}));
+  ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+  ASSERT_NE(page->GetBase(), nullptr);
+  TBaseElement* b = page->GetBase();
+  struct Case {
+    const char* path;
+    const char* value;
+    bool fromBase;
+  };
+  for (const Case& c :
+       {Case{"shipping", "7", true}, Case{"box", "", true}, Case{"box.size", "4", true}, Case{"box.own", "x", false}}) {
+    SCOPED_TRACE(c.path);
+    TProperty* p = page->FindByPath(c.path);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetValue(), c.value);
+    EXPECT_EQ(p->GetTemplateSource(), c.fromBase ? b->FindByPath(c.path) : nullptr);
+    EXPECT_EQ(p->IsUserDefined(), !c.fromBase);
+  }
+  EXPECT_EQ(page->FindByPath("box.size")->GetValueType(), b->FindByPath("box.size")->GetValueType());
 }
 
 TEST_F(ElementLoaderTest, LegacyFormsAreConverted) {

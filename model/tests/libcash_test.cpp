@@ -112,6 +112,27 @@ TEST_F(LibCashTest, AddFindRemoveAndDelete) {
   EXPECT_EQ(cache.Count(), 24);
 }
 
+TEST_F(LibCashTest, TheStandardDefinitionOfAKindFollowsTheEntries) {
+  TLibCash& cache = *LibCash();
+  TBaseElement* panel = StandardDefinition(6);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(StandardDefinition(6), panel);
+  ASSERT_TRUE(cache.Delete(cache.IndexOfObject(panel)));
+  EXPECT_EQ(StandardDefinition(6), nullptr);
+  TBaseElement* other = NewDefinition("\\cpn\\panel.qxel");
+  cache.Add("\\CPN\\Panel.qxel", other);
+  EXPECT_EQ(StandardDefinition(6), other);
+  EXPECT_TRUE(other->IsStandardDefinition());
+  EXPECT_FALSE(panel->IsStandardDefinition());
+  TOMNode::Free(other);  // takes its entry out on its way
+  EXPECT_EQ(StandardDefinition(6), nullptr);
+  cache.Add(StandardDefinitionFile(6), panel);
+  EXPECT_EQ(StandardDefinition(6), panel);
+  EXPECT_TRUE(panel->IsStandardDefinition());
+  EXPECT_EQ(StandardDefinition(-1), nullptr);
+  EXPECT_EQ(StandardDefinition(1000), nullptr);
+}
+
 TEST_F(LibCashTest, DeleteAndFreeSparesOwnedElements) {
   TLibCash& cache = *LibCash();
   TBaseElement* outer = NewDefinition("\\lib\\outer.qxel");

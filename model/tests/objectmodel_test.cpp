@@ -5,6 +5,7 @@
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
 #include "foundation/testing/testutil.h"
+#include "foundation/vocabulary.h"
 
 namespace qx {
 namespace {
@@ -79,9 +80,23 @@ TEST_F(ObjectModel, FindDefinitionByDottedPath) {
       {"", "none"},
       {".", "none"},
   };
-  for (const Case& c : cases) EXPECT_EQ(describe(model_.FindDefinition(c.path)), c.found) << c.path;
+  // Asked twice: the second answer is the remembered one and must be the same.
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases) EXPECT_EQ(describe(model_.FindDefinition(c.path)), c.found) << c.path << " " << round;
   // A second element with the same key does not replace the first.
   EXPECT_EQ(model_.FindDefinition(".page")->GetAttribute("caption"), "Page");
+}
+
+TEST_F(ObjectModel, RememberedLookupsFollowAChangedDefinition) {
+  EXPECT_EQ(describe(model_.FindDefinition(".page.odd.any")), "none");
+  EXPECT_EQ(describe(model_.FindDefinition(".page.rect.depth")), "none");
+  // The model is not told; the definitions change behind it.
+  TOMDef* page = root_->GetChild(0);
+  page->FindChild("odd")->AddAttribute("anysp", "true");
+  EXPECT_EQ(describe(model_.FindDefinition(".page.odd.any")), "x-x@odd");
+  TOMDef* depth = page->FindChild("rect")->AddChild("depth");
+  model_.AddDefinition(".page.rect.depth", depth);
+  EXPECT_EQ(describe(model_.FindDefinition(".page.rect.depth")), "depth@rect");
 }
 
 TEST_F(ObjectModel, ParseErrorIsFatal) {
@@ -114,6 +129,35 @@ TEST(OMDef, FreeingANodeLeavesItsParent) {
   delete a;
   ASSERT_EQ(root.GetChildCount(), 1);
   EXPECT_EQ(root.GetChild(0)->GetName(), "b");
+}
+
+TEST(OMDef, TraitsFollowTheAttributes) {
+  TOMDef def(nullptr, "p");
+  def.AddAttribute("type", " integer ");
+  def.AddAttribute("istemplate", " TRUE");
+  def.AddAttribute("namefrom", " key ");
+  def.AddAttribute("jumpstart", " <!--a-->");
+  const TOMDefTraits& t = def.Traits();
+  EXPECT_EQ(t.TypeCode, PropertyTypeFromName("integer"));
+  EXPECT_TRUE(t.Template);
+  EXPECT_FALSE(t.TemplateAsIs);  // " TRUE" is not "true" until trimmed
+  EXPECT_EQ(t.NameFrom, "key");
+  EXPECT_EQ(t.JumpStart, " <!--a-->");
+  EXPECT_FALSE(t.Accumulate);
+  EXPECT_EQ(t.SubPropName, "");
+  // An attribute added later is seen; the first of a name still counts.
+  def.AddAttribute("accumulate", "true");
+  def.AddAttribute("TYPE", "string");
+  EXPECT_TRUE(def.Traits().Accumulate);
+  EXPECT_EQ(def.Traits().TypeCode, PropertyTypeFromName("integer"));
+  // Allowed attributes: whole entries of the list, a name with a comma as the list's text has it.
+  EXPECT_FALSE(def.AllowsAttribute("type"));
+  def.AddAttribute("attrs", "type,,caption,rules");
+  const std::pair<const char*, bool> cases[] = {{"type", true},     {"rules", true},      {"", true},
+                                                {"cap", false},     {"Type", false},      {"type,", true},
+                                                {",caption", true}, {",caption,", false}, {"caption,rule", false}};
+  for (const auto& [name, allowed] : cases) EXPECT_EQ(def.AllowsAttribute(name), allowed) << name;
+  EXPECT_EQ(def.DefaultAttributes(), (std::vector<int>{0}));  // "type"; "TYPE" is not in the list
 }
 
 TEST(BaseDefinitions, LoadAndRebuild) {

@@ -342,6 +342,46 @@ TEST_F(PropertyTest, NewPropertiesGetTheirTypeWhileBeingMade) {
   }
 }
 
+// The plain properties of a list are made directly; what comes out must be
+// what the list's general way of making items gives.
+TEST_F(PropertyTest, PlainPropertiesAreMadeAsTheListWouldMakeThem) {
+  const std::function<void(TOMNode*)> setType = [](TOMNode* made) { NodeCast<TProperty>(made)->SetValueType(7); };
+  auto describe = [](const TOMNode* node) {
+    const auto* p = NodeCast<TProperty>(node);
+    return p->GetName() + " t" + std::to_string(p->GetValueType()) + " s" + std::to_string(p->GetState()) + " r" +
+           std::to_string(p->RulesRaw()) + " l" + std::to_string(p->Attributes().ListState()) + "/" +
+           std::to_string(p->SubProperties().ListState()) + (p->Broadcasts() ? " b" : "") +
+           (p->GetOwner() ? " owned" : "") + (p->GetOwnerList() ? " listed" : "");
+  };
+  for (const bool loading : {false, true}) {
+    for (const char* name : {"", "font", "fresh"}) {
+      SCOPED_TRACE(std::string(loading ? "loading " : "idle ") + name);
+      if (loading) element->IncludeState(nsLoading);
+      TOMPropList& list = element->SubProperties();
+      NodePtr<TProperty> direct = list.CreateProperty(name, 7);
+      NodePtr<TOMNode> general = list.CreateNode(name, &setType);
+      ASSERT_TRUE(direct && general);
+      EXPECT_EQ(describe(direct.get()), describe(general.get()));
+      // Both added, each to a list of its own under owners alike.
+      NodePtr<TTestElement> a = MakeNode<TTestElement>();
+      NodePtr<TTestElement> b = MakeNode<TTestElement>();
+      AddRuled(a.get(), "p", "ro");
+      AddRuled(b.get(), "p", "ro");
+      if (loading) {
+        a->IncludeState(nsLoading);
+        b->IncludeState(nsLoading);
+      }
+      TProperty* addedDirect = direct.get();
+      TOMNode* addedGeneral = general.get();
+      ASSERT_GE(a->FindByPath("p")->SubProperties().Add(direct), 0);
+      ASSERT_GE(b->FindByPath("p")->SubProperties().Add(general), 0);
+      EXPECT_EQ(describe(addedDirect), describe(addedGeneral));
+      EXPECT_TRUE(addedDirect->IsReadOnly());
+      if (loading) element->ExcludeState(nsLoading);
+    }
+  }
+}
+
 TEST_F(PropertyTest, TemplateSourceFallbackAndRelease) {
   auto tmpl = MakeNode<TProperty>();
   tmpl->SetAttr("caption", "From template");

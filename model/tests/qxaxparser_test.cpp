@@ -115,6 +115,23 @@ TEST(QXAXParser, ACutOrDamagedFileNeverReadsAsWhole) {
   t.attach(p);
   ASSERT_TRUE(p.ParseBytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?><p n=\"Caf\xE9\"/>"));
   EXPECT_EQ(t.text, "start p @.p n=[Caf\xC3\xA9]\nend p chars=[]\n");
+  // Wherever the one 8-bit byte stands, early or late in the text, it decides how the text reads.
+  const std::pair<std::string, std::string> texts[] = {
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><p n=\"\xE9t\xC3\xA9\" m=\"plain ascii text\"/>",
+       "start p @.p n=[\xC3\xA9t\xC3\x83\xC2\xA9] m=[plain ascii text]\nend p chars=[]\n"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><p n=\"\xC3\xA9t\xC3\xA9\" m=\"plain ascii text\"/>",
+       "start p @.p n=[\xC3\xA9t\xC3\xA9] m=[plain ascii text]\nend p chars=[]\n"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><p n=\"plain\" m=\"ascii\"/>",
+       "start p @.p n=[plain] m=[ascii]\nend p chars=[]\n"},
+  };
+  for (const auto& [bytes, text] : texts) {
+    TQXAXParser q;
+    Transcript r;
+    r.attach(q);
+    q.SetFileName("Z:\\t.xml");
+    ASSERT_TRUE(q.ParseBytes(bytes));
+    EXPECT_EQ(r.text, text) << bytes;
+  }
 }
 
 TEST(QXAXParser, NothingToRead) {
