@@ -67,12 +67,14 @@ void CollectExported(TBaseElement* element, std::vector<std::pair<TProperty*, st
   if (!element) return;
   static const std::string kExport = "export";
   ForEachElementProperty(element, [&](TProperty* property) {
-    const TAttribute* flag = property->Attributes().Find(kExport);
+    const TOMAttrList& attributes = property->Attributes();
+    const TAttribute* flag = attributes.Count() > 0 ? attributes.Find(kExport) : nullptr;
     const bool exported = flag && TextToBool(flag->GetValue()) != 0;
     // Reading the value settles an unset type from the instance's attributes;
-    // a property with its type is passed over when it is not exported.
+    // a property with its type is passed over when it is not exported, and so
+    // is one with its definition found, whose type the getter never settles.
     if (!exported) {
-      if (property->GetValueType() == 0) GetPropertyType(property, element);
+      if (!property->GetDefinition() && property->GetValueType() == 0) GetPropertyType(property, element);
       return;
     }
     std::string value;

@@ -165,7 +165,6 @@ private:
   const TAttribute* items_[SlotCount] = {};
 };
 
-
 // The property at a dotted path below Node, found name by name as the page
 // utilities split and follow the path ("a..b" is "a.b"; an empty last name
 // finds nothing), without making a list of the names.
@@ -739,24 +738,14 @@ TProperty* PropertyListItem(const TOMPropList& list, int index) {
   return NodeCast<TProperty>(list.TOMNodeList::GetItem(index));
 }
 
-namespace {
-
-// Steps by index as ItemAfterSkipping does, so that a list changed by a visit
-// goes on from the same position; the walk ends at an item that is no property.
-void VisitSubProperties(TOMPropList& list, bool skipHidden, const std::function<void(TProperty*)>& visit) {
-  for (int i = 0; i < list.Count(); ++i) {
-    TProperty* prop = PropertyListItem(list, i);
-    if (!prop) return;
-    if (skipHidden && SameText(prop->GetName(), "x-x")) continue;
-    visit(prop);
-    VisitSubProperties(prop->SubProperties(), true, visit);
-  }
+int DefinitionFixedType(const TProperty* prop) {
+  const TOMDef* def = prop ? prop->GetDefinition() : nullptr;
+  const TPropDefPart* part = def ? def->PropDefPart().get() : nullptr;
+  return part && !part->IsTemplate ? part->PropType : -1;
 }
 
-}  // namespace
-
-void ForEachElementProperty(TBaseElement* element, const std::function<void(TProperty*)>& visit) {
-  if (element) VisitSubProperties(element->SubProperties(), false, visit);
+TOMPropList* descriptor_walk::ElementProperties(TBaseElement* element) {
+  return element ? &element->SubProperties() : nullptr;
 }
 
 void GetElementPropValue(const std::string& path, bool expand, TEPropRoot* root, std::string& value) {

@@ -17,7 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/strutils.h"
 #include "model/geometry.h"
+#include "model/property.h"
 
 namespace qx {
 
@@ -253,13 +255,43 @@ std::uint8_t GetPropertyValueAndType(TProperty* prop, TBaseElement* element, std
 // Its PropType alone, for callers that look at the value of a few types only:
 // the same answer and the same settling of an unset type, no copy of the value.
 std::uint8_t GetPropertyType(TProperty* prop, TBaseElement* element);
-// The properties below the element in the order in which the node iterators
-// give them (GetNextProperty, then GetNextSubNode depth first, "x-x" ones
-// passed over), without making nodes: each property before its sub-properties.
-void ForEachElementProperty(TBaseElement* element, const std::function<void(TProperty*)>& visit);
+// The type the property's definition gives it whatever the instance says, as
+// GetPropertyType answers it; -1 when that takes more than the definition (none
+// found yet, a template's, one not yet read). Settles nothing: for walks that
+// look at a few types only and pass over the rest.
+int DefinitionFixedType(const TProperty* prop);
 // The list's item at Index as a property (nil for another kind of node), as
 // the list's GetItem answers it, for walks that visit every property of a page.
 TProperty* PropertyListItem(const TOMPropList& list, int index);
+
+namespace descriptor_walk {
+TOMPropList* ElementProperties(TBaseElement* element);
+// Steps by index as ItemAfterSkipping does, so that a list changed by a visit
+// goes on from the same position; the walk ends at an item that is no property.
+template <class F>
+void VisitList(TOMPropList& list, bool skipHidden, F& visit) {
+  for (int i = 0; i < list.Count(); ++i) {
+    TProperty* prop = PropertyListItem(list, i);
+    if (!prop) return;
+    if (skipHidden) {
+      const std::string& name = prop->GetName();
+      if (name.size() == 3 && SameText(name, "x-x")) continue;
+    }
+    visit(prop);
+    TOMPropList& subs = prop->SubProperties();
+    if (subs.Count() > 0) VisitList(subs, true, visit);
+  }
+}
+}  // namespace descriptor_walk
+
+// The properties below the element in the order in which the node iterators
+// give them (GetNextProperty, then GetNextSubNode depth first, "x-x" ones
+// passed over), without making nodes: each property before its sub-properties.
+// Inline, for the compiler's walks over every property of a page.
+template <class F>
+void ForEachElementProperty(TBaseElement* element, F&& visit) {
+  if (TOMPropList* list = descriptor_walk::ElementProperties(element)) descriptor_walk::VisitList(*list, false, visit);
+}
 
 void GetElementRectFromNode(TEPropRoot* node, TElementRect& rect);
 void GetElementPos(TEPropRoot* node, int& top, int& left);

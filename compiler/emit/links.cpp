@@ -294,8 +294,14 @@ void GenerateGraphicTextImage(TBaseElement* element, TProperty* property, int ty
   }
 }
 
+bool CheckedType(int type) {
+  return type == kElementSelectionType || type == kFileType || type == kImageType || type == kGroupType;
+}
+
 void CheckProperty(TBaseElement* element, TProperty* property) {
-  // Every property of the page passes here; only these types look at the value.
+  // Every property of the page passes here; only these types look at the
+  // value. Most have the type of their definition, known without asking more.
+  if (const int fixed = DefinitionFixedType(property); fixed >= 0 && !CheckedType(fixed)) return;
   const int type = GetPropertyType(property, element);
   std::string value;
   if (type == kElementSelectionType || type == kFileType || type == kImageType)

@@ -455,6 +455,41 @@ TEST_F(DescriptorsTest, TheTypeGetterAnswersAndSettlesAsTheValueGetter) {
   }
 }
 
+// Walks pass over a property by the type its definition fixes: that type is
+// the getter's answer, and it is known only where the getter settles nothing.
+TEST_F(DescriptorsTest, TheDefinitionsFixedTypeIsTheTypeGettersAnswer) {
+  test::TDefs defs;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> definition;  // none when empty
+    const char* instanceType;
+    int fixedAfterRead;  // -1: the getter must be asked
+  };
+  const Case cases[] = {
+      {"visible", {{"type", "boolean"}}, "", PropertyTypeFromName("boolean")},
+      {"source", {{"type", "file"}}, "string", PropertyTypeFromName("file")},  // the definition wins
+      {"untyped", {{"caption", "Untyped"}}, "", 0},
+      {"param", {{"type", "integer"}, {"istemplate", "true"}}, "string", -1},  // the instance's type
+      {"loose", {}, "integer", -1},
+  };
+  for (const Case& c : cases) {
+    TProperty* p = AddProp(panel, c.name, 0, "v");
+    if (!c.definition.empty()) p->SetDefinitionRaw(defs.Add(c.name, c.definition));
+    if (*c.instanceType) p->SetAttr("type", c.instanceType);
+    // The definition's part is made by the first read; until then the getter is asked.
+    EXPECT_EQ(DefinitionFixedType(p), -1) << c.name;
+    const std::uint8_t type = GetPropertyType(p, panel);
+    const std::uint8_t settled = p->GetValueType();
+    EXPECT_EQ(DefinitionFixedType(p), c.fixedAfterRead) << c.name;
+    if (c.fixedAfterRead >= 0) {
+      EXPECT_EQ(c.fixedAfterRead, type) << c.name;
+    }
+    EXPECT_EQ(GetPropertyType(p, panel), type) << c.name;
+    EXPECT_EQ(p->GetValueType(), settled) << c.name;
+  }
+  EXPECT_EQ(DefinitionFixedType(nullptr), -1);
+}
+
 // Iterated nodes take the element's instance rules as a node made on its own does.
 TEST_F(DescriptorsTest, IteratedNodesCountTheInstanceRulesOfTheirElement) {
   TBaseElement* instance = Add(panel, "Instance1", kButton);
