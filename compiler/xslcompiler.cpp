@@ -202,6 +202,7 @@ void TXSLCompiler::CompilePage(TEPage* page, const std::string& outputFile, cons
   VarPool().ClearScope(vsPlain);
   BuildVarPool().ClearScope(vsPlain);
   ResetCompileStacks();
+  BeginPageFonts();
 
   nodeStack_.clear();
   XSLPrinter().SetMode(mode);
@@ -459,6 +460,7 @@ void TXSLCompiler::ApplyExportedProperties() {
 }
 
 void TXSLCompiler::FinishCompile() {
+  EndPageFonts();
   XSLPrinter().SetRichTextPrinter(nullptr);
   if (!root_) return;
   // The walk's nodes hang below the root and go with it; only the node that

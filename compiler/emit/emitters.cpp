@@ -500,8 +500,15 @@ TPropGroupReader::TPropGroupReader(std::string group, TEPropRoot* node)
   group_ = node_ ? FindPropertyAtPath(node_->Element(), name_) : nullptr;
 }
 
+void TPropGroupReader::NoteRead(const char* name) const {
+  std::string& remembered = State().propertyName;
+  remembered.assign(name_);
+  remembered += '.';
+  remembered += name;
+}
+
 std::string TPropGroupReader::Raw(const char* name) const {
-  State().propertyName = name_ + "." + name;
+  NoteRead(name);
   std::string value;
   if (group_) GetFoundPropValue(group_->SubProperties().Find(name), false, node_, value);
   return value;

@@ -150,6 +150,8 @@ public:
   bool Exists() const { return group_ != nullptr; }
   std::string GetProp(const char* name) const;
   std::string GetPropAttrRaw(const char* name) const;
+  // Remembers the member as the property being read, as reading it would.
+  void NoteRead(const char* name) const;
 
 private:
   std::string Raw(const char* name) const;

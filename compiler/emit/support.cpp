@@ -48,6 +48,23 @@ TControllerHooks& Controller() {
   return hooks;
 }
 
+// The fonts read during the page compile under way, by the element whose
+// font group answered; a page has a few of them (the page, some panels).
+struct TPageFonts {
+  struct TEntry {
+    const TBaseElement* Element;
+    bool WithoutDecorationAndColor;
+    TFontProperties Font;
+  };
+  bool Open = false;
+  std::vector<TEntry> Entries;
+};
+
+TPageFonts& PageFonts() {
+  static TPageFonts fonts;
+  return fonts;
+}
+
 bool& ProcessFormFlag() {
   static bool used = false;
   return used;
@@ -263,16 +280,10 @@ bool HasRepeatForeach() {
 
 // --- CSS mapping -------------------------------------------------------------------------
 
-TFontProperties GetFontProperties(TEPropRoot* node, bool withoutDecorationAndColor) {
+namespace {
+
+TFontProperties ReadFontGroup(const TPropGroupReader& group, bool withoutDecorationAndColor) {
   TFontProperties font;
-  if (!node) return font;
-  const int kind = KindOf(node);
-  // Elements inherit their fonts up to the page: each level looks its group up once.
-  const TPropGroupReader group("font", node);
-  if (kind != kCondPanelKind && !group.Exists()) return font;
-  const std::string inherit = kind == kCondPanelKind ? "true" : group.GetProp("inherit");
-  if (TextToBool(inherit) != 0 && kind != kPageKind)
-    return GetFontProperties(node->GetOwnerElmNode(), withoutDecorationAndColor);
   font.Found = true;
   font.Family = QuoteFontFamilies(group.GetPropAttrRaw("family"));
   font.Size = group.GetPropAttrRaw("size");
@@ -288,6 +299,43 @@ TFontProperties GetFontProperties(TEPropRoot* node, bool withoutDecorationAndCol
     font.Color = group.GetPropAttrRaw("color");
   }
   return font;
+}
+
+}  // namespace
+
+TFontProperties GetFontProperties(TEPropRoot* node, bool withoutDecorationAndColor) {
+  TFontProperties font;
+  if (!node) return font;
+  const int kind = KindOf(node);
+  // Elements inherit their fonts up to the page: each level looks its group up once.
+  const TPropGroupReader group("font", node);
+  if (kind != kCondPanelKind && !group.Exists()) return font;
+  const std::string inherit = kind == kCondPanelKind ? "true" : group.GetProp("inherit");
+  if (TextToBool(inherit) != 0 && kind != kPageKind)
+    return GetFontProperties(node->GetOwnerElmNode(), withoutDecorationAndColor);
+  // The members read as they were for this element before, the last one remembered as read.
+  const char* const last = withoutDecorationAndColor ? "weight" : "color";
+  TPageFonts& fonts = PageFonts();
+  const TBaseElement* element = node->Element();
+  if (fonts.Open)
+    for (const TPageFonts::TEntry& entry : fonts.Entries)
+      if (entry.Element == element && entry.WithoutDecorationAndColor == withoutDecorationAndColor) {
+        group.NoteRead(last);
+        return entry.Font;
+      }
+  font = ReadFontGroup(group, withoutDecorationAndColor);
+  if (fonts.Open) fonts.Entries.push_back({element, withoutDecorationAndColor, font});
+  return font;
+}
+
+void BeginPageFonts() {
+  PageFonts().Entries.clear();
+  PageFonts().Open = true;
+}
+
+void EndPageFonts() {
+  PageFonts().Entries.clear();
+  PageFonts().Open = false;
 }
 
 void ApplyFontStyles(TStyleBuffer& buffer, const TFontProperties& font) {

@@ -183,6 +183,11 @@ struct TFontProperties {
 };
 // The font of Node, or of the nearest owner it inherits from.
 TFontProperties GetFontProperties(TEPropRoot* node, bool withoutDecorationAndColor);
+// While a page compiles its model stays as it is, and the font an element
+// gives the elements that inherit it is read once. The compile driver opens
+// the scope per page and closes it; outside it every font is read afresh.
+void BeginPageFonts();
+void EndPageFonts();
 void ApplyFontStyles(TStyleBuffer& buffer, const TFontProperties& font);
 // The current element's font as inherited styles.
 void ApplyFont(TStyleBuffer& buffer, bool withoutDecorationAndColor);

@@ -152,6 +152,44 @@ TEST_F(CompileSupportTest, FontsComeFromTheElementOrTheOwnerItInherits) {
   EXPECT_FALSE(std::get<0>(font(bare, false)));
 }
 
+// Within a page's fonts scope an inherited font is read once per element it
+// comes from; every answer, and the property remembered as read, stays what
+// reading afresh gives. The scope ends with its page.
+TEST_F(CompileSupportTest, APagesFontsAreReadOnceAndAnswerAsReadAfresh) {
+  Set(panel, "font.family", "Verdana");
+  Set(panel, "font.size", "2");
+  Set(panel, "font.color", "navy");
+  TBaseElement* inner = Add(panel, "P2", test::kPanel);
+  Set(inner, "font.family", "Arial");
+  std::vector<TBaseElement*> elements{panel, inner};
+  for (TBaseElement* owner : {panel, inner, panel})
+    for (const char* name : {"T1", "T2"}) {
+      TBaseElement* text = Add(owner, owner->GetName() + name + std::to_string(elements.size()), kText);
+      Set(text, "font.inherit", "true");
+      elements.push_back(text);
+    }
+  const auto read = [&] {
+    std::vector<std::tuple<bool, std::string, std::string, std::string, std::string>> answers;
+    for (bool plain : {false, true, false})
+      for (TBaseElement* e : elements) {
+        const TFontProperties f = GetFontProperties(MakeCurrent(e), plain);
+        answers.emplace_back(f.Found, f.Family, f.Size, f.Color, CurrentPropertyName());
+      }
+    return answers;
+  };
+  const auto afresh = read();
+  BeginPageFonts();
+  EXPECT_EQ(read(), afresh);
+  EXPECT_EQ(read(), afresh);
+  EndPageFonts();
+  // A page compiled later reads the fonts its own model has.
+  Set(panel, "font.family", "Tahoma");
+  BeginPageFonts();
+  EXPECT_EQ(std::get<1>(read().back()), "Tahoma");
+  EndPageFonts();
+  EXPECT_EQ(std::get<1>(read().front()), "Tahoma");
+}
+
 TEST_F(CompileSupportTest, BordersAndBackgroundsAsCss) {
   TBaseElement* edit = Add(panel, "E1", kEditBox);
   Set(edit, "border.color", "navy");
