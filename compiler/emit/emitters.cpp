@@ -70,7 +70,14 @@ std::string RawProp(const std::string& path, TEPropRoot* node) {
   return value;
 }
 
-bool SkipsName(const std::string& name) {
+// What Trim cuts away entirely: blanks and control characters only.
+bool IsBlankText(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) > ' ') return false;
+  return true;
+}
+
+bool SkipsName(std::string_view name) {
   return State().skipQz && StartsWithText(name, "qz:");
 }
 
@@ -275,8 +282,13 @@ std::string GetStaticAttributes() {
   const TXSLAttrList& list = StaticAttributes();
   std::string out;
   for (int i = 0; i < list.Count(); ++i) {
-    const std::string name = list.GetName(i), value = list.GetValue(i);
-    if (!value.empty() && !SkipsName(name)) out += " " + name + "=\"" + value + "\"";
+    const std::string_view name = list.NameAt(i), value = list.ValueAt(i);
+    if (value.empty() || SkipsName(name)) continue;
+    out += ' ';
+    out += name;
+    out += "=\"";
+    out += value;
+    out += '"';
   }
   return out;
 }
@@ -286,8 +298,8 @@ std::string GetDynamicAttributes(bool layout) {
   if (CompileSettings().HtmlMode || list.Count() == 0) return {};
   std::string out;
   for (int i = 0; i < list.Count(); ++i) {
-    const std::string value = list.GetValue(i);
-    if (Trim(value).empty() || SkipsName(list.GetName(i))) continue;
+    const std::string_view value = list.ValueAt(i);
+    if (IsBlankText(value) || SkipsName(list.NameAt(i))) continue;
     if (layout && !out.empty()) out += kNewLine;
     out += value;
   }
