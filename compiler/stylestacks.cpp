@@ -134,7 +134,8 @@ bool TStyleStack::GetInherited(std::string& value) {
   if (!level.OwnsValue && !repeats) return false;
   reported_ = true;
   const std::string& current = CurrentValue();
-  if (Trim(current).empty()) return false;
+  if (std::all_of(current.begin(), current.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
+    return false;
   // The tag starts from the default anyway.
   if (repeats && current == rec_->Default) return false;
   value = current;

@@ -404,18 +404,22 @@ void EmitEventAttributes(const std::string& include, const std::string& exclude)
   TProperty* events = element->SubProperties().Find("events");
   if (!events) return;
   const bool page = CurrentElementKind() == kPageKind;
+  const bool subSessionPage = page && EmitterSettings().SubSessions;
   // The events' values as their descriptor nodes answer them, read without
   // making the nodes; in the order of the node iterator, "x-x" passed over.
   TOMPropList& subs = events->SubProperties();
+  std::string raw;
   for (int i = 0; i < subs.Count(); ++i) {
     TProperty* sub = PropertyListItem(subs, i);
     if (!sub) break;
     const std::string& name = sub->GetName();
     if (SameText(name, "x-x")) continue;
-    std::string raw;
     GetPropertyValueAndType(sub, element, raw);
+    const bool onfocus = subSessionPage && name == "onfocus";
+    // Most events are empty; a blank one writes nothing.
+    if (!onfocus && IsBlankText(raw)) continue;
     std::string value = NormalizeEventCode(raw);
-    if (EmitterSettings().SubSessions && page && name == "onfocus") {
+    if (onfocus) {
       if (value.empty()) {
         AddElementAttribute(name, "document.cookie = 'JSESSIONID={/root/pageinfo/@sid}'");
         continue;

@@ -96,15 +96,26 @@ void ForEachLiveChild(const TBaseElement* element, F&& f) {
       if (f(child)) return;
 }
 
+// An element as the property getters see it: they read no more of a node than its element.
+class TElementView : public TEPropRoot {
+public:
+  explicit TElementView(TBaseElement* element) : TEPropRoot(nullptr, dmUndecided) { element_ = element; }
+};
+
 // True when a child node of Container has a "dispif" value.
 bool SomeChildHasDispif(TElmNode* container) {
-  // A node of its own, so that the walk's iteration over the container stays where it is.
-  TElmNode probe(nullptr, container->Mode(), container->Element());
-  TElmNode* child = nullptr;
-  bool found = false;
-  while (probe.GetNextChildElement(child, true))
-    if (!found && !Trim(GetProp("dispif", child)).empty()) found = true;
-  return found;
+  // The children in the order of the node iterator, which ends at an item
+  // that is no element; their nodes would answer nothing else here.
+  TBaseElement* element = container->Element();
+  if (!element) return false;
+  const TElementList& children = element->Children();
+  for (int i = 0; i < children.Count(); ++i) {
+    TBaseElement* child = AsElement(children.TOMNodeList::GetItem(i));
+    if (!child) break;
+    TElementView view(child);
+    if (!GetProp("dispif", &view).empty()) return true;
+  }
+  return false;
 }
 
 bool ComparesBy(const std::string& a, const std::string& b, const std::string& op) {
