@@ -523,11 +523,19 @@ void TPropGroupReader::NoteRead(const char* name) const {
   remembered += name;
 }
 
+TProperty* TPropGroupReader::Member(const char* name) const {
+  return group_ ? group_->SubProperties().Find(name) : nullptr;
+}
+
 std::string TPropGroupReader::Raw(const char* name) const {
   NoteRead(name);
   std::string value;
-  if (group_) GetFoundPropValue(group_->SubProperties().Find(name), false, node_, value);
+  if (group_) GetFoundPropValue(Member(name), false, node_, value);
   return value;
+}
+
+std::string TPropGroupReader::GetPropAttr(const char* name) const {
+  return DoubleBraces(TextToXml(Raw(name), true, true));
 }
 
 std::string TPropGroupReader::GetProp(const char* name) const {

@@ -148,7 +148,10 @@ class TPropGroupReader {
 public:
   TPropGroupReader(std::string group, TEPropRoot* node);
   bool Exists() const { return group_ != nullptr; }
+  // The member's property; nil when there is none.
+  TProperty* Member(const char* name) const;
   std::string GetProp(const char* name) const;
+  std::string GetPropAttr(const char* name) const;
   std::string GetPropAttrRaw(const char* name) const;
   // Remembers the member as the property being read, as reading it would.
   void NoteRead(const char* name) const;

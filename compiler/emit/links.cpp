@@ -388,18 +388,16 @@ void InstallLinkServices() {
 // --- links --------------------------------------------------------------------------------
 
 std::string GetElementLinkUrl() {
-  const std::string value = GetProp("href.value");
+  const TPropGroupReader href("href", nullptr);
+  const std::string value = href.GetProp("value");
   if (value.empty()) return {};
   if (value == "#") return "#";
   std::string linkFile = CompiledPageFile();
   // Links written in a template resolve from the template.
-  if (TElmNode* node = CurrentElementNode()) {
-    std::unique_ptr<TPropNode> property(node->FindPropNode("href.value"));
-    if (property && property->Prop()) {
-      const std::string file = property->Prop()->GetFilePath();
-      const std::string extension = LowerCase(ExtractFileExt(file));
-      if (extension == ".qxpa" || extension == ".qxst") linkFile = file;
-    }
+  if (const TProperty* property = href.Member("value")) {
+    const std::string file = property->GetFilePath();
+    const std::string extension = LowerCase(ExtractFileExt(file));
+    if (extension == ".qxpa" || extension == ".qxst") linkFile = file;
   }
   std::string link = value;
   if (const size_t up = linkFile.rfind("..\\"); up != std::string::npos && StartsWithText(link, "\\")) {
@@ -414,7 +412,7 @@ std::string GetElementLinkUrl() {
   if (CompileSettings().PageGenerationMode > 1 && Has(linkFile, "\\_."))
     linkFile = PathStripBackslash(ExtractFilePath(linkFile));
   LinkSettings().LinkPageFile = linkFile;
-  THrefRec record{link, GetProp("href.site"), GetProp("href.type"), LinkTargetName(GetProp("href.target")),
+  THrefRec record{link, href.GetProp("site"), href.GetProp("type"), LinkTargetName(href.GetProp("target")),
                   CurrentSiteOfElement()};
   return TextToXml(ExpandHrefRec(record), true, false);
 }

@@ -364,27 +364,29 @@ void ApplyFont(TStyleBuffer& buffer, bool withoutDecorationAndColor) {
 }
 
 void ApplyBackgroundStyles(TStyleBuffer& buffer) {
-  std::string color = GetPropAttrRaw("background.color");
+  const TPropGroupReader background("background", nullptr);
+  std::string color = background.GetPropAttrRaw("color");
   if (!ContainsMacroCall(color)) {
     color = ColorToHtml(color);
     if (color.empty()) color = " ";
   }
   SetStackedStyle(buffer, csBackgroundColor, color);
-  const std::string image = GetProp("background.image");
+  const std::string image = background.GetProp("image");
   if (image.empty()) return;
   buffer.SetStyle("background-image", Format("url('%s')", ResolveResourceUrl("background.image", image)));
-  buffer.SetStyle("background-repeat", GetProp("background.repeat"));
+  buffer.SetStyle("background-repeat", background.GetProp("repeat"));
 }
 
 void ApplyBorderStyles(TStyleBuffer& buffer) {
-  std::string width = GetProp("border.width");
+  const TPropGroupReader border("border", nullptr);
+  std::string width = border.GetProp("width");
   if (width.empty()) width = "0";
   std::int32_t n = 0;
   const bool counted = TryReadInteger(width, n) && n >= 0;
   if (counted && n == 0) return;
   buffer.SetStyle("border-style", "solid");
   buffer.SetStyle("border-width", counted ? std::to_string(n) + "px" : width);
-  buffer.SetStyle("border-color", GetPropAttrRaw("border.color"));
+  buffer.SetStyle("border-color", border.GetPropAttrRaw("color"));
   // Rich text would touch its border otherwise.
   if (CurrentElementKind() == kRichTextKind) buffer.SetStyle("padding", "0px 2px 0px 2px");
 }
