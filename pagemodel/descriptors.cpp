@@ -397,22 +397,6 @@ TPropNode::TPropNode(TEPropRoot* parent, int mode, TProperty* prop, TBaseElement
   if (prop_) def_ = LookUpDefinition(prop_, element_);
 }
 
-// What GetDescriptor takes from a property's definition; the same for every
-// property of that definition, so it is worked out once per definition.
-struct TPropDefPart {
-  bool IsTemplate = false;
-  bool UsrDefProps = false;
-  std::uint8_t PropType = 0;
-  std::string Caption;
-  std::uint16_t Rules = 0;
-  std::string Restr;
-  std::vector<std::string> Options;
-  std::string Range;
-  char Cat = 0;
-  bool Hides = false;
-  bool Editable = true;
-};
-
 namespace {
 
 const TPropDefPart& PropDefPartOf(const TOMDef* def) {
@@ -736,12 +720,6 @@ std::uint8_t GetPropertyType(TProperty* prop, TBaseElement* element) {
 
 TProperty* PropertyListItem(const TOMPropList& list, int index) {
   return NodeCast<TProperty>(list.TOMNodeList::GetItem(index));
-}
-
-int DefinitionFixedType(const TProperty* prop) {
-  const TOMDef* def = prop ? prop->GetDefinition() : nullptr;
-  const TPropDefPart* part = def ? def->PropDefPart().get() : nullptr;
-  return part && !part->IsTemplate ? part->PropType : -1;
 }
 
 TOMPropList* descriptor_walk::ElementProperties(TBaseElement* element) {

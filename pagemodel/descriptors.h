@@ -19,6 +19,7 @@
 
 #include "foundation/strutils.h"
 #include "model/geometry.h"
+#include "model/objectmodel.h"
 #include "model/property.h"
 
 namespace qx {
@@ -255,11 +256,31 @@ std::uint8_t GetPropertyValueAndType(TProperty* prop, TBaseElement* element, std
 // Its PropType alone, for callers that look at the value of a few types only:
 // the same answer and the same settling of an unset type, no copy of the value.
 std::uint8_t GetPropertyType(TProperty* prop, TBaseElement* element);
+// What a property descriptor takes from the property's definition; the same
+// for every property of that definition, so it is worked out once per definition.
+struct TPropDefPart {
+  bool IsTemplate = false;
+  bool UsrDefProps = false;
+  std::uint8_t PropType = 0;
+  std::string Caption;
+  std::uint16_t Rules = 0;
+  std::string Restr;
+  std::vector<std::string> Options;
+  std::string Range;
+  char Cat = 0;
+  bool Hides = false;
+  bool Editable = true;
+};
+
 // The type the property's definition gives it whatever the instance says, as
 // GetPropertyType answers it; -1 when that takes more than the definition (none
 // found yet, a template's, one not yet read). Settles nothing: for walks that
 // look at a few types only and pass over the rest.
-int DefinitionFixedType(const TProperty* prop);
+inline int DefinitionFixedType(const TProperty* prop) {
+  const TOMDef* def = prop ? prop->GetDefinition() : nullptr;
+  const TPropDefPart* part = def ? def->PropDefPart().get() : nullptr;
+  return part && !part->IsTemplate ? part->PropType : -1;
+}
 // The list's item at Index as a property (nil for another kind of node), as
 // the list's GetItem answers it, for walks that visit every property of a page.
 TProperty* PropertyListItem(const TOMPropList& list, int index);

@@ -299,9 +299,6 @@ bool CheckedType(int type) {
 }
 
 void CheckProperty(TBaseElement* element, TProperty* property) {
-  // Every property of the page passes here; only these types look at the
-  // value. Most have the type of their definition, known without asking more.
-  if (const int fixed = DefinitionFixedType(property); fixed >= 0 && !CheckedType(fixed)) return;
   const int type = GetPropertyType(property, element);
   std::string value;
   if (type == kElementSelectionType || type == kFileType || type == kImageType)
@@ -346,7 +343,12 @@ void CheckElementResourcesNow(TBaseElement* element) {
     return;
   }
   // Straight over the model: the walk's iteration over the element stays where it is.
-  ForEachElementProperty(element, [element](TProperty* property) { CheckProperty(element, property); });
+  // Every property of the page passes here; only a few types look at the value.
+  // Most have the type of their definition, known without asking more.
+  ForEachElementProperty(element, [element](TProperty* property) {
+    if (const int fixed = DefinitionFixedType(property); fixed < 0 || CheckedType(fixed))
+      CheckProperty(element, property);
+  });
 }
 
 }  // namespace
