@@ -9,7 +9,7 @@ namespace qx {
 void TXSLAttrList::Add(const std::string& name, const std::string& value) {
   if (name != "_")
     std::erase_if(entries_, [&](const TEntry& entry) {
-      return SameText(std::string_view(entry.Text).substr(0, entry.Separator), name);
+      return entry.Separator == name.size() && SameText(std::string_view(entry.Text).substr(0, entry.Separator), name);
     });
   // A name holding "=" keeps the entry's name to the text before its first "=".
   const size_t separator = name.find('=');

@@ -47,10 +47,11 @@ bool InSet(std::uint32_t set, int kind) {
   return (set & TagKindBit(kind)) != 0;
 }
 
-// Whether the text before the line's first "=" is Name, without making it.
+// Whether the text before the line's first "=" (all of it without one) is Name, without making it.
 bool LineHasName(std::string_view line, std::string_view name) {
-  const size_t separator = line.find('=');
-  return (separator == std::string_view::npos ? line : line.substr(0, separator)) == name;
+  if (line.size() > name.size() && line[name.size()] == '=')
+    return line.compare(0, name.size(), name) == 0 && name.find('=') == std::string_view::npos;
+  return line == name && line.find('=') == std::string_view::npos;
 }
 
 bool HasLine(const std::vector<std::string>& list, std::string_view name) {
@@ -185,9 +186,10 @@ bool TStyleStackManager::DiffersFrom(int index, const std::string& value) const 
 }
 
 void TStyleStackManager::CollectInherited(std::vector<std::string>& list) {
+  std::string value;
   for (TStyleStack& s : stacks_) {
-    std::string value;
-    if (s.GetInherited(value) && !HasLine(list, s.Rec().Name)) list.push_back(std::string(s.Rec().Name) + "=" + value);
+    if (!s.GetInherited(value) || HasLine(list, s.Rec().Name)) continue;
+    list.push_back(std::string(s.Rec().Name) + "=" + value);
   }
 }
 
