@@ -516,11 +516,15 @@ TPropGroupReader::TPropGroupReader(std::string group, TEPropRoot* node)
   group_ = node_ ? FindPropertyAtPath(node_->Element(), name_) : nullptr;
 }
 
-void TPropGroupReader::NoteRead(const char* name) const {
+void NotePropertyRead(std::string_view group, std::string_view name) {
   std::string& remembered = State().propertyName;
-  remembered.assign(name_);
+  remembered.assign(group);
   remembered += '.';
   remembered += name;
+}
+
+void TPropGroupReader::NoteRead(const char* name) const {
+  NotePropertyRead(name_, name);
 }
 
 TProperty* TPropGroupReader::Member(const char* name) const {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace qx {
 
@@ -131,6 +132,8 @@ void CloseButtonTag(const std::string& caption, std::string& out);
 // path is remembered as the property being read.
 
 const std::string& CurrentPropertyName();
+// Remembers Group.Name as the property being read, as reading it would.
+void NotePropertyRead(std::string_view group, std::string_view name);
 std::string GetProp(const std::string& path, TEPropRoot* node = nullptr);
 std::string GetPropLtEscaped(const std::string& path, TEPropRoot* node = nullptr);
 std::string GetPropText(const std::string& path, TEPropRoot* node = nullptr);

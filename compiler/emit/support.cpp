@@ -48,13 +48,17 @@ TControllerHooks& Controller() {
   return hooks;
 }
 
-// The fonts read during the page compile under way, by the element whose
-// font group answered; a page has a few of them (the page, some panels).
+// The fonts read during the page compile under way, by element.
 struct TPageFonts {
+  struct TAnswer {
+    TFontProperties Font;
+    // The member of the font group read last on the way to it; nil for none.
+    const char* LastRead = nullptr;
+  };
   struct TEntry {
     const TBaseElement* Element;
     bool WithoutDecorationAndColor;
-    TFontProperties Font;
+    TAnswer Answer;
   };
   bool Open = false;
   std::vector<TEntry> Entries;
@@ -314,29 +318,61 @@ TFontProperties ReadFontGroup(const TPropGroupReader& group, bool withoutDecorat
 
 }  // namespace
 
-TFontProperties GetFontProperties(TEPropRoot* node, bool withoutDecorationAndColor) {
-  TFontProperties font;
-  if (!node) return font;
+namespace {
+
+// Whether every owner node the font's inheritance may climb to from Node
+// shows the owner element of the node below it, as the walk's nodes do: then
+// the font a node answers is its element's.
+bool FontChainFollowsOwners(TEPropRoot* node) {
+  for (TEPropRoot* n = node; n && n->Element();) {
+    auto* parent = dynamic_cast<TElmNode*>(n->Parent());
+    // Without an element node above, the owner's node is made for the owner element.
+    if (!parent) return true;
+    if (parent->Element() != AsElement(n->Element()->GetOwner())) return false;
+    n = parent;
+  }
+  return true;
+}
+
+// Remember: the page's fonts are kept, by element, at every level.
+TPageFonts::TAnswer ReadFont(TEPropRoot* node, bool withoutDecorationAndColor, bool remember) {
+  TPageFonts::TAnswer answer;
+  if (!node) return answer;
+  const TBaseElement* element = node->Element();
+  remember = remember && element;
+  if (remember)
+    for (const TPageFonts::TEntry& entry : PageFonts().Entries)
+      if (entry.Element == element && entry.WithoutDecorationAndColor == withoutDecorationAndColor) {
+        if (entry.Answer.LastRead) NotePropertyRead("font", entry.Answer.LastRead);
+        return entry.Answer;
+      }
   const int kind = KindOf(node);
   // Elements inherit their fonts up to the page: each level looks its group up once.
   const TPropGroupReader group("font", node);
-  if (kind != kCondPanelKind && !group.Exists()) return font;
-  const std::string inherit = kind == kCondPanelKind ? "true" : group.GetProp("inherit");
-  if (TextToBool(inherit) != 0 && kind != kPageKind)
-    return GetFontProperties(node->GetOwnerElmNode(), withoutDecorationAndColor);
-  // The members read as they were for this element before, the last one remembered as read.
-  const char* const last = withoutDecorationAndColor ? "weight" : "color";
-  TPageFonts& fonts = PageFonts();
-  const TBaseElement* element = node->Element();
-  if (fonts.Open)
-    for (const TPageFonts::TEntry& entry : fonts.Entries)
-      if (entry.Element == element && entry.WithoutDecorationAndColor == withoutDecorationAndColor) {
-        group.NoteRead(last);
-        return entry.Font;
-      }
-  font = ReadFontGroup(group, withoutDecorationAndColor);
-  if (fonts.Open) fonts.Entries.push_back({element, withoutDecorationAndColor, font});
-  return font;
+  if (kind == kCondPanelKind || group.Exists()) {
+    bool inherits = true;
+    if (kind != kCondPanelKind) {
+      inherits = TextToBool(group.GetProp("inherit")) != 0;
+      answer.LastRead = "inherit";
+    }
+    if (inherits && kind != kPageKind) {
+      const char* const read = answer.LastRead;
+      answer = ReadFont(node->GetOwnerElmNode(), withoutDecorationAndColor, remember);
+      if (!answer.LastRead) answer.LastRead = read;
+    } else {
+      answer.Font = ReadFontGroup(group, withoutDecorationAndColor);
+      answer.LastRead = withoutDecorationAndColor ? "weight" : "color";
+    }
+  }
+  if (remember) PageFonts().Entries.push_back({element, withoutDecorationAndColor, answer});
+  return answer;
+}
+
+}  // namespace
+
+TFontProperties GetFontProperties(TEPropRoot* node, bool withoutDecorationAndColor) {
+  const bool remember = PageFonts().Open && FontChainFollowsOwners(node);
+  return ReadFont(node, withoutDecorationAndColor, remember).Font;
 }
 
 void BeginPageFonts() {

@@ -152,32 +152,41 @@ TEST_F(CompileSupportTest, FontsComeFromTheElementOrTheOwnerItInherits) {
   EXPECT_FALSE(std::get<0>(font(bare, false)));
 }
 
-// Within a page's fonts scope an inherited font is read once per element it
-// comes from; every answer, and the property remembered as read, stays what
-// reading afresh gives. The scope ends with its page.
+// Within a page's fonts scope a font is read once per element; every answer,
+// and the property remembered as read, stays what reading afresh gives, also
+// for a node hung under the node of another element. The scope ends with its page.
 TEST_F(CompileSupportTest, APagesFontsAreReadOnceAndAnswerAsReadAfresh) {
   Set(panel, "font.family", "Verdana");
   Set(panel, "font.size", "2");
   Set(panel, "font.color", "navy");
   TBaseElement* inner = Add(panel, "P2", test::kPanel);
   Set(inner, "font.family", "Arial");
-  std::vector<TBaseElement*> elements{panel, inner};
-  for (TBaseElement* owner : {panel, inner, panel})
+  TBaseElement* bare = Add(panel, "P3", test::kPanel);  // no font group: nothing to inherit
+  std::vector<TBaseElement*> elements{panel, inner, bare};
+  for (TBaseElement* owner : {panel, inner, panel, bare})
     for (const char* name : {"T1", "T2"}) {
       TBaseElement* text = Add(owner, owner->GetName() + name + std::to_string(elements.size()), kText);
       Set(text, "font.inherit", "true");
       elements.push_back(text);
     }
+  TElmNode innerNode(nullptr, dmUndecided, inner);
   const auto read = [&] {
     std::vector<std::tuple<bool, std::string, std::string, std::string, std::string>> answers;
-    for (bool plain : {false, true, false})
-      for (TBaseElement* e : elements) {
-        const TFontProperties f = GetFontProperties(MakeCurrent(e), plain);
-        answers.emplace_back(f.Found, f.Family, f.Size, f.Color, CurrentPropertyName());
-      }
+    const auto answer = [&](TEPropRoot* node, bool plain) {
+      NotePropertyRead("none", "yet");
+      const TFontProperties f = GetFontProperties(node, plain);
+      answers.emplace_back(f.Found, f.Family, f.Size, f.Color, CurrentPropertyName());
+    };
+    for (bool plain : {false, true, false}) {
+      for (TBaseElement* e : elements) answer(MakeCurrent(e), plain);
+      // A panel's text under the other panel's node climbs to that node.
+      TElmNode stray(&innerNode, dmUndecided, elements[3]);
+      answer(&stray, plain);
+    }
     return answers;
   };
   const auto afresh = read();
+  EXPECT_EQ(std::get<1>(afresh[elements.size()]), "Arial");
   BeginPageFonts();
   EXPECT_EQ(read(), afresh);
   EXPECT_EQ(read(), afresh);
@@ -185,7 +194,7 @@ TEST_F(CompileSupportTest, APagesFontsAreReadOnceAndAnswerAsReadAfresh) {
   // A page compiled later reads the fonts its own model has.
   Set(panel, "font.family", "Tahoma");
   BeginPageFonts();
-  EXPECT_EQ(std::get<1>(read().back()), "Tahoma");
+  EXPECT_EQ(std::get<1>(read()[3]), "Tahoma");
   EndPageFonts();
   EXPECT_EQ(std::get<1>(read().front()), "Tahoma");
 }
