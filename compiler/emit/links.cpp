@@ -344,11 +344,15 @@ void CheckElementResourcesNow(TBaseElement* element) {
   }
   // Straight over the model: the walk's iteration over the element stays where it is.
   // Every property of the page passes here; only a few types look at the value.
-  // Most have the type of their definition, known without asking more.
-  ForEachElementProperty(element, [element](TProperty* property) {
+  // Most have the type of their definition, known without asking more; the
+  // others have their type settled by the check.
+  bool exports = false;
+  ForEachElementProperty(element, [element, &exports](TProperty* property) {
+    exports = exports || IsExportedProperty(property);
     if (const int fixed = DefinitionFixedType(property); fixed < 0 || CheckedType(fixed))
       CheckProperty(element, property);
   });
+  if (!exports) RecordCheckedWithoutExports(element);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_set>
 
 #include "compiler/compilesettings.h"
 #include "compiler/emit/emitters.h"
@@ -36,6 +37,16 @@ constexpr int kPageKind = 2, kCondPanelKind = 7, kDummyKind = 13, kEditBoxKind =
 TResourceLinkHooks& LinkHooks() {
   static TResourceLinkHooks hooks;
   return hooks;
+}
+
+struct TCheckRecord {
+  bool Open = false;
+  std::unordered_set<const TBaseElement*> WithoutExports;
+};
+
+TCheckRecord& CheckRecord() {
+  static TCheckRecord record;
+  return record;
 }
 
 TThumbnailProbe& Thumbnails() {
@@ -157,6 +168,31 @@ std::string ResolveResourceUrl(const std::string& propertyName, const std::strin
 
 void CheckElementResources(TBaseElement* element) {
   if (const auto& check = LinkHooks().CheckElementResources) check(element);
+}
+
+bool IsExportedProperty(const TProperty* property) {
+  static const std::string kExport = "export";
+  const TOMAttrList& attributes = property->Attributes();
+  const TAttribute* flag = attributes.Count() > 0 ? attributes.Find(kExport) : nullptr;
+  return flag && TextToBool(flag->GetValue()) != 0;
+}
+
+void BeginResourceCheckRecord() {
+  CheckRecord().WithoutExports.clear();
+  CheckRecord().Open = true;
+}
+
+void EndResourceCheckRecord() {
+  CheckRecord().WithoutExports.clear();
+  CheckRecord().Open = false;
+}
+
+void RecordCheckedWithoutExports(const TBaseElement* element) {
+  if (CheckRecord().Open && element) CheckRecord().WithoutExports.insert(element);
+}
+
+bool CheckedWithoutExports(const TBaseElement* element) {
+  return CheckRecord().Open && CheckRecord().WithoutExports.count(element) > 0;
 }
 
 std::string RewriteServletUrls(const std::string& text) {

@@ -47,6 +47,18 @@ struct TResourceLinkHooks {
   std::function<std::string(const std::string& text)> RewriteServletUrls;
 };
 void SetResourceLinkHooks(TResourceLinkHooks hooks);
+// A property whose "export" attribute reads as true: the page compile expands
+// its value last, for the effects of its templates.
+bool IsExportedProperty(const TProperty* property);
+// Elements whose every property the resource check met during the page
+// compile under way, none of them exported, each type settled as reading it
+// would: their properties need not be walked again for exported ones. The
+// compile driver opens the record per page and closes it; the page model does
+// not change while it compiles.
+void BeginResourceCheckRecord();
+void EndResourceCheckRecord();
+void RecordCheckedWithoutExports(const TBaseElement* element);
+bool CheckedWithoutExports(const TBaseElement* element);
 const TResourceLinkHooks& ResourceLinkHooks();
 std::string ResolveResourceUrl(const std::string& propertyName, const std::string& value, TEPropRoot* node = nullptr);
 void CheckElementResources(TBaseElement* element);
