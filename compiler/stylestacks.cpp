@@ -379,7 +379,11 @@ void SetStackedStyle(TStyleBuffer& buffer, int index, const std::string& value) 
     buffer.SetLine(kStyleRecs[index].Name, value);
     return;
   }
-  StyleStacks().PushValue(index, LowerCase(value));
+  // Most values are lower case already.
+  if (std::none_of(value.begin(), value.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+    StyleStacks().PushValue(index, value);
+  else
+    StyleStacks().PushValue(index, LowerCase(value));
 }
 
 // --- pending attr() and style() entries -----------------------------------------------------

@@ -70,6 +70,20 @@ std::string RawProp(const std::string& path, TEPropRoot* node) {
   return value;
 }
 
+bool IsBlankChar(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
+
+// What Trim answers, cut in place instead of copied twice.
+void TrimInPlace(std::string& text) {
+  size_t end = text.size();
+  while (end > 0 && IsBlankChar(text[end - 1])) --end;
+  text.resize(end);
+  size_t begin = 0;
+  while (begin < end && IsBlankChar(text[begin])) ++begin;
+  text.erase(0, begin);
+}
+
 // What Trim cuts away entirely: blanks and control characters only.
 bool IsBlankText(std::string_view text) {
   for (const char c : text)
@@ -484,7 +498,9 @@ std::string DoubleBraces(const std::string& value) {
 }
 
 std::string GetProp(const std::string& path, TEPropRoot* node) {
-  return Trim(RawProp(path, node));
+  std::string value = RawProp(path, node);
+  TrimInPlace(value);
+  return value;
 }
 
 std::string GetPropLtEscaped(const std::string& path, TEPropRoot* node) {
@@ -543,7 +559,9 @@ std::string TPropGroupReader::GetPropAttr(const char* name) const {
 }
 
 std::string TPropGroupReader::GetProp(const char* name) const {
-  return Trim(Raw(name));
+  std::string value = Raw(name);
+  TrimInPlace(value);
+  return value;
 }
 
 std::string TPropGroupReader::GetPropAttrRaw(const char* name) const {

@@ -348,7 +348,7 @@ void CheckElementResourcesNow(TBaseElement* element) {
   // others have their type settled by the check.
   bool exports = false;
   ForEachElementProperty(element, [element, &exports](TProperty* property) {
-    exports = exports || IsExportedProperty(property);
+    exports = exports || (property->Attributes().Count() > 0 && IsExportedProperty(property));
     if (const int fixed = DefinitionFixedType(property); fixed < 0 || CheckedType(fixed))
       CheckProperty(element, property);
   });
