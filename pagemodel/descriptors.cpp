@@ -62,11 +62,7 @@ TBaseElement* OwnerElement(TBaseElement* element) {
   return element ? AsElement(element->GetOwner()) : nullptr;
 }
 
-// The definition the model node holds, else the one of the element kind and
-// the property path, stored on the node so that the lookup happens once.
-TOMDef* LookUpDefinition(TProperty* prop, TBaseElement* element) {
-  if (!prop) return nullptr;
-  if (TOMDef* def = prop->GetDefinition()) return def;
+TOMDef* FindAndStoreDefinition(TProperty* prop, TBaseElement* element) {
   if (!element) return nullptr;
   std::string subPath;
   for (const std::string& name : PageUtils().GetPropertyPath(prop)) subPath += "." + name;
@@ -74,6 +70,14 @@ TOMDef* LookUpDefinition(TProperty* prop, TBaseElement* element) {
                                 : GetSubDefinition(element->GetElementType(), subPath);
   if (def) prop->SetDefinition(def);
   return def;
+}
+
+// The definition the model node holds, else the one of the element kind and
+// the property path, stored on the node so that the lookup happens once.
+inline TOMDef* LookUpDefinition(TProperty* prop, TBaseElement* element) {
+  if (!prop) return nullptr;
+  if (TOMDef* def = prop->GetDefinition()) return def;
+  return FindAndStoreDefinition(prop, element);
 }
 
 // "e" and "w" may stand in the list too; they mean nothing to this program.
@@ -399,8 +403,7 @@ TPropNode::TPropNode(TEPropRoot* parent, int mode, TProperty* prop, TBaseElement
 
 namespace {
 
-const TPropDefPart& PropDefPartOf(const TOMDef* def) {
-  if (const auto& part = def->PropDefPart()) return *part;
+const TPropDefPart& MakePropDefPart(const TOMDef* def) {
   auto part = std::make_shared<TPropDefPart>();
   part->IsTemplate = IsTrueText(def->GetAttribute("istemplate"));
   part->UsrDefProps = part->IsTemplate || IsTrueText(def->GetAttribute("usrdefprops"));
@@ -415,6 +418,11 @@ const TPropDefPart& PropDefPartOf(const TOMDef* def) {
   part->Editable = IsEditableText(def->GetAttribute("editable"));
   def->SetPropDefPart(part);
   return *def->PropDefPart();
+}
+
+inline const TPropDefPart& PropDefPartOf(const TOMDef* def) {
+  if (const auto& part = def->PropDefPart()) return *part;
+  return MakePropDefPart(def);
 }
 
 // Value and PropType as the descriptor answers them. Attr reads an instance
