@@ -41,7 +41,7 @@ int KindOf(const TElmNode* node) {
 }
 
 void ProcessMessages() {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  ProcessPendingMessages();
 }
 
 void Print(const std::string& text) {

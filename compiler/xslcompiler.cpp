@@ -191,7 +191,7 @@ void TXSLCompiler::CompileElement(TElmNode* node, int placement, const std::stri
 }
 
 void TXSLCompiler::CompilePage(TEPage* page, const std::string& outputFile, const std::string&, int mode) {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  ProcessPendingMessages();
   GetEventHandler()->Clear();
   DefinedFuncs().ClearPageFunctions();
   TCompileSettings& cs = CompileSettings();

@@ -314,6 +314,28 @@ void ForEachElementProperty(TBaseElement* element, F&& visit) {
   if (TOMPropList* list = descriptor_walk::ElementProperties(element)) descriptor_walk::VisitList(*list, false, visit);
 }
 
+// --- reading one element's properties in a row --------------------------------------
+
+// While a scope is open for an element, the property getters above find the
+// element's own properties by name in a table made on the first read, not by
+// a search of its list per read; the table answers what the list's search
+// answers. For the page compiler, which reads many properties of the element
+// it emits and changes none: while the scope is open nothing may add, remove
+// or rename the element's properties. Scopes nest; a nil element opens none.
+class TElementReadScope {
+public:
+  explicit TElementReadScope(TBaseElement* element);
+  ~TElementReadScope();
+  TElementReadScope(const TElementReadScope&) = delete;
+  TElementReadScope& operator=(const TElementReadScope&) = delete;
+
+private:
+  bool open_;
+};
+// Drops the tables of the open scopes; the next read makes them again. For
+// the points where other code may run and change the model.
+void ForgetElementReadTables();
+
 void GetElementRectFromNode(TEPropRoot* node, TElementRect& rect);
 void GetElementPos(TEPropRoot* node, int& top, int& left);
 int GetElementWidth(TEPropRoot* node);

@@ -176,13 +176,15 @@ void CheckCurrentElementResources() {
 
 void EmitElement(std::uint8_t mode, std::string& out) {
   // Long pages keep the window alive.
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  ProcessPendingMessages();
   TEmitterState& state = State();
   TCompileSettings& cs = CompileSettings();
   TElmNode* node = CurrentElementNode();
   out.clear();
   state.mode = mode;
   if (!node) return;
+  // The emitter reads many properties of the element in a row.
+  const TElementReadScope reads(node->Element());
   cs.CurrentElement = node->Element();
   const int kind = CurrentElementKind();
   const bool container = IsContainerKind(kind);

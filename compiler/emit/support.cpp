@@ -2,6 +2,8 @@
 
 #include <libxslt/xsltutils.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <initializer_list>
 #include <unordered_set>
@@ -152,6 +154,12 @@ std::string FillFirstArgument(const std::string& format, const std::string& argu
 }  // namespace
 
 // --- installed services -----------------------------------------------------------------
+
+void ProcessPendingMessages() {
+  if (!QCoreApplication::instance()) return;
+  QCoreApplication::processEvents();
+  ForgetElementReadTables();
+}
 
 void SetResourceLinkHooks(TResourceLinkHooks hooks) {
   LinkHooks() = std::move(hooks);

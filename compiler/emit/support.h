@@ -83,6 +83,11 @@ TBaseElement* GetActivePageModel();
 // Empties Pages first; stays empty without a site.
 void ListSitePages(TOMNode* node, std::vector<TBaseElement*>& pages);
 
+// Lets the program process pending window messages, which long compiles do
+// between steps. Other code may run meanwhile, so the tables of the open
+// element read scopes are dropped (pagemodel/descriptors.h).
+void ProcessPendingMessages();
+
 // --- element separation ------------------------------------------------------------
 
 enum TElementCategory : int {

@@ -199,6 +199,19 @@ TEST_F(CompileSupportTest, APagesFontsAreReadOnceAndAnswerAsReadAfresh) {
   EXPECT_EQ(std::get<1>(read().front()), "Tahoma");
 }
 
+// Other code may run while pending messages are processed, so an element's
+// properties are looked for again afterwards.
+TEST_F(CompileSupportTest, ProcessingMessagesDropsTheReadTables) {
+  TProperty* property = Set(panel, "title", "before");
+  MakeCurrent(panel);
+  const TElementReadScope reads(panel);
+  EXPECT_EQ(GetProp("title"), "before");
+  property->SetNameRaw("caption2");
+  ProcessPendingMessages();
+  EXPECT_EQ(GetProp("title"), "");
+  EXPECT_EQ(GetProp("caption2"), "before");
+}
+
 TEST_F(CompileSupportTest, BordersAndBackgroundsAsCss) {
   TBaseElement* edit = Add(panel, "E1", kEditBox);
   Set(edit, "border.color", "navy");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -488,6 +489,57 @@ TEST_F(DescriptorsTest, TheDefinitionsFixedTypeIsTheTypeGettersAnswer) {
     EXPECT_EQ(p->GetValueType(), settled) << c.name;
   }
   EXPECT_EQ(DefinitionFixedType(nullptr), -1);
+}
+
+// Within a read scope the getters find the element's own properties as its
+// list's search finds them: the last of a name, in the list's case rule, also
+// through nested scopes and after the tables were dropped and the names changed.
+TEST_F(DescriptorsTest, AReadScopeFindsWhatTheListFinds) {
+  TBaseElement* other = Add(panel, "Button1", kButton);
+  for (const char* name : {"value", "font", "rect", "value2", "x"}) AddProp(panel, name, 1, std::string(name) + "1");
+  AddProp(AddProp(panel, "href", 19, ""), "value", 1, "/next");
+  AddProp(other, "value", 1, "other");
+  for (int i = 0; i < 40; ++i) AddProp(other, "p" + std::to_string(i), 1, std::to_string(i));
+  const std::vector<std::string> paths{"value",  "Value", "href.value", "href", "font", "missing", "",
+                                       ".value", "rect.", "value2",     "p39",  "p0",   "x",       "href..value"};
+  const auto answers = [&](TBaseElement* element) {
+    std::vector<TProperty*> found;
+    for (const std::string& path : paths) found.push_back(FindPropertyAtPath(element, path));
+    return found;
+  };
+  const auto panelAnswers = answers(panel), otherAnswers = answers(other);
+  // The list keeps each name once; a duplicate shows which item the search takes.
+  TProperty* duplicate = AddProp(panel, "value3", 1, "last");
+  duplicate->SetNameRaw("value");
+  std::vector<TProperty*> panelWithDuplicate = panelAnswers;
+  std::replace(panelWithDuplicate.begin(), panelWithDuplicate.end(), panelAnswers[0], duplicate);
+  ASSERT_EQ(answers(panel), panelWithDuplicate);
+  {
+    const TElementReadScope outer(panel);
+    EXPECT_EQ(answers(panel), panelWithDuplicate);
+    {
+      const TElementReadScope inner(other);
+      const TElementReadScope none(nullptr);
+      EXPECT_EQ(answers(other), otherAnswers);
+      EXPECT_EQ(answers(panel), panelWithDuplicate);
+      std::string value;
+      TElmNode node(nullptr, dmUndecided, other);
+      GetElementPropValue("p7", false, &node, value);
+      EXPECT_EQ(value, "7");
+    }
+    duplicate->SetNameRaw("value3");
+    ForgetElementReadTables();
+    EXPECT_EQ(answers(panel), panelAnswers);
+  }
+  // A list that ignores case finds the names so in a scope too.
+  panel->SubProperties().SetIgnoreCase(true);
+  const auto blind = answers(panel);
+  EXPECT_EQ(blind[1], panelAnswers[0]);
+  {
+    const TElementReadScope scope(panel);
+    EXPECT_EQ(answers(panel), blind);
+  }
+  panel->SubProperties().SetIgnoreCase(false);
 }
 
 // Iterated nodes take the element's instance rules as a node made on its own does.
