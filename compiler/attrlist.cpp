@@ -13,7 +13,12 @@ void TXSLAttrList::Add(const std::string& name, const std::string& value) {
     });
   // A name holding "=" keeps the entry's name to the text before its first "=".
   const size_t separator = name.find('=');
-  entries_.push_back({name + "=" + value, separator == std::string::npos ? name.size() : separator});
+  std::string text;
+  text.reserve(name.size() + 1 + value.size());
+  text += name;
+  text += '=';
+  text += value;
+  entries_.push_back({std::move(text), separator == std::string::npos ? name.size() : separator});
 }
 
 std::string_view TXSLAttrList::NameAt(int index) const {

@@ -193,7 +193,8 @@ void EmitElement(std::uint8_t mode, std::string& out) {
   if (!HasElementEmitter(kind)) return;
   // A copy: an emitter may register others while it runs.
   const TElementEmitter emitter = state.emitters[static_cast<size_t>(kind)];
-  out = ReplaceAllText(emitter(), "> <xsl:", ">" + cs.Nbsp + "<xsl:");
+  out = emitter();
+  if (out.find("> <xsl:") != std::string::npos) out = ReplaceAllText(out, "> <xsl:", ">" + cs.Nbsp + "<xsl:");
 
   if (!container || mode == 1)
     state.onCreate += XslMode() ? GetPropTextRaw("events.oncreate") : GetProp("events.oncreate");
