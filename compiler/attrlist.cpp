@@ -8,16 +8,27 @@ namespace qx {
 
 void TXSLAttrList::Add(const std::string& name, const std::string& value) {
   if (name != "_")
-    std::erase_if(entries_, [&](const std::string& entry) { return SameText(TextBefore(entry, "="), name); });
-  entries_.push_back(name + "=" + value);
+    std::erase_if(entries_, [&](const TEntry& entry) {
+      return entry.Separator == name.size() && SameText(std::string_view(entry.Text).substr(0, entry.Separator), name);
+    });
+  // A name holding "=" keeps the entry's name to the text before its first "=".
+  const size_t separator = name.find('=');
+  std::string text;
+  text.reserve(name.size() + 1 + value.size());
+  text += name;
+  text += '=';
+  text += value;
+  entries_.push_back({std::move(text), separator == std::string::npos ? name.size() : separator});
 }
 
-std::string TXSLAttrList::GetName(int index) const {
-  return TextBefore(entries_.at(static_cast<size_t>(index)), "=");
+std::string_view TXSLAttrList::NameAt(int index) const {
+  const TEntry& entry = At(index);
+  return std::string_view(entry.Text).substr(0, entry.Separator);
 }
 
-std::string TXSLAttrList::GetValue(int index) const {
-  return TextAfter(entries_.at(static_cast<size_t>(index)), "=");
+std::string_view TXSLAttrList::ValueAt(int index) const {
+  const TEntry& entry = At(index);
+  return std::string_view(entry.Text).substr(entry.Separator + 1);
 }
 
 TXSLAttrList& StaticAttributes() {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qx {
@@ -17,12 +18,20 @@ public:
   void Clear() { entries_.clear(); }
   int Count() const { return static_cast<int>(entries_.size()); }
   // The text before the first "=" of the entry.
-  std::string GetName(int index) const;
+  std::string GetName(int index) const { return std::string(NameAt(index)); }
   // The text after the first "=" of the entry.
-  std::string GetValue(int index) const;
+  std::string GetValue(int index) const { return std::string(ValueAt(index)); }
+  // The same, without a copy; valid until the list changes.
+  std::string_view NameAt(int index) const;
+  std::string_view ValueAt(int index) const;
 
 private:
-  std::vector<std::string> entries_;
+  struct TEntry {
+    std::string Text;  // name=value
+    size_t Separator;  // the first "="
+  };
+  const TEntry& At(int index) const { return entries_.at(static_cast<size_t>(index)); }
+  std::vector<TEntry> entries_;
 };
 
 // The emitters' lists: plain attributes, the XSL that makes dynamic ones, and

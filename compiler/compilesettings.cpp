@@ -21,11 +21,6 @@ TSiteWatch& SiteWatch() {
 
 }  // namespace
 
-TCompileSettings& CompileSettings() {
-  static TCompileSettings settings;
-  return settings;
-}
-
 std::string EmptyElementTerminator() {
   return CompileSettings().Xhtml ? "/" : "";
 }

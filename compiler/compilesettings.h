@@ -51,7 +51,11 @@ struct TCompileSettings {
   std::string PreviewFolder;
 };
 
-TCompileSettings& CompileSettings();
+// Asked at nearly every step of a compile, so inline.
+inline TCompileSettings& CompileSettings() {
+  static TCompileSettings settings;
+  return settings;
+}
 
 // What ends an empty element in the output now: "/" while the page is
 // XHTML, nothing otherwise.

@@ -41,7 +41,7 @@ int KindOf(const TElmNode* node) {
 }
 
 void ProcessMessages() {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  ProcessPendingMessages();
 }
 
 void Print(const std::string& text) {
@@ -515,7 +515,8 @@ void CompileElementBody(TXSLCompiler& compiler) {
   } else {
     compiler.SetEmitMode(0);
     std::string after;
-    CompileLeaf(compiler, after);
+    // The template was taken for this element above; nothing that could change it ran since.
+    CompileLeaf(compiler, after, &tmpl);
   }
   if (modes) PopModes();
 }
@@ -616,7 +617,7 @@ std::string ElementCode(TXSLCompiler& compiler) {
   return code;
 }
 
-void CompileLeaf(TXSLCompiler& compiler, std::string& after) {
+void CompileLeaf(TXSLCompiler& compiler, std::string& after, const std::string* codeTemplate) {
   TXSLPrinter& printer = XSLPrinter();
   TElmNode* node = CurrentElementNode();
   const int kind = KindOf(node);
@@ -626,7 +627,7 @@ void CompileLeaf(TXSLCompiler& compiler, std::string& after) {
   if (container && opening) PrintXslVariables();
 
   const bool repeats = XslMode() && container && HasRepeatForeach();
-  std::string tmpl = opening ? CurrentCodeTemplate() : std::string();
+  std::string tmpl = !opening ? std::string() : codeTemplate ? *codeTemplate : CurrentCodeTemplate();
   std::string head, tail;
   if (!tmpl.empty()) {
     tmpl = CompactScriptLines(printer.RewriteFragmentPaths(tmpl));

@@ -42,7 +42,8 @@ std::string CurrentCodeTemplate();
 std::string ElementCode(TXSLCompiler& compiler);
 // The current element's code with its template in the compiler's emit mode;
 // After receives what the caller prints after the element's children.
-void CompileLeaf(TXSLCompiler& compiler, std::string& after);
+// CodeTemplate, when given, is CurrentCodeTemplate's answer read just before.
+void CompileLeaf(TXSLCompiler& compiler, std::string& after, const std::string* codeTemplate = nullptr);
 
 // Sort keys "select,order,case-order,lang,data-type;..." as xsl:sort elements.
 std::string BuildXslSort(const std::string& keys);

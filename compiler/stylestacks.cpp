@@ -1,7 +1,9 @@
 #include "compiler/stylestacks.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <string_view>
 
 #include "compiler/attrlist.h"
 #include "compiler/compilesettings.h"
@@ -45,12 +47,15 @@ bool InSet(std::uint32_t set, int kind) {
   return (set & TagKindBit(kind)) != 0;
 }
 
-std::string LineName(const std::string& line) {
-  return TextBefore(line, "=");
+// Whether the text before the line's first "=" (all of it without one) is Name, without making it.
+bool LineHasName(std::string_view line, std::string_view name) {
+  if (line.size() > name.size() && line[name.size()] == '=')
+    return line.compare(0, name.size(), name) == 0 && name.find('=') == std::string_view::npos;
+  return line == name && line.find('=') == std::string_view::npos;
 }
 
-bool HasLine(const std::vector<std::string>& list, const std::string& name) {
-  return std::any_of(list.begin(), list.end(), [&](const std::string& line) { return LineName(line) == name; });
+bool HasLine(const std::vector<std::string>& list, std::string_view name) {
+  return std::any_of(list.begin(), list.end(), [&](const std::string& line) { return LineHasName(line, name); });
 }
 
 void AppendJoined(std::string& text, const std::string& part, const char* separator) {
@@ -130,7 +135,8 @@ bool TStyleStack::GetInherited(std::string& value) {
   if (!level.OwnsValue && !repeats) return false;
   reported_ = true;
   const std::string& current = CurrentValue();
-  if (Trim(current).empty()) return false;
+  if (std::all_of(current.begin(), current.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
+    return false;
   // The tag starts from the default anyway.
   if (repeats && current == rec_->Default) return false;
   value = current;
@@ -161,8 +167,13 @@ void TStyleStackManager::PushValue(int index, const std::string& value) {
 }
 
 void TStyleStackManager::PushValueByName(const std::string& name, const std::string& value) {
-  for (TStyleStack& s : stacks_)
-    if (name == s.Rec().Name) s.PushValue(value);
+  static const auto kNames = [] {
+    std::array<std::string_view, kStyleRecCount> names;
+    for (int i = 0; i < kStyleRecCount; ++i) names[static_cast<size_t>(i)] = kStyleRecs[i].Name;
+    return names;
+  }();
+  for (size_t i = 0; i < kNames.size(); ++i)
+    if (name == kNames[i]) stacks_[i].PushValue(value);
 }
 
 void TStyleStackManager::Suppress(int index) {
@@ -175,9 +186,10 @@ bool TStyleStackManager::DiffersFrom(int index, const std::string& value) const 
 }
 
 void TStyleStackManager::CollectInherited(std::vector<std::string>& list) {
+  std::string value;
   for (TStyleStack& s : stacks_) {
-    std::string value;
-    if (s.GetInherited(value) && !HasLine(list, s.Rec().Name)) list.push_back(std::string(s.Rec().Name) + "=" + value);
+    if (!s.GetInherited(value) || HasLine(list, s.Rec().Name)) continue;
+    list.push_back(std::string(s.Rec().Name) + "=" + value);
   }
 }
 
@@ -216,13 +228,17 @@ void TStyleBuffer::Reset(std::uint8_t tagKind) {
 }
 
 void TStyleBuffer::SetLine(const std::string& name, const std::string& value) {
-  const std::string line = name + "=" + value;
+  std::string line;
+  line.reserve(name.size() + 1 + value.size());
+  line += name;
+  line += '=';
+  line += value;
   const auto at = std::find_if(properties_.begin(), properties_.end(),
-                               [&](const std::string& entry) { return LineName(entry) == name; });
+                               [&](const std::string& entry) { return LineHasName(entry, name); });
   if (at != properties_.end())
-    *at = line;
+    *at = std::move(line);
   else
-    properties_.push_back(line);
+    properties_.push_back(std::move(line));
 }
 
 void TStyleBuffer::SetStyle(const std::string& name, const std::string& value) {
@@ -230,7 +246,7 @@ void TStyleBuffer::SetStyle(const std::string& name, const std::string& value) {
   if (!ContainsMacroCall(value)) StyleStacks().PushValueByName(name, value);
   if (value.empty()) {
     const auto at = std::find_if(properties_.begin(), properties_.end(),
-                                 [&](const std::string& entry) { return LineName(entry) == name; });
+                                 [&](const std::string& entry) { return LineHasName(entry, name); });
     if (at != properties_.end()) {
       properties_.erase(at);
       return;
@@ -278,19 +294,28 @@ void TStyleBuffer::Build(bool collectInherited) {
   if (collectInherited) StyleStacks().CollectInherited(properties_);
 
   std::string pendingClasses;
+  std::string name, value;
   for (const std::string& line : properties_) {
-    std::string name, value;
-    SplitAtFirst(line, "=", name, value);
-    const bool forced = !value.empty() && value[0] == '~';
-    if (forced) value.erase(0, 1);
-    if (value.empty()) continue;
+    const size_t separator = line.find('=');
+    if (separator == std::string::npos) continue;
+    const bool forced = separator + 1 < line.size() && line[separator + 1] == '~';
+    const size_t valueAt = separator + (forced ? 2 : 1);
+    if (valueAt >= line.size()) continue;
+    name.assign(line, 0, separator);
+    value.assign(line, valueAt);
     if (forced || MapToAttribute(name)) {
       // Presentational attributes take plain numbers.
-      if (name.find(':') == std::string::npos) value = TextBeforeFirst(value, "px", value);
-      if (attributeListMode_)
+      if (name.find(':') == std::string::npos)
+        if (const size_t px = value.find("px"); px != std::string::npos) value.resize(px);
+      if (attributeListMode_) {
         AddElementAttribute(name, value);
-      else
-        attributeText_ += " " + name + "=\"" + value + "\"";
+      } else {
+        attributeText_ += ' ';
+        attributeText_ += name;
+        attributeText_ += "=\"";
+        attributeText_ += value;
+        attributeText_ += '"';
+      }
       continue;
     }
     if (name.empty()) continue;
@@ -354,7 +379,11 @@ void SetStackedStyle(TStyleBuffer& buffer, int index, const std::string& value) 
     buffer.SetLine(kStyleRecs[index].Name, value);
     return;
   }
-  StyleStacks().PushValue(index, LowerCase(value));
+  // Most values are lower case already.
+  if (std::none_of(value.begin(), value.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+    StyleStacks().PushValue(index, value);
+  else
+    StyleStacks().PushValue(index, LowerCase(value));
 }
 
 // --- pending attr() and style() entries -----------------------------------------------------

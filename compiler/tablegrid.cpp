@@ -58,7 +58,7 @@ std::string SizeText(int size, bool fixed, int mode, int enclosing) {
 }
 
 void ProcessMessages() {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  ProcessPendingMessages();
 }
 
 void Print(const std::string& text) {
@@ -246,9 +246,12 @@ private:
     if (!cell.Printed) return;
     TElmNode* child = ChildAt(col, row);
     if (!child) return PrintEmptyCell(col, row);
+    const bool container = IsContainerNode(child);
+    // A leaf's cell and the walk up to its emitter read many of its properties in a row.
+    const TElementReadScope reads(container ? nullptr : child->Element());
     const std::string condition =
         rowCondition_.empty() ? XSLPrinter().RecordDataPaths(GetProp("dispif", child)) : std::string();
-    if (IsContainerNode(child))
+    if (container)
       PrintContainerCell(child, col, row, condition);
     else
       PrintLeafCell(child, col, row, condition);

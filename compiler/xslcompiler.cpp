@@ -65,20 +65,20 @@ std::string SiteRelativePagePath(const TEPage* page, const TEPage* site) {
 // Depth first over the element and its sub-properties, then its child elements.
 void CollectExported(TBaseElement* element, std::vector<std::pair<TProperty*, std::string>>& found) {
   if (!element) return;
-  static const std::string kExport = "export";
-  ForEachElementProperty(element, [&](TProperty* property) {
-    const TAttribute* flag = property->Attributes().Find(kExport);
-    const bool exported = flag && TextToBool(flag->GetValue()) != 0;
-    // Reading the value settles an unset type from the instance's attributes;
-    // a property with its type is passed over when it is not exported.
-    if (!exported) {
-      if (property->GetValueType() == 0) GetPropertyType(property, element);
-      return;
-    }
-    std::string value;
-    GetPropertyValueAndType(property, element, value);
-    found.emplace_back(property, std::move(value));
-  });
+  // The resource check has met the properties of most elements already.
+  if (!CheckedWithoutExports(element))
+    ForEachElementProperty(element, [&](TProperty* property) {
+      // Reading the value settles an unset type from the instance's attributes;
+      // a property with its type is passed over when it is not exported, and so
+      // is one with its definition found, whose type the getter never settles.
+      if (!IsExportedProperty(property)) {
+        if (!property->GetDefinition() && property->GetValueType() == 0) GetPropertyType(property, element);
+        return;
+      }
+      std::string value;
+      GetPropertyValueAndType(property, element, value);
+      found.emplace_back(property, std::move(value));
+    });
   TElementList& children = element->Children();
   for (int i = 0; i < children.Count(); ++i) {
     TBaseElement* child = AsElement(children.TOMNodeList::GetItem(i));
@@ -191,7 +191,7 @@ void TXSLCompiler::CompileElement(TElmNode* node, int placement, const std::stri
 }
 
 void TXSLCompiler::CompilePage(TEPage* page, const std::string& outputFile, const std::string&, int mode) {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  ProcessPendingMessages();
   GetEventHandler()->Clear();
   DefinedFuncs().ClearPageFunctions();
   TCompileSettings& cs = CompileSettings();
@@ -200,6 +200,8 @@ void TXSLCompiler::CompilePage(TEPage* page, const std::string& outputFile, cons
   VarPool().ClearScope(vsPlain);
   BuildVarPool().ClearScope(vsPlain);
   ResetCompileStacks();
+  BeginPageFonts();
+  BeginResourceCheckRecord();
 
   nodeStack_.clear();
   XSLPrinter().SetMode(mode);
@@ -457,6 +459,8 @@ void TXSLCompiler::ApplyExportedProperties() {
 }
 
 void TXSLCompiler::FinishCompile() {
+  EndPageFonts();
+  EndResourceCheckRecord();
   XSLPrinter().SetRichTextPrinter(nullptr);
   if (!root_) return;
   // The walk's nodes hang below the root and go with it; only the node that

@@ -201,6 +201,12 @@ std::string RepeatText(std::string_view text, int count) {
 }
 
 std::string TextToXml(std::string_view input, bool attributeMode, bool blankMode, std::string_view macroHint) {
+  // Most values hold nothing to escape, no macro and no blank that counts.
+  static constexpr std::string_view kSpecials = "$&<>\"\x15 ";
+  static_assert(kSpecials[5] == kHtmlMacroMarker);
+  if (input.find_first_of(kSpecials.substr(0, blankMode ? kSpecials.size() : kSpecials.size() - 1)) ==
+      std::string_view::npos)
+    return std::string(input);
   const bool html = CompileSettings().HtmlMode;
   const std::string text =
       html ? ReplaceAllText(input, "$html(", std::string(1, kHtmlMacroMarker), false) : std::string(input);

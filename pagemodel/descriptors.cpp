@@ -62,11 +62,7 @@ TBaseElement* OwnerElement(TBaseElement* element) {
   return element ? AsElement(element->GetOwner()) : nullptr;
 }
 
-// The definition the model node holds, else the one of the element kind and
-// the property path, stored on the node so that the lookup happens once.
-TOMDef* LookUpDefinition(TProperty* prop, TBaseElement* element) {
-  if (!prop) return nullptr;
-  if (TOMDef* def = prop->GetDefinition()) return def;
+TOMDef* FindAndStoreDefinition(TProperty* prop, TBaseElement* element) {
   if (!element) return nullptr;
   std::string subPath;
   for (const std::string& name : PageUtils().GetPropertyPath(prop)) subPath += "." + name;
@@ -74,6 +70,14 @@ TOMDef* LookUpDefinition(TProperty* prop, TBaseElement* element) {
                                 : GetSubDefinition(element->GetElementType(), subPath);
   if (def) prop->SetDefinition(def);
   return def;
+}
+
+// The definition the model node holds, else the one of the element kind and
+// the property path, stored on the node so that the lookup happens once.
+inline TOMDef* LookUpDefinition(TProperty* prop, TBaseElement* element) {
+  if (!prop) return nullptr;
+  if (TOMDef* def = prop->GetDefinition()) return def;
+  return FindAndStoreDefinition(prop, element);
 }
 
 // "e" and "w" may stand in the list too; they mean nothing to this program.
@@ -165,13 +169,120 @@ private:
   const TAttribute* items_[SlotCount] = {};
 };
 
+// The own properties of an element by name, filled by one pass over its list
+// from the end, as far as the reads have needed; it answers what the list's
+// Find answers while the list keeps its items and their names (the last item
+// of a name first, names compared as the list compares them).
+class TReadTable {
+public:
+  void Open(TProperty* element) {
+    element_ = element;
+    Forget();
+  }
+  TProperty* Element() const { return element_; }
+  void Forget() { next_ = kUnread; }
+
+  TProperty* Find(const std::string& name) {
+    if (next_ == kUnread) Start();
+    if (next_ == kUnusable) return element_->SubProperties().Find(name);
+    if (name.empty()) return nullptr;
+    const std::size_t slot = Slot(name);
+    for (std::size_t at = slot;; at = (at + 1) & mask_) {
+      const TEntry& entry = slots_[at];
+      if (!entry.Node) break;
+      if (entry.Size == name.size() && Same(*entry.Name, name)) return NodeCast<TProperty>(entry.Node);
+    }
+    // Not among the names read so far: read on until it comes.
+    const TOMPropList& list = element_->SubProperties();
+    while (next_ >= 0) {
+      TOMNode* node = list.TOMNodeList::GetItem(next_--);
+      const std::string& itemName = node->GetName();
+      if (Insert(itemName, node) && itemName.size() == name.size() && Same(itemName, name))
+        return NodeCast<TProperty>(node);
+    }
+    return nullptr;
+  }
+
+private:
+  struct TEntry {
+    const std::string* Name = nullptr;
+    std::size_t Size = 0;
+    TOMNode* Node = nullptr;
+  };
+  static constexpr int kUnread = -2, kUnusable = -3;
+
+  bool Same(std::string_view a, std::string_view b) const { return ignoreCase_ ? SameText(a, b) : a == b; }
+
+  std::size_t Slot(std::string_view name) const {
+    std::size_t first = static_cast<unsigned char>(name.front()), last = static_cast<unsigned char>(name.back());
+    if (ignoreCase_) {
+      if (first >= 'A' && first <= 'Z') first += 'a' - 'A';
+      if (last >= 'A' && last <= 'Z') last += 'a' - 'A';
+    }
+    return (name.size() * 131 + first * 31 + last) & mask_;
+  }
+
+  void Start() {
+    const TOMPropList& list = element_->SubProperties();
+    // A list being cleared or freed finds nothing; its own search says so.
+    if (list.IsClearing() || list.IsDestroying()) {
+      next_ = kUnusable;
+      return;
+    }
+    ignoreCase_ = list.IgnoreCase();
+    // At most half the slots taken, so that a search ends soon at an empty one.
+    std::size_t slots = 16;
+    while (slots < 2 * static_cast<std::size_t>(list.Count())) slots *= 2;
+    mask_ = slots - 1;
+    slots_.assign(slots, TEntry());
+    next_ = list.Count() - 1;
+  }
+
+  // False when the name is empty or a later item holds it already.
+  bool Insert(const std::string& name, TOMNode* node) {
+    if (name.empty()) return false;
+    for (std::size_t at = Slot(name);; at = (at + 1) & mask_) {
+      TEntry& entry = slots_[at];
+      if (!entry.Node) {
+        entry = {&name, name.size(), node};
+        return true;
+      }
+      if (entry.Size == name.size() && Same(*entry.Name, name)) return false;
+    }
+  }
+
+  TProperty* element_ = nullptr;
+  // The next item to read, counting down; -1 when all are read.
+  int next_ = kUnread;
+  bool ignoreCase_ = false;
+  std::size_t mask_ = 0;
+  std::vector<TEntry> slots_;
+};
+
+// The open read scopes, innermost last; tables stay made for the next scopes.
+struct TReadScopes {
+  std::vector<TReadTable> Tables;
+  std::size_t Open = 0;
+};
+
+TReadScopes& ReadScopes() {
+  static TReadScopes scopes;
+  return scopes;
+}
+
+TProperty* FindOwnProperty(TProperty* node, const std::string& name) {
+  TReadScopes& scopes = ReadScopes();
+  for (std::size_t i = scopes.Open; i > 0; --i)
+    if (scopes.Tables[i - 1].Element() == node) return scopes.Tables[i - 1].Find(name);
+  return node->SubProperties().Find(name);
+}
 
 // The property at a dotted path below Node, found name by name as the page
 // utilities split and follow the path ("a..b" is "a.b"; an empty last name
 // finds nothing), without making a list of the names.
 TProperty* FindAtDottedPath(TProperty* node, const std::string& path) {
   if (!node || path.empty()) return nullptr;
-  if (path.find('.') == std::string::npos) return node->SubProperties().Find(path);
+  if (path.find('.') == std::string::npos) return FindOwnProperty(node, path);
   std::string name;
   TProperty* p = node;
   std::size_t start = 0;
@@ -179,17 +290,33 @@ TProperty* FindAtDottedPath(TProperty* node, const std::string& path) {
     const std::size_t dot = path.find('.', start);
     if (dot == std::string::npos) {
       name.assign(path, start);
-      return p->SubProperties().Find(name);
+      return FindOwnProperty(p, name);
     }
     if (dot > start) {
       name.assign(path, start, dot - start);
-      p = p->SubProperties().Find(name);
+      p = FindOwnProperty(p, name);
       if (!p) return nullptr;
     }
     start = dot + 1;
   }
 }
 }  // namespace
+
+TElementReadScope::TElementReadScope(TBaseElement* element) : open_(element != nullptr) {
+  if (!open_) return;
+  TReadScopes& scopes = ReadScopes();
+  if (scopes.Open == scopes.Tables.size()) scopes.Tables.emplace_back();
+  scopes.Tables[scopes.Open++].Open(element);
+}
+
+TElementReadScope::~TElementReadScope() {
+  if (open_) --ReadScopes().Open;
+}
+
+void ForgetElementReadTables() {
+  TReadScopes& scopes = ReadScopes();
+  for (std::size_t i = 0; i < scopes.Open; ++i) scopes.Tables[i].Forget();
+}
 
 // --- rules -------------------------------------------------------------------------------
 
@@ -398,26 +525,9 @@ TPropNode::TPropNode(TEPropRoot* parent, int mode, TProperty* prop, TBaseElement
   if (prop_) def_ = LookUpDefinition(prop_, element_);
 }
 
-// What GetDescriptor takes from a property's definition; the same for every
-// property of that definition, so it is worked out once per definition.
-struct TPropDefPart {
-  bool IsTemplate = false;
-  bool UsrDefProps = false;
-  std::uint8_t PropType = 0;
-  std::string Caption;
-  std::uint16_t Rules = 0;
-  std::string Restr;
-  std::vector<std::string> Options;
-  std::string Range;
-  char Cat = 0;
-  bool Hides = false;
-  bool Editable = true;
-};
-
 namespace {
 
-const TPropDefPart& PropDefPartOf(const TOMDef* def) {
-  if (const auto& part = def->PropDefPart()) return *part;
+const TPropDefPart& MakePropDefPart(const TOMDef* def) {
   auto part = std::make_shared<TPropDefPart>();
   part->IsTemplate = IsTrueText(def->GetAttribute("istemplate"));
   part->UsrDefProps = part->IsTemplate || IsTrueText(def->GetAttribute("usrdefprops"));
@@ -432,6 +542,11 @@ const TPropDefPart& PropDefPartOf(const TOMDef* def) {
   part->Editable = IsEditableText(def->GetAttribute("editable"));
   def->SetPropDefPart(part);
   return *def->PropDefPart();
+}
+
+inline const TPropDefPart& PropDefPartOf(const TOMDef* def) {
+  if (const auto& part = def->PropDefPart()) return *part;
+  return MakePropDefPart(def);
 }
 
 // Value and PropType as the descriptor answers them. Attr reads an instance
@@ -739,24 +854,8 @@ TProperty* PropertyListItem(const TOMPropList& list, int index) {
   return NodeCast<TProperty>(list.TOMNodeList::GetItem(index));
 }
 
-namespace {
-
-// Steps by index as ItemAfterSkipping does, so that a list changed by a visit
-// goes on from the same position; the walk ends at an item that is no property.
-void VisitSubProperties(TOMPropList& list, bool skipHidden, const std::function<void(TProperty*)>& visit) {
-  for (int i = 0; i < list.Count(); ++i) {
-    TProperty* prop = PropertyListItem(list, i);
-    if (!prop) return;
-    if (skipHidden && SameText(prop->GetName(), "x-x")) continue;
-    visit(prop);
-    VisitSubProperties(prop->SubProperties(), true, visit);
-  }
-}
-
-}  // namespace
-
-void ForEachElementProperty(TBaseElement* element, const std::function<void(TProperty*)>& visit) {
-  if (element) VisitSubProperties(element->SubProperties(), false, visit);
+TOMPropList* descriptor_walk::ElementProperties(TBaseElement* element) {
+  return element ? &element->SubProperties() : nullptr;
 }
 
 void GetElementPropValue(const std::string& path, bool expand, TEPropRoot* root, std::string& value) {

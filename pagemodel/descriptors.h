@@ -17,7 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/strutils.h"
 #include "model/geometry.h"
+#include "model/objectmodel.h"
+#include "model/property.h"
 
 namespace qx {
 
@@ -253,13 +256,85 @@ std::uint8_t GetPropertyValueAndType(TProperty* prop, TBaseElement* element, std
 // Its PropType alone, for callers that look at the value of a few types only:
 // the same answer and the same settling of an unset type, no copy of the value.
 std::uint8_t GetPropertyType(TProperty* prop, TBaseElement* element);
-// The properties below the element in the order in which the node iterators
-// give them (GetNextProperty, then GetNextSubNode depth first, "x-x" ones
-// passed over), without making nodes: each property before its sub-properties.
-void ForEachElementProperty(TBaseElement* element, const std::function<void(TProperty*)>& visit);
+// What a property descriptor takes from the property's definition; the same
+// for every property of that definition, so it is worked out once per definition.
+struct TPropDefPart {
+  bool IsTemplate = false;
+  bool UsrDefProps = false;
+  std::uint8_t PropType = 0;
+  std::string Caption;
+  std::uint16_t Rules = 0;
+  std::string Restr;
+  std::vector<std::string> Options;
+  std::string Range;
+  char Cat = 0;
+  bool Hides = false;
+  bool Editable = true;
+};
+
+// The type the property's definition gives it whatever the instance says, as
+// GetPropertyType answers it; -1 when that takes more than the definition (none
+// found yet, a template's, one not yet read). Settles nothing: for walks that
+// look at a few types only and pass over the rest.
+inline int DefinitionFixedType(const TProperty* prop) {
+  const TOMDef* def = prop ? prop->GetDefinition() : nullptr;
+  const TPropDefPart* part = def ? def->PropDefPart().get() : nullptr;
+  return part && !part->IsTemplate ? part->PropType : -1;
+}
 // The list's item at Index as a property (nil for another kind of node), as
 // the list's GetItem answers it, for walks that visit every property of a page.
 TProperty* PropertyListItem(const TOMPropList& list, int index);
+
+namespace descriptor_walk {
+TOMPropList* ElementProperties(TBaseElement* element);
+// Steps by index as ItemAfterSkipping does, so that a list changed by a visit
+// goes on from the same position; the walk ends at an item that is no property.
+template <class F>
+void VisitList(TOMPropList& list, bool skipHidden, F& visit) {
+  for (int i = 0; i < list.Count(); ++i) {
+    TProperty* prop = PropertyListItem(list, i);
+    if (!prop) return;
+    if (skipHidden) {
+      const std::string& name = prop->GetName();
+      if (name.size() == 3 && SameText(name, "x-x")) continue;
+    }
+    visit(prop);
+    TOMPropList& subs = prop->SubProperties();
+    if (subs.Count() > 0) VisitList(subs, true, visit);
+  }
+}
+}  // namespace descriptor_walk
+
+// The properties below the element in the order in which the node iterators
+// give them (GetNextProperty, then GetNextSubNode depth first, "x-x" ones
+// passed over), without making nodes: each property before its sub-properties.
+// Inline, for the compiler's walks over every property of a page.
+template <class F>
+void ForEachElementProperty(TBaseElement* element, F&& visit) {
+  if (TOMPropList* list = descriptor_walk::ElementProperties(element)) descriptor_walk::VisitList(*list, false, visit);
+}
+
+// --- reading one element's properties in a row --------------------------------------
+
+// While a scope is open for an element, the property getters above find the
+// element's own properties by name in a table made on the first read, not by
+// a search of its list per read; the table answers what the list's search
+// answers. For the page compiler, which reads many properties of the element
+// it emits and changes none: while the scope is open nothing may add, remove
+// or rename the element's properties. Scopes nest; a nil element opens none.
+class TElementReadScope {
+public:
+  explicit TElementReadScope(TBaseElement* element);
+  ~TElementReadScope();
+  TElementReadScope(const TElementReadScope&) = delete;
+  TElementReadScope& operator=(const TElementReadScope&) = delete;
+
+private:
+  bool open_;
+};
+// Drops the tables of the open scopes; the next read makes them again. For
+// the points where other code may run and change the model.
+void ForgetElementReadTables();
 
 void GetElementRectFromNode(TEPropRoot* node, TElementRect& rect);
 void GetElementPos(TEPropRoot* node, int& top, int& left);

@@ -86,6 +86,24 @@ public:
   TCellLevelClose& operator=(const TCellLevelClose&) = delete;
 };
 
+// "<tag" + attributes + ">" + dynamic attributes + content + "</tag>", as
+// Format("<tag%s>%s%s</tag>", ...) writes it, in one allocation.
+std::string TagText(std::string_view tag, std::string_view attributes, std::string_view dynamic,
+                    std::string_view content) {
+  std::string text;
+  text.reserve(2 * tag.size() + attributes.size() + dynamic.size() + content.size() + 5);
+  text += '<';
+  text += tag;
+  text += attributes;
+  text += '>';
+  text += dynamic;
+  text += content;
+  text += "</";
+  text += tag;
+  text += '>';
+  return text;
+}
+
 TBaseElement* ContentElement() {
   return CompileSettings().CurrentElement;
 }
@@ -183,7 +201,7 @@ std::string WrapImageLink(const TLinkParts& link, const std::string& content) {
   AddTabIndexAndAccessKey();
   AddTargetAttribute(link.Target);
   ApplyElementAttrList(style, "a");
-  return Format("<a%s>%s%s</a>", GetStaticAttributes(), GetDynamicAttributes(true), content);
+  return TagText("a", GetStaticAttributes(), GetDynamicAttributes(true), content);
 }
 
 std::optional<QDateTime> FileTime(const std::string& file) {
@@ -296,7 +314,7 @@ std::string EmitText() {
       span.SetStyle("margin", "0px 2px");
       AddElementAttribute("id", GetHtmlId());
       ApplyElementAttrList(span, "span");
-      content = Format("<span%s>%s%s</span>", GetStaticAttributes(), GetDynamicAttributes(true), value);
+      content = TagText("span", GetStaticAttributes(), GetDynamicAttributes(true), value);
     }
   }
 
@@ -315,9 +333,9 @@ std::string EmitText() {
     AddTabIndexAndAccessKey();
     if (const std::string classes = GetProp("href.class"); !classes.empty()) style.AddClass(classes, false);
     ApplyElementAttrList(style, "a");
-    content = Format("<a%s>%s%s</a>", GetStaticAttributes(), GetDynamicAttributes(true), content);
+    content = TagText("a", GetStaticAttributes(), GetDynamicAttributes(true), content);
   }
-  return Format("<td%s>%s%s</td>", tdStatic, tdDynamic, content);
+  return TagText("td", tdStatic, tdDynamic, content);
 }
 
 std::string EmitLabelCell() {
@@ -346,7 +364,7 @@ std::string EmitLabelCell() {
   AddElementAttribute("accesskey", key);
   ApplyElementAttrList(style, "label");
   const std::string label = Format("<label%s>%s%s</label>", GetStaticAttributes(), GetDynamicAttributes(true), value);
-  return Format("<td%s>%s%s</td>", tdStatic, tdDynamic, label);
+  return TagText("td", tdStatic, tdDynamic, label);
 }
 
 // --- html and xsl ----------------------------------------------------------------------------

@@ -70,7 +70,28 @@ std::string RawProp(const std::string& path, TEPropRoot* node) {
   return value;
 }
 
-bool SkipsName(const std::string& name) {
+bool IsBlankChar(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
+
+// What Trim answers, cut in place instead of copied twice.
+void TrimInPlace(std::string& text) {
+  size_t end = text.size();
+  while (end > 0 && IsBlankChar(text[end - 1])) --end;
+  text.resize(end);
+  size_t begin = 0;
+  while (begin < end && IsBlankChar(text[begin])) ++begin;
+  text.erase(0, begin);
+}
+
+// What Trim cuts away entirely: blanks and control characters only.
+bool IsBlankText(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) > ' ') return false;
+  return true;
+}
+
+bool SkipsName(std::string_view name) {
   return State().skipQz && StartsWithText(name, "qz:");
 }
 
@@ -155,13 +176,15 @@ void CheckCurrentElementResources() {
 
 void EmitElement(std::uint8_t mode, std::string& out) {
   // Long pages keep the window alive.
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  ProcessPendingMessages();
   TEmitterState& state = State();
   TCompileSettings& cs = CompileSettings();
   TElmNode* node = CurrentElementNode();
   out.clear();
   state.mode = mode;
   if (!node) return;
+  // The emitter reads many properties of the element in a row.
+  const TElementReadScope reads(node->Element());
   cs.CurrentElement = node->Element();
   const int kind = CurrentElementKind();
   const bool container = IsContainerKind(kind);
@@ -170,7 +193,8 @@ void EmitElement(std::uint8_t mode, std::string& out) {
   if (!HasElementEmitter(kind)) return;
   // A copy: an emitter may register others while it runs.
   const TElementEmitter emitter = state.emitters[static_cast<size_t>(kind)];
-  out = ReplaceAllText(emitter(), "> <xsl:", ">" + cs.Nbsp + "<xsl:");
+  out = emitter();
+  if (out.find("> <xsl:") != std::string::npos) out = ReplaceAllText(out, "> <xsl:", ">" + cs.Nbsp + "<xsl:");
 
   if (!container || mode == 1)
     state.onCreate += XslMode() ? GetPropTextRaw("events.oncreate") : GetProp("events.oncreate");
@@ -275,8 +299,13 @@ std::string GetStaticAttributes() {
   const TXSLAttrList& list = StaticAttributes();
   std::string out;
   for (int i = 0; i < list.Count(); ++i) {
-    const std::string name = list.GetName(i), value = list.GetValue(i);
-    if (!value.empty() && !SkipsName(name)) out += " " + name + "=\"" + value + "\"";
+    const std::string_view name = list.NameAt(i), value = list.ValueAt(i);
+    if (value.empty() || SkipsName(name)) continue;
+    out += ' ';
+    out += name;
+    out += "=\"";
+    out += value;
+    out += '"';
   }
   return out;
 }
@@ -286,8 +315,8 @@ std::string GetDynamicAttributes(bool layout) {
   if (CompileSettings().HtmlMode || list.Count() == 0) return {};
   std::string out;
   for (int i = 0; i < list.Count(); ++i) {
-    const std::string value = list.GetValue(i);
-    if (Trim(value).empty() || SkipsName(list.GetName(i))) continue;
+    const std::string_view value = list.ValueAt(i);
+    if (IsBlankText(value) || SkipsName(list.NameAt(i))) continue;
     if (layout && !out.empty()) out += kNewLine;
     out += value;
   }
@@ -392,18 +421,22 @@ void EmitEventAttributes(const std::string& include, const std::string& exclude)
   TProperty* events = element->SubProperties().Find("events");
   if (!events) return;
   const bool page = CurrentElementKind() == kPageKind;
+  const bool subSessionPage = page && EmitterSettings().SubSessions;
   // The events' values as their descriptor nodes answer them, read without
   // making the nodes; in the order of the node iterator, "x-x" passed over.
   TOMPropList& subs = events->SubProperties();
+  std::string raw;
   for (int i = 0; i < subs.Count(); ++i) {
     TProperty* sub = PropertyListItem(subs, i);
     if (!sub) break;
     const std::string& name = sub->GetName();
     if (SameText(name, "x-x")) continue;
-    std::string raw;
     GetPropertyValueAndType(sub, element, raw);
+    const bool onfocus = subSessionPage && name == "onfocus";
+    // Most events are empty; a blank one writes nothing.
+    if (!onfocus && IsBlankText(raw)) continue;
     std::string value = NormalizeEventCode(raw);
-    if (EmitterSettings().SubSessions && page && name == "onfocus") {
+    if (onfocus) {
       if (value.empty()) {
         AddElementAttribute(name, "document.cookie = 'JSESSIONID={/root/pageinfo/@sid}'");
         continue;
@@ -468,7 +501,9 @@ std::string DoubleBraces(const std::string& value) {
 }
 
 std::string GetProp(const std::string& path, TEPropRoot* node) {
-  return Trim(RawProp(path, node));
+  std::string value = RawProp(path, node);
+  TrimInPlace(value);
+  return value;
 }
 
 std::string GetPropLtEscaped(const std::string& path, TEPropRoot* node) {
@@ -500,15 +535,36 @@ TPropGroupReader::TPropGroupReader(std::string group, TEPropRoot* node)
   group_ = node_ ? FindPropertyAtPath(node_->Element(), name_) : nullptr;
 }
 
+void NotePropertyRead(std::string_view group, std::string_view name) {
+  std::string& remembered = State().propertyName;
+  remembered.assign(group);
+  remembered += '.';
+  remembered += name;
+}
+
+void TPropGroupReader::NoteRead(const char* name) const {
+  NotePropertyRead(name_, name);
+}
+
+TProperty* TPropGroupReader::Member(const char* name) const {
+  return group_ ? group_->SubProperties().Find(name) : nullptr;
+}
+
 std::string TPropGroupReader::Raw(const char* name) const {
-  State().propertyName = name_ + "." + name;
+  NoteRead(name);
   std::string value;
-  if (group_) GetFoundPropValue(group_->SubProperties().Find(name), false, node_, value);
+  if (group_) GetFoundPropValue(Member(name), false, node_, value);
   return value;
 }
 
+std::string TPropGroupReader::GetPropAttr(const char* name) const {
+  return DoubleBraces(TextToXml(Raw(name), true, true));
+}
+
 std::string TPropGroupReader::GetProp(const char* name) const {
-  return Trim(Raw(name));
+  std::string value = Raw(name);
+  TrimInPlace(value);
+  return value;
 }
 
 std::string TPropGroupReader::GetPropAttrRaw(const char* name) const {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace qx {
 
@@ -131,6 +132,8 @@ void CloseButtonTag(const std::string& caption, std::string& out);
 // path is remembered as the property being read.
 
 const std::string& CurrentPropertyName();
+// Remembers Group.Name as the property being read, as reading it would.
+void NotePropertyRead(std::string_view group, std::string_view name);
 std::string GetProp(const std::string& path, TEPropRoot* node = nullptr);
 std::string GetPropLtEscaped(const std::string& path, TEPropRoot* node = nullptr);
 std::string GetPropText(const std::string& path, TEPropRoot* node = nullptr);
@@ -148,8 +151,13 @@ class TPropGroupReader {
 public:
   TPropGroupReader(std::string group, TEPropRoot* node);
   bool Exists() const { return group_ != nullptr; }
+  // The member's property; nil when there is none.
+  TProperty* Member(const char* name) const;
   std::string GetProp(const char* name) const;
+  std::string GetPropAttr(const char* name) const;
   std::string GetPropAttrRaw(const char* name) const;
+  // Remembers the member as the property being read, as reading it would.
+  void NoteRead(const char* name) const;
 
 private:
   std::string Raw(const char* name) const;

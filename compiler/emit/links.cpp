@@ -294,8 +294,11 @@ void GenerateGraphicTextImage(TBaseElement* element, TProperty* property, int ty
   }
 }
 
+bool CheckedType(int type) {
+  return type == kElementSelectionType || type == kFileType || type == kImageType || type == kGroupType;
+}
+
 void CheckProperty(TBaseElement* element, TProperty* property) {
-  // Every property of the page passes here; only these types look at the value.
   const int type = GetPropertyType(property, element);
   std::string value;
   if (type == kElementSelectionType || type == kFileType || type == kImageType)
@@ -340,7 +343,16 @@ void CheckElementResourcesNow(TBaseElement* element) {
     return;
   }
   // Straight over the model: the walk's iteration over the element stays where it is.
-  ForEachElementProperty(element, [element](TProperty* property) { CheckProperty(element, property); });
+  // Every property of the page passes here; only a few types look at the value.
+  // Most have the type of their definition, known without asking more; the
+  // others have their type settled by the check.
+  bool exports = false;
+  ForEachElementProperty(element, [element, &exports](TProperty* property) {
+    exports = exports || (property->Attributes().Count() > 0 && IsExportedProperty(property));
+    if (const int fixed = DefinitionFixedType(property); fixed < 0 || CheckedType(fixed))
+      CheckProperty(element, property);
+  });
+  if (!exports) RecordCheckedWithoutExports(element);
 }
 
 }  // namespace
@@ -382,18 +394,16 @@ void InstallLinkServices() {
 // --- links --------------------------------------------------------------------------------
 
 std::string GetElementLinkUrl() {
-  const std::string value = GetProp("href.value");
+  const TPropGroupReader href("href", nullptr);
+  const std::string value = href.GetProp("value");
   if (value.empty()) return {};
   if (value == "#") return "#";
   std::string linkFile = CompiledPageFile();
   // Links written in a template resolve from the template.
-  if (TElmNode* node = CurrentElementNode()) {
-    std::unique_ptr<TPropNode> property(node->FindPropNode("href.value"));
-    if (property && property->Prop()) {
-      const std::string file = property->Prop()->GetFilePath();
-      const std::string extension = LowerCase(ExtractFileExt(file));
-      if (extension == ".qxpa" || extension == ".qxst") linkFile = file;
-    }
+  if (const TProperty* property = href.Member("value")) {
+    const std::string file = property->GetFilePath();
+    const std::string extension = LowerCase(ExtractFileExt(file));
+    if (extension == ".qxpa" || extension == ".qxst") linkFile = file;
   }
   std::string link = value;
   if (const size_t up = linkFile.rfind("..\\"); up != std::string::npos && StartsWithText(link, "\\")) {
@@ -408,7 +418,7 @@ std::string GetElementLinkUrl() {
   if (CompileSettings().PageGenerationMode > 1 && Has(linkFile, "\\_."))
     linkFile = PathStripBackslash(ExtractFilePath(linkFile));
   LinkSettings().LinkPageFile = linkFile;
-  THrefRec record{link, GetProp("href.site"), GetProp("href.type"), LinkTargetName(GetProp("href.target")),
+  THrefRec record{link, href.GetProp("site"), href.GetProp("type"), LinkTargetName(href.GetProp("target")),
                   CurrentSiteOfElement()};
   return TextToXml(ExpandHrefRec(record), true, false);
 }

@@ -58,7 +58,7 @@ bool XslMode() {
 }
 
 void ProcessMessages() {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  ProcessPendingMessages();
 }
 
 std::string RawProp(const std::string& path) {

@@ -2,8 +2,11 @@
 
 #include <libxslt/xsltutils.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_set>
 
 #include "compiler/compilesettings.h"
 #include "compiler/emit/emitters.h"
@@ -38,6 +41,16 @@ TResourceLinkHooks& LinkHooks() {
   return hooks;
 }
 
+struct TCheckRecord {
+  bool Open = false;
+  std::unordered_set<const TBaseElement*> WithoutExports;
+};
+
+TCheckRecord& CheckRecord() {
+  static TCheckRecord record;
+  return record;
+}
+
 TThumbnailProbe& Thumbnails() {
   static TThumbnailProbe probe;
   return probe;
@@ -46,6 +59,27 @@ TThumbnailProbe& Thumbnails() {
 TControllerHooks& Controller() {
   static TControllerHooks hooks;
   return hooks;
+}
+
+// The fonts read during the page compile under way, by element.
+struct TPageFonts {
+  struct TAnswer {
+    TFontProperties Font;
+    // The member of the font group read last on the way to it; nil for none.
+    const char* LastRead = nullptr;
+  };
+  struct TEntry {
+    const TBaseElement* Element;
+    bool WithoutDecorationAndColor;
+    TAnswer Answer;
+  };
+  bool Open = false;
+  std::vector<TEntry> Entries;
+};
+
+TPageFonts& PageFonts() {
+  static TPageFonts fonts;
+  return fonts;
 }
 
 bool& ProcessFormFlag() {
@@ -79,15 +113,26 @@ void ForEachLiveChild(const TBaseElement* element, F&& f) {
       if (f(child)) return;
 }
 
+// An element as the property getters see it: they read no more of a node than its element.
+class TElementView : public TEPropRoot {
+public:
+  explicit TElementView(TBaseElement* element) : TEPropRoot(nullptr, dmUndecided) { element_ = element; }
+};
+
 // True when a child node of Container has a "dispif" value.
 bool SomeChildHasDispif(TElmNode* container) {
-  // A node of its own, so that the walk's iteration over the container stays where it is.
-  TElmNode probe(nullptr, container->Mode(), container->Element());
-  TElmNode* child = nullptr;
-  bool found = false;
-  while (probe.GetNextChildElement(child, true))
-    if (!found && !Trim(GetProp("dispif", child)).empty()) found = true;
-  return found;
+  // The children in the order of the node iterator, which ends at an item
+  // that is no element; their nodes would answer nothing else here.
+  TBaseElement* element = container->Element();
+  if (!element) return false;
+  const TElementList& children = element->Children();
+  for (int i = 0; i < children.Count(); ++i) {
+    TBaseElement* child = AsElement(children.TOMNodeList::GetItem(i));
+    if (!child) break;
+    TElementView view(child);
+    if (!GetProp("dispif", &view).empty()) return true;
+  }
+  return false;
 }
 
 bool ComparesBy(const std::string& a, const std::string& b, const std::string& op) {
@@ -110,6 +155,12 @@ std::string FillFirstArgument(const std::string& format, const std::string& argu
 
 // --- installed services -----------------------------------------------------------------
 
+void ProcessPendingMessages() {
+  if (!QCoreApplication::instance()) return;
+  QCoreApplication::processEvents();
+  ForgetElementReadTables();
+}
+
 void SetResourceLinkHooks(TResourceLinkHooks hooks) {
   LinkHooks() = std::move(hooks);
 }
@@ -125,6 +176,31 @@ std::string ResolveResourceUrl(const std::string& propertyName, const std::strin
 
 void CheckElementResources(TBaseElement* element) {
   if (const auto& check = LinkHooks().CheckElementResources) check(element);
+}
+
+bool IsExportedProperty(const TProperty* property) {
+  static const std::string kExport = "export";
+  const TOMAttrList& attributes = property->Attributes();
+  const TAttribute* flag = attributes.Count() > 0 ? attributes.Find(kExport) : nullptr;
+  return flag && TextToBool(flag->GetValue()) != 0;
+}
+
+void BeginResourceCheckRecord() {
+  CheckRecord().WithoutExports.clear();
+  CheckRecord().Open = true;
+}
+
+void EndResourceCheckRecord() {
+  CheckRecord().WithoutExports.clear();
+  CheckRecord().Open = false;
+}
+
+void RecordCheckedWithoutExports(const TBaseElement* element) {
+  if (CheckRecord().Open && element) CheckRecord().WithoutExports.insert(element);
+}
+
+bool CheckedWithoutExports(const TBaseElement* element) {
+  return CheckRecord().Open && CheckRecord().WithoutExports.count(element) > 0;
 }
 
 std::string RewriteServletUrls(const std::string& text) {
@@ -263,16 +339,10 @@ bool HasRepeatForeach() {
 
 // --- CSS mapping -------------------------------------------------------------------------
 
-TFontProperties GetFontProperties(TEPropRoot* node, bool withoutDecorationAndColor) {
+namespace {
+
+TFontProperties ReadFontGroup(const TPropGroupReader& group, bool withoutDecorationAndColor) {
   TFontProperties font;
-  if (!node) return font;
-  const int kind = KindOf(node);
-  // Elements inherit their fonts up to the page: each level looks its group up once.
-  const TPropGroupReader group("font", node);
-  if (kind != kCondPanelKind && !group.Exists()) return font;
-  const std::string inherit = kind == kCondPanelKind ? "true" : group.GetProp("inherit");
-  if (TextToBool(inherit) != 0 && kind != kPageKind)
-    return GetFontProperties(node->GetOwnerElmNode(), withoutDecorationAndColor);
   font.Found = true;
   font.Family = QuoteFontFamilies(group.GetPropAttrRaw("family"));
   font.Size = group.GetPropAttrRaw("size");
@@ -290,6 +360,75 @@ TFontProperties GetFontProperties(TEPropRoot* node, bool withoutDecorationAndCol
   return font;
 }
 
+}  // namespace
+
+namespace {
+
+// Whether every owner node the font's inheritance may climb to from Node
+// shows the owner element of the node below it, as the walk's nodes do: then
+// the font a node answers is its element's.
+bool FontChainFollowsOwners(TEPropRoot* node) {
+  for (TEPropRoot* n = node; n && n->Element();) {
+    auto* parent = dynamic_cast<TElmNode*>(n->Parent());
+    // Without an element node above, the owner's node is made for the owner element.
+    if (!parent) return true;
+    if (parent->Element() != AsElement(n->Element()->GetOwner())) return false;
+    n = parent;
+  }
+  return true;
+}
+
+// Remember: the page's fonts are kept, by element, at every level.
+TPageFonts::TAnswer ReadFont(TEPropRoot* node, bool withoutDecorationAndColor, bool remember) {
+  TPageFonts::TAnswer answer;
+  if (!node) return answer;
+  const TBaseElement* element = node->Element();
+  remember = remember && element;
+  if (remember)
+    for (const TPageFonts::TEntry& entry : PageFonts().Entries)
+      if (entry.Element == element && entry.WithoutDecorationAndColor == withoutDecorationAndColor) {
+        if (entry.Answer.LastRead) NotePropertyRead("font", entry.Answer.LastRead);
+        return entry.Answer;
+      }
+  const int kind = KindOf(node);
+  // Elements inherit their fonts up to the page: each level looks its group up once.
+  const TPropGroupReader group("font", node);
+  if (kind == kCondPanelKind || group.Exists()) {
+    bool inherits = true;
+    if (kind != kCondPanelKind) {
+      inherits = TextToBool(group.GetProp("inherit")) != 0;
+      answer.LastRead = "inherit";
+    }
+    if (inherits && kind != kPageKind) {
+      const char* const read = answer.LastRead;
+      answer = ReadFont(node->GetOwnerElmNode(), withoutDecorationAndColor, remember);
+      if (!answer.LastRead) answer.LastRead = read;
+    } else {
+      answer.Font = ReadFontGroup(group, withoutDecorationAndColor);
+      answer.LastRead = withoutDecorationAndColor ? "weight" : "color";
+    }
+  }
+  if (remember) PageFonts().Entries.push_back({element, withoutDecorationAndColor, answer});
+  return answer;
+}
+
+}  // namespace
+
+TFontProperties GetFontProperties(TEPropRoot* node, bool withoutDecorationAndColor) {
+  const bool remember = PageFonts().Open && FontChainFollowsOwners(node);
+  return ReadFont(node, withoutDecorationAndColor, remember).Font;
+}
+
+void BeginPageFonts() {
+  PageFonts().Entries.clear();
+  PageFonts().Open = true;
+}
+
+void EndPageFonts() {
+  PageFonts().Entries.clear();
+  PageFonts().Open = false;
+}
+
 void ApplyFontStyles(TStyleBuffer& buffer, const TFontProperties& font) {
   SetStackedStyle(buffer, csFontFamily, font.Family);
   SetStackedStyle(buffer, csFontSize, font.Size);
@@ -305,27 +444,29 @@ void ApplyFont(TStyleBuffer& buffer, bool withoutDecorationAndColor) {
 }
 
 void ApplyBackgroundStyles(TStyleBuffer& buffer) {
-  std::string color = GetPropAttrRaw("background.color");
+  const TPropGroupReader background("background", nullptr);
+  std::string color = background.GetPropAttrRaw("color");
   if (!ContainsMacroCall(color)) {
     color = ColorToHtml(color);
     if (color.empty()) color = " ";
   }
   SetStackedStyle(buffer, csBackgroundColor, color);
-  const std::string image = GetProp("background.image");
+  const std::string image = background.GetProp("image");
   if (image.empty()) return;
   buffer.SetStyle("background-image", Format("url('%s')", ResolveResourceUrl("background.image", image)));
-  buffer.SetStyle("background-repeat", GetProp("background.repeat"));
+  buffer.SetStyle("background-repeat", background.GetProp("repeat"));
 }
 
 void ApplyBorderStyles(TStyleBuffer& buffer) {
-  std::string width = GetProp("border.width");
+  const TPropGroupReader border("border", nullptr);
+  std::string width = border.GetProp("width");
   if (width.empty()) width = "0";
   std::int32_t n = 0;
   const bool counted = TryReadInteger(width, n) && n >= 0;
   if (counted && n == 0) return;
   buffer.SetStyle("border-style", "solid");
   buffer.SetStyle("border-width", counted ? std::to_string(n) + "px" : width);
-  buffer.SetStyle("border-color", GetPropAttrRaw("border.color"));
+  buffer.SetStyle("border-color", border.GetPropAttrRaw("color"));
   // Rich text would touch its border otherwise.
   if (CurrentElementKind() == kRichTextKind) buffer.SetStyle("padding", "0px 2px 0px 2px");
 }

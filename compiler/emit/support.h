@@ -47,6 +47,18 @@ struct TResourceLinkHooks {
   std::function<std::string(const std::string& text)> RewriteServletUrls;
 };
 void SetResourceLinkHooks(TResourceLinkHooks hooks);
+// A property whose "export" attribute reads as true: the page compile expands
+// its value last, for the effects of its templates.
+bool IsExportedProperty(const TProperty* property);
+// Elements whose every property the resource check met during the page
+// compile under way, none of them exported, each type settled as reading it
+// would: their properties need not be walked again for exported ones. The
+// compile driver opens the record per page and closes it; the page model does
+// not change while it compiles.
+void BeginResourceCheckRecord();
+void EndResourceCheckRecord();
+void RecordCheckedWithoutExports(const TBaseElement* element);
+bool CheckedWithoutExports(const TBaseElement* element);
 const TResourceLinkHooks& ResourceLinkHooks();
 std::string ResolveResourceUrl(const std::string& propertyName, const std::string& value, TEPropRoot* node = nullptr);
 void CheckElementResources(TBaseElement* element);
@@ -70,6 +82,11 @@ void SetControllerHooks(TControllerHooks hooks);
 TBaseElement* GetActivePageModel();
 // Empties Pages first; stays empty without a site.
 void ListSitePages(TOMNode* node, std::vector<TBaseElement*>& pages);
+
+// Lets the program process pending window messages, which long compiles do
+// between steps. Other code may run meanwhile, so the tables of the open
+// element read scopes are dropped (pagemodel/descriptors.h).
+void ProcessPendingMessages();
 
 // --- element separation ------------------------------------------------------------
 
@@ -183,6 +200,11 @@ struct TFontProperties {
 };
 // The font of Node, or of the nearest owner it inherits from.
 TFontProperties GetFontProperties(TEPropRoot* node, bool withoutDecorationAndColor);
+// While a page compiles its model stays as it is, and the font an element
+// gives the elements that inherit it is read once. The compile driver opens
+// the scope per page and closes it; outside it every font is read afresh.
+void BeginPageFonts();
+void EndPageFonts();
 void ApplyFontStyles(TStyleBuffer& buffer, const TFontProperties& font);
 // The current element's font as inherited styles.
 void ApplyFont(TStyleBuffer& buffer, bool withoutDecorationAndColor);

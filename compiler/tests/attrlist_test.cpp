@@ -13,7 +13,11 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 
 Entries EntriesOf(const TXSLAttrList& list) {
   Entries out;
-  for (int i = 0; i < list.Count(); ++i) out.emplace_back(list.GetName(i), list.GetValue(i));
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_EQ(list.NameAt(i), list.GetName(i));
+    EXPECT_EQ(list.ValueAt(i), list.GetValue(i));
+    out.emplace_back(list.GetName(i), list.GetValue(i));
+  }
   return out;
 }
 
@@ -28,6 +32,9 @@ TEST(XSLAttrList, NamesOccurOnceAtTheirLastSettingExceptTheBlankName) {
       // Only the first "=" separates name and value.
       {{{"onclick", "a=b==c"}}, {{"onclick", "a=b==c"}}},
       {{{"Style", "x"}, {"style", "y"}}, {{"style", "y"}}},
+      // A name holding "=" is read back, and replaced, by its text before the first one.
+      {{{"a=b", "1"}, {"A", "2"}, {"x", "3"}}, {{"A", "2"}, {"x", "3"}}},
+      {{{"x", "3"}, {"a=b", "1"}}, {{"x", "3"}, {"a", "b=1"}}},
   };
   for (const Case& c : cases) {
     TXSLAttrList list;

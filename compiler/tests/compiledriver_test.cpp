@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "compiler/compilesettings.h"
+#include "compiler/emit/support.h"
 #include "compiler/xslprinter.h"
 #include "foundation/buildstate.h"
 #include "foundation/locales.h"
@@ -22,6 +23,7 @@
 #include "foundation/strutils.h"
 #include "foundation/sysexception.h"
 #include "foundation/testing/testutil.h"
+#include "foundation/vocabulary.h"
 #include "foundation/xmltext.h"
 #include "model/buildservices.h"
 #include "model/compilerservices.h"
@@ -377,6 +379,47 @@ TEST_F(CompileDriverTest, AContextOnlyCallWritesNothingAndStillReports) {
   // The prepared state stays for the caller's expansion.
   EXPECT_EQ(XSLPrinter().PageName(), "/catalog/detail");
   EXPECT_EQ(VarPool().GetVariable("PAGE_NAME"), "/catalog/detail");
+}
+
+// The exported properties of the page are expanded last, in tree order,
+// whether the walk's resource check met their elements or not; the types the
+// collection settles are the same either way.
+TEST_F(CompileDriverTest, ExportedPropertiesAreExpandedWhateverTheResourceCheckMet) {
+  TVPage* detail = Detail();
+  TElementList& elements = detail->Children();
+  ASSERT_GE(elements.Count(), 3);
+  std::vector<TBaseElement*> owners{detail};
+  for (int i = 0; i < 3; ++i) owners.push_back(elements.GetElement(i));
+  // One exported property on every other owner, one typed by its instance on each.
+  for (size_t i = 0; i < owners.size(); ++i) {
+    const std::string n = std::to_string(i);
+    TProperty* loose = owners[i]->SubProperties().AddProperty("loose" + n, 0);
+    loose->SetAttr("type", "integer");
+    if (i % 2) continue;
+    TProperty* exported = owners[i]->SubProperties().AddProperty("exp" + n, 0);
+    exported->SetValue("%set(EXPORTED" + n + ",'" + n + "')");
+    exported->SetAttr("export", "true");
+  }
+  const auto compile = [&](const std::vector<TBaseElement*>& checked) {
+    SetElementWalk([&checked](TXSLCompiler&, TElmNode*, int, const std::string&) {
+      for (TBaseElement* element : checked) CheckElementResources(element);
+    });
+    for (size_t i = 0; i < owners.size(); ++i)
+      owners[i]->SubProperties().Find("loose" + std::to_string(i))->SetValueType(0);
+    EXPECT_EQ(Compile(detail, "detail.xsl", cmXslStylesheet), std::nullopt) << Logged();
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < owners.size(); ++i) {
+      const std::string n = std::to_string(i);
+      seen.push_back(VarPool().GetVariable("EXPORTED" + n) + "/" +
+                     std::to_string(owners[i]->SubProperties().Find("loose" + n)->GetValueType()));
+    }
+    return seen;
+  };
+  const std::string integer = std::to_string(PropertyTypeFromName("integer"));
+  const std::vector<std::string> expected{"0/" + integer, "/" + integer, "2/" + integer, "/" + integer};
+  EXPECT_EQ(compile({}), expected);
+  EXPECT_EQ(compile(owners), expected);
+  EXPECT_EQ(compile({owners[1], owners[2]}), expected);
 }
 
 }  // namespace

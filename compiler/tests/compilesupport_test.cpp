@@ -152,6 +152,66 @@ TEST_F(CompileSupportTest, FontsComeFromTheElementOrTheOwnerItInherits) {
   EXPECT_FALSE(std::get<0>(font(bare, false)));
 }
 
+// Within a page's fonts scope a font is read once per element; every answer,
+// and the property remembered as read, stays what reading afresh gives, also
+// for a node hung under the node of another element. The scope ends with its page.
+TEST_F(CompileSupportTest, APagesFontsAreReadOnceAndAnswerAsReadAfresh) {
+  Set(panel, "font.family", "Verdana");
+  Set(panel, "font.size", "2");
+  Set(panel, "font.color", "navy");
+  TBaseElement* inner = Add(panel, "P2", test::kPanel);
+  Set(inner, "font.family", "Arial");
+  TBaseElement* bare = Add(panel, "P3", test::kPanel);  // no font group: nothing to inherit
+  std::vector<TBaseElement*> elements{panel, inner, bare};
+  for (TBaseElement* owner : {panel, inner, panel, bare})
+    for (const char* name : {"T1", "T2"}) {
+      TBaseElement* text = Add(owner, owner->GetName() + name + std::to_string(elements.size()), kText);
+      Set(text, "font.inherit", "true");
+      elements.push_back(text);
+    }
+  TElmNode innerNode(nullptr, dmUndecided, inner);
+  const auto read = [&] {
+    std::vector<std::tuple<bool, std::string, std::string, std::string, std::string>> answers;
+    const auto answer = [&](TEPropRoot* node, bool plain) {
+      NotePropertyRead("none", "yet");
+      const TFontProperties f = GetFontProperties(node, plain);
+      answers.emplace_back(f.Found, f.Family, f.Size, f.Color, CurrentPropertyName());
+    };
+    for (bool plain : {false, true, false}) {
+      for (TBaseElement* e : elements) answer(MakeCurrent(e), plain);
+      // A panel's text under the other panel's node climbs to that node.
+      TElmNode stray(&innerNode, dmUndecided, elements[3]);
+      answer(&stray, plain);
+    }
+    return answers;
+  };
+  const auto afresh = read();
+  EXPECT_EQ(std::get<1>(afresh[elements.size()]), "Arial");
+  BeginPageFonts();
+  EXPECT_EQ(read(), afresh);
+  EXPECT_EQ(read(), afresh);
+  EndPageFonts();
+  // A page compiled later reads the fonts its own model has.
+  Set(panel, "font.family", "Tahoma");
+  BeginPageFonts();
+  EXPECT_EQ(std::get<1>(read()[3]), "Tahoma");
+  EndPageFonts();
+  EXPECT_EQ(std::get<1>(read().front()), "Tahoma");
+}
+
+// Other code may run while pending messages are processed, so an element's
+// properties are looked for again afterwards.
+TEST_F(CompileSupportTest, ProcessingMessagesDropsTheReadTables) {
+  TProperty* property = Set(panel, "title", "before");
+  MakeCurrent(panel);
+  const TElementReadScope reads(panel);
+  EXPECT_EQ(GetProp("title"), "before");
+  property->SetNameRaw("caption2");
+  ProcessPendingMessages();
+  EXPECT_EQ(GetProp("title"), "");
+  EXPECT_EQ(GetProp("caption2"), "before");
+}
+
 TEST_F(CompileSupportTest, BordersAndBackgroundsAsCss) {
   TBaseElement* edit = Add(panel, "E1", kEditBox);
   Set(edit, "border.color", "navy");

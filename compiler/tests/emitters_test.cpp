@@ -208,6 +208,7 @@ TEST_F(EmitterTest, AGroupReaderReadsAsTheDottedGetters) {
   TBaseElement* edit = Add(panel, "E1", kEditBox);
   Set(edit, "font.family", " Arial, sans ");
   Set(edit, "font.size", "{12}");
+  Set(edit, "font.style", "  a < b  ");
   Set(edit, "font.inherit", " true ");
   Set(edit, "font.color.deep", "nested");
   TProperty* fallback = Set(edit, "font.weight", "");
@@ -218,10 +219,12 @@ TEST_F(EmitterTest, AGroupReaderReadsAsTheDottedGetters) {
     for (const char* group : {"font", "nofont"}) {
       const TPropGroupReader reader(group, node);
       EXPECT_EQ(reader.Exists(), node == nullptr && std::string(group) == "font");
-      for (const char* name : {"family", "size", "inherit", "color", "weight", "missing"}) {
+      for (const char* name : {"family", "size", "style", "inherit", "color", "weight", "missing"}) {
         const std::string path = std::string(group) + "." + name;
         EXPECT_EQ(reader.GetProp(name), GetProp(path, node)) << path;
         EXPECT_EQ(reader.GetPropAttrRaw(name), GetPropAttrRaw(path, node)) << path;
+        EXPECT_EQ(reader.GetPropAttr(name), GetPropAttr(path, node)) << path;
+        EXPECT_EQ(reader.Member(name), FindPropertyAtPath(node ? node->Element() : edit, path)) << path;
         (void)reader.GetProp(name);
         EXPECT_EQ(CurrentPropertyName(), path);
       }

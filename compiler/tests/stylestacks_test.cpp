@@ -283,6 +283,24 @@ TEST_F(StyleTest, AttributeListModeHandsEverythingToTheElement) {
   EXPECT_EQ(copy.GetAttributes(false, true), " class=\"extra\" style=\"color:red\"");
 }
 
+// A line's name is its text before the first "=": a later setting of that
+// name replaces it in place, one of another name (even one holding "=") adds
+// a line, and a forced attribute keeps its place among the styles.
+TEST_F(StyleTest, SettingsReplaceTheLineOfTheirName) {
+  const std::string text = Tag(ElementStyle(), tkDiv, [](TStyleBuffer& b) {
+    b.SetStyle("top", "1px");
+    b.SetStyle("x=y", "1");
+    b.SetAttribute("title", "t");
+    b.SetStyle("left", "2px");
+    b.SetStyle("top", "3px");
+    b.SetStyle("x", "4");  // replaces "x=y=1", whose name is "x"
+    b.SetStyle("x=y", "5");
+    b.SetStyle("left", "");  // an empty value takes the line out
+    b.SetStyle("lef", "6");
+  });
+  EXPECT_EQ(text, " title=\"t\" style=\"top:3px; x:4; x:y=5; lef:6\"");
+}
+
 TEST_F(StyleTest, PendingAttrEntriesGoToTheBufferOfTheirTag) {
   TXSLAttrList list;
   list.Add("table:width", "?s:50%");

@@ -66,6 +66,15 @@ TEST_F(XslTextTest, TextToXmlEscapesOutsideMacrosAndKeepsBlankRuns) {
       {true, false, true, "", " a b", "&nbsp;a b"},
       {true, true, true, "", "  a", "  a"},
       {false, false, true, "", "", ""},
+      // Nothing to escape: the text as it stands, a blank run too where blanks do not count.
+      {false, true, true, "", "12px,Arial", "12px,Arial"},
+      {false, false, false, "", "a   b\tc", "a   b\tc"},
+      {true, true, false, "", "a   b", "a   b"},
+      // The marker a "$html(" call leaves in an HTML document is read as that call.
+      {true, false, false, "",
+       "a\x15"
+       "b)c",
+       "abc"},
   };
   for (const Case& c : cases) {
     SetHtmlMode(c.html);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -453,6 +454,92 @@ TEST_F(DescriptorsTest, TheTypeGetterAnswersAndSettlesAsTheValueGetter) {
     p->SetAttr("type", " " + names[i] + " ");
     EXPECT_EQ(GetPropertyType(p, panel), PropertyTypeFromName(names[i])) << names[i];
   }
+}
+
+// Walks pass over a property by the type its definition fixes: that type is
+// the getter's answer, and it is known only where the getter settles nothing.
+TEST_F(DescriptorsTest, TheDefinitionsFixedTypeIsTheTypeGettersAnswer) {
+  test::TDefs defs;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> definition;  // none when empty
+    const char* instanceType;
+    int fixedAfterRead;  // -1: the getter must be asked
+  };
+  const Case cases[] = {
+      {"visible", {{"type", "boolean"}}, "", PropertyTypeFromName("boolean")},
+      {"source", {{"type", "file"}}, "string", PropertyTypeFromName("file")},  // the definition wins
+      {"untyped", {{"caption", "Untyped"}}, "", 0},
+      {"param", {{"type", "integer"}, {"istemplate", "true"}}, "string", -1},  // the instance's type
+      {"loose", {}, "integer", -1},
+  };
+  for (const Case& c : cases) {
+    TProperty* p = AddProp(panel, c.name, 0, "v");
+    if (!c.definition.empty()) p->SetDefinitionRaw(defs.Add(c.name, c.definition));
+    if (*c.instanceType) p->SetAttr("type", c.instanceType);
+    // The definition's part is made by the first read; until then the getter is asked.
+    EXPECT_EQ(DefinitionFixedType(p), -1) << c.name;
+    const std::uint8_t type = GetPropertyType(p, panel);
+    const std::uint8_t settled = p->GetValueType();
+    EXPECT_EQ(DefinitionFixedType(p), c.fixedAfterRead) << c.name;
+    if (c.fixedAfterRead >= 0) {
+      EXPECT_EQ(c.fixedAfterRead, type) << c.name;
+    }
+    EXPECT_EQ(GetPropertyType(p, panel), type) << c.name;
+    EXPECT_EQ(p->GetValueType(), settled) << c.name;
+  }
+  EXPECT_EQ(DefinitionFixedType(nullptr), -1);
+}
+
+// Within a read scope the getters find the element's own properties as its
+// list's search finds them: the last of a name, in the list's case rule, also
+// through nested scopes and after the tables were dropped and the names changed.
+TEST_F(DescriptorsTest, AReadScopeFindsWhatTheListFinds) {
+  TBaseElement* other = Add(panel, "Button1", kButton);
+  for (const char* name : {"value", "font", "rect", "value2", "x"}) AddProp(panel, name, 1, std::string(name) + "1");
+  AddProp(AddProp(panel, "href", 19, ""), "value", 1, "/next");
+  AddProp(other, "value", 1, "other");
+  for (int i = 0; i < 40; ++i) AddProp(other, "p" + std::to_string(i), 1, std::to_string(i));
+  const std::vector<std::string> paths{"value",  "Value", "href.value", "href", "font", "missing", "",
+                                       ".value", "rect.", "value2",     "p39",  "p0",   "x",       "href..value"};
+  const auto answers = [&](TBaseElement* element) {
+    std::vector<TProperty*> found;
+    for (const std::string& path : paths) found.push_back(FindPropertyAtPath(element, path));
+    return found;
+  };
+  const auto panelAnswers = answers(panel), otherAnswers = answers(other);
+  // The list keeps each name once; a duplicate shows which item the search takes.
+  TProperty* duplicate = AddProp(panel, "value3", 1, "last");
+  duplicate->SetNameRaw("value");
+  std::vector<TProperty*> panelWithDuplicate = panelAnswers;
+  std::replace(panelWithDuplicate.begin(), panelWithDuplicate.end(), panelAnswers[0], duplicate);
+  ASSERT_EQ(answers(panel), panelWithDuplicate);
+  {
+    const TElementReadScope outer(panel);
+    EXPECT_EQ(answers(panel), panelWithDuplicate);
+    {
+      const TElementReadScope inner(other);
+      const TElementReadScope none(nullptr);
+      EXPECT_EQ(answers(other), otherAnswers);
+      EXPECT_EQ(answers(panel), panelWithDuplicate);
+      std::string value;
+      TElmNode node(nullptr, dmUndecided, other);
+      GetElementPropValue("p7", false, &node, value);
+      EXPECT_EQ(value, "7");
+    }
+    duplicate->SetNameRaw("value3");
+    ForgetElementReadTables();
+    EXPECT_EQ(answers(panel), panelAnswers);
+  }
+  // A list that ignores case finds the names so in a scope too.
+  panel->SubProperties().SetIgnoreCase(true);
+  const auto blind = answers(panel);
+  EXPECT_EQ(blind[1], panelAnswers[0]);
+  {
+    const TElementReadScope scope(panel);
+    EXPECT_EQ(answers(panel), blind);
+  }
+  panel->SubProperties().SetIgnoreCase(false);
 }
 
 // Iterated nodes take the element's instance rules as a node made on its own does.
