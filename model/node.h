@@ -469,8 +469,10 @@ private:
   // rather than shifting the rest; the holes go once they outnumber the
   // observers. A node watched by many (a library definition that every
   // loaded element stands on) finds each observer through the slot that
-  // the observer keeps, so that adding and removing one does not scan.
-  std::vector<TOMNodeNotifier*> notifiers_;
+  // the observer keeps, so that adding and removing one does not scan. The
+  // buffer comes from the thread's pool: most model nodes of a page are
+  // watched by the designer node that shows them.
+  std::vector<TOMNodeNotifier*, TPooledAllocator<TOMNodeNotifier*>> notifiers_;
   std::size_t notifierHoles_ = 0;
   std::unique_ptr<std::vector<TOMNode*>> linksOut_;
   std::unique_ptr<std::vector<TOMNode*>> linksIn_;
