@@ -31,13 +31,23 @@ void RemoveFrom(std::unique_ptr<std::vector<TOMNode*>>& list, TOMNode* node) {
 
 }  // namespace
 
+namespace node_detail {
+std::atomic<std::uint64_t> g_nameEpoch{0};
+}  // namespace node_detail
+
 void TOMNodeDeleter::operator()(TOMNode* node) const noexcept {
   TOMNode::Free(node);
 }
 
 const TOMNodeClass& TOMNode::StaticClass() {
-  static const TOMNodeClass cls{"TOMNode", &CreateNodeOf<TOMNode>};
+  static const TOMNodeClass cls{"TOMNode", &CreateNodeOf<TOMNode>, &typeid(TOMNode), true};
   return cls;
+}
+
+// A class without a record of its own (no QX_OM_NODE_CLASS) is not known to track its name.
+bool TOMNode::NameTracked() const {
+  const TOMNodeClass& cls = GetClass();
+  return cls.nameTracked && cls.type == &typeid(*this);
 }
 
 TOMNode::TOMNode(TOMNode* owner) {
@@ -46,8 +56,11 @@ TOMNode::TOMNode(TOMNode* owner) {
 
 TOMNode::~TOMNode() {
   // A node deleted without Free still leaves its list and tells its
-  // observers, with the base steps only.
-  if (!released_) BeforeDestruction();
+  // observers, with the base steps only. Its class's GetName is gone already.
+  if (!released_) {
+    NoteNameChange();
+    BeforeDestruction();
+  }
   destroying_ = true;
   // Observers added while the node went away let go of it too.
   for (TOMNodeNotifier* n : notifiers_)
@@ -128,11 +141,18 @@ void TOMNode::Rename(const std::string& newName, bool notify) {
   if (newName == name_) return;
   const std::string oldName = name_;
   name_ = newName;
+  if (NameMayBeIndexed()) NoteNameChange();
   if (!notify || OMNotificationsLocked()) return;
   if (broadcasts_) DispatchNodeEvent(evRenamed, owner_, this, ownerList_, oldName, newName);
   NameChanged();
   PropertyChanged(this, evRenamed);
   if (!HasState(nsDetached)) Changed(this, ccName, newName, oldName);
+}
+
+void TOMNode::SetNameRaw(const std::string& name) {
+  if (name == name_) return;
+  if (NameMayBeIndexed()) NoteNameChange();
+  name_ = name;
 }
 
 void TOMNode::SetName(const std::string& newName) {

@@ -9,11 +9,16 @@
 // with MakeNode and held in NodePtr, whose deleter runs the release sequence
 // with full virtual dispatch before the destructor.
 
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "foundation/blockpool.h"
@@ -147,22 +152,96 @@ NodePtr<TOMNode> CreateNodeOf(TOMNode* owner) {
 }
 
 // What a node class is at run time: its name (for messages and the default
-// names of new list items) and its virtual constructor.
+// names of new list items), its virtual constructor, the class the record
+// was made for and whether lists may index its nodes by name (see
+// TOMNode::NameTracked).
 struct TOMNodeClass {
   const char* name;
   NodePtr<TOMNode> (*create)(TOMNode* owner);
+  const std::type_info* type = nullptr;
+  bool nameTracked = false;
 };
 
-// Declares the class record of a node class; put it first in the class body.
-#define QX_OM_NODE_CLASS(Cls)                                            \
-public:                                                                  \
-  static const ::qx::TOMNodeClass& StaticClass() {                       \
-    static const ::qx::TOMNodeClass cls{#Cls, &::qx::CreateNodeOf<Cls>}; \
-    return cls;                                                          \
-  }                                                                      \
-  const ::qx::TOMNodeClass& GetClass() const override {                  \
-    return StaticClass();                                                \
+namespace node_detail {
+template <class M>
+struct TMemberClass;
+template <class C, class R>
+struct TMemberClass<R (C::*)() const> {
+  using type = C;
+};
+// Whether every change of what Cls's GetName answers is noted (NoteNameChange):
+// true when the name is the node's own (GetName is TOMNode's), or when the
+// class that gives GetName declares itself its TNameTracker, promising to note
+// every change of the node its name comes from.
+template <class Cls>
+constexpr bool TracksName() {
+  using Declarer = typename TMemberClass<decltype(&Cls::GetName)>::type;
+  if constexpr (std::is_same_v<Declarer, TOMNode>) {
+    return true;
+  } else if constexpr (requires { typename Declarer::TNameTracker; }) {
+    return std::is_same_v<typename Declarer::TNameTracker, Declarer>;
+  } else {
+    return false;
   }
+}
+}  // namespace node_detail
+
+// Declares the class record of a node class; put it first in the class body.
+#define QX_OM_NODE_CLASS(Cls)                                                         \
+public:                                                                               \
+  static const ::qx::TOMNodeClass& StaticClass() {                                    \
+    static const ::qx::TOMNodeClass cls{#Cls, &::qx::CreateNodeOf<Cls>, &typeid(Cls), \
+                                        ::qx::node_detail::TracksName<Cls>()};        \
+    return cls;                                                                       \
+  }                                                                                   \
+  const ::qx::TOMNodeClass& GetClass() const override {                               \
+    return StaticClass();                                                             \
+  }
+
+// --- names that lists index ------------------------------------------------
+
+namespace node_detail {
+extern std::atomic<std::uint64_t> g_nameEpoch;
+}  // namespace node_detail
+
+// Lists that index their items by name trust the index only while nothing has
+// been renamed since they built it. Every change of a name that a list may
+// have seen ends up here: a listed or observed node renamed, a node whose
+// name comes from another turning to another.
+inline void NoteNameChange() {
+  node_detail::g_nameEpoch.fetch_add(1, std::memory_order_relaxed);
+}
+inline std::uint64_t NameEpoch() {
+  return node_detail::g_nameEpoch.load(std::memory_order_relaxed);
+}
+
+// The key of a name in a list's index: names that are equal exactly or
+// case-blind (ASCII letters, as SameText) hash equal; others mostly differ.
+inline std::uint32_t NameHash(std::string_view name) {
+  const char* p = name.data();
+  const std::size_t n = name.size();
+  std::uint64_t a = 0, b = 0, c = 0;
+  if (n >= 8) {
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + n - 8, 8);
+    if (n > 16) std::memcpy(&c, p + n / 2 - 4, 8);
+  } else if (n >= 4) {
+    std::uint32_t x, y;
+    std::memcpy(&x, p, 4);
+    std::memcpy(&y, p + n - 4, 4);
+    a = x;
+    b = y;
+  } else if (n > 0) {
+    a = static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[n / 2]) << 8) |
+        (static_cast<unsigned char>(p[n - 1]) << 16);
+  }
+  // A letter and its capital differ in bit 5 only.
+  constexpr std::uint64_t kFold = 0x2020202020202020ull;
+  std::uint64_t h = ((a | kFold) * 0x9E3779B97F4A7C15ull) ^ ((b | kFold) * 0xC2B2AE3D27D4EB4Full) ^
+                    ((c | kFold) * 0x165667B19E3779F9ull) ^ n;
+  h ^= h >> 31;
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
 
 // --- release observer --------------------------------------------------------
 
@@ -216,6 +295,11 @@ public:
   // A reference to the name the node holds or shows; it lives as long as
   // that node keeps the name.
   virtual const std::string& GetName() const { return name_; }
+  // Whether every change of what GetName answers is noted (NoteNameChange),
+  // so that a list may index the node by name. As the class record says,
+  // when the record is the node's own class's; a class that forwards its
+  // name to another node also asks that node.
+  virtual bool NameTracked() const;
   virtual void Rename(const std::string& newName, bool notify);
   virtual void SetName(const std::string& newName);
   virtual TOMNodeState GetState() const { return state_; }
@@ -250,7 +334,7 @@ public:
   // elements share). Taking the same bits in or out twice changes nothing.
   static void WalkState(TOMNode* node, TOMNodeState bits, bool include);
 
- private:
+private:
   static void OpenWalkState(TOMNode* node, TOMNodeState bits, bool include);
 
   // The deep state walk under way on this thread: nodes carry the number of
@@ -266,7 +350,7 @@ public:
   };
   static constinit thread_local TStateWalk g_stateWalk;
 
- public:
+public:
   // Held by a deep IncludeState or ExcludeState for as long as it runs, so
   // that all its steps (children, base, source, model page) make one walk;
   // joins the walk under way when that one has the same bits.
@@ -304,7 +388,11 @@ public:
   TOMNode* GetOwner() const { return owner_; }
   void SetOwner(TOMNode* owner);
   TOMNodeList* GetOwnerList() const { return ownerList_; }
-  void SetNameRaw(const std::string& name) { name_ = name; }
+  void SetNameRaw(const std::string& name);
+  // Whether a list's index may hold the name: the node's list has an index,
+  // or another node, which may be listed, shows or follows it (observers, links).
+  // Inline in nodelist.h.
+  inline bool NameMayBeIndexed() const;
   std::uint8_t GetKind() const { return kind_; }
   bool Broadcasts() const { return broadcasts_; }
   void SetBroadcasts(bool on) { broadcasts_ = on; }
@@ -381,8 +469,10 @@ private:
   // rather than shifting the rest; the holes go once they outnumber the
   // observers. A node watched by many (a library definition that every
   // loaded element stands on) finds each observer through the slot that
-  // the observer keeps, so that adding and removing one does not scan.
-  std::vector<TOMNodeNotifier*> notifiers_;
+  // the observer keeps, so that adding and removing one does not scan. The
+  // buffer comes from the thread's pool: most model nodes of a page are
+  // watched by the designer node that shows them.
+  std::vector<TOMNodeNotifier*, TPooledAllocator<TOMNodeNotifier*>> notifiers_;
   std::size_t notifierHoles_ = 0;
   std::unique_ptr<std::vector<TOMNode*>> linksOut_;
   std::unique_ptr<std::vector<TOMNode*>> linksIn_;

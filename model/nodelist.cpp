@@ -1,6 +1,7 @@
 #include "model/nodelist.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/eventlog.h"
 #include "foundation/strutils.h"
@@ -201,12 +202,16 @@ void TOMNodeList::CheckDuplicateName(const std::string& name) {
 
 void TOMNodeList::AppendNode(TOMNode* node) {
   items_.emplace_back(node);
+  ++appending_;
   try {
     Notify(node, TListNotification::Added);
   } catch (...) {
+    --appending_;
     Withdraw(node);
     throw;
   }
+  --appending_;
+  if (index_.table) IndexAppended(node);
 }
 
 void TOMNodeList::AppendUnheard(TOMNode* node) {
@@ -304,6 +309,7 @@ NodePtr<TOMNode> TOMNodeList::CreateNode(const std::string& name, const std::fun
 // --- removal -----------------------------------------------------------------------
 
 TOMNode* TOMNodeList::TakeOut(int index) {
+  DropIndex();
   TOMNode* node = items_[index].release();
   items_.erase(items_.begin() + index);
   if (cursor_ > index) --cursor_;
@@ -431,6 +437,7 @@ bool TOMNodeList::Replace(TOMNode* node, NodePtr<TOMNode>& newNode, NodePtr<TOMN
   if (!node || node == newNode.get()) return false;
   const int index = IndexOf(node);
   if (index < 0 || IndexOf(newNode.get()) >= 0 || !newNode) return false;
+  DropIndex();
   NodePtr<TOMNode> old(items_[index].release());
   old->ownerList_ = nullptr;
   old->releaseHook_ = nullptr;
@@ -454,11 +461,100 @@ bool TOMNodeList::SameName(const std::string& a, const std::string& b) const {
 
 TOMNode* TOMNodeList::FindByName(const std::string& name) const {
   if (name.empty() || IsClearing() || IsDestroying()) return nullptr;
+  if (Count() < kIndexFrom || appending_ != 0) return FindLinear(name);
+  return FindIndexed(name);
+}
+
+TOMNode* TOMNodeList::FindLinear(const std::string& name) const {
   // Names of another length never match, exactly or case-blind.
   for (int i = Count() - 1; i >= 0; --i)
     if (const std::string& n = items_[i]->GetName(); n.size() == name.size() && SameName(n, name))
       return items_[i].get();
   return nullptr;
+}
+
+TOMNode* TOMNodeList::FindIndexed(const std::string& name) const {
+  if (!index_.table || index_.epoch != NameEpoch()) {
+    // Lists searched once or twice are cheaper to scan than to index.
+    if (indexOff_ || scans_ < kScansToIndex) {
+      if (scans_ < kScansToIndex) ++scans_;
+      return FindLinear(name);
+    }
+    if (!BuildIndex()) return FindLinear(name);
+  }
+  const std::uint32_t hash = NameHash(name);
+  const std::uint32_t mask = index_.mask;
+  TOMNode* found = nullptr;
+  for (std::uint32_t i = hash & mask; index_.table[i].node; i = (i + 1) & mask) {
+    const TNameSlot& slot = index_.table[i];
+    if (slot.hash != hash) continue;
+    if (const std::string& n = slot.node->GetName(); n.size() == name.size() && SameName(n, name)) {
+      // Two items of one name: the last one is the answer.
+      if (found) return FindLinear(name);
+      found = slot.node;
+    }
+  }
+  return found;
+}
+
+bool TOMNodeList::BuildIndex() const {
+  index_.Free();
+  for (const auto& item : items_)
+    if (!item->NameTracked()) {
+      indexOff_ = true;
+      return false;
+    }
+  std::size_t size = 16;
+  while (size < items_.size() * 2) size *= 2;
+  index_.Make(size);
+  for (const auto& item : items_) index_.Insert(NameHash(item->GetName()), item.get());
+  index_.epoch = NameEpoch();
+  return true;
+}
+
+void TOMNodeList::IndexAppended(TOMNode* node) {
+  // A stale index, or appends inside another's notification: built afresh when next asked.
+  if (index_.epoch != NameEpoch() || appending_ != 0) {
+    index_.Free();
+    return;
+  }
+  if (!node->NameTracked()) {
+    index_.Free();
+    indexOff_ = true;
+    return;
+  }
+  if (items_.size() * 2 > std::size_t(index_.mask) + 1) {
+    // Twice the table; the hashes kept are still the names' (same epoch).
+    const TNameSlot* old = index_.table;
+    const std::size_t oldSize = std::size_t(index_.mask) + 1;
+    TNameIndex grown;
+    grown.Make(oldSize * 2);
+    for (std::size_t i = 0; i < oldSize; ++i)
+      if (old[i].node) grown.Insert(old[i].hash, old[i].node);
+    std::swap(index_.table, grown.table);
+    std::swap(index_.mask, grown.mask);
+  }
+  index_.Insert(NameHash(node->GetName()), node);
+}
+
+void TOMNodeList::TNameIndex::Make(std::size_t size) {
+  Free();
+  table = TPooledAllocator<TNameSlot>().allocate(size);
+  std::memset(static_cast<void*>(table), 0, size * sizeof(TNameSlot));
+  mask = static_cast<std::uint32_t>(size - 1);
+}
+
+void TOMNodeList::TNameIndex::Free() noexcept {
+  if (!table) return;
+  TPooledAllocator<TNameSlot>().deallocate(table, std::size_t(mask) + 1);
+  table = nullptr;
+  mask = 0;
+}
+
+void TOMNodeList::TNameIndex::Insert(std::uint32_t hash, TOMNode* node) {
+  std::uint32_t i = hash & mask;
+  while (table[i].node) i = (i + 1) & mask;
+  table[i] = TNameSlot{hash, node};
 }
 
 std::string TOMNodeList::UniqueNumber(const std::string& base) {

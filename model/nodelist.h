@@ -67,7 +67,8 @@ public:
   virtual void Clear();
   // Base followed by the smallest number from 1 that no item's name equals.
   virtual std::string MakeUniqueName(const std::string& base);
-  // Exact, or case-blind when the list ignores case.
+  // Exact, or case-blind when the list ignores case. The name index takes
+  // names that this answers equal to hash equal (NameHash).
   virtual bool SameName(const std::string& a, const std::string& b) const;
   virtual void BeforeInsert(TOMNode* node);
   virtual void AfterInsert(TOMNode* node);
@@ -123,7 +124,11 @@ public:
   // Prepare, when given, runs on the named node while it is still being made.
   NodePtr<TOMNode> CreateNode(const std::string& name, const std::function<void(TOMNode*)>* prepare = nullptr);
   // Last match first; nil for an empty name and while clearing or going away.
+  // A list of kIndexFrom items or more that has been searched kScansToIndex
+  // times looks names up in an index of hashes from then on.
   TOMNode* FindByName(const std::string& name) const;
+  static constexpr int kIndexFrom = 8;
+  static constexpr int kScansToIndex = 3;
   TOMNode* GetItem(int index) const;
   int IndexOf(const TOMNode* node) const;
   int Count() const { return static_cast<int>(items_.size()); }
@@ -155,6 +160,8 @@ public:
   void SetIgnoreCase(bool on) { ignoreCase_ = on; }
   TOMNodeState ListState() const { return listState_; }
   bool IsDestroying() const { return (listState_ & lsDestroying) != 0; }
+  // Whether the list keeps an index of its items' names (FindByName).
+  bool NameIndexed() const { return index_.table != nullptr; }
 
 protected:
   // What a node's release hook calls: takes the node out without freeing it.
@@ -186,6 +193,41 @@ private:
   NodePtr<TOMNode> MakeItem(TOMNode* owner, const std::string& name, bool append,
                             const std::function<void(TOMNode*)>* prepare = nullptr);
 
+  // --- the name index ---
+  // One slot of the open-addressed table; a nil node marks a free slot.
+  struct TNameSlot {
+    std::uint32_t hash;
+    TOMNode* node;
+  };
+  // The table: a power of two of slots, at most half of them taken, valid
+  // while the name epoch is the one it was built in; no slots, no index.
+  struct TNameIndex {
+    TNameSlot* table = nullptr;
+    std::uint32_t mask = 0;
+    std::uint64_t epoch = 0;
+    TNameIndex() = default;
+    TNameIndex(const TNameIndex&) = delete;
+    TNameIndex& operator=(const TNameIndex&) = delete;
+    ~TNameIndex() {
+      if (table) Free();
+    }
+    // Empty slots, as many as size (a power of two).
+    void Make(std::size_t size);
+    void Free() noexcept;
+    void Insert(std::uint32_t hash, TOMNode* node);
+  };
+  TOMNode* FindLinear(const std::string& name) const;
+  TOMNode* FindIndexed(const std::string& name) const;
+  bool BuildIndex() const;
+  // After an append: the index takes the node, or goes.
+  void IndexAppended(TOMNode* node);
+  // Items leave or change places with others: the index goes.
+  void DropIndex() {
+    if (index_.table) index_.Free();
+    indexOff_ = false;
+    scans_ = 0;
+  }
+
   // From the thread's pool like the list itself: nearly every list holds items.
   std::vector<NodePtr<TOMNode>, TPooledAllocator<NodePtr<TOMNode>>> items_;
   TOMNode* owner_ = nullptr;
@@ -197,6 +239,42 @@ private:
   TOMNodeState listState_ = 0;
   // Set while the destructor empties the list: the owner is going away and hears nothing.
   bool tearingDown_ = false;
+  // An item's name is not tracked (TOMNode::NameTracked): no index until an item leaves.
+  mutable bool indexOff_ = false;
+  // Searches through the items, counted up to kScansToIndex.
+  mutable std::uint8_t scans_ = 0;
+  // Appends under way: their nodes are items, not yet in the index.
+  int appending_ = 0;
+  mutable TNameIndex index_;
+};
+
+inline bool TOMNode::NameMayBeIndexed() const {
+  return (ownerList_ && ownerList_->NameIndexed()) || !notifiers_.empty() || linksIn_;
+}
+
+// Kept by a node whose name comes from another node while it turns to
+// another: Check, called right after each turn, notes a change of the name
+// the node answers for the lists that index names. The name answered before
+// must live until then (the node turned from stays until the turn is done).
+// Nothing is compared while no index can hold the name. The node notes a turn
+// to a node whose name is not tracked itself.
+class TNameWatch {
+public:
+  explicit TNameWatch(const TOMNode* node)
+      : node_(node), name_(node->NameMayBeIndexed() ? &node->GetName() : nullptr) {}
+  void Check() {
+    if (!node_->NameMayBeIndexed()) {
+      name_ = nullptr;  // an index made later reads the name as it is then
+      return;
+    }
+    const std::string& name = node_->GetName();
+    if (!name_ || (&name != name_ && name != *name_)) NoteNameChange();
+    name_ = &name;
+  }
+
+private:
+  const TOMNode* node_;
+  const std::string* name_;
 };
 
 namespace nodelist_detail {

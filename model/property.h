@@ -53,8 +53,10 @@ class TProperty : public TAttribute {
   explicit TProperty(TOMNode* owner = nullptr);
   ~TProperty() override;
 
-  // The two lists every property has, held in one piece (MakeLists).
+  // The two lists every property has, held in one piece (MakeLists), from
+  // the thread's pool like the property.
   struct TPropertyLists {
+    QX_POOLED_ALLOCATION
     virtual ~TPropertyLists() = default;
     TOMAttrList* attributes = nullptr;
     TOMPropList* subProperties = nullptr;

@@ -233,16 +233,24 @@ TVAttribute::~TVAttribute() {
 
 void TVAttribute::SetSource(TAttribute* modelAttribute) {
   if (modelAttribute == source_ || modelAttribute == this) return;
+  TNameWatch name(this);
   if (source_) source_->RemoveNotifier(&sourceNotifier_);
   source_ = nullptr;
+  name.Check();
   if (!modelAttribute || IsGoingAway() || modelAttribute->IsGoingAway()) return;
   source_ = modelAttribute;
+  name.Check();
+  if (NameMayBeIndexed() && !source_->NameTracked()) NoteNameChange();
   source_->AddNotifier(&sourceNotifier_);
 }
 
 void TVAttribute::TakeFirstSource(TAttribute* modelAttribute) {
   source_ = modelAttribute;
   source_->AddNotifier(&sourceNotifier_);
+}
+
+bool TVAttribute::NameTracked() const {
+  return TAttribute::NameTracked() && (!source_ || source_->NameTracked());
 }
 
 void TVAttribute::SourceDestroyed(TOMNode* node) {
@@ -385,8 +393,10 @@ void TVProperty::AdoptSource(NodePtr<TProperty> modelProperty) {
 void TVProperty::SetSource(TProperty* modelProperty) {
   if (modelProperty == source_ || modelProperty == this) return;
   TProperty* old = source_;
+  TNameWatch name(this);
   if (old) {
     source_ = nullptr;
+    name.Check();
     SetRulesRaw(RulesRaw() | prUnread);
     if (old->HasState(nsUpdating)) old->ExcludeState(nsUpdating);
     old->RemoveNotifier(&sourceNotifier_);
@@ -404,6 +414,8 @@ void TVProperty::SetSource(TProperty* modelProperty) {
   }
   if (modelProperty && !modelProperty->IsGoingAway()) {
     source_ = modelProperty;
+    name.Check();
+    if (NameMayBeIndexed() && !source_->NameTracked()) NoteNameChange();
     source_->AddNotifier(&sourceNotifier_);
     SyncFromModel(source_);
     TOMDef* def = source_->GetDefinition();
@@ -443,8 +455,10 @@ void TVProperty::TakeFirstSource(TProperty* modelProperty) {
 
 void TVProperty::SourceDestroyed(TOMNode* node) {
   if (node != source_) return;
+  TNameWatch name(this);
   // The dying source's state (removed) must not count as this property's own.
   source_ = nullptr;
+  name.Check();
   if (freeSource_.get() == node) (void)freeSource_.release();  // it is being freed elsewhere
   SetRulesRaw(RulesRaw() | prUnread);
   const TOMNodeList* list = GetOwnerList();
@@ -564,6 +578,10 @@ void TVProperty::SyncFromModel(TProperty* modelProperty, bool ownRulesSettled) {
 
 const std::string& TVProperty::GetName() const {
   return source_ ? source_->GetName() : TProperty::GetName();
+}
+
+bool TVProperty::NameTracked() const {
+  return TProperty::NameTracked() && (!source_ || source_->NameTracked());
 }
 
 void TVProperty::SetName(const std::string& name) {

@@ -33,7 +33,10 @@ class TVAttribute : public TAttribute {
   void SetSource(TAttribute* modelAttribute);
   void SourceDestroyed(TOMNode* node);
 
+  // The name is the source's: every turn to another source is noted (TNameWatch).
+  using TNameTracker = TVAttribute;
   const std::string& GetName() const override;
+  bool NameTracked() const override;
   void SetName(const std::string& name) override;
   std::string GetValue() const override;
   // Written to the current source, not recorded for undo; the page, element
@@ -98,7 +101,10 @@ class TVProperty : public TProperty, public TDesignerNode {
   static void CopyThemeState(TVProperty* target, const TVProperty* source);
 
   // --- values ---
+  // The name is the source's: every turn to another source is noted (TNameWatch).
+  using TNameTracker = TVProperty;
   const std::string& GetName() const override;
+  bool NameTracked() const override;
   void SetName(const std::string& name) override;
   std::string GetValue() const override;
   void SetValue(const std::string& value) override;

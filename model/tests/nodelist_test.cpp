@@ -14,6 +14,44 @@ using test::EventRecorder;
 using test::TBox;
 using test::TItem;
 
+// A node that shows another node's name while it has one, as designer nodes
+// show their model node's. Tracked ones note each turn to another target;
+// loose ones forward the name and tell nobody.
+class TAlias : public TOMNode {
+  QX_OM_NODE_CLASS(TAlias)
+  using TNameTracker = TAlias;
+  explicit TAlias(TOMNode* owner = nullptr) : TOMNode(owner) {
+    watcher_.OnRelease = [this](TOMNode*) { SetTarget(nullptr); };
+  }
+  ~TAlias() override { SetTarget(nullptr); }
+  const std::string& GetName() const override { return target_ ? target_->GetName() : TOMNode::GetName(); }
+  void SetTarget(TOMNode* target) {
+    TNameWatch name(this);
+    if (target_) target_->RemoveNotifier(&watcher_);
+    target_ = target;
+    name.Check();
+    if (target_) target_->AddNotifier(&watcher_);
+  }
+
+private:
+  TOMNode* target_ = nullptr;
+  TOMNodeNotifier watcher_;
+};
+
+class TLooseAlias : public TOMNode {
+  QX_OM_NODE_CLASS(TLooseAlias)
+  explicit TLooseAlias(TOMNode* owner = nullptr) : TOMNode(owner) {}
+  const std::string& GetName() const override { return target ? target->GetName() : TOMNode::GetName(); }
+  TOMNode* target = nullptr;
+};
+
+// What FindByName answers by its definition: the last item of a name the list calls the same.
+TOMNode* ScanByName(const TOMNodeList& list, const std::string& name) {
+  for (int i = list.Count() - 1; i >= 0; --i)
+    if (list.SameName(list.GetItem(i)->GetName(), name)) return list.GetItem(i);
+  return nullptr;
+}
+
 class NodeListTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -130,6 +168,88 @@ TEST_F(NodeListTest, FindByNameTakesTheLastMatchAndRespectsCase) {
   EXPECT_EQ(list.FindByName("A"), second);
   list.Remove(second);
   EXPECT_EQ(list.FindByName("A"), first);
+}
+
+TEST_F(NodeListTest, LongListsFindWhatAScanFindsAfterEveryChangeOfAName) {
+  TOMNodeList list(box.get(), TItem::StaticClass(), 0);
+  std::vector<TOMNode*> items;
+  for (int i = 0; i < 12; ++i) items.push_back(list.AddNew("n" + std::to_string(i)));
+  ASSERT_GE(list.Count(), TOMNodeList::kIndexFrom);
+  TItem target, other;  // unlisted nodes that aliases show
+  target.SetNameRaw("t");
+  other.SetNameRaw("o");
+  auto alias = MakeNode<TAlias>();
+  TAlias* tracked = alias.get();
+  tracked->SetTarget(&target);
+  ASSERT_GE(list.Add(alias), 0);
+  const std::vector<std::string> probes = {"n0", "n3", "n5", "n11", "m", "t", "T", "o", "x", "own", "N3", "n12"};
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"rename", [&] { items[3]->SetName("m"); }},
+      {"raw rename", [&] { items[5]->SetNameRaw("x"); }},
+      {"raw rename to a name taken", [&] { items[0]->SetNameRaw("n11"); }},
+      {"a shown node renamed", [&] { target.SetName("o"); }},
+      {"the shown node renamed back", [&] { target.SetName("t"); }},
+      {"an alias turns to another node", [&] { tracked->SetTarget(&other); }},
+      {"an alias loses its node", [&] { tracked->SetTarget(nullptr); }},
+      {"the alias's own name", [&] { tracked->SetNameRaw("own"); }},
+      {"an alias gets its node back", [&] { tracked->SetTarget(&target); }},
+      {"a move", [&] { list.Move(0, list.Count() - 1); }},
+      {"a removal", [&] { list.Remove(items[7]); }},
+      {"an append", [&] { list.AddNew("n12"); }},
+      {"case-blind", [&] { list.SetIgnoreCase(true); }},
+      {"the shown node freed", [&] { tracked->SetTarget(&other); }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    for (const std::string& name : probes) {
+      EXPECT_EQ(list.FindByName(name), ScanByName(list, name)) << step.what << ": " << name;
+    }
+  }
+
+  // A node that forwards its name without a word keeps its list from trusting any index.
+  auto loose = MakeNode<TLooseAlias>();
+  TLooseAlias* silent = loose.get();
+  silent->target = &target;
+  ASSERT_GE(list.Add(loose), 0);
+  EXPECT_EQ(list.FindByName("t"), silent);
+  target.SetNameRaw("z");  // unlisted and unobserved: nobody is told
+  EXPECT_EQ(list.FindByName("z"), silent);
+  EXPECT_EQ(list.FindByName("t"), nullptr);
+}
+
+TEST_F(NodeListTest, ALongListFindsANodeRenamedWhileItGoesIn) {
+  // The owner renames each node it is told of, before the node knows its list.
+  class TRenamingBox : public TBox {
+  public:
+    void PropertyChanged(TOMNode* node, int kind) override {
+      if (kind == 0 && node != this) {
+        found.push_back(items.FindByName(node->GetName()));
+        node->SetNameRaw(node->GetName() + "!");
+      }
+      TBox::PropertyChanged(node, kind);
+    }
+    std::vector<TOMNode*> found;
+  } owner;
+  for (int i = 0; i < 12; ++i) {
+    auto node = MakeNode<TItem>();
+    node->SetNameRaw("n" + std::to_string(i));
+    ASSERT_GE(owner.items.Add(node), 0);
+    // From the eighth on, a lookup between the appends makes the index that the next appends join.
+    if (i >= TOMNodeList::kIndexFrom - 1) {
+      EXPECT_EQ(owner.items.FindByName("none"), nullptr);
+    }
+  }
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "n" + std::to_string(i);
+    EXPECT_EQ(owner.items.FindByName(name), nullptr) << name;
+    EXPECT_EQ(owner.items.FindByName(name + "!"), owner.items.GetItem(i)) << name;
+    EXPECT_EQ(owner.found[i], owner.items.GetItem(i)) << name;  // an item from the start
+  }
+  owner.items.Clear();
 }
 
 TEST_F(NodeListTest, FreeingANodeInAListRemovesItOnce) {

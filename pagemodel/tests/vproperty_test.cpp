@@ -76,6 +76,13 @@ private:
   }
 };
 
+// What FindByName answers by its definition: the last item of a name the list calls the same.
+TOMNode* ScanByName(const TOMNodeList& list, const std::string& name) {
+  for (int i = list.Count() - 1; i >= 0; --i)
+    if (list.SameName(list.GetItem(i)->GetName(), name)) return list.GetItem(i);
+  return nullptr;
+}
+
 // Stands in for a designer page with its selection.
 class TFakeDesignerPage : public TEPage, public TDesignerNode {
   QX_OM_NODE_CLASS(TFakeDesignerPage)
@@ -478,6 +485,52 @@ TEST_F(VPropertyTest, OnlyDesignerNodesUpToNoOwnerOrAPageBeingReadPassChangesUpT
   }
   page->SetLoaded(false);
   page->TOMNode::SetStateQuiet(0, false);
+}
+
+TEST_F(VPropertyTest, DesignerListsFindTheirNodesByTheNamesOfTheirSourcesAfterEveryChange) {
+  for (const char* name : {"a1", "a2", "a3", "a4"}) AddProp(base.get(), name, 4, "");
+  designer->Rebuild(true);
+  TVProperty* color = designer->Prop("color");
+  ASSERT_NE(color, nullptr);
+  for (int i = 0; i < 9; ++i) color->SetAttr("h" + std::to_string(i), "x");  // own attributes, in the model
+  TOMPropList& properties = designer->SubProperties();
+  TOMAttrList& attributes = color->Attributes();
+  ASSERT_GE(properties.Count(), TOMNodeList::kIndexFrom);
+  ASSERT_GE(attributes.Count(), TOMNodeList::kIndexFrom);
+  auto modelProperty = [&](const std::string& name) { return model->SubProperties().Find(name); };
+  auto baseProperty = [&](const std::string& name) { return base->SubProperties().Find(name); };
+  auto designerAttribute = [&](const std::string& name) { return dynamic_cast<TVAttribute*>(attributes.Find(name)); };
+  const std::vector<std::string> probes = {"color", "colour", "visible", "a1", "b1", "a2", "a3", "a4", "b4", "data"};
+  const std::vector<std::string> attributeProbes = {"h0", "h4", "g4", "h5", "h6", "h8", "hint"};
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"an inherited source renamed", [&] { baseProperty("a1")->SetName("b1"); }},
+      {"a property turned to the source of one before it",
+       [&] { designer->Prop("a3")->SetSource(baseProperty("a2")); }},
+      {"an attribute's source renamed", [&] { designerAttribute("h4")->GetSource()->SetName("g4"); }},
+      {"an attribute turned to the source of one before it",
+       [&] { designerAttribute("h6")->SetSource(modelProperty("color")->Attributes().Find("h5")); }},
+      {"an own source renamed", [&] { modelProperty("color")->SetName("colour"); }},
+      {"an own source freed: the inherited one of the old name takes over",
+       [&] { TOMNode::Free(modelProperty("colour")); }},
+      {"an inherited source renamed once more", [&] { baseProperty("a4")->SetName("b4"); }},
+      {"that source freed with nothing inherited: the name linked under is back",
+       [&] { TOMNode::Free(baseProperty("b4")); }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    for (const std::string& name : probes)
+      EXPECT_EQ(properties.FindByName(name), ScanByName(properties, name)) << step.what << ": " << name;
+    for (const std::string& name : attributeProbes)
+      EXPECT_EQ(attributes.FindByName(name), ScanByName(attributes, name)) << step.what << ": " << name;
+  }
+  EXPECT_NE(properties.FindByName("b1"), nullptr);
+  EXPECT_EQ(properties.FindByName("a1"), nullptr);
+  EXPECT_EQ(properties.FindByName("color"), color);
+  EXPECT_NE(properties.FindByName("a4"), nullptr);
 }
 
 }  // namespace
