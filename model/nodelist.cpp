@@ -71,6 +71,7 @@ TOMNodeList::~TOMNodeList() {
     node->ownerList_ = nullptr;
     TOMNode::Free(node);
   }
+  TOMNode::NoteLoadBits(listState_, 0);
 }
 
 // --- notifications -----------------------------------------------------------------
@@ -120,7 +121,8 @@ void TOMNodeList::ListChange(TOMNode* node, int code) {
     case 2: {
       if (code == 2) node->MarkDestroying();
       if (!node->HasState(nsRemoved)) node->MarkRemoved();
-      if (!unheard && Holds(node) && !tearingDown_ && !node->removalReported_) node->Changed(node, ccRemoved, kNoText, kNoText);
+      if (!unheard && Holds(node) && !tearingDown_ && !node->removalReported_)
+        node->Changed(node, ccRemoved, kNoText, kNoText);
       if (locked) {
         code == 1 ? AfterExtractQuiet(node) : AfterDeleteQuiet(node);
       } else {
@@ -464,6 +466,7 @@ TOMNode* TOMNodeList::Next() {
 void TOMNodeList::IncludeState(TOMNodeState bits, bool deep, bool) {
   TOMNode::TStateWalkScope walkScope(nullptr, bits, true, deep);
   if ((bits & nsRemoved) == 0 && (IsClearing() || IsDestroying() || (owner_ && owner_->HasState(nsRemoved)))) return;
+  TOMNode::NoteLoadBits(listState_, listState_ | bits);
   listState_ |= bits;
   if (deep)
     for (auto& item : items_) TOMNode::WalkState(item.get(), bits, true);
@@ -472,6 +475,7 @@ void TOMNodeList::IncludeState(TOMNodeState bits, bool deep, bool) {
 void TOMNodeList::ExcludeState(TOMNodeState bits, bool deep, bool) {
   TOMNode::TStateWalkScope walkScope(nullptr, bits, false, deep);
   if ((bits & nsRemoved) == 0 && (IsClearing() || IsDestroying() || (owner_ && owner_->HasState(nsRemoved)))) return;
+  TOMNode::NoteLoadBits(listState_, listState_ & ~bits);
   listState_ &= ~bits;
   if (deep)
     for (auto& item : items_) TOMNode::WalkState(item.get(), bits, false);
@@ -479,6 +483,7 @@ void TOMNodeList::ExcludeState(TOMNodeState bits, bool deep, bool) {
 
 void TOMNodeList::ResetStates() {
   if (IsClearing() || IsDestroying() || (owner_ && owner_->HasState(nsRemoved))) return;
+  TOMNode::NoteLoadBits(listState_, 0);
   listState_ = 0;
   for (auto& item : items_) item->SetState(0);
 }
