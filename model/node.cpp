@@ -68,6 +68,7 @@ TOMNode::~TOMNode() {
   notifiers_.clear();
   notifierHoles_ = 0;
   releasing_ = false;
+  NoteLoadBits(state_, 0);
 }
 
 void TOMNode::Free(TOMNode* node) noexcept {
@@ -198,15 +199,20 @@ void TOMNode::MarkRemoved() {
 }
 
 void TOMNode::SetStateQuiet(TOMNodeState value, bool) {
+  NoteLoadBits(state_, value);
   state_ = value;
 }
 
 void TOMNode::IncludeState(TOMNodeState bits, bool, bool includeSelf) {
-  if (includeSelf) state_ |= bits;
+  if (!includeSelf) return;
+  NoteLoadBits(state_, state_ | bits);
+  state_ |= bits;
 }
 
 void TOMNode::ExcludeState(TOMNodeState bits, bool, bool includeSelf) {
-  if (includeSelf) state_ &= ~bits;
+  if (!includeSelf) return;
+  NoteLoadBits(state_, state_ & ~bits);
+  state_ &= ~bits;
 }
 
 constinit thread_local TOMNode::TStateWalk TOMNode::g_stateWalk;

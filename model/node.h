@@ -10,6 +10,7 @@
 // with full virtual dispatch before the destructor.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -303,7 +304,10 @@ public:
   virtual void Rename(const std::string& newName, bool notify);
   virtual void SetName(const std::string& newName);
   virtual TOMNodeState GetState() const { return state_; }
-  virtual void SetState(TOMNodeState value) { state_ = value; }
+  virtual void SetState(TOMNodeState value) {
+    NoteLoadBits(state_, value);
+    state_ = value;
+  }
   virtual void NameChanged() {}
   // Bubbling of a change kind (an event number) to the owner.
   virtual void PropertyChanged(TOMNode* node, int kind);
@@ -333,9 +337,24 @@ public:
   // node that designer nodes at several levels show, a base that many
   // elements share). Taking the same bits in or out twice changes nothing.
   static void WalkState(TOMNode* node, TOMNodeState bits, bool include);
+  // Detached, loading and resetting: what a load or a reset puts on nodes and
+  // lists for a while, and the deep walk at the end of a load takes out.
+  static constexpr TOMNodeState kLoadBits = nsDetached | nsLoading | nsResetting;
+  // How many state words of nodes and node lists hold one of the load bits.
+  // While none does, a deep walk that takes them out changes nothing.
+  static std::ptrdiff_t LoadBitHolders() noexcept { return loadBitHolders_; }
 
 private:
   static void OpenWalkState(TOMNode* node, TOMNodeState bits, bool include);
+  // Every store of a state word of a node or a list comes through here.
+  static void NoteLoadBits(TOMNodeState before, TOMNodeState after) noexcept {
+    if (((before ^ after) & kLoadBits) != 0) [[unlikely]] {
+      const bool had = (before & kLoadBits) != 0;
+      if (had != ((after & kLoadBits) != 0)) loadBitHolders_ += had ? -1 : 1;
+    }
+  }
+  // Per thread, as the state walks: a thread's nodes come from its own pool.
+  static inline constinit thread_local std::ptrdiff_t loadBitHolders_ = 0;
 
   // The deep state walk under way on this thread: nodes carry the number of
   // the walk that visited them.

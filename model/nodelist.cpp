@@ -72,6 +72,7 @@ TOMNodeList::~TOMNodeList() {
     node->ownerList_ = nullptr;
     TOMNode::Free(node);
   }
+  TOMNode::NoteLoadBits(listState_, 0);
 }
 
 // --- notifications -----------------------------------------------------------------
@@ -624,6 +625,7 @@ TOMNode* TOMNodeList::Next() {
 void TOMNodeList::IncludeState(TOMNodeState bits, bool deep, bool) {
   TOMNode::TStateWalkScope walkScope(nullptr, bits, true, deep);
   if ((bits & nsRemoved) == 0 && (IsClearing() || IsDestroying() || (owner_ && owner_->HasState(nsRemoved)))) return;
+  TOMNode::NoteLoadBits(listState_, listState_ | bits);
   listState_ |= bits;
   if (deep)
     for (auto& item : items_) TOMNode::WalkState(item.get(), bits, true);
@@ -632,6 +634,7 @@ void TOMNodeList::IncludeState(TOMNodeState bits, bool deep, bool) {
 void TOMNodeList::ExcludeState(TOMNodeState bits, bool deep, bool) {
   TOMNode::TStateWalkScope walkScope(nullptr, bits, false, deep);
   if ((bits & nsRemoved) == 0 && (IsClearing() || IsDestroying() || (owner_ && owner_->HasState(nsRemoved)))) return;
+  TOMNode::NoteLoadBits(listState_, listState_ & ~bits);
   listState_ &= ~bits;
   if (deep)
     for (auto& item : items_) TOMNode::WalkState(item.get(), bits, false);
@@ -639,6 +642,7 @@ void TOMNodeList::ExcludeState(TOMNodeState bits, bool deep, bool) {
 
 void TOMNodeList::ResetStates() {
   if (IsClearing() || IsDestroying() || (owner_ && owner_->HasState(nsRemoved))) return;
+  TOMNode::NoteLoadBits(listState_, 0);
   listState_ = 0;
   for (auto& item : items_) item->SetState(0);
 }

@@ -510,11 +510,20 @@ void TVPage::LoadFromFile(const std::string& fileName, const std::string& varian
   TOMNode* owner = GetOwner();
   if (!owner || !owner->HasState(nsLoading | nsDetached)) {
     try {
-      ExcludeState(nsResetting | nsLoading | nsDetached, true);
+      ExcludeLoadBits();
     } catch (const std::exception& e) {
       GetEventHandler()->AddEvent(e.what(), 1);
     }
   }
+}
+
+void TVPage::ExcludeLoadBits() {
+  // The page's own words and lists, its model page's and those along the
+  // model's bases (where a reset of a page on the same bases leaves its bit)
+  // are a part of what the deep walk visits. When none of them and nothing
+  // else holds a load bit any more, the walk would change nothing.
+  ExcludeState(kLoadBits, false);
+  if (TOMNode::LoadBitHolders() != 0) ExcludeState(kLoadBits, true);
 }
 
 void TVPage::Reload() {

@@ -202,6 +202,8 @@ protected:
 private:
   NodePtr<TEPage> DetachModelPage();
   void SetRecording(bool on);
+  // The end of a load: the load bits go from everything the page reaches.
+  void ExcludeLoadBits();
   // Alternates standing on this page's model page are based on the copy read
   // from this page's file again (reset when there is none).
   void ReleaseAlternates();

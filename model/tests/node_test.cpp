@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "foundation/eventlog.h"
@@ -117,6 +118,56 @@ TEST_F(NodeTest, AssignmentCopiesKindStateAndName) {
     }
   }
   EXPECT_EQ(GetEventHandler()->Count(), 0);  // never logged
+}
+
+// A state word of a node or a list counts among the load-bit holders while it
+// holds detached, loading or resetting, once however many of them it holds;
+// it stops counting when it holds none, or when its node or list goes.
+TEST_F(NodeTest, TheLoadBitHoldersFollowEveryStateWord) {
+  const std::ptrdiff_t base = TOMNode::LoadBitHolders();
+  auto box = MakeNode<TBox>();
+  TOMNode* a = box->items.AddNew("a");
+  TOMNode* b = box->items.AddNew("b");
+  EXPECT_EQ(TOMNode::LoadBitHolders(), base);  // made and added under an owner that is not loading
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    std::ptrdiff_t holders;
+  };
+  const Step steps[] = {
+      {"other bits", [&] { a->IncludeState(nsPasting | nsUpdating); }, 0},
+      {"detached", [&] { a->IncludeState(nsDetached); }, 1},
+      {"loading as well", [&] { a->IncludeState(nsLoading); }, 1},
+      {"detached out, loading kept", [&] { a->ExcludeState(nsDetached); }, 1},
+      {"one stored for another", [&] { a->SetState(nsResetting | nsPasting); }, 1},
+      {"stored quietly without", [&] { a->SetStateQuiet(nsPasting, false); }, 0},
+      {"the list's word", [&] { box->items.IncludeState(nsLoading, false); }, 1},
+      {"deep into the items", [&] { box->items.IncludeState(nsDetached, true); }, 3},
+      {"the list of a removed owner keeps its word",
+       [&] {
+         box->IncludeState(nsRemoved);
+         box->items.ExcludeState(nsDetached | nsLoading, true);
+         box->ExcludeState(nsRemoved);
+       },
+       3},
+      {"the list's and the items' words reset", [&] { box->items.ResetStates(); }, 0},
+      {"a node freed holding one",
+       [&] {
+         b->IncludeState(nsResetting);
+         TOMNode::Free(b);
+       },
+       0},
+      {"a list freed holding one, with its item",
+       [&] {
+         box->items.IncludeState(nsDetached, true);
+         box.reset();
+       },
+       0},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    EXPECT_EQ(TOMNode::LoadBitHolders(), base + step.holders) << step.what;
+  }
 }
 
 TEST_F(NodeTest, ReleaseRunsItsStepsInOrder) {

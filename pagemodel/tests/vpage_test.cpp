@@ -15,6 +15,7 @@
 #include "foundation/projectutils.h"
 #include "foundation/qtstring.h"
 #include "foundation/testing/testutil.h"
+#include "model/libcash.h"
 #include "pagemodel/history.h"
 #include "pagemodel/objectmodelservices.h"
 #include "pagemodel/project.h"
@@ -181,6 +182,65 @@ TEST_F(DesignerPageTest, UnloadingWalksThePageForTheUpdatingBitOnlyWhileThemesAr
     catalog->Reload();
     ASSERT_EQ(Errors(), std::vector<std::string>{});
     EXPECT_NE(catalog->Children().FindLive("Items"), nullptr);
+  }
+}
+
+// A load ends with the detached, loading and resetting bits out of all that
+// the page reaches, as the deep walk leaves it: the bit a reset of a page on
+// the same template leaves along the bases, one deep in a library definition
+// the page stands on. A page loaded beside it, which it does not reach, keeps
+// the bit it holds.
+TEST_F(DesignerPageTest, ALoadTakesTheLoadBitsOutOfAllItReachesAndOfNothingElse) {
+  TProject* project = OpenSample();
+  TVPage* catalog = PageOf(project, "Shop", "catalog");
+  TVPage* home = PageOf(project, "Shop", "home");
+  ASSERT_NE(catalog, nullptr);
+  ASSERT_NE(home, nullptr);
+  home->Reload();
+  catalog->Reload();
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  TBaseElement* tmpl = catalog->GetModelPage()->GetBase();
+  ASSERT_NE(tmpl, nullptr);
+  ASSERT_EQ(home->GetModelPage()->GetBase(), tmpl);  // which keeps it while the catalog reloads
+  TBaseElement* definition = tmpl->GetBase();
+  ASSERT_NE(definition, nullptr);
+  auto* stock = NodeCast<TVElement>(catalog->Children().FindLive("Items")->Children().FindLive("Stock"));
+  ASSERT_NE(stock, nullptr);
+  TBaseElement* kind = StandardDefinition(stock->GetElementType());
+  ASSERT_NE(kind, nullptr);
+  TProperty* kindRect = kind->SubProperties().Find("rect");
+  ASSERT_NE(kindRect, nullptr);
+  TEPage* beside = home->GetModelPage();
+  const auto holds = [](const TBaseElement* e, TOMNodeState bit) {
+    return (e->TOMNode::GetState() & bit) || (e->Attributes().ListState() & bit) ||
+           (e->SubProperties().ListState() & bit) || (e->Children().ListState() & bit);
+  };
+  struct Case {
+    const char* what;
+    bool deep;
+    bool besideLoading;
+  };
+  const Case cases[] = {
+      {"along the bases only", false, false},
+      {"in a definition too", true, false},
+      {"with a page beside that is loading", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tmpl->IncludeState(nsResetting);  // as a reset of a page on the template leaves it
+    ASSERT_TRUE(holds(tmpl, nsResetting));
+    ASSERT_TRUE(holds(definition, nsResetting));
+    if (c.deep) kindRect->IncludeState(nsDetached);
+    if (c.besideLoading) beside->SetState(beside->GetState() | nsLoading);
+    catalog->Reload();
+    ASSERT_EQ(Errors(), std::vector<std::string>{});
+    ASSERT_EQ(catalog->GetModelPage()->GetBase(), tmpl);
+    EXPECT_FALSE(holds(tmpl, TOMNode::kLoadBits));
+    EXPECT_FALSE(holds(definition, TOMNode::kLoadBits));
+    EXPECT_FALSE(kindRect->HasState(TOMNode::kLoadBits));
+    EXPECT_FALSE(catalog->HasState(TOMNode::kLoadBits));
+    EXPECT_EQ(beside->HasState(nsLoading), c.besideLoading);
+    beside->SetState(beside->GetState() & ~nsLoading);
   }
 }
 
