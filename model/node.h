@@ -342,7 +342,7 @@ public:
   static constexpr TOMNodeState kLoadBits = nsDetached | nsLoading | nsResetting;
   // How many state words of nodes and node lists hold one of the load bits.
   // While none does, a deep walk that takes them out changes nothing.
-  static std::ptrdiff_t LoadBitHolders() noexcept { return loadBitHolders_; }
+  static std::ptrdiff_t LoadBitHolders() noexcept { return loadBitHolders_.load(std::memory_order_relaxed); }
 
 private:
   static void OpenWalkState(TOMNode* node, TOMNodeState bits, bool include);
@@ -350,11 +350,12 @@ private:
   static void NoteLoadBits(TOMNodeState before, TOMNodeState after) noexcept {
     if (((before ^ after) & kLoadBits) != 0) [[unlikely]] {
       const bool had = (before & kLoadBits) != 0;
-      if (had != ((after & kLoadBits) != 0)) loadBitHolders_ += had ? -1 : 1;
+      if (had != ((after & kLoadBits) != 0)) loadBitHolders_.fetch_add(had ? -1 : 1, std::memory_order_relaxed);
     }
   }
-  // Per thread, as the state walks: a thread's nodes come from its own pool.
-  static inline constinit thread_local std::ptrdiff_t loadBitHolders_ = 0;
+  // One count for all threads: a node whose state one thread sets and another
+  // clears still counts right, and a load elsewhere only costs a walk.
+  static inline constinit std::atomic<std::ptrdiff_t> loadBitHolders_{0};
 
   // The deep state walk under way on this thread: nodes carry the number of
   // the walk that visited them.

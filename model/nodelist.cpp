@@ -225,6 +225,7 @@ void TOMNodeList::AppendUnheard(TOMNode* node) {
   }
   node->ownerList_ = this;
   node->releaseHook_ = this;
+  if (index_.table) IndexAppended(node);
 }
 
 void TOMNodeList::Withdraw(TOMNode* node) noexcept {
@@ -374,6 +375,7 @@ TOMNodeList::TUnheardClearScope::~TUnheardClearScope() {
 // nothing on. Each item still leaves as Clear lets it go (destroying, the
 // list's after-delete step, no owner) and is freed, which tells its observers.
 void TOMNodeList::ClearUnheard() {
+  DropIndex();
   listState_ |= lsClearing;
   struct Restore {
     TOMNodeList* l;

@@ -302,6 +302,42 @@ TEST_F(NodeListTest, AnUnheardAppendTiesTheNodeAsAnInsertionDoesAndTellsNobody) 
   EXPECT_EQ(picky->GetOwnerList(), nullptr);
 }
 
+// A designer list is long, searched often, filled unheard and cleared unheard
+// when its page is reset: its name index must follow each of these.
+TEST_F(NodeListTest, ALongListFilledAndClearedUnheardFindsWhatAScanFinds) {
+  TUnheardList list(box.get(), TItem::StaticClass(), 0);
+  auto appendUnheard = [&](const std::string& name) {
+    auto made = MakeNode<TItem>();
+    made->SetNameRaw(name);
+    list.AppendUnheard(made.get());
+    (void)made.release();
+  };
+  auto findAll = [&](const char* what, int count) {
+    for (int round = 0; round <= TOMNodeList::kScansToIndex; ++round)  // past the scans that build the index
+      for (int i = 0; i < count + 2; ++i) {
+        const std::string name = "n" + std::to_string(i);
+        EXPECT_EQ(list.FindByName(name), ScanByName(list, name)) << what << ": " << name;
+      }
+  };
+  const int count = TOMNodeList::kIndexFrom * 2;
+  for (int i = 0; i < count; ++i) appendUnheard("n" + std::to_string(i));
+  findAll("filled", count);
+  EXPECT_TRUE(list.NameIndexed());
+  appendUnheard("n" + std::to_string(count));  // into the index
+  findAll("one more", count + 1);
+  EXPECT_NE(list.FindByName("n" + std::to_string(count)), nullptr);
+  {
+    TOMNodeList::TUnheardClearScope scope(box.get(), nullptr);
+    ASSERT_TRUE(list.ClearsUnheard());
+    list.Clear();
+  }
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.FindByName("n0"), nullptr);  // the sanitizer build sees a freed node read
+  for (int i = 0; i < count; ++i) appendUnheard("n" + std::to_string(i + 1));
+  findAll("filled again", count);
+  EXPECT_EQ(list.FindByName("n0"), nullptr);
+}
+
 TEST_F(NodeListTest, DeleteExtractAndRemove) {
   TOMNodeList list(box.get(), TItem::StaticClass(), 0);
   list.AddNew("a");
