@@ -924,9 +924,6 @@ bool TVProperty::IsPageOwned() const {
 
 // --- TVAttrList ---------------------------------------------------------------------------------
 
-TVAttrList::TVAttrList(TOMNode* owner, TOMKindSet allowedKinds)
-    : TOMAttrList(owner, TVAttribute::StaticClass(), allowedKinds) {}
-
 TAttribute* TVAttrList::AddModelAttribute(const std::string& name) {
   TOMNode* owner = GetOwner();
   if (!owner) return nullptr;
@@ -991,13 +988,6 @@ void TVAttrList::CheckDuplicateName(const std::string& name) {
 }
 
 // --- TVPropList ---------------------------------------------------------------------------------
-
-TVPropList::TVPropList(TOMNode* owner, TOMKindSet allowedKinds)
-    : TOMPropList(owner, TVProperty::StaticClass(), allowedKinds) {}
-
-TVProperty* TVPropList::GetItem(int index) const {
-  return NodeCast<TVProperty>(TOMPropList::GetItem(index));
-}
 
 void TVPropList::AfterInsert(TOMNode* node) {
   auto* property = NodeCast<TVProperty>(node);
