@@ -27,26 +27,6 @@ bool IsBlankName(const std::string& name) {
 
 }  // namespace
 
-TOMNodeList::TOMNodeList(TOMNode* owner, TOMKindSet allowedKinds) {
-  listState_ = lsConstructing;
-  Init(owner, allowedKinds);
-  listState_ &= ~lsConstructing;
-}
-
-TOMNodeList::TOMNodeList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet allowedKinds)
-    : TOMNodeList(owner, allowedKinds) {
-  itemClass_ = &itemClass;
-}
-
-void TOMNodeList::Init(TOMNode* owner, TOMKindSet allowedKinds) {
-  owner_ = owner;
-  allowedKinds_ = allowedKinds;
-  broadcastChanges_ = false;
-  itemClass_ = &TOMNode::StaticClass();
-  cursor_ = 0;
-  ignoreCase_ = false;
-}
-
 TOMNodeList::~TOMNodeList() {
   MarkListDestroying();
   tearingDown_ = true;
@@ -592,9 +572,8 @@ std::string TOMNodeList::MakeUniqueNameAcross(const std::string& base, TOMNodeLi
 
 // --- access ------------------------------------------------------------------------
 
-TOMNode* TOMNodeList::GetItem(int index) const {
-  if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", index));
-  return items_[index].get();
+void TOMNodeList::RaiseIndexOutOfBounds(int index) {
+  throw EListError(Format("List index out of bounds (%d)", index));
 }
 
 int TOMNodeList::IndexOf(const TOMNode* node) const {

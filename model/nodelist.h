@@ -37,8 +37,10 @@ class TOMNodeList {
   QX_POOLED_ALLOCATION
 
 public:
-  TOMNodeList(TOMNode* owner, TOMKindSet allowedKinds);
-  TOMNodeList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet allowedKinds);
+  // Inline: every property makes two lists, a page's designer tree thousands.
+  TOMNodeList(TOMNode* owner, TOMKindSet allowedKinds) : owner_(owner), allowedKinds_(allowedKinds) {}
+  TOMNodeList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet allowedKinds)
+      : owner_(owner), allowedKinds_(allowedKinds), itemClass_(&itemClass) {}
   virtual ~TOMNodeList();
   TOMNodeList(const TOMNodeList&) = delete;
   TOMNodeList& operator=(const TOMNodeList&) = delete;
@@ -129,7 +131,10 @@ public:
   TOMNode* FindByName(const std::string& name) const;
   static constexpr int kIndexFrom = 8;
   static constexpr int kScansToIndex = 3;
-  TOMNode* GetItem(int index) const;
+  TOMNode* GetItem(int index) const {
+    if (index < 0 || index >= Count()) RaiseIndexOutOfBounds(index);
+    return items_[index].get();
+  }
   int IndexOf(const TOMNode* node) const;
   int Count() const { return static_cast<int>(items_.size()); }
   // Room for count items without regrowing; the items stay as they are.
@@ -182,8 +187,8 @@ protected:
 private:
   friend class TOMNode;
 
-  void Init(TOMNode* owner, TOMKindSet allowedKinds);
   void AppendNode(TOMNode* node);
+  [[noreturn]] static void RaiseIndexOutOfBounds(int index);
   // Takes the item at index out of the vector; the caller decides its fate.
   TOMNode* TakeOut(int index);
   void RemoveAt(int index, TListNotification action);

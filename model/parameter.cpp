@@ -92,19 +92,12 @@ void TAttribute::ValueChanged() {
 TOMAttrList::TOMAttrList(TOMNode* owner, TOMKindSet allowedKinds)
     : TOMAttrList(owner, TAttribute::StaticClass(), allowedKinds) {}
 
-TOMAttrList::TOMAttrList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet allowedKinds)
-    : TOMNodeList(owner, itemClass, allowedKinds) {}
-
 TAttribute* TOMAttrList::Add(const std::string& name) {
   return NodeCast<TAttribute>(AddNew(name));
 }
 
 TAttribute* TOMAttrList::Find(const std::string& name) const {
   return NodeCast<TAttribute>(FindByName(name));
-}
-
-TAttribute* TOMAttrList::GetItem(int index) const {
-  return NodeCast<TAttribute>(TOMNodeList::GetItem(index));
 }
 
 std::string TOMAttrList::GetValue(const std::string& name) const {

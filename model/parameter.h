@@ -68,7 +68,7 @@ public:
   // Adds an attribute of that name (AddNew).
   virtual TAttribute* Add(const std::string& name);
   TAttribute* Find(const std::string& name) const;
-  TAttribute* GetItem(int index) const;
+  TAttribute* GetItem(int index) const { return NodeCast<TAttribute>(TOMNodeList::GetItem(index)); }
   // Empty when there is no such attribute.
   std::string GetValue(const std::string& name) const;
   // Found or added, then set.
@@ -77,7 +77,8 @@ public:
   void SetBool(const std::string& name, bool flag);
 
 protected:
-  TOMAttrList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet allowedKinds);
+  TOMAttrList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet allowedKinds)
+      : TOMNodeList(owner, itemClass, allowedKinds) {}
 };
 
 }  // namespace qx

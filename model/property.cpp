@@ -653,11 +653,6 @@ void TProperty::CopyTo(TProperty* target, bool deep) {
 TOMPropList::TOMPropList(TOMNode* owner, TOMKindSet allowedKinds)
     : TOMPropList(owner, TProperty::StaticClass(), allowedKinds) {}
 
-TOMPropList::TOMPropList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet allowedKinds)
-    : TOMNodeList(owner, itemClass, allowedKinds) {
-  SetBroadcastChanges(true);
-}
-
 TProperty* TOMPropList::Find(const std::string& name) const {
   return NodeCast<TProperty>(FindByName(name));
 }
@@ -665,10 +660,6 @@ TProperty* TOMPropList::Find(const std::string& name) const {
 TProperty* TOMPropList::FindOrAdd(const std::string& name) {
   if (TProperty* p = Find(name)) return p;
   return NodeCast<TProperty>(AddNew(name));
-}
-
-TProperty* TOMPropList::GetItem(int index) const {
-  return NodeCast<TProperty>(TOMNodeList::GetItem(index));
 }
 
 std::string TOMPropList::GetValue(const std::string& name) const {

@@ -220,7 +220,7 @@ public:
   using TOMNodeList::Add;
   TProperty* Find(const std::string& name) const;
   TProperty* FindOrAdd(const std::string& name);
-  TProperty* GetItem(int index) const;
+  TProperty* GetItem(int index) const { return NodeCast<TProperty>(TOMNodeList::GetItem(index)); }
   std::string GetValue(const std::string& name) const;
   virtual void SetValue(const std::string& name, const std::string& value);
   bool GetBool(const std::string& name) const;
@@ -236,7 +236,10 @@ public:
   void DeleteByName(const std::string& name);
 
 protected:
-  TOMPropList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet allowedKinds);
+  TOMPropList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet allowedKinds)
+      : TOMNodeList(owner, itemClass, allowedKinds) {
+    SetBroadcastChanges(true);
+  }
 };
 
 }  // namespace qx

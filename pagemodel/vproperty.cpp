@@ -94,7 +94,7 @@ bool IsBlankName(const std::string& name) {
 thread_local const TOMNode* g_unheardFill = nullptr;
 bool g_shortLinking = true;
 
-void LinkLists(TProperty& designer, const TProperty& model, bool keepInherited, bool designerRulesSettled);
+bool LinkLists(TProperty& designer, const TProperty& model, bool keepInherited, bool designerRulesSettled);
 
 class TUnheardFill {
 public:
@@ -163,8 +163,10 @@ namespace {
 
 // LinkDesignerLists; DesignerRulesSettled says that the designer's rules are
 // read and its word is what reading them up its owners would give, as the
-// owner change of a new sub-property would find them.
-void LinkLists(TProperty& designer, const TProperty& model, bool keepInherited, bool designerRulesSettled) {
+// owner change of a new sub-property would find them. Answers whether both
+// lists started empty and every item was made the short way, so that each
+// one has its source.
+bool LinkLists(TProperty& designer, const TProperty& model, bool keepInherited, bool designerRulesSettled) {
   const bool unheard = g_shortLinking && ChangesReachNobody(&designer);
   const TUnheardFill unheardFill(unheard ? &designer : nullptr);
   // A list that starts empty and is filled from one model list, whose names
@@ -174,13 +176,17 @@ void LinkLists(TProperty& designer, const TProperty& model, bool keepInherited, 
   attributes.Reserve(modelAttributes.Count());
   auto* designerAttributes = typeid(attributes) == typeid(TVAttrList) ? static_cast<TVAttrList*>(&attributes) : nullptr;
   const bool attributesFresh = g_shortLinking && designerAttributes && attributes.Count() == 0;
+  int attributesShort = 0;
   for (int i = 0; i < modelAttributes.Count(); ++i) {
     TAttribute* m = modelAttributes.GetItem(i);
     const std::string& name = m->GetName();
     TOMNode* found = attributesFresh && attributes.Count() == i ? nullptr : attributes.FindByName(name);
     auto* d = NodeCast<TVAttribute>(found);
     if (!d && !found && designerAttributes) {
-      if (unheard && designerAttributes->AddLinkedUnheard(m)) continue;
+      if (unheard && designerAttributes->AddLinkedUnheard(m)) {
+        ++attributesShort;
+        continue;
+      }
       d = designerAttributes->AddUnlisted(name);
     } else if (!d) {
       d = NodeCast<TVAttribute>(attributes.TOMAttrList::Add(name));
@@ -192,6 +198,7 @@ void LinkLists(TProperty& designer, const TProperty& model, bool keepInherited, 
   properties.Reserve(modelProperties.Count());
   auto* designerProperties = typeid(properties) == typeid(TVPropList) ? static_cast<TVPropList*>(&properties) : nullptr;
   const bool propertiesFresh = g_shortLinking && designerProperties && properties.Count() == 0;
+  int propertiesShort = 0;
   TVPropList::TFill fill;
   fill.ownerRulesSettled = designerRulesSettled;
   for (int i = 0; i < modelProperties.Count(); ++i) {
@@ -201,7 +208,10 @@ void LinkLists(TProperty& designer, const TProperty& model, bool keepInherited, 
     auto* d = NodeCast<TVProperty>(found);
     if (!d && !found && designerProperties) {
       // A new node has no source yet: there is no inherited one to keep.
-      if (unheard && designerProperties->AddLinkedUnheard(m, fill)) continue;
+      if (unheard && designerProperties->AddLinkedUnheard(m, fill)) {
+        ++propertiesShort;
+        continue;
+      }
       d = designerProperties->AddUnlisted(name, m->GetValueType());
       // Its owner change has read the designer's rules.
       if (d) fill.ownerRulesSettled = true;
@@ -212,6 +222,8 @@ void LinkLists(TProperty& designer, const TProperty& model, bool keepInherited, 
     if (keepInherited && d->GetSource() && d->GetSource() != m) d->SetInheritedNode(d->GetSource());
     d->SetSource(m);
   }
+  return attributesFresh && attributesShort == attributes.Count() && propertiesFresh &&
+         propertiesShort == properties.Count();
 }
 
 }  // namespace
@@ -561,7 +573,8 @@ void TVProperty::SyncFromModel(TProperty* modelProperty) {
 
 void TVProperty::SyncFromModel(TProperty* modelProperty, bool ownRulesSettled) {
   if (!modelProperty) return;
-  LinkLists(*this, *modelProperty, true, ownRulesSettled);
+  // Nodes made the short way have their sources: none to free.
+  if (LinkLists(*this, *modelProperty, true, ownRulesSettled)) return;
   TOMAttrList& attributes = Attributes();
   TOMPropList& subs = SubProperties();
   for (int i = attributes.Count() - 1; i >= 0; --i) {
@@ -924,9 +937,6 @@ bool TVProperty::IsPageOwned() const {
 
 // --- TVAttrList ---------------------------------------------------------------------------------
 
-TVAttrList::TVAttrList(TOMNode* owner, TOMKindSet allowedKinds)
-    : TOMAttrList(owner, TVAttribute::StaticClass(), allowedKinds) {}
-
 TAttribute* TVAttrList::AddModelAttribute(const std::string& name) {
   TOMNode* owner = GetOwner();
   if (!owner) return nullptr;
@@ -991,13 +1001,6 @@ void TVAttrList::CheckDuplicateName(const std::string& name) {
 }
 
 // --- TVPropList ---------------------------------------------------------------------------------
-
-TVPropList::TVPropList(TOMNode* owner, TOMKindSet allowedKinds)
-    : TOMPropList(owner, TVProperty::StaticClass(), allowedKinds) {}
-
-TVProperty* TVPropList::GetItem(int index) const {
-  return NodeCast<TVProperty>(TOMPropList::GetItem(index));
-}
 
 void TVPropList::AfterInsert(TOMNode* node) {
   auto* property = NodeCast<TVProperty>(node);

@@ -191,7 +191,7 @@ private:
 
 class TVAttrList : public TOMAttrList {
 public:
-  TVAttrList(TOMNode* owner, TOMKindSet allowedKinds);
+  TVAttrList(TOMNode* owner, TOMKindSet allowedKinds) : TOMAttrList(owner, TVAttribute::StaticClass(), allowedKinds) {}
 
   using TOMAttrList::Add;
   // Makes the model attribute in the owner's model first, then a designer
@@ -219,9 +219,9 @@ private:
 
 class TVPropList : public TOMPropList {
 public:
-  TVPropList(TOMNode* owner, TOMKindSet allowedKinds);
+  TVPropList(TOMNode* owner, TOMKindSet allowedKinds) : TOMPropList(owner, TVProperty::StaticClass(), allowedKinds) {}
 
-  TVProperty* GetItem(int index) const;
+  TVProperty* GetItem(int index) const { return NodeCast<TVProperty>(TOMPropList::GetItem(index)); }
   void AfterInsert(TOMNode* node) override;
   void AfterExtract(TOMNode* node) override;
   void AfterDelete(TOMNode* node) override;
