@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <typeinfo>
 
 #include "foundation/buildstate.h"
 #include "foundation/exceptions.h"
@@ -19,6 +20,7 @@
 #include "model/varpool.h"
 #include "pagemodel/designernode.h"
 #include "pagemodel/pageutils.h"
+#include "pagemodel/vproperty.h"
 #include "pagemodel/xmlvalues.h"
 
 namespace qx {
@@ -848,6 +850,21 @@ std::uint8_t GetPropertyType(TProperty* prop, TBaseElement* element) {
   return DescriptorType(prop, def, part, [prop](TInstanceAttrs::TSlot slot) {
     return InstanceAttr(prop, slot == TInstanceAttrs::Type ? "type" : "default");
   });
+}
+
+const std::string* PropertyValueText(const TProperty* prop) {
+  // As TVProperty::GetValue: the applied theme's value, else the source's, else its own.
+  while (prop && prop->HasClassTags(TVProperty::kClassTags)) {
+    const auto* designer = static_cast<const TVProperty*>(prop);
+    if (designer->IsThemeApplied())
+      prop = designer->GetThemeSource();
+    else if (designer->GetSource())
+      prop = designer->GetSource();
+    else
+      return &designer->StoredValue();
+  }
+  // Only a plain model property is known to answer its stored value.
+  return prop && typeid(*prop) == typeid(TProperty) ? &prop->StoredValue() : nullptr;
 }
 
 TProperty* PropertyListItem(const TOMPropList& list, int index) {

@@ -281,6 +281,11 @@ inline int DefinitionFixedType(const TProperty* prop) {
   const TPropDefPart* part = def ? def->PropDefPart().get() : nullptr;
   return part && !part->IsTemplate ? part->PropType : -1;
 }
+// The text the property's GetValue answers, without a copy: followed through
+// designer properties to the node that stores it; nil where that node's class
+// may answer another text than its stored one (the caller asks GetValue then).
+// Valid until the value changes.
+const std::string* PropertyValueText(const TProperty* prop);
 // The list's item at Index as a property (nil for another kind of node), as
 // the list's GetItem answers it, for walks that visit every property of a page.
 TProperty* PropertyListItem(const TOMPropList& list, int index);
