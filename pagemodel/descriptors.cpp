@@ -590,7 +590,10 @@ std::uint8_t DescriptorType(TProperty* prop, const TOMDef* def, const TPropDefPa
 template <class TAttr>
 std::uint8_t DescriptorValueAndType(TProperty* prop, const TOMDef* def, const TPropDefPart* part, TAttr attr,
                                     std::string& value) {
-  value = prop->GetValue();
+  if (const std::string* text = PropertyValueText(prop))
+    value.assign(*text);
+  else
+    value = prop->GetValue();
   if (!(def && part) && value.empty()) value = attr(TInstanceAttrs::Default);
   return DescriptorType(prop, def, part, attr);
 }
