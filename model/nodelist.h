@@ -130,6 +130,8 @@ public:
   static constexpr int kIndexFrom = 8;
   static constexpr int kScansToIndex = 3;
   TOMNode* GetItem(int index) const;
+  // What GetItem answers for an index known to be in range, inline for walks over whole lists.
+  TOMNode* ItemInRange(int index) const { return items_[static_cast<std::size_t>(index)].get(); }
   int IndexOf(const TOMNode* node) const;
   int Count() const { return static_cast<int>(items_.size()); }
   // Room for count items without regrowing; the items stay as they are.
