@@ -870,10 +870,6 @@ const std::string* PropertyValueText(const TProperty* prop) {
   return prop && typeid(*prop) == typeid(TProperty) ? &prop->StoredValue() : nullptr;
 }
 
-TProperty* PropertyListItem(const TOMPropList& list, int index) {
-  return NodeCast<TProperty>(list.TOMNodeList::GetItem(index));
-}
-
 TOMPropList* descriptor_walk::ElementProperties(TBaseElement* element) {
   return element ? &element->SubProperties() : nullptr;
 }

@@ -288,7 +288,11 @@ inline int DefinitionFixedType(const TProperty* prop) {
 const std::string* PropertyValueText(const TProperty* prop);
 // The list's item at Index as a property (nil for another kind of node), as
 // the list's GetItem answers it, for walks that visit every property of a page.
-TProperty* PropertyListItem(const TOMPropList& list, int index);
+inline TProperty* PropertyListItem(const TOMPropList& list, int index) {
+  // Out of range, GetItem throws as it does for every caller.
+  TOMNode* item = index >= 0 && index < list.Count() ? list.ItemInRange(index) : list.TOMNodeList::GetItem(index);
+  return NodeCast<TProperty>(item);
+}
 
 namespace descriptor_walk {
 TOMPropList* ElementProperties(TBaseElement* element);
