@@ -8,6 +8,11 @@
 
 #include <algorithm>
 
+#include "compiler/compilesettings.h"
+#include "compiler/emit/pageemitters.h"
+#include "compiler/emit/support.h"
+#include "compiler/expr/evaluator.h"
+#include "compiler/xslcompiler.h"
 #include "deploy/buildlist.h"
 #include "deploy/buildrun.h"
 #include "deploy/buildrunprogress.h"
@@ -15,11 +20,6 @@
 #include "deploy/deptree.h"
 #include "deploy/filedates.h"
 #include "deploy/runstate.h"
-#include "compiler/compilesettings.h"
-#include "compiler/emit/pageemitters.h"
-#include "compiler/emit/support.h"
-#include "compiler/expr/evaluator.h"
-#include "compiler/xslcompiler.h"
 #include "foundation/buildstate.h"
 #include "foundation/eventlog.h"
 #include "foundation/format.h"
@@ -189,7 +189,11 @@ bool PageIsDynamic() {
 void DetectDynamicProperty(TProperty* property) {
   // Nothing below can make the page more dynamic than it is.
   if (!property || g_dynamic) return;
-  const std::string value = property->GetValue();
+  // Most values are read where they are stored; nothing below changes them.
+  std::string copy;
+  const std::string* text = PropertyValueText(property);
+  if (!text) text = &(copy = property->GetValue());
+  const std::string& value = *text;
   if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) > ' '; })) {
     const int type = property->GetValueType();
     if (type == 39 || type == 42 || type == 56 || type == 57) g_dynamic = true;
@@ -199,7 +203,10 @@ void DetectDynamicProperty(TProperty* property) {
       if (element && element->GetElementType() == 7) g_dynamic = true;
     }
     if (type == 29 && value.find("<xsl:") != std::string::npos) g_dynamic = true;
-    if (ContainsMacroCall(value)) g_dynamic = true;
+    // A macro call holds a '$', the insertion point a '*'.
+    if (std::any_of(value.begin(), value.end(), [](char c) { return c == '$' || c == '*'; }) &&
+        ContainsMacroCall(value))
+      g_dynamic = true;
   }
   TOMPropList& subs = property->SubProperties();
   for (int i = 0; i < subs.Count() && !g_dynamic; ++i) DetectDynamicProperty(PropertyListItem(subs, i));

@@ -135,6 +135,8 @@ public:
     if (index < 0 || index >= Count()) RaiseIndexOutOfBounds(index);
     return items_[index].get();
   }
+  // What GetItem answers for an index known to be in range, inline for walks over whole lists.
+  TOMNode* ItemInRange(int index) const { return items_[static_cast<std::size_t>(index)].get(); }
   int IndexOf(const TOMNode* node) const;
   int Count() const { return static_cast<int>(items_.size()); }
   // Room for count items without regrowing; the items stay as they are.

@@ -28,6 +28,9 @@ class TEParameter : public TOMNode {
 
   virtual void ValueChanged() {}
   virtual std::string GetValue() const { return value_; }
+  // The value as this node stores it, without a copy; what GetValue answers
+  // only for the classes that do not answer another.
+  const std::string& StoredValue() const { return value_; }
   virtual void SetValue(const std::string& value);
   virtual std::uint8_t GetValueType() const { return valueType_; }
   // Stores the code; no notification.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <typeinfo>
 
 #include "foundation/buildstate.h"
 #include "foundation/exceptions.h"
@@ -19,6 +20,7 @@
 #include "model/varpool.h"
 #include "pagemodel/designernode.h"
 #include "pagemodel/pageutils.h"
+#include "pagemodel/vproperty.h"
 #include "pagemodel/xmlvalues.h"
 
 namespace qx {
@@ -588,7 +590,10 @@ std::uint8_t DescriptorType(TProperty* prop, const TOMDef* def, const TPropDefPa
 template <class TAttr>
 std::uint8_t DescriptorValueAndType(TProperty* prop, const TOMDef* def, const TPropDefPart* part, TAttr attr,
                                     std::string& value) {
-  value = prop->GetValue();
+  if (const std::string* text = PropertyValueText(prop))
+    value.assign(*text);
+  else
+    value = prop->GetValue();
   if (!(def && part) && value.empty()) value = attr(TInstanceAttrs::Default);
   return DescriptorType(prop, def, part, attr);
 }
@@ -850,8 +855,19 @@ std::uint8_t GetPropertyType(TProperty* prop, TBaseElement* element) {
   });
 }
 
-TProperty* PropertyListItem(const TOMPropList& list, int index) {
-  return NodeCast<TProperty>(list.TOMNodeList::GetItem(index));
+const std::string* PropertyValueText(const TProperty* prop) {
+  // As TVProperty::GetValue: the applied theme's value, else the source's, else its own.
+  while (prop && prop->HasClassTags(TVProperty::kClassTags)) {
+    const auto* designer = static_cast<const TVProperty*>(prop);
+    if (designer->IsThemeApplied())
+      prop = designer->GetThemeSource();
+    else if (designer->GetSource())
+      prop = designer->GetSource();
+    else
+      return &designer->StoredValue();
+  }
+  // Only a plain model property is known to answer its stored value.
+  return prop && typeid(*prop) == typeid(TProperty) ? &prop->StoredValue() : nullptr;
 }
 
 TOMPropList* descriptor_walk::ElementProperties(TBaseElement* element) {

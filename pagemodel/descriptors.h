@@ -281,9 +281,18 @@ inline int DefinitionFixedType(const TProperty* prop) {
   const TPropDefPart* part = def ? def->PropDefPart().get() : nullptr;
   return part && !part->IsTemplate ? part->PropType : -1;
 }
+// The text the property's GetValue answers, without a copy: followed through
+// designer properties to the node that stores it; nil where that node's class
+// may answer another text than its stored one (the caller asks GetValue then).
+// Valid until the value changes.
+const std::string* PropertyValueText(const TProperty* prop);
 // The list's item at Index as a property (nil for another kind of node), as
 // the list's GetItem answers it, for walks that visit every property of a page.
-TProperty* PropertyListItem(const TOMPropList& list, int index);
+inline TProperty* PropertyListItem(const TOMPropList& list, int index) {
+  // Out of range, GetItem throws as it does for every caller.
+  TOMNode* item = index >= 0 && index < list.Count() ? list.ItemInRange(index) : list.TOMNodeList::GetItem(index);
+  return NodeCast<TProperty>(item);
+}
 
 namespace descriptor_walk {
 TOMPropList* ElementProperties(TBaseElement* element);

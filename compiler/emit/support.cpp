@@ -181,8 +181,18 @@ void CheckElementResources(TBaseElement* element) {
 bool IsExportedProperty(const TProperty* property) {
   static const std::string kExport = "export";
   const TOMAttrList& attributes = property->Attributes();
-  const TAttribute* flag = attributes.Count() > 0 ? attributes.Find(kExport) : nullptr;
-  return flag && TextToBool(flag->GetValue()) != 0;
+  // Every property of a page is asked: the list is scanned here as its search
+  // scans it (the last item of the name, compared as the list compares names).
+  if (attributes.Count() == 0 || attributes.IsClearing() || attributes.IsDestroying()) return false;
+  for (int i = attributes.Count() - 1; i >= 0; --i) {
+    const TOMNode* item = attributes.TOMNodeList::GetItem(i);
+    if (const std::string& name = item->GetName();
+        name.size() == kExport.size() && attributes.SameName(name, kExport)) {
+      const TAttribute* flag = NodeCast<TAttribute>(item);
+      return flag && TextToBool(flag->GetValue()) != 0;
+    }
+  }
+  return false;
 }
 
 void BeginResourceCheckRecord() {

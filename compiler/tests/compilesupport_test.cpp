@@ -383,6 +383,61 @@ TEST_F(CompileSupportTest, ExportedPropertiesOfTheTreeAreCollectedInOrder) {
   EXPECT_EQ(found, (std::vector<std::string>{"a=1", "c=2", "e=4"}));
 }
 
+// A property counts as exported exactly when the "export" attribute its list's
+// search finds says so: the last of the name, compared as the list compares.
+TEST_F(CompileSupportTest, ExportIsReadFromTheAttributeTheListFinds) {
+  struct Case {
+    const char* name;
+    std::function<void(TOMAttrList&)> arrange;
+    bool exported;
+  };
+  const auto add = [](TOMAttrList& attrs, const std::string& name, const std::string& value) {
+    attrs.Add(name + "~")->SetValue(value);
+    attrs.GetItem(attrs.Count() - 1)->SetNameRaw(name);
+  };
+  const Case cases[] = {
+      {"no attributes", [](TOMAttrList&) {}, false},
+      {"true", [&](TOMAttrList& a) { add(a, "export", "true"); }, true},
+      {"false", [&](TOMAttrList& a) { add(a, "export", "false"); }, false},
+      {"another name", [&](TOMAttrList& a) { add(a, "exports", "true"); }, false},
+      {"the last of two",
+       [&](TOMAttrList& a) {
+         add(a, "export", "true");
+         add(a, "export", "false");
+       },
+       false},
+      {"the last of two, true",
+       [&](TOMAttrList& a) {
+         add(a, "export", "false");
+         add(a, "export", "yes");
+       },
+       true},
+      {"other case, exact list", [&](TOMAttrList& a) { add(a, "EXPORT", "true"); }, false},
+      {"other case, case-blind list",
+       [&](TOMAttrList& a) {
+         a.SetIgnoreCase(true);
+         add(a, "Export", "true");
+       },
+       true},
+      {"among many",
+       [&](TOMAttrList& a) {
+         for (int i = 0; i < 12; ++i) add(a, "a" + std::to_string(i), "true");
+         add(a, "export", "true");
+         add(a, "z", "false");
+       },
+       true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    TProperty* property = Set(panel, "p" + std::to_string(n++), "1");
+    TOMAttrList& attrs = property->Attributes();
+    c.arrange(attrs);
+    const TAttribute* found = attrs.Find("export");
+    EXPECT_EQ(found && TextToBool(found->GetValue()) != 0, c.exported) << c.name;
+    EXPECT_EQ(IsExportedProperty(property), c.exported) << c.name;
+  }
+}
+
 class TransformTest : public CompileSupportTest {
 protected:
   void SetUp() override {

@@ -361,6 +361,21 @@ TEST_F(DescriptorsTest, IteratorsWalkTheirListWithoutDisturbingEachOther) {
 
 // The compiler walks the model directly; it must meet the properties in the
 // nodes' order and read the values and types their descriptors answer.
+// The walks' item getter answers what the list's GetItem answers, and throws
+// where it throws.
+TEST_F(DescriptorsTest, TheWalksItemGetterAnswersAsTheList) {
+  for (const char* name : {"a", "b", "c"}) AddProp(panel, name, 1, name);
+  const TOMPropList& list = panel->SubProperties();
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_EQ(PropertyListItem(list, i), list.GetItem(i)) << i;
+    EXPECT_EQ(list.ItemInRange(i), list.TOMNodeList::GetItem(i)) << i;
+  }
+  for (const int outside : {-1, list.Count(), list.Count() + 5}) {
+    EXPECT_THROW(list.TOMNodeList::GetItem(outside), EListError) << outside;
+    EXPECT_THROW(PropertyListItem(list, outside), EListError) << outside;
+  }
+}
+
 TEST_F(DescriptorsTest, TheModelWalkAndTheValueGetterAnswerWhatTheNodesAnswer) {
   test::TDefs defs;
   TOMDef* boolDef = defs.Add("visible", {{"type", "boolean"}});

@@ -4,6 +4,7 @@
 
 #include "foundation/exceptions.h"
 #include "model/notify.h"
+#include "pagemodel/descriptors.h"
 #include "pagemodel/tests/pagefixture.h"
 #include "pagemodel/velement.h"
 #include "pagemodel/vpage.h"
@@ -260,6 +261,64 @@ TEST_F(VPropertyTest, RemovingOwnPropertiesFreesTheirModelAndClearAllBringsTheIn
   EXPECT_EQ(model->SubProperties().Find("color"), nullptr);
   EXPECT_GE(designer->SubProperties().Remove(designer->Prop("visible")), 0);  // an inherited one leaves the model alone
   EXPECT_NE(base->SubProperties().Find("visible"), nullptr);
+}
+
+// A model property that answers another value than the one it stores.
+class TComputedProperty : public TProperty {
+  QX_OM_NODE_CLASS(TComputedProperty)
+  explicit TComputedProperty(TOMNode* owner = nullptr) : TProperty(owner) {}
+  std::string GetValue() const override { return "computed"; }
+};
+
+// The value text read without a copy is the one GetValue answers, whichever
+// node it comes from, and nothing where a class answers another.
+TEST_F(VPropertyTest, AValueTextIsWhatGetValueAnswers) {
+  NodePtr<TProperty> theme = MakeNode<TProperty>();
+  theme->SetValue("green");
+  NodePtr<TVProperty> unlinked = MakeNode<TVProperty>();
+  unlinked->TEParameter::SetValue("own");
+  NodePtr<TVProperty> outer = MakeNode<TVProperty>();
+  NodePtr<TComputedProperty> computed = MakeNode<TComputedProperty>();
+  computed->TEParameter::SetValue("stored");
+  NodePtr<TVProperty> overComputed = MakeNode<TVProperty>();
+  overComputed->SetSource(computed.get());
+  TVProperty* color = designer->Prop("color");
+  TVProperty* visible = designer->Prop("visible");
+  outer->SetSource(visible);
+  auto baseProp = [this](const char* name) -> const TProperty* { return base->SubProperties().Find(name); };
+  // The node that stores the value, looked up after the arrangement; nil: no text without a copy.
+  using TFind = std::function<const TProperty*()>;
+  const TFind none = [] { return nullptr; };
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    const TProperty* property;
+    TFind stores;
+  };
+  const Case cases[] = {
+      {"model property", [] {}, baseProp("color"), [&] { return baseProp("color"); }},
+      {"inherited source", [] {}, color, [&] { return baseProp("color"); }},
+      {"applied theme", [&] { color->SetThemeSource(theme.get()); }, color, [&] { return theme.get(); }},
+      {"own value over the theme", [&] { color->SetValue("blue"); }, color,
+       [&] { return model->SubProperties().Find("color"); }},
+      {"no source", [] {}, unlinked.get(), [&] { return unlinked.get(); }},
+      {"designer over designer", [] {}, outer.get(), [&] { return baseProp("visible"); }},
+      {"class with its own answer", [] {}, computed.get(), none},
+      {"designer over such a class", [] {}, overComputed.get(), none},
+  };
+  for (const Case& c : cases) {
+    c.arrange();
+    const std::string* text = PropertyValueText(c.property);
+    const TProperty* stores = c.stores();
+    if (!stores) {
+      EXPECT_EQ(text, nullptr) << c.name;
+      continue;
+    }
+    ASSERT_NE(text, nullptr) << c.name;
+    EXPECT_EQ(text, &stores->StoredValue()) << c.name;
+    EXPECT_EQ(*text, c.property->GetValue()) << c.name;
+  }
+  EXPECT_EQ(PropertyValueText(nullptr), nullptr);
 }
 
 TEST_F(VPropertyTest, AThemeShowsOnlyWhileTheValueComesFromTheLibrary) {
