@@ -157,6 +157,8 @@ std::string FillFirstArgument(const std::string& format, const std::string& argu
 
 void ProcessPendingMessages() {
   if (!QCoreApplication::instance()) return;
+  static TMessagePacer pacer(kMessageInterval);
+  if (!pacer.Due(std::chrono::steady_clock::now())) return;  // nothing else ran: the tables still hold
   QCoreApplication::processEvents();
   ForgetElementReadTables();
 }

@@ -14,6 +14,7 @@
 //
 // Compile state: one compile at a time on the GUI thread; nothing is locked.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,8 +86,29 @@ void ListSitePages(TOMNode* node, std::vector<TBaseElement*>& pages);
 
 // Lets the program process pending window messages, which long compiles do
 // between steps. Other code may run meanwhile, so the tables of the open
-// element read scopes are dropped (pagemodel/descriptors.h).
+// element read scopes are dropped (pagemodel/descriptors.h). A compile asks
+// for it at every element; the messages are let in once per
+// kMessageInterval at most, which keeps the progress window and its Cancel
+// as lively as before without a pass through the event loop per element.
 void ProcessPendingMessages();
+inline constexpr std::chrono::milliseconds kMessageInterval{15};
+// When the messages are due next: at once the first time, then once the
+// interval has passed since they were last let in.
+class TMessagePacer {
+public:
+  explicit TMessagePacer(std::chrono::steady_clock::duration interval) : interval_(interval) {}
+  bool Due(std::chrono::steady_clock::time_point now) {
+    if (started_ && now - last_ < interval_) return false;
+    started_ = true;
+    last_ = now;
+    return true;
+  }
+
+private:
+  std::chrono::steady_clock::duration interval_;
+  std::chrono::steady_clock::time_point last_{};
+  bool started_ = false;
+};
 
 // --- element separation ------------------------------------------------------------
 

@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <tuple>
 
 #include "compiler/tests/emitfixture.h"
@@ -207,9 +209,26 @@ TEST_F(CompileSupportTest, ProcessingMessagesDropsTheReadTables) {
   const TElementReadScope reads(panel);
   EXPECT_EQ(GetProp("title"), "before");
   property->SetNameRaw("caption2");
+  std::this_thread::sleep_for(kMessageInterval + std::chrono::milliseconds(1));  // the messages are due
   ProcessPendingMessages();
   EXPECT_EQ(GetProp("title"), "");
   EXPECT_EQ(GetProp("caption2"), "before");
+}
+
+// Messages are let in at the first call and then once per interval, however
+// often a compile asks.
+TEST_F(CompileSupportTest, PendingMessagesAreLetInOncePerInterval) {
+  using namespace std::chrono_literals;
+  TMessagePacer pacer(15ms);
+  const std::chrono::steady_clock::time_point t0{std::chrono::seconds(100)};
+  const struct {
+    std::chrono::milliseconds at;
+    bool due;
+  } calls[] = {{0ms, true},   {0ms, false},  {5ms, false}, {14ms, false}, {15ms, true},
+               {16ms, false}, {29ms, false}, {30ms, true}, {200ms, true}, {201ms, false}};
+  for (const auto& call : calls) EXPECT_EQ(pacer.Due(t0 + call.at), call.due) << call.at.count() << " ms";
+  TMessagePacer first(15ms);
+  EXPECT_TRUE(first.Due(std::chrono::steady_clock::time_point{}));  // the very first call, whatever the clock says
 }
 
 TEST_F(CompileSupportTest, BordersAndBackgroundsAsCss) {
