@@ -312,7 +312,7 @@ void TOMNode::AddNotifier(TOMNodeNotifier* notifier) {
   notifiers_.push_back(notifier);
   if (notifier->registrations_++ == 0) {
     notifier->node_ = this;
-    notifier->slot_ = std::uint32_t(notifiers_.size() - 1 + notifierBase_);
+    notifier->slot_ = notifiers_.size() - 1;
   } else {
     notifier->node_ = nullptr;
   }
@@ -321,9 +321,8 @@ void TOMNode::AddNotifier(TOMNodeNotifier* notifier) {
 void TOMNode::RemoveNotifier(TOMNodeNotifier* notifier) {
   if (!notifier || notifier->registrations_ == 0) return;
   std::size_t slot = notifiers_.size();
-  if (const std::size_t index = NotifierIndex(*notifier);
-      notifier->node_ == this && index < notifiers_.size() && notifiers_[index] == notifier) {
-    slot = index;
+  if (notifier->node_ == this && notifier->slot_ < notifiers_.size() && notifiers_[notifier->slot_] == notifier) {
+    slot = notifier->slot_;
   } else if (!notifier->node_ || notifier->node_ == this) {
     for (std::size_t i = notifiers_.size(); i-- > 0;)
       if (notifiers_[i] == notifier) {
@@ -359,19 +358,11 @@ void TOMNode::DropNotifierSlot(std::size_t slot) {
     notifiers_[slot] = nullptr;
     ++notifierHoles_;
   }
-  if (notifierHoles_ <= notifiers_.size() - notifierHoles_) return;
-  // The holes in front go first; the slots behind them keep their numbers.
-  const auto live = std::find_if(notifiers_.begin(), notifiers_.end(), [](TOMNodeNotifier* n) { return n != nullptr; });
-  if (const auto lead = static_cast<std::uint32_t>(live - notifiers_.begin()); lead > 0) {
-    notifiers_.erase(notifiers_.begin(), live);
-    notifierHoles_ -= lead;
-    notifierBase_ += lead;
-  }
   if (notifierHoles_ > notifiers_.size() - notifierHoles_) {
     std::erase(notifiers_, nullptr);
     notifierHoles_ = 0;
     for (std::size_t i = 0; i < notifiers_.size(); ++i)
-      if (notifiers_[i]->node_ == this) notifiers_[i]->slot_ = std::uint32_t(i + notifierBase_);
+      if (notifiers_[i]->node_ == this) notifiers_[i]->slot_ = i;
   }
 }
 

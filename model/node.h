@@ -20,7 +20,6 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
-#include <utility>
 #include <vector>
 
 #include "foundation/blockpool.h"
@@ -265,8 +264,7 @@ private:
   friend class TOMNode;
   // Where the notifier is registered, so that a node finds it without a
   // scan: how many nodes hold it and, while that is one, which node and in
-  // which slot (counted from the node's slot base). Held by more than one
-  // node, the nodes look it up.
+  // which slot. Held by more than one node, the nodes look it up.
   TOMNode* node_ = nullptr;
   std::size_t slot_ = 0;
   int registrations_ = 0;
@@ -297,17 +295,15 @@ public:
   // for the blocks the node points to, step 1 for what those point to (each
   // step a while after the one before). Hints only: nothing is changed.
   static constexpr std::size_t kPrefetchBytes = 512;
-  // Every line of the block, which need not start a line; unrolled.
-  template <std::size_t Bytes>
-  static void PrefetchLines(const void* block) noexcept {
-    PrefetchLinesAt(static_cast<const char*>(block), std::make_index_sequence<(Bytes + 63) / 64>());
-    __builtin_prefetch(static_cast<const char*>(block) + Bytes - 1, 1);
+  static void PrefetchLines(const void* block, std::size_t bytes) noexcept {
+    const char* p = static_cast<const char*>(block);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at, 1);
   }
   virtual void PrefetchRelease(int step) const noexcept;
   // The line of the observer slot, ahead of its removal.
   void PrefetchNotifierSlot(const TOMNodeNotifier& notifier) const noexcept {
-    if (const std::size_t index = NotifierIndex(notifier); notifier.node_ == this && index < notifiers_.size())
-      __builtin_prefetch(notifiers_.data() + index, 1);
+    if (notifier.node_ == this && notifier.slot_ < notifiers_.size())
+      __builtin_prefetch(notifiers_.data() + notifier.slot_, 1);
   }
   // Called by MakeNode once the most derived constructor has run.
   virtual void AfterConstruction();
@@ -366,10 +362,6 @@ public:
   static std::ptrdiff_t LoadBitHolders() noexcept { return loadBitHolders_.load(std::memory_order_relaxed); }
 
 private:
-  template <std::size_t... Line>
-  static void PrefetchLinesAt(const char* p, std::index_sequence<Line...>) noexcept {
-    (__builtin_prefetch(p + 64 * Line, 1), ...);
-  }
   static void OpenWalkState(TOMNode* node, TOMNodeState bits, bool include);
   // Every store of a state word of a node or a list comes through here.
   static void NoteLoadBits(TOMNodeState before, TOMNodeState after) noexcept {
@@ -518,15 +510,7 @@ private:
   // buffer comes from the thread's pool: most model nodes of a page are
   // watched by the designer node that shows them.
   std::vector<TOMNodeNotifier*, TPooledAllocator<TOMNodeNotifier*>> notifiers_;
-  std::uint32_t notifierHoles_ = 0;
-  // What the slots the observers keep count from: holes at the front go
-  // without renumbering the observers behind them (most observers of a
-  // shared node leave oldest first, as the pages that made them are reset),
-  // which would touch every one of them.
-  std::uint32_t notifierBase_ = 0;
-  std::size_t NotifierIndex(const TOMNodeNotifier& notifier) const {
-    return std::uint32_t(notifier.slot_ - notifierBase_);
-  }
+  std::size_t notifierHoles_ = 0;
   std::unique_ptr<std::vector<TOMNode*>> linksOut_;
   std::unique_ptr<std::vector<TOMNode*>> linksIn_;
   void* explorerRow_ = nullptr;

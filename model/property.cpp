@@ -139,8 +139,8 @@ void TProperty::SetTemplateSource(TProperty* source) {
 
 void TProperty::PrefetchRelease(int step) const noexcept {
   if (step == 0) {
-    TOMNode::PrefetchLines<sizeof(TOMNodeList)>(attributes_);
-    TOMNode::PrefetchLines<sizeof(TOMNodeList)>(subProperties_);
+    TOMNode::PrefetchLines(attributes_, sizeof(TOMNodeList));
+    TOMNode::PrefetchLines(subProperties_, sizeof(TOMNodeList));
     return;
   }
   attributes_->PrefetchLastItem();

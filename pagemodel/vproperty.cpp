@@ -225,12 +225,12 @@ TVAttribute::TVAttribute(TOMNode* owner) : TAttribute(owner) {
 }
 
 // What freeing the attribute reads of its source: the state and the observer slots.
-constexpr std::size_t kSourceBytes = 144;
+constexpr std::size_t kSourceBytes = 192;
 
 void TVAttribute::PrefetchRelease(int step) const noexcept {
   if (source_) {
     if (step == 0)
-      TOMNode::PrefetchLines<kSourceBytes>(source_);
+      TOMNode::PrefetchLines(source_, kSourceBytes);
     else
       source_->PrefetchNotifierSlot(sourceNotifier_);
   }
@@ -371,7 +371,7 @@ TVProperty::TVProperty(TOMNode* owner) : TProperty(owner, &MakeDesignerLists) {
 void TVProperty::PrefetchRelease(int step) const noexcept {
   if (source_) {
     if (step == 0)
-      TOMNode::PrefetchLines<kSourceBytes>(source_);
+      TOMNode::PrefetchLines(source_, kSourceBytes);
     else
       source_->PrefetchNotifierSlot(sourceNotifier_);
   }
