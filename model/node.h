@@ -288,6 +288,23 @@ public:
 
   // Frees a node the way its list would: release sequence, then delete. Nil is ignored.
   static void Free(TOMNode* node) noexcept;
+  // Hints for a list that frees its items one after another: a node freed a
+  // while after it was made has mostly left the caches, so the memory that
+  // freeing the next items touches is asked for while earlier ones are freed.
+  // The node's own lines, up to kPrefetchBytes, come first; step 0 then asks
+  // for the blocks the node points to, step 1 for what those point to (each
+  // step a while after the one before). Hints only: nothing is changed.
+  static constexpr std::size_t kPrefetchBytes = 512;
+  static void PrefetchLines(const void* block, std::size_t bytes) noexcept {
+    const char* p = static_cast<const char*>(block);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at, 1);
+  }
+  virtual void PrefetchRelease(int step) const noexcept;
+  // The line of the observer slot, ahead of its removal.
+  void PrefetchNotifierSlot(const TOMNodeNotifier& notifier) const noexcept {
+    if (notifier.node_ == this && notifier.slot_ < notifiers_.size())
+      __builtin_prefetch(notifiers_.data() + notifier.slot_, 1);
+  }
   // Called by MakeNode once the most derived constructor has run.
   virtual void AfterConstruction();
 

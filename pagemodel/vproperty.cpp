@@ -236,6 +236,19 @@ TVAttribute::TVAttribute(TOMNode* owner) : TAttribute(owner) {
   sourceNotifier_.OnRelease = [this](TOMNode* node) { SourceDestroyed(node); };
 }
 
+// What freeing the attribute reads of its source: the state and the observer slots.
+constexpr std::size_t kSourceBytes = 192;
+
+void TVAttribute::PrefetchRelease(int step) const noexcept {
+  if (source_) {
+    if (step == 0)
+      TOMNode::PrefetchLines(source_, kSourceBytes);
+    else
+      source_->PrefetchNotifierSlot(sourceNotifier_);
+  }
+  TAttribute::PrefetchRelease(step);
+}
+
 TVAttribute::~TVAttribute() {
   SetClassTags(kClassTags);
   MarkDestroying();
@@ -365,6 +378,16 @@ TVProperty::TVProperty(TOMNode* owner) : TProperty(owner, &MakeDesignerLists) {
   // The inherited node and the theme source watchers get their handlers when
   // they are first registered: most properties never have either.
   sourceNotifier_.OnRelease = [this](TOMNode* node) { SourceDestroyed(node); };
+}
+
+void TVProperty::PrefetchRelease(int step) const noexcept {
+  if (source_) {
+    if (step == 0)
+      TOMNode::PrefetchLines(source_, kSourceBytes);
+    else
+      source_->PrefetchNotifierSlot(sourceNotifier_);
+  }
+  TProperty::PrefetchRelease(step);
 }
 
 TVProperty::~TVProperty() {

@@ -55,6 +55,8 @@ class TVAttribute : public TAttribute {
 
   NodePtr<TAttribute> Clone(bool deep) override;
   void MaterializeChild(TOMNode* child, TOMNode*& modelNode) override;
+  // The source, then the source's slot of this attribute's observer.
+  void PrefetchRelease(int step) const noexcept override;
 
 private:
   friend class TVAttrList;
@@ -156,6 +158,10 @@ class TVProperty : public TProperty, public TDesignerNode {
   // --- TDesignerNode ---
   TProperty* ModelCounterpart() const override { return source_; }
   void Rebuild(bool) override { SyncFromModel(source_); }
+
+  // The lists and the source, then the lists' last items and the source's
+  // slot of this property's observer.
+  void PrefetchRelease(int step) const noexcept override;
 
 private:
   friend class TVPropList;

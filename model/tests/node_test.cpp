@@ -361,6 +361,62 @@ TEST_F(NodeTest, ManyNotifiersComeAndGoInAnyOrderAndHearTheReleaseNewestFirst) {
   EXPECT_EQ(heard, expected);
 }
 
+// Observers that leave oldest first while new ones come, as the designer nodes
+// of pages that a cache loads and resets watch a shared definition: after many
+// rounds every one that stays is still found and removed, one that left is
+// not held, and the release reaches the rest newest first.
+TEST_F(NodeTest, NotifiersLeavingOldestFirstStayFoundRoundAfterRound) {
+  struct Case {
+    int kept;    // observers held at a time
+    int rounds;  // one new, then one or more of the oldest leave
+    int leave;   // how many of the oldest leave each round (then as many come)
+  };
+  for (const Case c : {Case{1, 50, 1}, Case{3, 200, 1}, Case{8, 300, 3}, Case{40, 500, 7}}) {
+    auto box = MakeNode<TBox>();
+    TOMNode* a = box->items.AddNew("a");
+    const int total = c.kept + c.rounds * c.leave;
+    std::vector<TOMNodeNotifier> notifiers(total);
+    std::vector<int> heard;
+    for (int i = 0; i < total; ++i) notifiers[i].OnRelease = [&heard, i](TOMNode*) { heard.push_back(i); };
+    int oldest = 0, next = 0;
+    for (; next < c.kept; ++next) a->AddNotifier(&notifiers[next]);
+    for (int r = 0; r < c.rounds; ++r) {
+      for (int k = 0; k < c.leave; ++k) a->AddNotifier(&notifiers[next++]);
+      // Every few rounds one in the middle goes too and comes back as the newest.
+      if (r % 5 == 4) {
+        TOMNodeNotifier* middle = &notifiers[oldest + (next - oldest) / 2];
+        a->RemoveNotifier(middle);
+        EXPECT_FALSE(a->HasNotifier(middle));
+        a->AddNotifier(middle);
+      }
+      for (int k = 0; k < c.leave; ++k) {
+        a->RemoveNotifier(&notifiers[oldest]);
+        EXPECT_FALSE(a->HasNotifier(&notifiers[oldest])) << c.kept << " " << r;
+        ++oldest;
+      }
+      ASSERT_EQ(a->NotifierCount(), static_cast<std::size_t>(c.kept)) << c.kept << " " << r;
+      for (int i = oldest; i < next; ++i) ASSERT_TRUE(a->HasNotifier(&notifiers[i])) << c.kept << " " << r << " " << i;
+    }
+    // Each one still held is found, removed and added back: newest last.
+    for (int i = oldest; i < next; ++i) {
+      a->RemoveNotifier(&notifiers[i]);
+      EXPECT_EQ(a->NotifierCount(), static_cast<std::size_t>(c.kept - 1)) << c.kept << " " << i;
+      a->AddNotifier(&notifiers[i]);
+    }
+    TOMNode::Free(a);
+    std::vector<int> expected;
+    for (int i = next - 1; i >= oldest; --i) expected.push_back(i);
+    EXPECT_EQ(heard, expected) << c.kept;
+    // Every registration is gone: each can watch another node anew.
+    TOMNode* b = box->items.AddNew("b");
+    for (int i = 0; i < total; ++i) b->AddNotifier(&notifiers[i]);
+    EXPECT_EQ(b->NotifierCount(), static_cast<std::size_t>(total));
+    for (int i = 0; i < total; i += 2) b->RemoveNotifier(&notifiers[i]);
+    for (int i = 0; i < total; ++i) EXPECT_EQ(b->HasNotifier(&notifiers[i]), i % 2 == 1) << c.kept << " " << i;
+    TOMNode::Free(b);
+  }
+}
+
 TEST_F(NodeTest, ANotifierRemovedDuringTheReleaseIsNotCalled) {
   for (int count : {4, 100}) {  // below and above the size that keeps an index
     auto box = MakeNode<TBox>();
