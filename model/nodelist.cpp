@@ -384,7 +384,11 @@ void TOMNodeList::ClearUnheard() {
     }
     // Removed as MarkRemoved marks it; the state setters of the node classes
     // store a word that holds the removed bit as it is, without passing it on.
-    if (const TOMNodeState state = node->GetState(); !(state & nsRemoved)) node->state_ = state | nsRemoved;
+    if (const TOMNodeState state = node->GetState(); !(state & nsRemoved)) {
+      // The word may take bits its node only answers (a designer node its source's): counted as stored.
+      TOMNode::NoteLoadBits(node->state_, state | nsRemoved);
+      node->state_ = state | nsRemoved;
+    }
     struct FreeAfter {
       TOMNode* n;
       ~FreeAfter() {

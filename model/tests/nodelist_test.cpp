@@ -338,6 +338,34 @@ TEST_F(NodeListTest, ALongListFilledAndClearedUnheardFindsWhatAScanFinds) {
   EXPECT_EQ(list.FindByName("n0"), nullptr);
 }
 
+// Answers a load bit it does not hold, as a designer node answers its source's.
+class TBorrowedState : public TItem {
+  QX_OM_NODE_CLASS(TBorrowedState)
+  explicit TBorrowedState(TOMNode* owner = nullptr) : TItem(owner) {}
+  TOMNodeState GetState() const override { return TItem::GetState() | nsLoading; }
+};
+
+// The count of state words that hold a load bit stays right when an unheard
+// clear stores the removed bit over a word with bits its node only answers.
+TEST_F(NodeListTest, AnUnheardClearKeepsTheLoadBitCount) {
+  const std::ptrdiff_t before = TOMNode::LoadBitHolders();
+  TUnheardList list(box.get(), TItem::StaticClass(), 0);
+  for (int i = 0; i < 3; ++i) {
+    auto made = MakeNode<TBorrowedState>();
+    made->SetNameRaw("b" + std::to_string(i));
+    list.AppendUnheard(made.get());
+    (void)made.release();
+  }
+  EXPECT_EQ(TOMNode::LoadBitHolders(), before);
+  {
+    TOMNodeList::TUnheardClearScope scope(box.get(), nullptr);
+    ASSERT_TRUE(list.ClearsUnheard());
+    list.Clear();
+  }
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(TOMNode::LoadBitHolders(), before);
+}
+
 TEST_F(NodeListTest, DeleteExtractAndRemove) {
   TOMNodeList list(box.get(), TItem::StaticClass(), 0);
   list.AddNew("a");
