@@ -420,7 +420,11 @@ void TDepTree::Unlock() {
 }
 
 std::string TDepTree::Key(int kind, const std::string& name) {
-  return std::to_string(kind / 10) + name;
+  // Names match case-blind: the key holds them folded.
+  std::string key = std::to_string(kind / 10);
+  key.reserve(key.size() + name.size());
+  for (const char c : name) key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  return key;
 }
 
 void TDepTree::ClearItems() {
@@ -639,8 +643,7 @@ TEPage* ResolvePageKeyWith(const std::string& key, const TProject& project, cons
 class TPageNameIndex {
 public:
   TEPage* Find(const TEPageList& list, const std::string& name) {
-    if (list.Count() < kIndexFrom || name.empty() || list.IsClearing() || list.IsDestroying())
-      return list.Find(name);
+    if (list.Count() < kIndexFrom || name.empty() || list.IsClearing() || list.IsDestroying()) return list.Find(name);
     Entry& entry = lists_[&list];
     if (entry.Count != list.Count()) {
       entry.Count = list.Count();
@@ -675,9 +678,7 @@ void PruneRemovedPages(TDepTree& tree, const TProject& project, const TPageFilte
   TDepItem* host = tree.Host();
   if (!host) return;
   TPageNameIndex index;
-  const TPageFinder find = [&index](const TEPageList& list, const std::string& name) {
-    return index.Find(list, name);
-  };
+  const TPageFinder find = [&index](const TEPageList& list, const std::string& name) { return index.Find(list, name); };
   const auto resolves = [&](const std::string& key) {
     return ResolvePageKeyWith(key, project, shouldBuild, find) != nullptr;
   };

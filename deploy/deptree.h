@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "deploy/buildlist.h"
@@ -37,13 +38,13 @@ class TProject;
 // Item kinds.
 enum TDepKind : int {
   dkHost = 100,
-  dkPage = 210,         // page key; value: output name relative to the web application
-  dkPageFile = 220,     // page or element definition file; value of a page file: computer + "#" + date
-  dkOutput = 230,       // output file relative to the web application
-  dkCopiedFile = 240,   // target + "<--" + referrer; value: the source
-  dkInputFile = 250,    // input file in notation
-  dkAbsoluteFile = 260, // input file, absolute (preview XML)
-  dkFolderCopy = 280,   // pattern path + "::" + source folder + "::" + target folder + "<--" + referrer
+  dkPage = 210,          // page key; value: output name relative to the web application
+  dkPageFile = 220,      // page or element definition file; value of a page file: computer + "#" + date
+  dkOutput = 230,        // output file relative to the web application
+  dkCopiedFile = 240,    // target + "<--" + referrer; value: the source
+  dkInputFile = 250,     // input file in notation
+  dkAbsoluteFile = 260,  // input file, absolute (preview XML)
+  dkFolderCopy = 280,    // pattern path + "::" + source folder + "::" + target folder + "<--" + referrer
   dkVariableRead = dtVariableRead,
   dkVariableWrite = dtVariableWrite,  // value: source byte + value
   dkAnchor = 410,                     // owner + "#" + anchor
@@ -168,7 +169,7 @@ private:
   int fileHandle_ = -1;
   std::int64_t timeOffset_ = 0;
   std::vector<std::unique_ptr<TDepItem>> items_;
-  std::map<std::string, int, TTextLess> lookup_;
+  std::unordered_map<std::string, int> lookup_;  // Key: kind and folded name
   int visits_ = 0;
 };
 
