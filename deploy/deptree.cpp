@@ -52,10 +52,16 @@ std::string Escape(const std::string& text) {
 }
 
 std::string Unescape(const std::string& text) {
+  // Most names hold no escape at all.
+  size_t i = text.find('$');
+  if (i == std::string::npos) return text;
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    if (text.compare(i, 7, "$comma;") == 0) {
+  out.append(text, 0, i);
+  while (i < text.size()) {
+    if (text[i] != '$') {
+      out += text[i++];
+    } else if (text.compare(i, 7, "$comma;") == 0) {
       out += ',';
       i += 7;
     } else if (text.compare(i, 9, "$newline;") == 0) {
