@@ -555,6 +555,12 @@ TEST_F(DescriptorsTest, AReadScopeFindsWhatTheListFinds) {
     EXPECT_EQ(answers(panel), blind);
   }
   panel->SubProperties().SetIgnoreCase(false);
+  // Scopes one after another fill the same table again: a fill answers
+  // nothing of the last one, whether that read a longer or a shorter list.
+  for (TBaseElement* element : {other, panel, other, panel}) {
+    const TElementReadScope scope(element);
+    EXPECT_EQ(answers(element), element == other ? otherAnswers : panelAnswers);
+  }
 }
 
 // Iterated nodes take the element's instance rules as a node made on its own does.
