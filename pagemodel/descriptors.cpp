@@ -908,7 +908,8 @@ void GetFoundPropValue(TProperty* prop, bool expand, TEPropRoot* root, std::stri
     PageUtils().ClearGuard();
     value = VarPool().ExpandText(value, prop);
   }
-  if (IsFileValueType(type)) {
+  // An empty file value resolves to itself against any referrer.
+  if (IsFileValueType(type) && !value.empty()) {
     const bool keepsAbsolute = (type == 8 || type == 50) && PathHasDrive(value);
     if (!keepsAbsolute && value.find('/') == std::string::npos && !ContainsMacroCall(value)) {
       // Outside a page (a library element) the property's own file refers.

@@ -243,6 +243,8 @@ TEST_F(DescriptorsTest, TheCompilersGetterAnswersValuesAsThePageUsesThem) {
   AddProp(image, "flag", 3, "TRUE");
   AddProp(image, "source", 36, "images\\a.gif");
   AddProp(image, "web", 36, "images/a.gif");
+  AddProp(image, "nofile", 36, "");
+  AddProp(image, "blankfile", 36, "  ");
   AddProp(image, "link", 60, "\\shop\\start.qxpa");
   AddProp(image, "url", 60, "/start.html");
   TProperty* rect = image->SubProperties().AddProperty("rect", 10);
@@ -258,6 +260,8 @@ TEST_F(DescriptorsTest, TheCompilersGetterAnswersValuesAsThePageUsesThem) {
       {"flag", "true"},
       {"source", ":\\Site1\\pages\\images\\a.gif"},  // resolved against the page file
       {"web", "images/a.gif"},                       // a web path stays
+      {"nofile", ""},
+      {"blankfile", ""},  // resolved to nothing
       {"link", "app\\\\shop\\start.qxpa"},
       {"url", "app//start.html"},
       {"rect.width", "64"},
