@@ -191,7 +191,7 @@ public:
     const std::size_t slot = Slot(name);
     for (std::size_t at = slot;; at = (at + 1) & mask_) {
       const TEntry& entry = slots_[at];
-      if (!entry.Node) break;
+      if (entry.Stamp != stamp_) break;
       if (entry.Size == name.size() && Same(*entry.Name, name)) return NodeCast<TProperty>(entry.Node);
     }
     // Not among the names read so far: read on until it comes.
@@ -206,10 +206,13 @@ public:
   }
 
 private:
+  // A slot is taken only when it carries the stamp of the present fill, so
+  // that a new fill starts without clearing every slot of the last one.
   struct TEntry {
     const std::string* Name = nullptr;
-    std::size_t Size = 0;
     TOMNode* Node = nullptr;
+    std::uint32_t Size = 0;
+    std::uint32_t Stamp = 0;
   };
   static constexpr int kUnread = -2, kUnusable = -3;
 
@@ -236,7 +239,12 @@ private:
     std::size_t slots = 16;
     while (slots < 2 * static_cast<std::size_t>(list.Count())) slots *= 2;
     mask_ = slots - 1;
-    slots_.assign(slots, TEntry());
+    if (++stamp_ == 0) {
+      // After a wrap an old slot could carry the new stamp.
+      slots_.assign(slots_.size(), TEntry());
+      stamp_ = 1;
+    }
+    if (slots_.size() < slots) slots_.resize(slots);
     next_ = list.Count() - 1;
   }
 
@@ -245,8 +253,8 @@ private:
     if (name.empty()) return false;
     for (std::size_t at = Slot(name);; at = (at + 1) & mask_) {
       TEntry& entry = slots_[at];
-      if (!entry.Node) {
-        entry = {&name, name.size(), node};
+      if (entry.Stamp != stamp_) {
+        entry = {&name, node, static_cast<std::uint32_t>(name.size()), stamp_};
         return true;
       }
       if (entry.Size == name.size() && Same(*entry.Name, name)) return false;
@@ -258,6 +266,8 @@ private:
   int next_ = kUnread;
   bool ignoreCase_ = false;
   std::size_t mask_ = 0;
+  // The stamp of the present fill; slots past mask_ are left from larger lists.
+  std::uint32_t stamp_ = 0;
   std::vector<TEntry> slots_;
 };
 
@@ -898,7 +908,8 @@ void GetFoundPropValue(TProperty* prop, bool expand, TEPropRoot* root, std::stri
     PageUtils().ClearGuard();
     value = VarPool().ExpandText(value, prop);
   }
-  if (IsFileValueType(type)) {
+  // An empty file value resolves to itself against any referrer.
+  if (IsFileValueType(type) && !value.empty()) {
     const bool keepsAbsolute = (type == 8 || type == 50) && PathHasDrive(value);
     if (!keepsAbsolute && value.find('/') == std::string::npos && !ContainsMacroCall(value)) {
       // Outside a page (a library element) the property's own file refers.

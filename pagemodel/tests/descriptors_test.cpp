@@ -243,6 +243,8 @@ TEST_F(DescriptorsTest, TheCompilersGetterAnswersValuesAsThePageUsesThem) {
   AddProp(image, "flag", 3, "TRUE");
   AddProp(image, "source", 36, "images\\a.gif");
   AddProp(image, "web", 36, "images/a.gif");
+  AddProp(image, "nofile", 36, "");
+  AddProp(image, "blankfile", 36, "  ");
   AddProp(image, "link", 60, "\\shop\\start.qxpa");
   AddProp(image, "url", 60, "/start.html");
   TProperty* rect = image->SubProperties().AddProperty("rect", 10);
@@ -258,6 +260,8 @@ TEST_F(DescriptorsTest, TheCompilersGetterAnswersValuesAsThePageUsesThem) {
       {"flag", "true"},
       {"source", ":\\Site1\\pages\\images\\a.gif"},  // resolved against the page file
       {"web", "images/a.gif"},                       // a web path stays
+      {"nofile", ""},
+      {"blankfile", ""},  // resolved to nothing
       {"link", "app\\\\shop\\start.qxpa"},
       {"url", "app//start.html"},
       {"rect.width", "64"},
@@ -555,6 +559,12 @@ TEST_F(DescriptorsTest, AReadScopeFindsWhatTheListFinds) {
     EXPECT_EQ(answers(panel), blind);
   }
   panel->SubProperties().SetIgnoreCase(false);
+  // Scopes one after another fill the same table again: a fill answers
+  // nothing of the last one, whether that read a longer or a shorter list.
+  for (TBaseElement* element : {other, panel, other, panel}) {
+    const TElementReadScope scope(element);
+    EXPECT_EQ(answers(element), element == other ? otherAnswers : panelAnswers);
+  }
 }
 
 // Iterated nodes take the element's instance rules as a node made on its own does.
