@@ -1,7 +1,10 @@
 #include "deploy/filedates.h"
 
+#include <sys/stat.h>
+
 #include <QDateTime>
-#include <QFileInfo>
+
+#include <ctime>
 
 #include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
@@ -27,9 +30,18 @@ std::int64_t FileDateFromNow(int seconds) {
 
 std::int64_t FileDateOf(const std::string& fileName) {
   if (fileName.empty()) return -1;
-  const QFileInfo info(ToQString(ToNativePath(fileName)));
-  if (!info.exists() || info.isDir()) return -1;
-  return DosDateOf(info.lastModified());
+  // A build asks this of every input and output: one stat and the local
+  // time of its date, as the file information of the toolkit would give.
+  struct stat st;
+  if (::stat(ToNativePath(fileName).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+  struct tm local;
+  const time_t seconds = st.st_mtim.tv_sec;
+  if (!localtime_r(&seconds, &local)) return 0;
+  const int year = local.tm_year + 1900;
+  if (year < 1980 || year > 2107) return 0;
+  return (static_cast<std::int64_t>(year - 1980) << 25) | (static_cast<std::int64_t>(local.tm_mon + 1) << 21) |
+         (static_cast<std::int64_t>(local.tm_mday) << 16) | (static_cast<std::int64_t>(local.tm_hour) << 11) |
+         (static_cast<std::int64_t>(local.tm_min) << 5) | static_cast<std::int64_t>(local.tm_sec / 2);
 }
 
 std::int64_t FileDateOfMSecs(std::int64_t msecsSinceEpoch) {

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "deploy/buildlist.h"
 #include "deploy/filedates.h"
@@ -155,6 +156,40 @@ TEST_F(DepTreeTest, AHostStampFarFromTheFileDateGivesATimeOffset) {
   const std::int64_t offset = 1000 - FileDateOf(app + "@.dep");
   EXPECT_EQ(tree.TimeOffset(), offset);
   EXPECT_EQ(tree.Find(dkPageFile, ":\\Shop\\home.qxpa")->StoredDate(), 5000 - offset);
+}
+
+// A file's date is its modification time in local time, packed, as the
+// toolkit's file information gives it; folders and what is not there have none.
+TEST_F(DepTreeTest, AFileDateIsTheLocalTimeOfTheFileAndFoldersHaveNone) {
+  Write("plain.txt", "x");
+  Write("caf\u00e9 \u00fc.txt", "y");
+  Write("old.txt", "z");
+  QDir().mkpath(user.Native("folder"));
+  ASSERT_TRUE(QFile::link(user.Native("plain.txt"), user.Native("link.txt")));
+  ASSERT_TRUE(QFile::link(user.Native("gone.txt"), user.Native("dangling.txt")));
+  ASSERT_TRUE(SetFileDate(user.Studio("plain.txt"), Dos(-3601)));
+  QFile old(user.Native("old.txt"));
+  ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(old.setFileTime(QDateTime(QDate(1975, 6, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
+  old.close();
+  const struct {
+    QString name;
+    std::int64_t expected;  // -2: what the toolkit reads
+  } cases[] = {
+      {"plain.txt", -2}, {"caf\u00e9 \u00fc.txt", -2}, {"link.txt", -2},     {"old.txt", 0},
+      {"folder", -1},    {"missing.txt", -1},          {"dangling.txt", -1},
+  };
+  for (const auto& c : cases) {
+    const std::int64_t date = FileDateOf(user.Studio(c.name));
+    if (c.expected == -2) {
+      EXPECT_EQ(date, DosDateOf(QFileInfo(user.Native(c.name)).lastModified())) << c.name.toStdString();
+      EXPECT_GT(date, 0) << c.name.toStdString();
+    } else {
+      EXPECT_EQ(date, c.expected) << c.name.toStdString();
+    }
+  }
+  EXPECT_EQ(FileDateOf(user.Studio("link.txt")), FileDateOf(user.Studio("plain.txt")));
+  EXPECT_EQ(FileDateOf(""), -1);
 }
 
 TEST_F(DepTreeTest, APageIsOutOfDateWhenAnInputIsNewerThanItsOutput) {
