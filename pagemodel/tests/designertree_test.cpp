@@ -122,22 +122,8 @@ void CountObservers(const TOMNode* node, std::map<const TOMNode*, std::size_t>& 
     for (int i = 0; i < e->Children().Count(); ++i) CountObservers(e->Children().GetItem(i), out);
 }
 
-class DesignerTree : public ProjectTest {
+class DesignerTree : public test::CommittedLibraryTest {
 protected:
-  void SetUp() override {
-    ProjectTest::SetUp();
-    ASSERT_TRUE(WriteIniString("Paths", "Library", FromNativePath(QX_SOURCE_ROOT "/library")));
-    SetPathOrganizer(nullptr);
-  }
-
-  TProject* Open(const std::string& projectFile) {
-    TProject* project = NewProject();
-    project->LoadFromFile(projectFile);
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    SetCurrentProject(project);
-    return project;
-  }
-
   // The page loaded, its designer tree and model written out, the page
   // unloaded again, twice over: the second time must give the same lines, and
   // the shared nodes (the site template, the library's definitions) must hold
@@ -297,9 +283,7 @@ struct TShortLinking {
 };
 
 TEST_F(DesignerTree, IsBuiltTheShortWayAsTheLongWayBuildsIt) {
-  const QString source = QDir::cleanPath(ToQString(test::DataPath("../../../samples/shop")));
-  ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("shop")));
-  TProject* project = Open(user.Studio("shop") + "\\shop.qxpr");
+  TProject* project = OpenSample();
   ASSERT_NE(project, nullptr);
   // The page, its model and what the messenger heard while it was loaded,
   // with notifications locked or not.
@@ -350,9 +334,7 @@ TEST_F(DesignerTree, IsBuiltTheShortWayAsTheLongWayBuildsIt) {
 // itself modified, the messenger hears what it heard. (An element whose model
 // is given a new base that has a property more.)
 TEST_F(DesignerTree, NodesMadeBelowALoadedPageAreHeardTheShortWayAsTheLongWay) {
-  const QString source = QDir::cleanPath(ToQString(test::DataPath("../../../samples/shop")));
-  ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("shop")));
-  TProject* project = Open(user.Studio("shop") + "\\shop.qxpr");
+  TProject* project = OpenSample();
   ASSERT_NE(project, nullptr);
   TProjectSite* site = project->Sites().FindByName("Shop");
   ASSERT_NE(site, nullptr);
@@ -393,9 +375,7 @@ TEST_F(DesignerTree, NodesMadeBelowALoadedPageAreHeardTheShortWayAsTheLongWay) {
 // makes its own (a value) and what it hides (a deleted element) are read from
 // its file.
 TEST_F(DesignerTree, OfALanguageAlternateIsBuiltTheShortWayAsTheLongWayBuildsIt) {
-  const QString source = QDir::cleanPath(ToQString(test::DataPath("../../../samples/shop")));
-  ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("shop")));
-  TProject* project = Open(user.Studio("shop") + "\\shop.qxpr");
+  TProject* project = OpenSample();
   ASSERT_NE(project, nullptr);
   TProjectSite* site = project->Sites().FindByName("Shop");
   ASSERT_NE(site, nullptr);
@@ -509,9 +489,7 @@ TEST_F(DesignerTree, TakesTheSameRulesTheShortWay) {
 }
 
 TEST_F(DesignerTree, OfTheSamplePagesIsAsItWas) {
-  const QString source = QDir::cleanPath(ToQString(test::DataPath("../../../samples/shop")));
-  ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("shop")));
-  TProject* project = Open(user.Studio("shop") + "\\shop.qxpr");
+  TProject* project = OpenSample();
   ASSERT_NE(project, nullptr);
   std::string all;
   for (int s = 0; s < project->Sites().Count(); ++s) {

@@ -102,31 +102,11 @@ enum class TEdit { None, DeleteElement, ChangeValue, SelectAndWatch };
 // How the reset is heard.
 enum class THearing { Heard, NoLink, Paused };
 
-class PageReset : public test::ProjectTest {
+class PageReset : public test::CommittedLibraryTest {
 protected:
   static void SetUpTestSuite() {
-    ProjectTest::SetUpTestSuite();
+    CommittedLibraryTest::SetUpTestSuite();
     InstallObjectModelServices();
-  }
-
-  void SetUp() override {
-    ProjectTest::SetUp();
-    ASSERT_TRUE(WriteIniString("Paths", "Library", FromNativePath(QX_SOURCE_ROOT "/library")));
-    SetPathOrganizer(nullptr);
-  }
-
-  TProject* Open(const std::string& projectFile) {
-    TProject* project = NewProject();
-    project->LoadFromFile(projectFile);
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    SetCurrentProject(project);
-    return project;
-  }
-
-  TProject* OpenSample() {
-    const QString source = QDir::cleanPath(ToQString(test::DataPath("../../../samples/shop")));
-    EXPECT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("shop")));
-    return Open(user.Studio("shop") + "\\shop.qxpr");
   }
 
   // Every page of the project that has a file.

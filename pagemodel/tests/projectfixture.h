@@ -14,6 +14,7 @@
 
 #include "foundation/eventlog.h"
 #include "foundation/nativepath.h"
+#include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
 #include "foundation/settings.h"
@@ -104,6 +105,31 @@ protected:
 private:
   QByteArray oldInstall_;
   bool hadInstall_ = false;
+};
+
+// Projects read with the library folder as committed: a copy of the sample
+// project, or a project generated elsewhere, opened and made current.
+class CommittedLibraryTest : public ProjectTest {
+protected:
+  void SetUp() override {
+    ProjectTest::SetUp();
+    ASSERT_TRUE(WriteIniString("Paths", "Library", FromNativePath(QX_SOURCE_ROOT "/library")));
+    SetPathOrganizer(nullptr);
+  }
+
+  TProject* Open(const std::string& projectFile) {
+    TProject* project = NewProject();
+    project->LoadFromFile(projectFile);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    SetCurrentProject(project);
+    return project;
+  }
+
+  // samples/shop copied into the user's folder "shop" and opened.
+  TProject* OpenSample() {
+    EXPECT_TRUE(CopyFolderTree(FromNativePath(QX_SOURCE_ROOT "/samples/shop"), user.Studio("shop")));
+    return Open(user.Studio("shop") + "\\shop.qxpr");
+  }
 };
 
 }  // namespace qx::test
