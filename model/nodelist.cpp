@@ -278,14 +278,14 @@ TOMNode* TOMNodeList::AddNew(const std::string& name) {
   return MakeItem(owner_, n, true).release();
 }
 
+std::string TOMNodeList::CreatedNodeName(const std::string& name) {
+  if (name.empty()) return MakeUniqueName(ItemBaseName());
+  return NameExists(name) ? MakeUniqueName(name) : name;
+}
+
 NodePtr<TOMNode> TOMNodeList::CreateNode(const std::string& name, const std::function<void(TOMNode*)>* prepare) {
   if (IsClearing() || IsDestroying()) return nullptr;
-  std::string n = name;
-  if (n.empty())
-    n = MakeUniqueName(ItemBaseName());
-  else if (NameExists(n))
-    n = MakeUniqueName(n);
-  return MakeItem(nullptr, n, false, prepare);
+  return MakeItem(nullptr, CreatedNodeName(name), false, prepare);
 }
 
 // --- removal -----------------------------------------------------------------------

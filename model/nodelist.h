@@ -125,6 +125,9 @@ public:
   // Makes an item of the item class without owner, with a free name; not appended.
   // Prepare, when given, runs on the named node while it is still being made.
   NodePtr<TOMNode> CreateNode(const std::string& name, const std::function<void(TOMNode*)>* prepare = nullptr);
+  // The name CreateNode gives: the one asked for, made unique when taken, or
+  // one after the item class when none is asked for.
+  std::string CreatedNodeName(const std::string& name);
   // Last match first; nil for an empty name and while clearing or going away.
   // A list of kIndexFrom items or more that has been searched kScansToIndex
   // times looks names up in an index of hashes from then on.

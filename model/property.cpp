@@ -706,11 +706,7 @@ NodePtr<TProperty> TOMPropList::CreateProperty(const std::string& name, std::uin
     // passes through on the way end where they began, and its naming reaches
     // nobody while it has no owner and does not broadcast.
     if (IsClearing() || IsDestroying()) return nullptr;
-    std::string n = name;
-    if (n.empty())
-      n = MakeUniqueName(ItemBaseName());
-    else if (NameExists(n))
-      n = MakeUniqueName(n);
+    const std::string n = CreatedNodeName(name);
     NodePtr<TProperty> property = MakeNode<TProperty>();
     property->SetNameRaw(n);
     property->SetValueType(type);
