@@ -11,13 +11,23 @@
 
 namespace qx {
 
+namespace {
+
+// The packed date of a local time; 0 outside the years it can hold.
+std::int64_t PackDosDate(int year, int month, int day, int hour, int minute, int second) {
+  if (year < 1980 || year > 2107) return 0;
+  return (static_cast<std::int64_t>(year - 1980) << 25) | (static_cast<std::int64_t>(month) << 21) |
+         (static_cast<std::int64_t>(day) << 16) | (static_cast<std::int64_t>(hour) << 11) |
+         (static_cast<std::int64_t>(minute) << 5) | static_cast<std::int64_t>(second / 2);
+}
+
+}  // namespace
+
 std::int64_t DosDateOf(const QDateTime& moment) {
   const QDate d = moment.date();
   const QTime t = moment.time();
-  if (!d.isValid() || d.year() < 1980 || d.year() > 2107) return 0;
-  return (static_cast<std::int64_t>(d.year() - 1980) << 25) | (static_cast<std::int64_t>(d.month()) << 21) |
-         (static_cast<std::int64_t>(d.day()) << 16) | (static_cast<std::int64_t>(t.hour()) << 11) |
-         (static_cast<std::int64_t>(t.minute()) << 5) | static_cast<std::int64_t>(t.second() / 2);
+  if (!d.isValid()) return 0;
+  return PackDosDate(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
 std::int64_t FileDateNow() {
@@ -37,11 +47,7 @@ std::int64_t FileDateOf(const std::string& fileName) {
   struct tm local;
   const time_t seconds = st.st_mtim.tv_sec;
   if (!localtime_r(&seconds, &local)) return 0;
-  const int year = local.tm_year + 1900;
-  if (year < 1980 || year > 2107) return 0;
-  return (static_cast<std::int64_t>(year - 1980) << 25) | (static_cast<std::int64_t>(local.tm_mon + 1) << 21) |
-         (static_cast<std::int64_t>(local.tm_mday) << 16) | (static_cast<std::int64_t>(local.tm_hour) << 11) |
-         (static_cast<std::int64_t>(local.tm_min) << 5) | static_cast<std::int64_t>(local.tm_sec / 2);
+  return PackDosDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 std::int64_t FileDateOfMSecs(std::int64_t msecsSinceEpoch) {
