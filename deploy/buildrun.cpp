@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "compiler/compilesettings.h"
+#include "compiler/emit/links.h"
+#include "compiler/emit/support.h"
+#include "compiler/expr/userfuncs.h"
 #include "deploy/buildlist.h"
 #include "deploy/buildrunprogress.h"
 #include "deploy/compileloop.h"
@@ -14,9 +18,6 @@
 #include "deploy/deptree.h"
 #include "deploy/filedates.h"
 #include "deploy/runstate.h"
-#include "compiler/compilesettings.h"
-#include "compiler/emit/links.h"
-#include "compiler/expr/userfuncs.h"
 #include "foundation/buildstate.h"
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
@@ -197,6 +198,10 @@ bool IsMainApplication() {
 }
 
 void ProcessBuildMessages() {
+  // Asked for before and after every page and between steps: the messages are
+  // let in once per interval, which keeps the dialog and its Cancel as lively.
+  static TMessagePacer pacer(kMessageInterval);
+  if (!pacer.Due(std::chrono::steady_clock::now())) return;
   if (TBuildProgress* p = BuildProgress())
     p->ProcessMessages();
   else if (QCoreApplication::instance())

@@ -21,6 +21,7 @@
 #include "deploy/filedates.h"
 #include "deploy/runstate.h"
 #include "foundation/buildstate.h"
+#include "foundation/datetime.h"
 #include "foundation/eventlog.h"
 #include "foundation/format.h"
 #include "foundation/nativepath.h"
@@ -310,7 +311,7 @@ bool CollectPage(TEPage* page, bool compile) {
     TDepItem* fileItem = item->AddDependency(dkPageFile, target->GetFileName());
     std::int64_t c = fileItem ? fileItem->OwnDate() : 0;
     if (target->IsLoaded() && target->GetModate() > 0)
-      c = MaxFileDate(c, DosDateOf(QDateTime::fromSecsSinceEpoch(target->GetModate())));
+      c = MaxFileDate(c, DosDateTimeOfTime(static_cast<std::time_t>(target->GetModate())));
     const std::int64_t d = MaxFileDate(c, FileDateOf(ResolveNotationPath(target->GetFileName(), false)));
     const std::string value = fileItem ? fileItem->Value() : std::string();
     const std::string computer = value.find('#') == std::string::npos ? std::string("??") : TextBefore(value, "#");

@@ -1,14 +1,16 @@
 #include "foundation/pathfuncs.h"
 
-#include <QDate>
-#include <QDateTime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTime>
 #include <vector>
 
 #include "foundation/buildstate.h"
+#include "foundation/datetime.h"
 #include "foundation/exceptions.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathorganizer.h"
@@ -386,15 +388,17 @@ bool CopyFolderTree(const std::string& source, const std::string& target) {
 bool SetFileDate(const std::string& fileName, std::uint32_t dosDateTime) {
   QString n;
   if (!DiskPath(fileName, n)) return false;
-  const unsigned date = dosDateTime >> 16, time = dosDateTime & 0xFFFF;
-  // A packed time out of range (second 60, minute 60) is refused: Qt would
-  // take an invalid time for midnight and date the file hours back.
-  const QTime clock((time >> 11) & 0x1F, (time >> 5) & 0x3F, (time & 0x1F) * 2);
-  if (!clock.isValid()) return false;
-  QDateTime when(QDate(1980 + (date >> 9), (date >> 5) & 0xF, date & 0x1F), clock);
-  QFile f(n);
-  if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return false;
-  return when.isValid() && f.setFileTime(when, QFileDevice::FileModificationTime);
+  // A packed time out of range (second 60, minute 60) is refused, never
+  // taken for midnight. The file is opened for writing, so a file that
+  // cannot be written keeps its date.
+  std::time_t seconds = 0;
+  if (!DosDateTimeToTime(dosDateTime, seconds)) return false;
+  const int fd = ::open(QFile::encodeName(n).constData(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+  const bool set = ::futimens(fd, times) == 0;
+  ::close(fd);
+  return set;
 }
 
 // --- notations and resolvers ------------------------------------------------------

@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
@@ -168,9 +168,10 @@ std::int64_t FileSizeOf(const std::string& fileName) {
 }
 
 TFileContent FileContentOf(const std::string& fileName) {
-  const QFileInfo info(ToQString(ToNativePath(fileName)));
-  if (!info.exists() || !info.isFile()) return TFileContent::Missing;
-  return info.size() > 0 ? TFileContent::HasContent : TFileContent::Empty;
+  // The compile asks this of every file a page links to: one stat.
+  struct stat st;
+  if (::stat(ToNativePath(fileName).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return TFileContent::Missing;
+  return st.st_size > 0 ? TFileContent::HasContent : TFileContent::Empty;
 }
 
 bool FileIsNotEmpty(const std::string& fileName) {

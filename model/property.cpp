@@ -1,7 +1,6 @@
 #include "model/property.h"
 
-#include <QDateTime>
-
+#include "foundation/datetime.h"
 #include "foundation/exceptions.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/strutils.h"
@@ -93,15 +92,7 @@ std::uint16_t NormalizeRules(std::uint16_t word) {
 }
 
 std::int32_t DosDateTimeNow() {
-  const QDateTime now = QDateTime::currentDateTime();
-  const QDate d = now.date();
-  const QTime t = now.time();
-  if (d.year() < 1980 || d.year() > 2099) return 0;
-  const std::uint32_t v = (static_cast<std::uint32_t>(d.year() - 1980) << 25) |
-                          (static_cast<std::uint32_t>(d.month()) << 21) | (static_cast<std::uint32_t>(d.day()) << 16) |
-                          (static_cast<std::uint32_t>(t.hour()) << 11) | (static_cast<std::uint32_t>(t.minute()) << 5) |
-                          static_cast<std::uint32_t>(t.second() / 2);
-  return static_cast<std::int32_t>(v);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(DosDateTimeFromNow(0, 2099)));
 }
 
 // --- construction ------------------------------------------------------------------

@@ -1,9 +1,10 @@
 #include "pagemodel/vpage.h"
 
-#include <QDateTime>
-#include <QFileInfo>
+#include <sys/stat.h>
+
 #include <algorithm>
 
+#include "foundation/datetime.h"
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
@@ -34,15 +35,9 @@ thread_local int g_updatingReleases = 0;
 // cannot be written so.
 std::uint32_t FileDosDate(const std::string& fileName) {
   if (!PathHasDrive(fileName)) return 0;
-  const QFileInfo info(ToQString(ToNativePath(fileName)));
-  if (!info.exists()) return 0;
-  const QDateTime when = info.lastModified();
-  const QDate d = when.date();
-  const QTime t = when.time();
-  if (d.year() < 1980 || d.year() > 2107) return 0;
-  return (static_cast<std::uint32_t>(d.year() - 1980) << 25) | (static_cast<std::uint32_t>(d.month()) << 21) |
-         (static_cast<std::uint32_t>(d.day()) << 16) | (static_cast<std::uint32_t>(t.hour()) << 11) |
-         (static_cast<std::uint32_t>(t.minute()) << 5) | static_cast<std::uint32_t>(t.second() / 2);
+  struct stat st;
+  if (::stat(ToNativePath(fileName).c_str(), &st) != 0) return 0;
+  return static_cast<std::uint32_t>(DosDateTimeOfTime(st.st_mtim.tv_sec));
 }
 
 TVPage* AsVPage(TOMNode* node) {
