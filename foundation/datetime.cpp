@@ -45,16 +45,27 @@ bool DosDateTimeToTime(std::uint32_t packed, std::time_t& seconds) {
   const QTime clock(static_cast<int>((time >> 11) & 0x1F), static_cast<int>((time >> 5) & 0x3F),
                     static_cast<int>(time & 0x1F) * 2);
   if (!day.isValid() || !clock.isValid()) return false;
-  struct tm local = {};
-  local.tm_year = day.year() - 1900;
-  local.tm_mon = day.month() - 1;
-  local.tm_mday = day.day();
-  local.tm_hour = clock.hour();
-  local.tm_min = clock.minute();
-  local.tm_sec = clock.second();
-  local.tm_isdst = -1;  // as the local clock had it on that day
-  seconds = std::mktime(&local);
-  return seconds != static_cast<std::time_t>(-1);
+  struct tm fields = {};
+  fields.tm_year = day.year() - 1900;
+  fields.tm_mon = day.month() - 1;
+  fields.tm_mday = day.day();
+  fields.tm_hour = clock.hour();
+  fields.tm_min = clock.minute();
+  fields.tm_sec = clock.second();
+  // The fields read as UTC, less the local offset of that moment; the offset
+  // is looked up twice, so that a moment on the far side of a change of
+  // offset takes the offset it has. (The C library's own conversion checks
+  // the time zone file on every call.)
+  const std::time_t asUtc = timegm(&fields);
+  if (asUtc == static_cast<std::time_t>(-1)) return false;
+  std::time_t moment = asUtc;
+  for (int step = 0; step < 2; ++step) {
+    struct tm local;
+    if (!localtime_r(&moment, &local)) return false;
+    moment = asUtc - local.tm_gmtoff;
+  }
+  seconds = moment;
+  return true;
 }
 
 }  // namespace qx

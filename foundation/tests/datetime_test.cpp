@@ -4,6 +4,9 @@
 
 #include <QDateTime>
 
+#include <cstdlib>
+#include <string>
+
 namespace qx {
 namespace {
 
@@ -66,6 +69,48 @@ TEST(DosDateTime, PackedValuesGoBackToTheirMoment) {
     if (c.valid) {
       EXPECT_EQ(DosDateTimeOfTime(seconds), static_cast<std::int64_t>(c.packed)) << std::hex << c.packed;
     }
+  }
+}
+
+TEST(DosDateTime, PackedValuesTakeTheOffsetOfTheirDayInAZoneWithSummerTime) {
+  // A zone with summer time, written out so that no zone files are needed.
+  struct TZone {
+    const char* saved = std::getenv("TZ");
+    std::string before = saved ? saved : "";
+    explicit TZone(const char* zone) {
+      setenv("TZ", zone, 1);
+      tzset();
+    }
+    ~TZone() {
+      if (saved)
+        setenv("TZ", before.c_str(), 1);
+      else
+        unsetenv("TZ");
+      tzset();
+    }
+  } zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  struct Case {
+    int month, day, hour, minute;
+  };
+  // Winter, summer, the hours either side of both changes of 2021 (28 March, 31 October).
+  const Case cases[] = {{1, 15, 12, 0},  {7, 15, 12, 0},  {3, 28, 1, 59},  {3, 28, 3, 0},
+                        {10, 31, 1, 30}, {10, 31, 3, 30}, {12, 31, 23, 58}};
+  for (const Case& c : cases) {
+    const std::uint32_t packed = ((2021u - 1980u) << 25) | (static_cast<std::uint32_t>(c.month) << 21) |
+                                 (static_cast<std::uint32_t>(c.day) << 16) |
+                                 (static_cast<std::uint32_t>(c.hour) << 11) |
+                                 (static_cast<std::uint32_t>(c.minute) << 5);
+    struct tm fields = {};
+    fields.tm_year = 121;
+    fields.tm_mon = c.month - 1;
+    fields.tm_mday = c.day;
+    fields.tm_hour = c.hour;
+    fields.tm_min = c.minute;
+    fields.tm_isdst = -1;
+    std::time_t seconds = 0;
+    ASSERT_TRUE(DosDateTimeToTime(packed, seconds)) << c.month << "-" << c.day;
+    EXPECT_EQ(seconds, std::mktime(&fields)) << c.month << "-" << c.day << " " << c.hour << ":" << c.minute;
+    EXPECT_EQ(DosDateTimeOfTime(seconds), static_cast<std::int64_t>(packed)) << c.month << "-" << c.day;
   }
 }
 
