@@ -1,16 +1,16 @@
 #include "foundation/xmltext.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
 #include <vector>
 
 #include "foundation/exceptions.h"
@@ -227,40 +227,53 @@ void SaveTextAsUtf8File(std::string_view text, const std::string& fileName, bool
 
 void SaveGeneratedFile(std::string_view text, const std::string& fileName, bool withDeclaration) {
   static std::atomic<unsigned> counter{0};
+  static const long pid = static_cast<long>(::getpid());
   const auto fail = [&fileName](const std::string& why) {
     throw EFileCreateError(Format("Cannot create file \"%s\". %s", fileName, why));
   };
-  QString target = ToQString(ToNativePath(fileName));
-  const QFileInfo existing(target);
-  if (existing.isSymLink()) target = existing.symLinkTarget();
-  const bool replaces = existing.exists();
-  QFile temp;
+  // A build writes thousands of these: plain system calls, one look at the
+  // old file, no flush.
+  std::string target = ToNativePath(fileName);
+  struct stat existing;
+  bool replaces = ::lstat(target.c_str(), &existing) == 0;
+  if (replaces && S_ISLNK(existing.st_mode)) {
+    // Through a link the linked file is written and the link stays.
+    target = FromQString(QFileInfo(ToQString(target)).symLinkTarget());
+    replaces = ::stat(target.c_str(), &existing) == 0;
+  }
+  std::string temp;
+  int fd = -1;
   for (int attempt = 0;; ++attempt) {
     // Unique within the folder; a name left by a crash only costs a retry.
-    temp.setFileName(target + QString(".~%1-%2").arg(QCoreApplication::applicationPid()).arg(counter++));
-    if (temp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
-    if (attempt == 9 || !QFileInfo::exists(temp.fileName())) fail(FromQString(temp.errorString()));
+    temp = target + ".~" + std::to_string(pid) + "-" + std::to_string(counter++);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) break;
+    if (attempt == 9 || errno != EEXIST) fail(std::strerror(errno));
   }
-  const auto write = [&temp](std::string_view bytes) {
-    return temp.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+  const auto write = [fd](std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
   };
   constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
-  bool ok = (!withDeclaration || text.empty() || write(kDeclaration)) && write(text) && temp.flush();
-  temp.close();
-  ok = ok && temp.error() == QFileDevice::NoError;
-  if (ok && replaces && !temp.setPermissions(existing.permissions())) ok = false;
-  std::string why = ok ? std::string() : FromQString(temp.errorString());
-  if (ok) {
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(FromQString(temp.fileName())),
-                            std::filesystem::path(FromQString(target)), error);
-    if (error) {
-      ok = false;
-      why = error.message();
-    }
+  bool ok = (!withDeclaration || text.empty() || write(kDeclaration)) && write(text);
+  // The permission bits of the file it replaces (not the set-id and sticky bits).
+  ok = ok && (!replaces || ::fchmod(fd, existing.st_mode & 0777) == 0);
+  std::string why = ok ? std::string() : std::string(std::strerror(errno));
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    why = std::strerror(errno);
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    why = std::strerror(errno);
   }
   if (!ok) {
-    temp.remove();
+    ::unlink(temp.c_str());
     fail(why);
   }
 }
