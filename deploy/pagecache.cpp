@@ -27,15 +27,32 @@ TPageCasher::~TPageCasher() {
   }
 }
 
+namespace {
+
+// A language alternate stands on its main page while both are loaded: the two
+// are one family.
+const TOMNode* FamilyOf(TVPage* page) {
+  return page->IsAlternatePage() && page->GetOwner() ? page->GetOwner() : page;
+}
+
+}  // namespace
+
 void TPageCasher::Ensure(TVPage* page) {
   if (!page || page->IsLoaded()) return;
-  page->Reload();
-  pages_.push_back(page);
-  if (static_cast<int>(pages_.size()) > capacity_) {
+  const auto unloadOldest = [this] {
     TVPage* oldest = pages_.front();
     pages_.erase(pages_.begin());
     if (oldest->IsLoaded()) oldest->ResetPage();
-  }
+  };
+  // A full cache lets its oldest page go before the next one loads, so that
+  // the next one is built in the memory just freed, while it is still in the
+  // processor's caches; the same pages stay loaded as when it goes after.
+  // The oldest page of the same family as the next goes after it, so that the
+  // next one loads standing on it, as it would beside an open page.
+  if (static_cast<int>(pages_.size()) >= capacity_ && FamilyOf(pages_.front()) != FamilyOf(page)) unloadOldest();
+  page->Reload();
+  pages_.push_back(page);
+  if (static_cast<int>(pages_.size()) > capacity_) unloadOldest();
 }
 
 // --- script compaction ---------------------------------------------------------------

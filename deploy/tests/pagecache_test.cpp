@@ -171,5 +171,33 @@ TEST_F(PageCacheTest, APageLoadedElsewhereIsNeitherCountedNorUnloaded) {
   EXPECT_FALSE(pages[2]->IsLoaded());
 }
 
+// The oldest page goes before the next one loads, except beside its own
+// language alternate, on which the next one then loads standing.
+TEST_F(PageCacheTest, APageAndItsLanguageAlternateTakeTurnsInACacheOfOne) {
+  TVPage* home = pages[0];
+  TVPage* de = home->Alternates().FindPage("de");
+  ASSERT_NE(de, nullptr);
+  ASSERT_TRUE(de->IsAlternatePage());
+  ASSERT_EQ(de->GetOwner(), home);
+  {
+    TPageCasher cache(1);
+    cache.Ensure(home);
+    cache.Ensure(de);
+    EXPECT_FALSE(home->IsLoaded());
+    ASSERT_TRUE(de->IsLoaded());
+    // The alternate stands on a copy of its main page's file.
+    ASSERT_NE(de->GetModelPage()->GetBase(), nullptr);
+    EXPECT_NE(de->GetModelPage()->GetBase(), home->GetModelPage());
+    EXPECT_GT(de->Children().Count(), 0);
+    cache.Ensure(pages[1]);
+    EXPECT_FALSE(de->IsLoaded());
+    EXPECT_TRUE(pages[1]->IsLoaded());
+    cache.Ensure(home);
+    EXPECT_FALSE(pages[1]->IsLoaded());
+    EXPECT_EQ(cache.Pages(), std::vector<TVPage*>{home});
+  }
+  for (TVPage* page : {home, de, pages[1]}) EXPECT_FALSE(page->IsLoaded());
+}
+
 }  // namespace
 }  // namespace qx
