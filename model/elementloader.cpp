@@ -1,5 +1,7 @@
 #include "model/elementloader.h"
 
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QFileInfo>
@@ -144,6 +146,22 @@ std::int64_t FileAge(const std::string& absolute) {
   if (absolute.empty()) return 0;
   const QFileInfo info(ToQString(ToNativePath(absolute)));
   return info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+}
+
+// What FileExists and FileAge answer, from one stat: every page load asks
+// both of its base page.
+struct TFileLook {
+  bool IsFile = false;
+  std::int64_t Age = 0;
+};
+
+TFileLook LookAtFile(const std::string& absolute) {
+  TFileLook look;
+  struct stat st;
+  if (absolute.empty() || ::stat(ToNativePath(absolute).c_str(), &st) != 0) return look;
+  look.IsFile = S_ISREG(st.st_mode);
+  look.Age = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+  return look;
 }
 
 bool IsTemplateDef(const TOMDef* def) {
@@ -461,13 +479,15 @@ bool TElementLoader::Prepare(const std::string& path) {
     }
   }
   resolved_ = fromStream_ ? std::string() : AbsolutePath(fileName_);
-  if (!fromStream_ && !FileExists(resolved_)) {
+  const TFileLook look = fromStream_ ? TFileLook() : LookAtFile(resolved_);
+  if (!fromStream_ && !look.IsFile) {
     Log(Format("Library element \"%s\" not found.", fileName_), 3);
     return false;
   }
+  fileTime_ = look.Age;
   if (useCache_ && expectedKind_ != 2 && LibCash()) {
     if (TBaseElement* cached = LibCash()->Find(key_)) {
-      if (cached->IsPinned() || cached->GetFileAge() >= FileAge(resolved_)) {
+      if (cached->IsPinned() || cached->GetFileAge() >= look.Age) {
         result_ = cached;
         return false;
       }
