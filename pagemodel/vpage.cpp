@@ -30,19 +30,23 @@ thread_local int g_listedPagesScopes = 0;
 // Releases under way that have put the updating bit on their page's tree.
 thread_local int g_updatingReleases = 0;
 
-// The file's modification time as a DOS date-time; 0 when it is missing or
-// cannot be written so.
-std::uint32_t FileDosDate(const std::string& fileName) {
-  if (!PathHasDrive(fileName)) return 0;
-  const QFileInfo info(ToQString(ToNativePath(fileName)));
-  if (!info.exists()) return 0;
-  const QDateTime when = info.lastModified();
+// A local time as a DOS date-time; 0 when it cannot be written so.
+std::uint32_t LocalDosDate(const QDateTime& when) {
   const QDate d = when.date();
   const QTime t = when.time();
   if (d.year() < 1980 || d.year() > 2107) return 0;
   return (static_cast<std::uint32_t>(d.year() - 1980) << 25) | (static_cast<std::uint32_t>(d.month()) << 21) |
          (static_cast<std::uint32_t>(d.day()) << 16) | (static_cast<std::uint32_t>(t.hour()) << 11) |
          (static_cast<std::uint32_t>(t.minute()) << 5) | static_cast<std::uint32_t>(t.second() / 2);
+}
+
+// The file's modification time as a DOS date-time; 0 when it is missing or
+// cannot be written so.
+std::uint32_t FileDosDate(const std::string& fileName) {
+  if (!PathHasDrive(fileName)) return 0;
+  const QFileInfo info(ToQString(ToNativePath(fileName)));
+  if (!info.exists()) return 0;
+  return LocalDosDate(info.lastModified());
 }
 
 TVPage* AsVPage(TOMNode* node) {
@@ -456,8 +460,13 @@ void TVPage::LoadFromFile(const std::string& fileName, const std::string& varian
   if (variant.empty() && IsAlternatePage()) variant = VariantNameOf(fileName);
 
   LockOpen();
+  // The file as the reader found it, so that its date needs no second look.
+  std::string readFile;
+  std::int64_t readTime = 0;
   try {
     TElementLoader loader(nullptr, model, 2, fileName, true, variant, false);
+    readFile = loader.ResolvedFile();
+    readTime = loader.FileTime();
   } catch (...) {
     UnlockOpen();
     model->OnBaseChanged = [this](TBaseElement*) { ModelBaseChanged(); };
@@ -499,7 +508,11 @@ void TVPage::LoadFromFile(const std::string& fileName, const std::string& varian
 
   SetLoaded(true);
   // The page is as old as its file; written straight, since the page is still loading.
-  if (const std::uint32_t date = FileDosDate(ResolveNotationPath(fileName, false)); date != 0)
+  const std::string resolved = ResolveNotationPath(fileName, false);
+  if (const std::uint32_t date = readTime != 0 && resolved == readFile
+                                     ? LocalDosDate(QDateTime::fromMSecsSinceEpoch(readTime))
+                                     : FileDosDate(resolved);
+      date != 0)
     model->SetAttr("modate", std::to_string(static_cast<std::int32_t>(date)));
   model->SetModified(false);
   TEPage::SetModified(false);
