@@ -773,8 +773,10 @@ void TElementLoader::StartNewElement(const std::string& tag, int kind, const TAt
       AttachPageBase(element, basedOn);
     else
       AttachComponentBase(element, basedOn);
+    // The file's id again, over whatever attaching the base did to it; without
+    // a base nothing since the first time touched it.
+    if (id != 0) element->SetIdNumber(id);
   }
-  if (id != 0) element->SetIdNumber(id);
   TBaseElement::EnsureElementId(element);
   // Pages are named after their file when the load ends.
   TBaseElement* base = element->GetBase();
