@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 
 #include <QBuffer>
-#include <QDateTime>
-#include <QFileInfo>
 #include <QIODevice>
 #include <algorithm>
 #include <typeinfo>
@@ -134,21 +132,10 @@ std::string AbsolutePath(const std::string& file) {
   }
 }
 
-bool FileExists(const std::string& absolute) {
-  return !absolute.empty() && QFileInfo(ToQString(ToNativePath(absolute))).isFile();
-}
-
-bool NotationFileExists(const std::string& file) {
-  return FileExists(AbsolutePath(file));
-}
-
-std::int64_t FileAge(const std::string& absolute) {
-  if (absolute.empty()) return 0;
-  const QFileInfo info(ToQString(ToNativePath(absolute)));
-  return info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
-}
-
-// What FileExists and FileAge answer, from one stat: every page load asks
+// Whether an absolute path names a file, and its age: the modification time
+// in milliseconds since the epoch, as the toolkit's file information gives
+// it, 0 when nothing is there. One stat, where the toolkit would look twice
+// and read the time zone to give milliseconds back: every page load asks
 // both of its base page.
 struct TFileLook {
   bool IsFile = false;
@@ -162,6 +149,10 @@ TFileLook LookAtFile(const std::string& absolute) {
   look.IsFile = S_ISREG(st.st_mode);
   look.Age = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
   return look;
+}
+
+bool NotationFileExists(const std::string& file) {
+  return LookAtFile(AbsolutePath(file)).IsFile;
 }
 
 bool IsTemplateDef(const TOMDef* def) {
@@ -542,7 +533,7 @@ void TElementLoader::PushRoot() {
 
 void TElementLoader::Finish() {
   TBaseElement* root = created_ ? created_.get() : rootGiven_;
-  if (expectedKind_ != 2 && root) root->SetFileAge(FileAge(resolved_));
+  if (expectedKind_ != 2 && root) root->SetFileAge(LookAtFile(resolved_).Age);
   const TVantorEventHandler* log = GetEventHandler();
   for (int i = std::min(firstEvent_, log->Count()); i < log->Count() && !failed_; ++i)
     if (log->GetItem(i)->Level() >= 3) failed_ = true;
