@@ -38,8 +38,7 @@ std::int64_t FileDateOf(const std::string& fileName) {
 
 std::int64_t FileDateOfMSecs(std::int64_t msecsSinceEpoch) {
   if (msecsSinceEpoch == 0) return 0;
-  const std::int64_t whole = msecsSinceEpoch / 1000 - (msecsSinceEpoch % 1000 < 0 ? 1 : 0);
-  return DosDateTimeOfTime(static_cast<std::time_t>(whole));
+  return DosDateTimeOfMSecs(msecsSinceEpoch);
 }
 
 std::int64_t MaxFileDate(std::int64_t a, std::int64_t b) {

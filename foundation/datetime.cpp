@@ -34,6 +34,11 @@ std::int64_t DosDateTimeOfTime(std::time_t seconds, int lastYear) {
                          local.tm_sec, lastYear);
 }
 
+std::int64_t DosDateTimeOfMSecs(std::int64_t msecs, int lastYear) {
+  const std::int64_t whole = msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
+  return DosDateTimeOfTime(static_cast<std::time_t>(whole), lastYear);
+}
+
 std::int64_t DosDateTimeFromNow(int seconds, int lastYear) {
   return DosDateTimeOfTime(std::time(nullptr) + seconds, lastYear);
 }

@@ -20,6 +20,8 @@ std::int64_t PackDosDateTime(int year, int month, int day, int hour, int minute,
 // Read through the C library's local time, without the toolkit's time-zone
 // check of each call: builds ask for dates by the thousand.
 std::int64_t DosDateTimeOfTime(std::time_t seconds, int lastYear = 2107);
+// The same of milliseconds since the epoch (as file times are kept).
+std::int64_t DosDateTimeOfMSecs(std::int64_t msecs, int lastYear = 2107);
 // The local moment some seconds from now, packed.
 std::int64_t DosDateTimeFromNow(int seconds = 0, int lastYear = 2107);
 // The seconds since the epoch of a packed local date-time; false when its

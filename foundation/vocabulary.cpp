@@ -1,6 +1,8 @@
 #include "foundation/vocabulary.h"
 
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "foundation/format.h"
 #include "foundation/strutils.h"
@@ -9,9 +11,11 @@ namespace qx {
 
 namespace {
 
+// The names as views: a lookup compares lengths first instead of measuring
+// every name of the table (the element reader looks up every tag it reads).
 struct CodeName {
   int Code;
-  const char* Name;
+  std::string_view Name;
 };
 
 // Lookup order: the rows most often asked for come first. "params" stands twice.
@@ -42,7 +46,7 @@ constexpr CodeName kElementKinds[] = {
 static_assert(std::size(kElementKinds) == 28);
 
 struct WordBit {
-  const char* Word;
+  std::string_view Word;
   int Bit;
 };
 
@@ -363,7 +367,7 @@ int PropertyTypeFromName(std::string_view name) {
 
 std::string PropertyTypeName(int code) {
   for (const CodeName& r : kPropertyTypes)
-    if (r.Code == code) return r.Name;
+    if (r.Code == code) return std::string(r.Name);
   return {};
 }
 
@@ -404,7 +408,7 @@ int DesignFlagFromWord(std::string_view word) {
 
 std::string DesignFlagWord(int bit) {
   for (const WordBit& w : kDesignWritten)
-    if (w.Bit == bit) return w.Word;
+    if (w.Bit == bit) return std::string(w.Word);
   return {};
 }
 
@@ -424,7 +428,7 @@ std::string DesignFlagsToText(std::uint32_t flags) {
 
 std::string ElementKindName(int code) {
   for (const CodeName& r : kElementKinds)
-    if (r.Code == code) return r.Name;
+    if (r.Code == code) return std::string(r.Name);
   return {};
 }
 

@@ -1099,9 +1099,12 @@ TBaseElement* TElementList::AddDeletedElement(const std::string& name, int type)
 
 TBaseElement* TElementList::FindLive(const std::string& name) const {
   if (name.empty() || IsClearing() || IsDestroying()) return nullptr;
+  // Asked twice for every element read, of all its siblings read before it.
   for (int i = Count() - 1; i >= 0; --i) {
-    TBaseElement* e = GetElement(i);
-    if (e && !e->IsDeleted() && SameName(e->GetName(), name)) return e;
+    TBaseElement* e = AsElement(ItemInRange(i));
+    if (!e || e->IsDeleted()) continue;
+    // Names of another length never match, exactly or case-blind.
+    if (const std::string& n = e->GetName(); n.size() == name.size() && SameName(n, name)) return e;
   }
   return nullptr;
 }

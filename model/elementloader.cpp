@@ -1,8 +1,8 @@
 #include "model/elementloader.h"
 
+#include <sys/stat.h>
+
 #include <QBuffer>
-#include <QDateTime>
-#include <QFileInfo>
 #include <QIODevice>
 #include <algorithm>
 #include <typeinfo>
@@ -132,18 +132,27 @@ std::string AbsolutePath(const std::string& file) {
   }
 }
 
-bool FileExists(const std::string& absolute) {
-  return !absolute.empty() && QFileInfo(ToQString(ToNativePath(absolute))).isFile();
+// Whether an absolute path names a file, and its age: the modification time
+// in milliseconds since the epoch, as the toolkit's file information gives
+// it, 0 when nothing is there. One stat, where the toolkit would look twice
+// and read the time zone to give milliseconds back: every page load asks
+// both of its base page.
+struct TFileLook {
+  bool IsFile = false;
+  std::int64_t Age = 0;
+};
+
+TFileLook LookAtFile(const std::string& absolute) {
+  TFileLook look;
+  struct stat st;
+  if (absolute.empty() || ::stat(ToNativePath(absolute).c_str(), &st) != 0) return look;
+  look.IsFile = S_ISREG(st.st_mode);
+  look.Age = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+  return look;
 }
 
 bool NotationFileExists(const std::string& file) {
-  return FileExists(AbsolutePath(file));
-}
-
-std::int64_t FileAge(const std::string& absolute) {
-  if (absolute.empty()) return 0;
-  const QFileInfo info(ToQString(ToNativePath(absolute)));
-  return info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+  return LookAtFile(AbsolutePath(file)).IsFile;
 }
 
 bool IsTemplateDef(const TOMDef* def) {
@@ -461,13 +470,15 @@ bool TElementLoader::Prepare(const std::string& path) {
     }
   }
   resolved_ = fromStream_ ? std::string() : AbsolutePath(fileName_);
-  if (!fromStream_ && !FileExists(resolved_)) {
+  const TFileLook look = fromStream_ ? TFileLook() : LookAtFile(resolved_);
+  if (!fromStream_ && !look.IsFile) {
     Log(Format("Library element \"%s\" not found.", fileName_), 3);
     return false;
   }
+  fileTime_ = look.Age;
   if (useCache_ && expectedKind_ != 2 && LibCash()) {
     if (TBaseElement* cached = LibCash()->Find(key_)) {
-      if (cached->IsPinned() || cached->GetFileAge() >= FileAge(resolved_)) {
+      if (cached->IsPinned() || cached->GetFileAge() >= look.Age) {
         result_ = cached;
         return false;
       }
@@ -522,7 +533,7 @@ void TElementLoader::PushRoot() {
 
 void TElementLoader::Finish() {
   TBaseElement* root = created_ ? created_.get() : rootGiven_;
-  if (expectedKind_ != 2 && root) root->SetFileAge(FileAge(resolved_));
+  if (expectedKind_ != 2 && root) root->SetFileAge(LookAtFile(resolved_).Age);
   const TVantorEventHandler* log = GetEventHandler();
   for (int i = std::min(firstEvent_, log->Count()); i < log->Count() && !failed_; ++i)
     if (log->GetItem(i)->Level() >= 3) failed_ = true;
@@ -753,8 +764,10 @@ void TElementLoader::StartNewElement(const std::string& tag, int kind, const TAt
       AttachPageBase(element, basedOn);
     else
       AttachComponentBase(element, basedOn);
+    // The file's id again, over whatever attaching the base did to it; without
+    // a base nothing since the first time touched it.
+    if (id != 0) element->SetIdNumber(id);
   }
-  if (id != 0) element->SetIdNumber(id);
   TBaseElement::EnsureElementId(element);
   // Pages are named after their file when the load ends.
   TBaseElement* base = element->GetBase();

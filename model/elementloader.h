@@ -91,6 +91,11 @@ public:
   // 100 without a format instruction; <?qxf version="1.3"?> gives 130.
   int Version() const { return version_; }
   TElementLoader* Parent() const { return parent_; }
+  // The file read, as an absolute path; empty for a stream.
+  const std::string& ResolvedFile() const { return resolved_; }
+  // Its modification time in milliseconds since the epoch, as it was found
+  // before the read; 0 when it was not found.
+  std::int64_t FileTime() const { return fileTime_; }
 
 private:
   using TAttrPairs = std::vector<std::pair<std::string, std::string>>;
@@ -228,6 +233,7 @@ private:
   std::string fileName_;
   std::string key_;
   std::string resolved_;
+  std::int64_t fileTime_ = 0;
   std::unique_ptr<TQXAXParser> parser_;
   int expectedKind_ = 0;
   TFrameStack frames_;

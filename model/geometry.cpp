@@ -230,11 +230,12 @@ int TBaseElement::GetBorderWidth() {
 
 // --- anchors ----------------------------------------------------------------------------------
 
-TElementAnchors TBaseElement::GetAnchors() {
-  const int dock = GetDockKind(this);
-  if (dock != dkNone) return DockAnchors(dock);
+namespace {
+
+// The anchors an element that is not docked takes from its "anchors" property.
+TElementAnchors UndockedAnchors(const TBaseElement* element) {
   TElementAnchors anchors = 0;
-  const TProperty* prop = FindInheritedProperty("anchors");
+  const TProperty* prop = element->FindInheritedProperty("anchors");
   if (!prop) return anchors;
   const std::pair<const char*, TElementAnchors> edges[] = {
       {"left", akLeft}, {"top", akTop}, {"right", akRight}, {"bottom", akBottom}};
@@ -242,6 +243,14 @@ TElementAnchors TBaseElement::GetAnchors() {
     if (const TProperty* sub = prop->SubProperties().Find(name); sub && SameText(sub->GetValue(), "true"))
       anchors |= bit;
   return anchors;
+}
+
+}  // namespace
+
+TElementAnchors TBaseElement::GetAnchors() {
+  const int dock = GetDockKind(this);
+  if (dock != dkNone) return DockAnchors(dock);
+  return UndockedAnchors(this);
 }
 
 void TBaseElement::GetAnchorDistances(TAnchorDistances& distances) {
@@ -320,7 +329,9 @@ void TBaseElement::ReapplyAnchors() {
 void TBaseElement::ApplyAnchorsToSelf() {
   auto* parent = NodeCast<TBaseElement>(GetOwner());
   if (!parent || GetDockKind(this) != dkNone) return;
-  const TElementAnchors anchors = GetAnchors();
+  // Not docked: what GetAnchors answers, without looking the dock up again
+  // (a search through the element and its bases for a name most never hold).
+  const TElementAnchors anchors = UndockedAnchors(this);
   if (!(anchors & (akRight | akBottom))) return;
   TElementRect parentRect;
   parent->GetRect(parentRect);

@@ -1,9 +1,16 @@
 #include "model/qxaxparser.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "foundation/eventlog.h"
@@ -170,11 +177,43 @@ bool declaresUtf8(std::string_view text) {
   return false;
 }
 
+// The whole of a regular file, with one open, one stat and the reads; false
+// for anything else or when it cannot be opened.
+bool ReadRegularFile(const std::string& nativePath, std::string& bytes) {
+  const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // The size is a hint: a file that grows or shrinks meanwhile is read to its
+  // end. One byte more lets the read that finds the end need no more room.
+  bytes.resize(static_cast<size_t>(st.st_size) + 1);
+  size_t done = 0;
+  for (;;) {
+    if (done == bytes.size()) bytes.resize(done + std::max<size_t>(4096, done / 2));
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  bytes.resize(done);
+  return true;
+}
+
 }  // namespace
 
 bool TQXAXParser::ParseFile(const std::string& fileName) {
   fileName_ = fileName;
   // Reading needs no share mode here: other programs may go on writing.
+  std::string bytes;
+  if (ReadRegularFile(ToNativePath(fileName), bytes)) return ParseBytes(std::move(bytes));
+  // What is not a plain readable file fails or reads as the toolkit has it.
   QFile f(ToQString(ToNativePath(fileName)));
   if (!f.open(QIODevice::ReadOnly))
     throw EFileOpenError(Format("Cannot open file \"%s\". %s", fileName, FromQString(f.errorString())));
@@ -194,7 +233,7 @@ void TQXAXParser::translate(std::string& text) const {
   }
 }
 
-bool TQXAXParser::ParseBytes(const std::string& bytes) {
+bool TQXAXParser::ParseBytes(std::string bytes) {
   if (bytes.empty()) return false;
   std::string text;
   const std::string_view b = bytes;
@@ -213,7 +252,10 @@ bool TQXAXParser::ParseBytes(const std::string& bytes) {
     translate(text);
   } else if (declaresUtf8(b)) {
     // Files of the original platform declare UTF-8 and hold Windows-1252.
-    text = IsAscii(b) || IsValidUtf8(b) ? bytes : EightBitToUtf8(b);
+    if (IsAscii(b) || IsValidUtf8(b))
+      text = std::move(bytes);
+    else
+      text = EightBitToUtf8(b);
     translate(text);
   } else {
     text = EightBitToUtf8(b);

@@ -31,7 +31,7 @@ public:
   // Reads from the stream's position to its end; false without any event when nothing is left.
   bool ParseStream(QIODevice& stream);
   // Bytes of a whole file, encoding recognised as by ParseStream.
-  bool ParseBytes(const std::string& bytes);
+  bool ParseBytes(std::string bytes);
   // An already decoded text; FileName is used for messages and includes. False
   // without parsing when FileName is empty.
   bool ParseText(const std::string& text, const std::string& fileName);

@@ -451,8 +451,13 @@ void TVPage::LoadFromFile(const std::string& fileName, const std::string& varian
   if (variant.empty() && IsAlternatePage()) variant = VariantNameOf(fileName);
 
   LockOpen();
+  // The file as the reader found it, so that its date needs no second look.
+  std::string readFile;
+  std::int64_t readTime = 0;
   try {
     TElementLoader loader(nullptr, model, 2, fileName, true, variant, false);
+    readFile = loader.ResolvedFile();
+    readTime = loader.FileTime();
   } catch (...) {
     UnlockOpen();
     model->OnBaseChanged = [this](TBaseElement*) { ModelBaseChanged(); };
@@ -494,7 +499,11 @@ void TVPage::LoadFromFile(const std::string& fileName, const std::string& varian
 
   SetLoaded(true);
   // The page is as old as its file; written straight, since the page is still loading.
-  if (const std::uint32_t date = FileDosDate(ResolveNotationPath(fileName, false)); date != 0)
+  const std::string resolved = ResolveNotationPath(fileName, false);
+  if (const std::uint32_t date = readTime != 0 && resolved == readFile
+                                     ? static_cast<std::uint32_t>(DosDateTimeOfMSecs(readTime))
+                                     : FileDosDate(resolved);
+      date != 0)
     model->SetAttr("modate", std::to_string(static_cast<std::int32_t>(date)));
   model->SetModified(false);
   TEPage::SetModified(false);

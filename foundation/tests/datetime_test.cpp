@@ -37,6 +37,14 @@ TEST(DosDateTime, YearsOutsideTheRangeAreZero) {
   EXPECT_EQ(DosDateTimeOfTime(0), 0);                                      // 1970
 }
 
+TEST(DosDateTime, MillisecondsCountFromTheSecondTheyFallIn) {
+  const std::time_t moment = 1700000001;  // an odd second of 2023
+  EXPECT_EQ(DosDateTimeOfMSecs(moment * 1000LL), DosDateTimeOfTime(moment));
+  EXPECT_EQ(DosDateTimeOfMSecs(moment * 1000LL + 999), DosDateTimeOfTime(moment));
+  EXPECT_EQ(DosDateTimeOfMSecs(moment * 1000LL - 1), DosDateTimeOfTime(moment - 1));
+  EXPECT_EQ(DosDateTimeOfMSecs(-1), 0);
+}
+
 TEST(DosDateTime, NowAndSecondsFromNowAreTheLocalClocks) {
   // Read around the toolkit's clock; a second may tick in between.
   const std::int64_t before = PackedByToolkit(QDateTime::currentDateTime());

@@ -122,6 +122,23 @@ TEST_F(ElementTest, RenamingInAListFollowsTheLiveAndDeletedRules) {
   EXPECT_TRUE(list.HasDeleted("A"));
 }
 
+// FindLive: the live element of the name as the list compares names (a
+// page's children by their exact text); tombstones and names that only begin
+// or end alike are passed over.
+TEST_F(ElementTest, FindLiveAnswersTheLiveElementOfTheName) {
+  NodePtr<TRecordingPage> page = NewPage();
+  TElementList& list = page->Children();
+  TBaseElement* text = list.AddElement("Text", kPanel);
+  TBaseElement* text1 = list.AddElement("Text1", kPanel);
+  list.AddDeletedElement("Gone", kPanel);
+  TBaseElement* gone = list.AddElement("Gone2", kPanel);
+  gone->SetName("GoneToo");
+  const std::pair<const char*, TBaseElement*> cases[] = {
+      {"Text", text},    {"Text1", text1},  {"TEXT", nullptr}, {"Tex", nullptr},   {"Text12", nullptr},
+      {"GoneToo", gone}, {"Gone", nullptr}, {"", nullptr},     {"Gone2", nullptr}, {"GoneTo", nullptr}};
+  for (const auto& [name, expected] : cases) EXPECT_EQ(list.FindLive(name), expected) << name;
+}
+
 // A form whose definition says it is unique in the page, as library forms are.
 TBaseElement* AddUniqueForm(TBaseElement* container, const std::string& name, const std::string& scope) {
   NodePtr<TBaseElement> form = container->Children().CreateElement(name, kForm);

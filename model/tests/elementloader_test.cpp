@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "foundation/eventlog.h"
@@ -317,6 +318,50 @@ TEST_F(ElementLoaderTest, ACachedLibraryElementIsReadAgainOnlyWhenItsFileIsNewer
   EXPECT_EQ(LibCash()->Find(comp), fresh);
   // The pages read earlier keep the copy they derive from.
   EXPECT_EQ(first->Children().FindLive("P1")->GetBase()->GetSubValue("title"), "one");
+}
+
+// The age kept with a cached element and the age its file is checked against
+// agree to the millisecond: a file a millisecond newer is read again, one of
+// the same age or older is not.
+TEST_F(ElementLoaderTest, ACachedElementIsComparedWithItsFileToTheMillisecond) {
+  struct Case {
+    const char* name;
+    qint64 shiftMs;
+    bool readAgain;
+  };
+  const Case cases[] = {{"same", 0, false}, {"a millisecond newer", 1, true}, {"a second older", -1000, false}};
+  int round = 0;
+  for (const Case& c : cases) {
+    const std::string file = "comp" + std::to_string(round++) + ".qxel";
+    const std::string comp = Write(file, {"<panel name=\"Comp\">", "<title>one</title>", "</panel>"});
+    const QString native = ToQString(ToNativePath(comp));
+    const QDateTime first = QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() - 3600 * 1000 + 123);
+    {
+      QFile f(native);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(first, QFileDevice::FileModificationTime));
+    }
+    const std::string pageFile = Write(
+        "p.qxpa", {"<page>", "<elements>", "<panel name=\"P1\" basedon=\"" + comp + "\"/>", "</elements>", "</page>"});
+    NodePtr<TEPage> before = LoadPage(pageFile);
+    ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+    TBaseElement* cached = LibCash()->Find(comp);
+    ASSERT_NE(cached, nullptr) << c.name;
+    EXPECT_EQ(cached->GetFileAge(), QFileInfo(native).lastModified().toMSecsSinceEpoch()) << c.name;
+
+    Write(file, {"<panel name=\"Comp\">", "<title>two</title>", "</panel>"});
+    {
+      QFile f(native);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(first.addMSecs(c.shiftMs), QFileDevice::FileModificationTime));
+    }
+    NodePtr<TEPage> after = LoadPage(pageFile);
+    ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+    TBaseElement* base = after->Children().FindLive("P1")->GetBase();
+    ASSERT_NE(base, nullptr) << c.name;
+    EXPECT_EQ(base != cached, c.readAgain) << c.name;
+    EXPECT_EQ(base->GetSubValue("title"), c.readAgain ? "two" : "one") << c.name;
+  }
 }
 
 TEST_F(ElementLoaderTest, AnUndoSnapshotIsReadFromItsStream) {

@@ -154,6 +154,43 @@ TEST(QXAXParser, NothingToRead) {
   EXPECT_THROW(q.ParseFile(data("none.xml")), EFileOpenError);
 }
 
+// A file is read whole whatever its size, as the same text parsed in memory;
+// an empty file gives no event, and what is not a file raises as a missing one.
+TEST(QXAXParser, AFileReadsAsItsTextDoes) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto write = [&dir](const QString& name, const std::string& bytes) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return FromNativePath(dir.filePath(name).toStdString());
+  };
+  std::string large = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<page>\r\n";
+  for (int i = 0; large.size() < 300000; ++i)
+    large += "\t<text name=\"t" + std::to_string(i) + "\">caf\xC3\xA9 &amp; " + std::to_string(i) + "</text>\r\n";
+  large += "</page>\r\n";
+  for (const std::string& text : {std::string("<a x=\"1\">b</a>"), large}) {
+    TQXAXParser fromFile;
+    Transcript a;
+    a.attach(fromFile);
+    EXPECT_TRUE(fromFile.ParseFile(write("f.xml", text)));
+    TQXAXParser inMemory;
+    Transcript b;
+    b.attach(inMemory);
+    EXPECT_TRUE(inMemory.ParseText(text, "Z:\\mem.xml"));
+    EXPECT_EQ(a.text, b.text);
+    EXPECT_EQ(a.errors, 0);
+  }
+  TQXAXParser empty;
+  Transcript e;
+  e.attach(empty);
+  EXPECT_FALSE(empty.ParseFile(write("empty.xml", "")));
+  EXPECT_EQ(e.text, "");
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.xml"));
+  TQXAXParser folder;
+  EXPECT_THROW(folder.ParseFile(FromNativePath(dir.filePath("folder.xml").toStdString())), EFileOpenError);
+}
+
 TEST(QXAXParser, AccumulatedContentIsRaw) {
   TQXAXParser p;
   Transcript t;

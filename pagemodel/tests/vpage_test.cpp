@@ -568,6 +568,38 @@ TEST_F(DesignerPageTest, ALoadedPageTakesItsFilesDate) {
   EXPECT_FALSE(catalog->GetModified());
 }
 
+// Whatever moment the file was written at, the stamp is the one the toolkit's
+// file information gives for it.
+TEST_F(DesignerPageTest, ALoadedPageTakesItsFilesDateAsTheToolkitGivesIt) {
+  TProject* project = OpenSample();
+  TVPage* catalog = PageOf(project, "Shop", "catalog");
+  ASSERT_NE(catalog, nullptr);
+  const QString native = user.Native("work/shop/Shop/catalog.qxpa");
+  const QDateTime moments[] = {
+      QDateTime(QDate(2024, 6, 30), QTime(23, 59, 59, 999)), QDateTime(QDate(2001, 1, 1), QTime(0, 0, 0)),
+      QDateTime(QDate(2019, 3, 10), QTime(2, 30, 1, 500)), QDateTime(QDate(1980, 1, 2), QTime(12, 0, 3, 1)),
+      QDateTime(QDate(2037, 12, 31), QTime(13, 14, 15))};
+  for (const QDateTime& moment : moments) {
+    {
+      QFile f(native);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(moment, QFileDevice::FileModificationTime));
+    }
+    const QDateTime written = QFileInfo(native).lastModified();
+    const QDate d = written.date();
+    const QTime t = written.time();
+    const auto expected = static_cast<std::int32_t>(
+        (static_cast<std::uint32_t>(d.year() - 1980) << 25) | (static_cast<std::uint32_t>(d.month()) << 21) |
+        (static_cast<std::uint32_t>(d.day()) << 16) | (static_cast<std::uint32_t>(t.hour()) << 11) |
+        (static_cast<std::uint32_t>(t.minute()) << 5) | static_cast<std::uint32_t>(t.second() / 2));
+    if (catalog->IsLoaded()) catalog->ResetPage();
+    catalog->Reload();
+    ASSERT_EQ(Errors(), std::vector<std::string>{});
+    EXPECT_EQ(catalog->GetModate(), expected) << moment.toString(Qt::ISODateWithMs).toStdString();
+    EXPECT_FALSE(catalog->GetModified());
+  }
+}
+
 TEST_F(DesignerPageTest, ANewPageFileCountsAsModifiedAndIsStampedWithThePageDate) {
   TProject* project = OpenSample();
   TProjectSite* shop = project->Sites().FindByName("Shop");
