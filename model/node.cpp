@@ -358,7 +358,10 @@ void TOMNode::DropNotifierSlot(std::size_t slot) {
     notifiers_[slot] = nullptr;
     ++notifierHoles_;
   }
-  if (notifierHoles_ > notifiers_.size() - notifierHoles_) {
+  // Compacting renumbers every observer left, each in a node of its own that
+  // has mostly left the caches (a definition watched by the designer nodes of
+  // every loaded page): the holes may outnumber them three to one first.
+  if (notifierHoles_ > 3 * (notifiers_.size() - notifierHoles_)) {
     std::erase(notifiers_, nullptr);
     notifierHoles_ = 0;
     for (std::size_t i = 0; i < notifiers_.size(); ++i)

@@ -504,7 +504,7 @@ private:
 
   // The observers in the order they came. A removed one leaves a hole (nil)
   // rather than shifting the rest; the holes go once they outnumber the
-  // observers. A node watched by many (a library definition that every
+  // observers three to one. A node watched by many (a library definition that every
   // loaded element stands on) finds each observer through the slot that
   // the observer keeps, so that adding and removing one does not scan. The
   // buffer comes from the thread's pool: most model nodes of a page are
