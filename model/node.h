@@ -562,8 +562,8 @@ public:
   static void BroadcastModified(TOMNode* node);
 
   // The project explorer's row for this node; only the controller reads and writes it.
-  void* ExplorerRow() const { return explorerRow_; }
-  void SetExplorerRow(void* row) { explorerRow_ = row; }
+  void* ExplorerRow() const { return extra_ ? extra_->explorerRow : nullptr; }
+  void SetExplorerRow(void* row);
 
 protected:
   // The release sequence. Overrides do their own steps and then call this one.
@@ -590,14 +590,21 @@ private:
 
   void DropLinks() noexcept;
 
-  std::string name_;
+  void DropNotifierSlot(std::size_t slot);
+  void Unregister(TOMNodeNotifier* notifier);
+
+  // What the load and build loops read of every node comes first, in one
+  // line with the name and the owner; the small members share the words
+  // between the pointers.
+  TOMNodeState state_ = nsConstructing;
+  TOMClassTags classTags_ = 0;
+  std::uint8_t kind_ = okNode;
   bool broadcasts_ = false;
+  std::string name_;
   TOMNode* owner_ = nullptr;
   TOMNodeList* ownerList_ = nullptr;
   // The list whose NodeReleased takes this node out when it is released.
   TOMNodeList* releaseHook_ = nullptr;
-  void DropNotifierSlot(std::size_t slot);
-  void Unregister(TOMNodeNotifier* notifier);
 
   // The observers in the order they came. A removed one leaves a hole (nil)
   // rather than shifting the rest; the holes go once they outnumber the
@@ -607,19 +614,22 @@ private:
   // buffer comes from the thread's pool: most model nodes of a page are
   // watched by the designer node that shows them.
   std::vector<TOMNodeNotifier*, TPooledAllocator<TOMNodeNotifier*>> notifiers_;
-  std::size_t notifierHoles_ = 0;
-  std::unique_ptr<std::vector<TOMNode*>> linksOut_;
-  std::unique_ptr<std::vector<TOMNode*>> linksIn_;
-  void* explorerRow_ = nullptr;
+  // What few nodes have, made on first use: a page's thousands of nodes
+  // have no links and no explorer row.
+  struct TNodeExtra {
+    std::vector<TOMNode*> linksOut;
+    std::vector<TOMNode*> linksIn;
+    void* explorerRow = nullptr;
+  };
+  std::unique_ptr<TNodeExtra> extra_;
+  TNodeExtra& Extra();
+  std::uint32_t notifierHoles_ = 0;
+  // The deep state walk that last visited the node (WalkState).
+  std::uint32_t stateWalkMark_ = 0;
   bool destroying_ = false;
   bool releasing_ = false;
   bool released_ = false;
   bool removalReported_ = false;
-  TOMNodeState state_ = nsConstructing;
-  std::uint8_t kind_ = okNode;
-  TOMClassTags classTags_ = 0;
-  // The deep state walk that last visited the node (WalkState).
-  std::uint32_t stateWalkMark_ = 0;
 };
 
 // A step of the walk under way stays inline (once per node); anything else

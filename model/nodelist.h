@@ -263,7 +263,7 @@ private:
 };
 
 inline bool TOMNode::NameMayBeIndexed() const {
-  return (ownerList_ && ownerList_->NameIndexed()) || !notifiers_.empty() || linksIn_;
+  return (ownerList_ && ownerList_->NameIndexed()) || !notifiers_.empty() || (extra_ && !extra_->linksIn.empty());
 }
 
 // Kept by a node whose name comes from another node while it turns to

@@ -594,5 +594,36 @@ TEST_F(NodeTest, ACopiedNotifierTakesTheHandlerAndNotTheRegistrations) {
   EXPECT_EQ(heard, (std::vector<std::string>{"b", "b"}));
 }
 
+TEST_F(NodeTest, LinksAndTheExplorerRowComeAndGoApart) {
+  auto a = MakeNode<TItem>();
+  auto b = MakeNode<TItem>();
+  EXPECT_EQ(a->ExplorerRow(), nullptr);
+  a->SetExplorerRow(nullptr);
+  EXPECT_EQ(a->ExplorerRow(), nullptr);
+  EXPECT_FALSE(b->NameMayBeIndexed());
+  int row = 0;
+  a->SetExplorerRow(&row);
+  a->LinkTo(b.get());
+  EXPECT_EQ(a->ExplorerRow(), &row);
+  EXPECT_EQ(a->LinksOut(), (std::vector<TOMNode*>{b.get()}));
+  EXPECT_EQ(b->LinksIn(), (std::vector<TOMNode*>{a.get()}));
+  // A node that another links to may be listed under its name elsewhere.
+  EXPECT_TRUE(b->NameMayBeIndexed());
+  EXPECT_FALSE(a->NameMayBeIndexed());
+  a->Unlink(b.get());
+  EXPECT_TRUE(a->LinksOut().empty());
+  EXPECT_TRUE(b->LinksIn().empty());
+  EXPECT_FALSE(b->NameMayBeIndexed());
+  EXPECT_EQ(a->ExplorerRow(), &row);
+  b->Unlink(a.get());  // nothing to drop
+  a->SetExplorerRow(nullptr);
+  EXPECT_EQ(a->ExplorerRow(), nullptr);
+  b->LinkTo(a.get());
+  EXPECT_TRUE(a->NameMayBeIndexed());
+  b.reset();
+  EXPECT_TRUE(a->LinksIn().empty());
+  EXPECT_FALSE(a->NameMayBeIndexed());
+}
+
 }  // namespace
 }  // namespace qx
