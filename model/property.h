@@ -184,14 +184,15 @@ protected:
   void ConvertOwnFileValue(const std::function<std::string(const std::string& value)>& convert);
 
 private:
-  std::unique_ptr<TPropertyLists> lists_;
-  TOMAttrList* attributes_ = nullptr;
-  TOMPropList* subProperties_ = nullptr;
+  // The small members first: they take the room left after the value type.
   bool userDefined_ = false;
-  TOMDef* definition_ = nullptr;
   bool modified_ = false;
   bool busy_ = false;
   std::uint16_t rules_ = prUnread;
+  std::unique_ptr<TPropertyLists> lists_;
+  TOMAttrList* attributes_ = nullptr;
+  TOMPropList* subProperties_ = nullptr;
+  TOMDef* definition_ = nullptr;
   TProperty* templateSource_ = nullptr;
   // Watches the template source so that its release clears the link.
   std::unique_ptr<TOMNodeNotifier> templateNotifier_;
