@@ -184,6 +184,7 @@ private:
   void StoreThemeSource(TProperty* themeProperty);
 
   bool themeApplied_ = false;
+  bool rectFlag_ = false;
   TProperty* themeSource_ = nullptr;
   TProperty* source_ = nullptr;
   TProperty* inherited_ = nullptr;
@@ -191,7 +192,7 @@ private:
   TOMNodeNotifier themeNotifier_;
   TOMNodeNotifier sourceNotifier_;
   TOMNodeNotifier inheritedNotifier_;
-  bool rectFlag_ = false;
+  // Last: freed first, while the notifiers still hear it go.
   NodePtr<TProperty> freeSource_;
 };
 
