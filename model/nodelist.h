@@ -40,7 +40,7 @@ public:
   // Inline: every property makes two lists, a page's designer tree thousands.
   TOMNodeList(TOMNode* owner, TOMKindSet allowedKinds) : owner_(owner), allowedKinds_(allowedKinds) {}
   TOMNodeList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet allowedKinds)
-      : owner_(owner), allowedKinds_(allowedKinds), itemClass_(&itemClass) {}
+      : owner_(owner), itemClass_(&itemClass), allowedKinds_(allowedKinds) {}
   virtual ~TOMNodeList();
   TOMNodeList(const TOMNodeList&) = delete;
   TOMNodeList& operator=(const TOMNodeList&) = delete;
@@ -217,8 +217,8 @@ private:
   // while the name epoch is the one it was built in; no slots, no index.
   struct TNameIndex {
     TNameSlot* table = nullptr;
-    std::uint32_t mask = 0;
     std::uint64_t epoch = 0;
+    std::uint32_t mask = 0;
     TNameIndex() = default;
     TNameIndex(const TNameIndex&) = delete;
     TNameIndex& operator=(const TNameIndex&) = delete;
@@ -245,21 +245,23 @@ private:
   // From the thread's pool like the list itself: nearly every list holds items.
   std::vector<NodePtr<TOMNode>, TPooledAllocator<NodePtr<TOMNode>>> items_;
   TOMNode* owner_ = nullptr;
-  bool broadcastChanges_ = false;
-  TOMKindSet allowedKinds_ = 0;
   const TOMNodeClass* itemClass_ = &TOMNode::StaticClass();
+  // The members after it take the room the index leaves at its end: every
+  // property has two lists.
+  [[no_unique_address]] mutable TNameIndex index_;
   int cursor_ = 0;
-  bool ignoreCase_ = false;
   TOMNodeState listState_ = 0;
+  // Appends under way: their nodes are items, not yet in the index.
+  int appending_ = 0;
+  TOMKindSet allowedKinds_ = 0;
+  bool broadcastChanges_ = false;
+  bool ignoreCase_ = false;
   // Set while the destructor empties the list: the owner is going away and hears nothing.
   bool tearingDown_ = false;
   // An item's name is not tracked (TOMNode::NameTracked): no index until an item leaves.
   mutable bool indexOff_ = false;
   // Searches through the items, counted up to kScansToIndex.
   mutable std::uint8_t scans_ = 0;
-  // Appends under way: their nodes are items, not yet in the index.
-  int appending_ = 0;
-  mutable TNameIndex index_;
 };
 
 inline bool TOMNode::NameMayBeIndexed() const {
