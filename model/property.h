@@ -55,11 +55,12 @@ class TProperty : public TAttribute {
 
   // The two lists every property has, held in one piece (MakeLists), from
   // the thread's pool like the property.
+  // The property keeps the two pointers itself; the block answers them once.
   struct TPropertyLists {
     QX_POOLED_ALLOCATION
     virtual ~TPropertyLists() = default;
-    TOMAttrList* attributes = nullptr;
-    TOMPropList* subProperties = nullptr;
+    virtual TOMAttrList* AttributeList() = 0;
+    virtual TOMPropList* SubPropertyList() = 0;
   };
 
   TOMAttrList& Attributes() const { return *attributes_; }
@@ -205,10 +206,9 @@ std::unique_ptr<TProperty::TPropertyLists> MakeLists(TProperty* owner) {
   struct TLists final : TProperty::TPropertyLists {
     // One for every property: from the thread's pool like the nodes.
     QX_POOLED_ALLOCATION
-    explicit TLists(TProperty* o) : attrs(o, KindBit(okAttribute)), props(o, KindBit(okProperty)) {
-      attributes = &attrs;
-      subProperties = &props;
-    }
+    explicit TLists(TProperty* o) : attrs(o, KindBit(okAttribute)), props(o, KindBit(okProperty)) {}
+    TOMAttrList* AttributeList() override { return &attrs; }
+    TOMPropList* SubPropertyList() override { return &props; }
     A attrs;
     P props;
   };

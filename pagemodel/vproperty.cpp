@@ -114,10 +114,9 @@ private:
 std::unique_ptr<TProperty::TPropertyLists> MakeDesignerLists(TProperty* owner) {
   struct TLists final : TProperty::TPropertyLists {
     QX_POOLED_ALLOCATION
-    explicit TLists(TProperty* o) : attrs(o, KindBit(okAttribute)), props(o, KindBit(okProperty)) {
-      attributes = &attrs;
-      subProperties = &props;
-    }
+    explicit TLists(TProperty* o) : attrs(o, KindBit(okAttribute)), props(o, KindBit(okProperty)) {}
+    TOMAttrList* AttributeList() override { return &attrs; }
+    TOMPropList* SubPropertyList() override { return &props; }
     // The sub-properties go first.
     TVAttrList attrs;
     TVPropList props;
