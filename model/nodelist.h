@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/blockpool.h"
@@ -215,20 +216,33 @@ private:
   };
   // The table: a power of two of slots, at most half of them taken, valid
   // while the name epoch is the one it was built in; no slots, no index.
+  // One pointer in the list: the size and the epoch head the table's block.
   struct TNameIndex {
     TNameSlot* table = nullptr;
-    std::uint64_t epoch = 0;
-    std::uint32_t mask = 0;
     TNameIndex() = default;
     TNameIndex(const TNameIndex&) = delete;
     TNameIndex& operator=(const TNameIndex&) = delete;
     ~TNameIndex() {
       if (table) Free();
     }
-    // Empty slots, as many as size (a power of two).
+    // Of a table that is there.
+    std::uint32_t Mask() const { return Head()->mask; }
+    std::uint64_t Epoch() const { return Head()->epoch; }
+    void SetEpoch(std::uint64_t epoch) { Head()->epoch = epoch; }
+    // Empty slots, as many as size (a power of two); the epoch is 0.
     void Make(std::size_t size);
     void Free() noexcept;
     void Insert(std::uint32_t hash, TOMNode* node);
+    void Swap(TNameIndex& other) noexcept { std::swap(table, other.table); }
+
+  private:
+    // Takes the first slot of the block.
+    struct THead {
+      std::uint64_t epoch;
+      std::uint32_t mask;
+    };
+    static_assert(sizeof(THead) <= sizeof(TNameSlot) && alignof(THead) <= alignof(TNameSlot));
+    THead* Head() const { return reinterpret_cast<THead*>(table - 1); }
   };
   TOMNode* FindLinear(const std::string& name) const;
   TOMNode* FindIndexed(const std::string& name) const;
@@ -246,9 +260,7 @@ private:
   std::vector<NodePtr<TOMNode>, TPooledAllocator<NodePtr<TOMNode>>> items_;
   TOMNode* owner_ = nullptr;
   const TOMNodeClass* itemClass_ = &TOMNode::StaticClass();
-  // The members after it take the room the index leaves at its end: every
-  // property has two lists.
-  [[no_unique_address]] mutable TNameIndex index_;
+  mutable TNameIndex index_;
   int cursor_ = 0;
   TOMNodeState listState_ = 0;
   // Appends under way: their nodes are items, not yet in the index.
