@@ -18,15 +18,14 @@ const std::vector<TOMNode*>& NoLinks() {
   return none;
 }
 
-void AddUnique(std::unique_ptr<std::vector<TOMNode*>>& list, TOMNode* node) {
-  if (!list) list = std::make_unique<std::vector<TOMNode*>>();
-  if (std::find(list->begin(), list->end(), node) == list->end()) list->push_back(node);
+void AddUnique(std::vector<TOMNode*>& list, TOMNode* node) {
+  if (std::find(list.begin(), list.end(), node) == list.end()) list.push_back(node);
 }
 
-void RemoveFrom(std::unique_ptr<std::vector<TOMNode*>>& list, TOMNode* node) {
-  if (!list) return;
-  std::erase(*list, node);
-  if (list->empty()) list.reset();
+// A list left empty gives its buffer back, as a node without links has none.
+void RemoveFrom(std::vector<TOMNode*>& list, TOMNode* node) {
+  std::erase(list, node);
+  if (list.empty()) list = std::vector<TOMNode*>();
 }
 
 }  // namespace
@@ -128,17 +127,17 @@ void TOMNode::BeforeDestruction() noexcept {
     releaseHook_ = nullptr;
     hook->NodeReleased(this);
   }
-  if (linksIn_ || linksOut_) DropLinks();
+  if (extra_) DropLinks();
 }
 
 void TOMNode::DropLinks() noexcept {
-  while (linksIn_ && !linksIn_->empty()) {
-    TOMNode* other = linksIn_->back();
+  while (!extra_->linksIn.empty()) {
+    TOMNode* other = extra_->linksIn.back();
     other->Unlink(this);
-    RemoveFrom(linksIn_, other);  // in case the link was one-sided
+    RemoveFrom(extra_->linksIn, other);  // in case the link was one-sided
     GuardReleaseStep("link", [this, other] { other->LinkedNodeReleased(this); });
   }
-  while (linksOut_ && !linksOut_->empty()) Unlink(linksOut_->back());
+  while (!extra_->linksOut.empty()) Unlink(extra_->linksOut.back());
 }
 
 // --- names ---------------------------------------------------------------------
@@ -369,23 +368,32 @@ void TOMNode::DropNotifierSlot(std::size_t slot) {
   }
 }
 
+TOMNode::TNodeExtra& TOMNode::Extra() {
+  if (!extra_) extra_ = std::make_unique<TNodeExtra>();
+  return *extra_;
+}
+
+void TOMNode::SetExplorerRow(void* row) {
+  if (row || extra_) Extra().explorerRow = row;
+}
+
 void TOMNode::LinkTo(TOMNode* node) {
   if (!node || node == this) return;
-  AddUnique(linksOut_, node);
-  AddUnique(node->linksIn_, this);
+  AddUnique(Extra().linksOut, node);
+  AddUnique(node->Extra().linksIn, this);
 }
 
 void TOMNode::Unlink(TOMNode* node) {
   if (!node) return;
-  RemoveFrom(linksOut_, node);
-  RemoveFrom(node->linksIn_, this);
+  if (extra_) RemoveFrom(extra_->linksOut, node);
+  if (node->extra_) RemoveFrom(node->extra_->linksIn, this);
 }
 
 const std::vector<TOMNode*>& TOMNode::LinksOut() const {
-  return linksOut_ ? *linksOut_ : NoLinks();
+  return extra_ ? extra_->linksOut : NoLinks();
 }
 const std::vector<TOMNode*>& TOMNode::LinksIn() const {
-  return linksIn_ ? *linksIn_ : NoLinks();
+  return extra_ ? extra_->linksIn : NoLinks();
 }
 
 void TOMNode::LinkedNodeReleased(TOMNode*) {}

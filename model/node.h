@@ -16,10 +16,12 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "foundation/blockpool.h"
@@ -246,6 +248,101 @@ inline std::uint32_t NameHash(std::string_view name) {
 
 // --- release observer --------------------------------------------------------
 
+// What a notifier runs when its node goes: any callable taking the node, as
+// std::function would hold it, in two words. Nearly every notifier's owner
+// gives a lambda that captures its own `this`; such a small, trivially
+// copyable callable is kept in place, anything else on the heap.
+class TReleaseHandler {
+public:
+  TReleaseHandler() noexcept = default;
+  TReleaseHandler(std::nullptr_t) noexcept {}
+  template <class F>
+  requires(!std::is_same_v<std::remove_cvref_t<F>, TReleaseHandler> &&
+           !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> && std::is_invocable_v<std::decay_t<F>&, TOMNode*>)
+      TReleaseHandler(F&& fn) {
+    Store(std::forward<F>(fn));
+  }
+  TReleaseHandler(const TReleaseHandler& other) : ops_(other.ops_), store_(other.store_) {
+    if (ops_ && ops_->clone) store_.heap = ops_->clone(other.store_.heap);
+  }
+  // A handler moved from is empty.
+  TReleaseHandler(TReleaseHandler&& other) noexcept : ops_(other.ops_), store_(other.store_) { other.ops_ = nullptr; }
+  TReleaseHandler& operator=(const TReleaseHandler& other) {
+    if (this != &other) TReleaseHandler(other).Swap(*this);
+    return *this;
+  }
+  TReleaseHandler& operator=(TReleaseHandler&& other) noexcept {
+    TReleaseHandler(std::move(other)).Swap(*this);
+    return *this;
+  }
+  TReleaseHandler& operator=(std::nullptr_t) noexcept {
+    Reset();
+    return *this;
+  }
+  ~TReleaseHandler() { Reset(); }
+
+  explicit operator bool() const noexcept { return ops_ != nullptr; }
+  // An empty handler raises std::bad_function_call.
+  void operator()(TOMNode* node) const {
+    if (!ops_) throw std::bad_function_call();
+    ops_->invoke(store_, node);
+  }
+  void Swap(TReleaseHandler& other) noexcept {
+    std::swap(ops_, other.ops_);
+    std::swap(store_, other.store_);
+  }
+  // Whether the callable is kept in place (no heap block).
+  bool IsInline() const noexcept { return ops_ && !ops_->clone; }
+
+private:
+  union TStore {
+    void* heap;
+    alignas(void*) unsigned char local[sizeof(void*)];
+  };
+  // Clone and destroy are nil for a callable kept in place, which is copied bit by bit.
+  struct TOps {
+    void (*invoke)(TStore& store, TOMNode* node);
+    void* (*clone)(const void* heap);
+    void (*destroy)(void* heap) noexcept;
+  };
+  template <class D>
+  static constexpr bool kLocal =
+      sizeof(D) <= sizeof(TStore) &&
+      alignof(D) <= alignof(TStore) && std::is_trivially_copyable_v<D>&& std::is_trivially_destructible_v<D>;
+  template <class D>
+  static constexpr TOps MakeOps() {
+    if constexpr (kLocal<D>)
+      return {[](TStore& s, TOMNode* n) { (*std::launder(reinterpret_cast<D*>(s.local)))(n); }, nullptr, nullptr};
+    else
+      return {[](TStore& s, TOMNode* n) { (*static_cast<D*>(s.heap))(n); },
+              [](const void* h) -> void* { return new D(*static_cast<const D*>(h)); },
+              [](void* h) noexcept { delete static_cast<D*>(h); }};
+  }
+  template <class D>
+  static constexpr TOps kOps = MakeOps<D>();
+
+  template <class F>
+  void Store(F&& fn) {
+    using D = std::decay_t<F>;
+    // A nil function pointer makes an empty handler, as it makes an empty std::function.
+    if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D>) {
+      if (!fn) return;
+    }
+    if constexpr (kLocal<D>)
+      ::new (static_cast<void*>(store_.local)) D(std::forward<F>(fn));
+    else
+      store_.heap = new D(std::forward<F>(fn));
+    ops_ = &kOps<D>;
+  }
+  void Reset() noexcept {
+    if (ops_ && ops_->destroy) ops_->destroy(store_.heap);
+    ops_ = nullptr;
+  }
+
+  const TOps* ops_ = nullptr;
+  mutable TStore store_{};
+};
+
 // Held by whoever keeps a reference to a node; the node calls OnRelease when
 // it is released. The node does not own its notifiers.
 class TOMNodeNotifier {
@@ -258,7 +355,7 @@ public:
     return *this;
   }
 
-  std::function<void(TOMNode* node)> OnRelease;
+  TReleaseHandler OnRelease;
 
 private:
   friend class TOMNode;
@@ -266,7 +363,7 @@ private:
   // scan: how many nodes hold it and, while that is one, which node and in
   // which slot. Held by more than one node, the nodes look it up.
   TOMNode* node_ = nullptr;
-  std::size_t slot_ = 0;
+  std::uint32_t slot_ = 0;
   int registrations_ = 0;
 };
 
@@ -465,8 +562,8 @@ public:
   static void BroadcastModified(TOMNode* node);
 
   // The project explorer's row for this node; only the controller reads and writes it.
-  void* ExplorerRow() const { return explorerRow_; }
-  void SetExplorerRow(void* row) { explorerRow_ = row; }
+  void* ExplorerRow() const { return extra_ ? extra_->explorerRow : nullptr; }
+  void SetExplorerRow(void* row);
 
 protected:
   // The release sequence. Overrides do their own steps and then call this one.
@@ -493,14 +590,21 @@ private:
 
   void DropLinks() noexcept;
 
-  std::string name_;
+  void DropNotifierSlot(std::size_t slot);
+  void Unregister(TOMNodeNotifier* notifier);
+
+  // What the load and build loops read of every node comes first, in one
+  // line with the name and the owner; the small members share the words
+  // between the pointers.
+  TOMNodeState state_ = nsConstructing;
+  TOMClassTags classTags_ = 0;
+  std::uint8_t kind_ = okNode;
   bool broadcasts_ = false;
+  std::string name_;
   TOMNode* owner_ = nullptr;
   TOMNodeList* ownerList_ = nullptr;
   // The list whose NodeReleased takes this node out when it is released.
   TOMNodeList* releaseHook_ = nullptr;
-  void DropNotifierSlot(std::size_t slot);
-  void Unregister(TOMNodeNotifier* notifier);
 
   // The observers in the order they came. A removed one leaves a hole (nil)
   // rather than shifting the rest; the holes go once they outnumber the
@@ -510,19 +614,22 @@ private:
   // buffer comes from the thread's pool: most model nodes of a page are
   // watched by the designer node that shows them.
   std::vector<TOMNodeNotifier*, TPooledAllocator<TOMNodeNotifier*>> notifiers_;
-  std::size_t notifierHoles_ = 0;
-  std::unique_ptr<std::vector<TOMNode*>> linksOut_;
-  std::unique_ptr<std::vector<TOMNode*>> linksIn_;
-  void* explorerRow_ = nullptr;
+  // What few nodes have, made on first use: a page's thousands of nodes
+  // have no links and no explorer row.
+  struct TNodeExtra {
+    std::vector<TOMNode*> linksOut;
+    std::vector<TOMNode*> linksIn;
+    void* explorerRow = nullptr;
+  };
+  std::unique_ptr<TNodeExtra> extra_;
+  TNodeExtra& Extra();
+  std::uint32_t notifierHoles_ = 0;
+  // The deep state walk that last visited the node (WalkState).
+  std::uint32_t stateWalkMark_ = 0;
   bool destroying_ = false;
   bool releasing_ = false;
   bool released_ = false;
   bool removalReported_ = false;
-  TOMNodeState state_ = nsConstructing;
-  std::uint8_t kind_ = okNode;
-  TOMClassTags classTags_ = 0;
-  // The deep state walk that last visited the node (WalkState).
-  std::uint32_t stateWalkMark_ = 0;
 };
 
 // A step of the walk under way stays inline (once per node); anything else

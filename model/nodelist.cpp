@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "foundation/eventlog.h"
 #include "foundation/strutils.h"
@@ -469,7 +470,7 @@ TOMNode* TOMNodeList::FindLinear(const std::string& name) const {
 }
 
 TOMNode* TOMNodeList::FindIndexed(const std::string& name) const {
-  if (!index_.table || index_.epoch != NameEpoch()) {
+  if (!index_.table || index_.Epoch() != NameEpoch()) {
     // Lists searched once or twice are cheaper to scan than to index.
     if (indexOff_ || scans_ < kScansToIndex) {
       if (scans_ < kScansToIndex) ++scans_;
@@ -478,7 +479,7 @@ TOMNode* TOMNodeList::FindIndexed(const std::string& name) const {
     if (!BuildIndex()) return FindLinear(name);
   }
   const std::uint32_t hash = NameHash(name);
-  const std::uint32_t mask = index_.mask;
+  const std::uint32_t mask = index_.Mask();
   TOMNode* found = nullptr;
   for (std::uint32_t i = hash & mask; index_.table[i].node; i = (i + 1) & mask) {
     const TNameSlot& slot = index_.table[i];
@@ -503,13 +504,13 @@ bool TOMNodeList::BuildIndex() const {
   while (size < items_.size() * 2) size *= 2;
   index_.Make(size);
   for (const auto& item : items_) index_.Insert(NameHash(item->GetName()), item.get());
-  index_.epoch = NameEpoch();
+  index_.SetEpoch(NameEpoch());
   return true;
 }
 
 void TOMNodeList::IndexAppended(TOMNode* node) {
   // A stale index, or appends inside another's notification: built afresh when next asked.
-  if (index_.epoch != NameEpoch() || appending_ != 0) {
+  if (index_.Epoch() != NameEpoch() || appending_ != 0) {
     index_.Free();
     return;
   }
@@ -518,35 +519,37 @@ void TOMNodeList::IndexAppended(TOMNode* node) {
     indexOff_ = true;
     return;
   }
-  if (items_.size() * 2 > std::size_t(index_.mask) + 1) {
+  if (items_.size() * 2 > std::size_t(index_.Mask()) + 1) {
     // Twice the table; the hashes kept are still the names' (same epoch).
     const TNameSlot* old = index_.table;
-    const std::size_t oldSize = std::size_t(index_.mask) + 1;
+    const std::size_t oldSize = std::size_t(index_.Mask()) + 1;
     TNameIndex grown;
     grown.Make(oldSize * 2);
     for (std::size_t i = 0; i < oldSize; ++i)
       if (old[i].node) grown.Insert(old[i].hash, old[i].node);
-    std::swap(index_.table, grown.table);
-    std::swap(index_.mask, grown.mask);
+    grown.SetEpoch(index_.Epoch());
+    index_.Swap(grown);
   }
   index_.Insert(NameHash(node->GetName()), node);
 }
 
 void TOMNodeList::TNameIndex::Make(std::size_t size) {
   Free();
-  table = TPooledAllocator<TNameSlot>().allocate(size);
-  std::memset(static_cast<void*>(table), 0, size * sizeof(TNameSlot));
-  mask = static_cast<std::uint32_t>(size - 1);
+  TNameSlot* block = TPooledAllocator<TNameSlot>().allocate(size + 1);
+  std::memset(static_cast<void*>(block + 1), 0, size * sizeof(TNameSlot));
+  ::new (static_cast<void*>(block)) THead{0, static_cast<std::uint32_t>(size - 1)};
+  table = block + 1;
 }
 
 void TOMNodeList::TNameIndex::Free() noexcept {
   if (!table) return;
-  TPooledAllocator<TNameSlot>().deallocate(table, std::size_t(mask) + 1);
+  const std::size_t size = std::size_t(Mask()) + 1;
+  TPooledAllocator<TNameSlot>().deallocate(table - 1, size + 1);
   table = nullptr;
-  mask = 0;
 }
 
 void TOMNodeList::TNameIndex::Insert(std::uint32_t hash, TOMNode* node) {
+  const std::uint32_t mask = Mask();
   std::uint32_t i = hash & mask;
   while (table[i].node) i = (i + 1) & mask;
   table[i] = TNameSlot{hash, node};

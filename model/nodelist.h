@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/blockpool.h"
@@ -40,7 +41,7 @@ public:
   // Inline: every property makes two lists, a page's designer tree thousands.
   TOMNodeList(TOMNode* owner, TOMKindSet allowedKinds) : owner_(owner), allowedKinds_(allowedKinds) {}
   TOMNodeList(TOMNode* owner, const TOMNodeClass& itemClass, TOMKindSet allowedKinds)
-      : owner_(owner), allowedKinds_(allowedKinds), itemClass_(&itemClass) {}
+      : owner_(owner), itemClass_(&itemClass), allowedKinds_(allowedKinds) {}
   virtual ~TOMNodeList();
   TOMNodeList(const TOMNodeList&) = delete;
   TOMNodeList& operator=(const TOMNodeList&) = delete;
@@ -215,20 +216,33 @@ private:
   };
   // The table: a power of two of slots, at most half of them taken, valid
   // while the name epoch is the one it was built in; no slots, no index.
+  // One pointer in the list: the size and the epoch head the table's block.
   struct TNameIndex {
     TNameSlot* table = nullptr;
-    std::uint32_t mask = 0;
-    std::uint64_t epoch = 0;
     TNameIndex() = default;
     TNameIndex(const TNameIndex&) = delete;
     TNameIndex& operator=(const TNameIndex&) = delete;
     ~TNameIndex() {
       if (table) Free();
     }
-    // Empty slots, as many as size (a power of two).
+    // Of a table that is there.
+    std::uint32_t Mask() const { return Head()->mask; }
+    std::uint64_t Epoch() const { return Head()->epoch; }
+    void SetEpoch(std::uint64_t epoch) { Head()->epoch = epoch; }
+    // Empty slots, as many as size (a power of two); the epoch is 0.
     void Make(std::size_t size);
     void Free() noexcept;
     void Insert(std::uint32_t hash, TOMNode* node);
+    void Swap(TNameIndex& other) noexcept { std::swap(table, other.table); }
+
+  private:
+    // Takes the first slot of the block.
+    struct THead {
+      std::uint64_t epoch;
+      std::uint32_t mask;
+    };
+    static_assert(sizeof(THead) <= sizeof(TNameSlot) && alignof(THead) <= alignof(TNameSlot));
+    THead* Head() const { return reinterpret_cast<THead*>(table - 1); }
   };
   TOMNode* FindLinear(const std::string& name) const;
   TOMNode* FindIndexed(const std::string& name) const;
@@ -245,25 +259,25 @@ private:
   // From the thread's pool like the list itself: nearly every list holds items.
   std::vector<NodePtr<TOMNode>, TPooledAllocator<NodePtr<TOMNode>>> items_;
   TOMNode* owner_ = nullptr;
-  bool broadcastChanges_ = false;
-  TOMKindSet allowedKinds_ = 0;
   const TOMNodeClass* itemClass_ = &TOMNode::StaticClass();
+  mutable TNameIndex index_;
   int cursor_ = 0;
-  bool ignoreCase_ = false;
   TOMNodeState listState_ = 0;
+  // Appends under way: their nodes are items, not yet in the index.
+  int appending_ = 0;
+  TOMKindSet allowedKinds_ = 0;
+  bool broadcastChanges_ = false;
+  bool ignoreCase_ = false;
   // Set while the destructor empties the list: the owner is going away and hears nothing.
   bool tearingDown_ = false;
   // An item's name is not tracked (TOMNode::NameTracked): no index until an item leaves.
   mutable bool indexOff_ = false;
   // Searches through the items, counted up to kScansToIndex.
   mutable std::uint8_t scans_ = 0;
-  // Appends under way: their nodes are items, not yet in the index.
-  int appending_ = 0;
-  mutable TNameIndex index_;
 };
 
 inline bool TOMNode::NameMayBeIndexed() const {
-  return (ownerList_ && ownerList_->NameIndexed()) || !notifiers_.empty() || linksIn_;
+  return (ownerList_ && ownerList_->NameIndexed()) || !notifiers_.empty() || (extra_ && !extra_->linksIn.empty());
 }
 
 // Kept by a node whose name comes from another node while it turns to

@@ -102,8 +102,8 @@ TProperty::TProperty(TOMNode* owner) : TProperty(owner, &MakeLists<TOMAttrList, 
 TProperty::TProperty(TOMNode* owner, TListsFactory lists) : TAttribute(owner) {
   SetClassTags(kClassTags);
   lists_ = lists(this);
-  attributes_ = lists_->attributes;
-  subProperties_ = lists_->subProperties;
+  attributes_ = lists_->AttributeList();
+  subProperties_ = lists_->SubPropertyList();
   SetKind(okProperty);
 }
 

@@ -55,11 +55,12 @@ class TProperty : public TAttribute {
 
   // The two lists every property has, held in one piece (MakeLists), from
   // the thread's pool like the property.
+  // The property keeps the two pointers itself; the block answers them once.
   struct TPropertyLists {
     QX_POOLED_ALLOCATION
     virtual ~TPropertyLists() = default;
-    TOMAttrList* attributes = nullptr;
-    TOMPropList* subProperties = nullptr;
+    virtual TOMAttrList* AttributeList() = 0;
+    virtual TOMPropList* SubPropertyList() = 0;
   };
 
   TOMAttrList& Attributes() const { return *attributes_; }
@@ -184,14 +185,15 @@ protected:
   void ConvertOwnFileValue(const std::function<std::string(const std::string& value)>& convert);
 
 private:
-  std::unique_ptr<TPropertyLists> lists_;
-  TOMAttrList* attributes_ = nullptr;
-  TOMPropList* subProperties_ = nullptr;
+  // The small members first: they take the room left after the value type.
   bool userDefined_ = false;
-  TOMDef* definition_ = nullptr;
   bool modified_ = false;
   bool busy_ = false;
   std::uint16_t rules_ = prUnread;
+  std::unique_ptr<TPropertyLists> lists_;
+  TOMAttrList* attributes_ = nullptr;
+  TOMPropList* subProperties_ = nullptr;
+  TOMDef* definition_ = nullptr;
   TProperty* templateSource_ = nullptr;
   // Watches the template source so that its release clears the link.
   std::unique_ptr<TOMNodeNotifier> templateNotifier_;
@@ -204,10 +206,9 @@ std::unique_ptr<TProperty::TPropertyLists> MakeLists(TProperty* owner) {
   struct TLists final : TProperty::TPropertyLists {
     // One for every property: from the thread's pool like the nodes.
     QX_POOLED_ALLOCATION
-    explicit TLists(TProperty* o) : attrs(o, KindBit(okAttribute)), props(o, KindBit(okProperty)) {
-      attributes = &attrs;
-      subProperties = &props;
-    }
+    explicit TLists(TProperty* o) : attrs(o, KindBit(okAttribute)), props(o, KindBit(okProperty)) {}
+    TOMAttrList* AttributeList() override { return &attrs; }
+    TOMPropList* SubPropertyList() override { return &props; }
     A attrs;
     P props;
   };

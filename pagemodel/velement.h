@@ -165,13 +165,13 @@ private:
   TOMNodeState OwnState() const { return TBaseElement::GetState(); }
   void UnhookSource();
 
-  TOMNodeNotifier sourceNotifier_;
   std::uint8_t creating_ = 1;
-  TBaseElement* inherited_ = nullptr;
-  TOMNodeNotifier inheritedNotifier_;
   int ownRulesCache_ = -1;
+  TBaseElement* inherited_ = nullptr;
   TBaseElement* source_ = nullptr;
   TElementControl* control_ = nullptr;
+  TOMNodeNotifier sourceNotifier_;
+  TOMNodeNotifier inheritedNotifier_;
 };
 
 // The child elements of designer elements and designer pages.

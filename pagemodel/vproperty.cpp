@@ -114,10 +114,9 @@ private:
 std::unique_ptr<TProperty::TPropertyLists> MakeDesignerLists(TProperty* owner) {
   struct TLists final : TProperty::TPropertyLists {
     QX_POOLED_ALLOCATION
-    explicit TLists(TProperty* o) : attrs(o, KindBit(okAttribute)), props(o, KindBit(okProperty)) {
-      attributes = &attrs;
-      subProperties = &props;
-    }
+    explicit TLists(TProperty* o) : attrs(o, KindBit(okAttribute)), props(o, KindBit(okProperty)) {}
+    TOMAttrList* AttributeList() override { return &attrs; }
+    TOMPropList* SubPropertyList() override { return &props; }
     // The sub-properties go first.
     TVAttrList attrs;
     TVPropList props;
@@ -375,9 +374,16 @@ void TVAttribute::MaterializeChild(TOMNode* child, TOMNode*& modelNode) {
 TVProperty::TVProperty(TOMNode* owner) : TProperty(owner, &MakeDesignerLists) {
   SetClassTags(kClassTags);
   SetBroadcasts(true);
-  // The inherited node and the theme source watchers get their handlers when
-  // they are first registered: most properties never have either.
   sourceNotifier_.OnRelease = [this](TOMNode* node) { SourceDestroyed(node); };
+}
+
+TVProperty::TSideWatchers& TVProperty::SideWatchers() {
+  if (!sideWatchers_) {
+    sideWatchers_ = std::make_unique<TSideWatchers>();
+    sideWatchers_->theme.OnRelease = [this](TOMNode* node) { ThemeSourceDestroyed(node); };
+    sideWatchers_->inherited.OnRelease = [this](TOMNode* released) { InheritedDestroyed(released); };
+  }
+  return *sideWatchers_;
 }
 
 void TVProperty::PrefetchRelease(int step) const noexcept {
@@ -393,9 +399,9 @@ void TVProperty::PrefetchRelease(int step) const noexcept {
 TVProperty::~TVProperty() {
   SetClassTags(kClassTags);
   MarkDestroying();
-  if (themeSource_) themeSource_->RemoveNotifier(&themeNotifier_);
+  if (themeSource_) themeSource_->RemoveNotifier(ThemeNotifier());
   if (source_) source_->RemoveNotifier(&sourceNotifier_);
-  if (inherited_) inherited_->RemoveNotifier(&inheritedNotifier_);
+  if (inherited_) inherited_->RemoveNotifier(InheritedNotifier());
   if (themeSource_) StoreThemeSource(nullptr);
   source_ = inherited_ = nullptr;
   freeSource_.reset();
@@ -512,13 +518,9 @@ void TVProperty::SourceDestroyed(TOMNode* node) {
 void TVProperty::SetInheritedNode(TProperty* node) {
   if (node == inherited_ || node == this) return;
   TProperty* former = inherited_;
-  if (former) former->RemoveNotifier(&inheritedNotifier_);
+  if (former) former->RemoveNotifier(InheritedNotifier());
   inherited_ = node;
-  if (node) {
-    if (!inheritedNotifier_.OnRelease)
-      inheritedNotifier_.OnRelease = [this](TOMNode* released) { InheritedDestroyed(released); };
-    node->AddNotifier(&inheritedNotifier_);
-  }
+  if (node) node->AddNotifier(&SideWatchers().inherited);
   DropFreeSource(former);
 }
 
@@ -537,12 +539,11 @@ bool TVProperty::InheritedUsable() const {
 
 void TVProperty::SetThemeSource(TProperty* themeProperty) {
   if (themeProperty == themeSource_ || themeProperty == this) return;
-  if (themeSource_) themeSource_->RemoveNotifier(&themeNotifier_);
+  if (themeSource_) themeSource_->RemoveNotifier(ThemeNotifier());
   StoreThemeSource(themeProperty);
   themeApplied_ = themeProperty && IsThemeBindable();
   if (!IsGoingAway() && themeSource_ && !themeSource_->IsGoingAway()) {
-    if (!themeNotifier_.OnRelease) themeNotifier_.OnRelease = [this](TOMNode* node) { ThemeSourceDestroyed(node); };
-    themeSource_->AddNotifier(&themeNotifier_);
+    themeSource_->AddNotifier(&SideWatchers().theme);
     return;
   }
   if (!themeSource_) {

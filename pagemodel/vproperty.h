@@ -184,14 +184,26 @@ private:
   void StoreThemeSource(TProperty* themeProperty);
 
   bool themeApplied_ = false;
+  bool rectFlag_ = false;
   TProperty* themeSource_ = nullptr;
   TProperty* source_ = nullptr;
   TProperty* inherited_ = nullptr;
   mutable TBaseElement* designerElement_ = nullptr;
-  TOMNodeNotifier themeNotifier_;
+  // The watchers of the theme source and the inherited node, made when the
+  // first of them is registered: most properties never have either.
+  struct TSideWatchers final {
+    QX_POOLED_ALLOCATION
+    TOMNodeNotifier theme;
+    TOMNodeNotifier inherited;
+  };
+  TSideWatchers& SideWatchers();
+  // Nil while there are none; a node has nothing to remove then.
+  TOMNodeNotifier* ThemeNotifier() { return sideWatchers_ ? &sideWatchers_->theme : nullptr; }
+  TOMNodeNotifier* InheritedNotifier() { return sideWatchers_ ? &sideWatchers_->inherited : nullptr; }
+
   TOMNodeNotifier sourceNotifier_;
-  TOMNodeNotifier inheritedNotifier_;
-  bool rectFlag_ = false;
+  std::unique_ptr<TSideWatchers> sideWatchers_;
+  // Last: freed first, while the notifiers still hear it go.
   NodePtr<TProperty> freeSource_;
 };
 

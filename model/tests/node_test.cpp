@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "foundation/eventlog.h"
 #include "model/tests/testnodes.h"
@@ -472,6 +474,155 @@ TEST_F(NodeTest, ANotifierHeldByTwoNodesLeavesEachOnItsOwn) {
   EXPECT_TRUE(c->HasNotifier(&shared));
   TOMNode::Free(c);
   EXPECT_EQ(heard, (std::vector<std::string>{"b", "c"}));
+}
+
+// --- the release handler ---------------------------------------------------------
+
+TEST(ReleaseHandlerTest, EveryKindOfCallableRunsAndIsKeptWhereItFits) {
+  TItem node;
+  node.SetNameRaw("n");
+  std::vector<std::string> heard;
+  struct Case {
+    const char* what;
+    TReleaseHandler handler;
+    bool inlineKept;
+  };
+  static std::vector<std::string>* plainHeard = nullptr;
+  plainHeard = &heard;
+  void (*plain)(TOMNode*) = [](TOMNode* n) { plainHeard->push_back("plain " + n->GetName()); };
+  const std::string tag = "string";
+  std::vector<std::string>* out = &heard;
+  Case cases[] = {
+      {"one pointer", [out](TOMNode* n) { out->push_back("pointer " + n->GetName()); }, true},
+      {"captureless", [](TOMNode* n) { plainHeard->push_back("none " + n->GetName()); }, true},
+      {"function pointer", plain, true},
+      {"two pointers", [out, &tag](TOMNode* n) { out->push_back("two " + tag + " " + n->GetName()); }, false},
+      {"a string", [out, tag](TOMNode* n) { out->push_back("copy " + tag + " " + n->GetName()); }, false},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.handler);
+    EXPECT_EQ(c.handler.IsInline(), c.inlineKept);
+    heard.clear();
+    c.handler(&node);
+    // A copy runs the same callable and outlives the original.
+    TReleaseHandler copy = c.handler;
+    c.handler = nullptr;
+    EXPECT_FALSE(c.handler);
+    copy(&node);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], heard[1]);
+    EXPECT_EQ(heard[0].substr(heard[0].size() - 2), " n");
+  }
+}
+
+TEST(ReleaseHandlerTest, AnEmptyHandlerSaysSoAndRaisesWhenCalled) {
+  TReleaseHandler none;
+  void (*nil)(TOMNode*) = nullptr;
+  TReleaseHandler fromNil = nil;
+  TReleaseHandler fromNullptr = nullptr;
+  for (const TReleaseHandler* h : {&none, &fromNil, &fromNullptr}) {
+    EXPECT_FALSE(*h);
+    EXPECT_FALSE(h->IsInline());
+    EXPECT_THROW((*h)(nullptr), std::bad_function_call);
+  }
+  TReleaseHandler copy = fromNil;
+  EXPECT_FALSE(copy);
+}
+
+TEST(ReleaseHandlerTest, CopiesMovesAndResetsOwnTheCallableAsStdFunctionDoes) {
+  auto counter = std::make_shared<int>(0);
+  {
+    // Mutable state: each copy counts on its own, as copies of a std::function do.
+    TReleaseHandler a = [counter, calls = 0](TOMNode*) mutable { *counter = ++calls; };
+    EXPECT_FALSE(a.IsInline());
+    EXPECT_EQ(counter.use_count(), 2);
+    a(nullptr);
+    a(nullptr);
+    EXPECT_EQ(*counter, 2);
+    TReleaseHandler b = a;
+    EXPECT_EQ(counter.use_count(), 3);
+    b(nullptr);
+    EXPECT_EQ(*counter, 3);
+    a(nullptr);
+    EXPECT_EQ(*counter, 3);  // a went on from its own 2
+    TReleaseHandler c = std::move(a);
+    EXPECT_FALSE(a);  // NOLINT(bugprone-use-after-move): a moved handler is empty
+    EXPECT_EQ(counter.use_count(), 3);
+    c = b;  // the one c held goes
+    EXPECT_EQ(counter.use_count(), 3);
+    TReleaseHandler& self = c;
+    c = self;  // keeps what it holds
+    c(nullptr);
+    EXPECT_EQ(*counter, 4);
+    b = nullptr;
+    EXPECT_EQ(counter.use_count(), 2);
+    int small = 0;
+    c = [&small](TOMNode*) { ++small; };
+    EXPECT_TRUE(c.IsInline());
+    EXPECT_EQ(counter.use_count(), 1);
+    c(nullptr);
+    EXPECT_EQ(small, 1);
+    c = [counter](TOMNode*) { ++*counter; };
+  }
+  // Every heap callable went with its handler.
+  EXPECT_EQ(counter.use_count(), 1);
+}
+
+TEST_F(NodeTest, ACopiedNotifierTakesTheHandlerAndNotTheRegistrations) {
+  auto box = MakeNode<TBox>();
+  TOMNode* a = box->items.AddNew("a");
+  TOMNode* b = box->items.AddNew("b");
+  std::vector<std::string> heard;
+  TOMNodeNotifier original;
+  original.OnRelease = [&heard](TOMNode* n) { heard.push_back(n->GetName()); };
+  a->AddNotifier(&original);
+  TOMNodeNotifier copy(original);
+  TOMNodeNotifier assigned;
+  b->AddNotifier(&assigned);
+  assigned = original;  // keeps its own registration, takes the handler
+  EXPECT_TRUE(a->HasNotifier(&original));
+  EXPECT_FALSE(a->HasNotifier(&copy));
+  EXPECT_FALSE(a->HasNotifier(&assigned));
+  EXPECT_TRUE(b->HasNotifier(&assigned));
+  EXPECT_EQ(a->NotifierCount(), 1u);
+  b->AddNotifier(&copy);
+  TOMNode::Free(b);
+  EXPECT_EQ(heard, (std::vector<std::string>{"b", "b"}));
+  original.OnRelease = nullptr;  // the copies keep theirs
+  TOMNode::Free(a);
+  EXPECT_EQ(heard, (std::vector<std::string>{"b", "b"}));
+}
+
+TEST_F(NodeTest, LinksAndTheExplorerRowComeAndGoApart) {
+  auto a = MakeNode<TItem>();
+  auto b = MakeNode<TItem>();
+  EXPECT_EQ(a->ExplorerRow(), nullptr);
+  a->SetExplorerRow(nullptr);
+  EXPECT_EQ(a->ExplorerRow(), nullptr);
+  EXPECT_FALSE(b->NameMayBeIndexed());
+  int row = 0;
+  a->SetExplorerRow(&row);
+  a->LinkTo(b.get());
+  EXPECT_EQ(a->ExplorerRow(), &row);
+  EXPECT_EQ(a->LinksOut(), (std::vector<TOMNode*>{b.get()}));
+  EXPECT_EQ(b->LinksIn(), (std::vector<TOMNode*>{a.get()}));
+  // A node that another links to may be listed under its name elsewhere.
+  EXPECT_TRUE(b->NameMayBeIndexed());
+  EXPECT_FALSE(a->NameMayBeIndexed());
+  a->Unlink(b.get());
+  EXPECT_TRUE(a->LinksOut().empty());
+  EXPECT_TRUE(b->LinksIn().empty());
+  EXPECT_FALSE(b->NameMayBeIndexed());
+  EXPECT_EQ(a->ExplorerRow(), &row);
+  b->Unlink(a.get());  // nothing to drop
+  a->SetExplorerRow(nullptr);
+  EXPECT_EQ(a->ExplorerRow(), nullptr);
+  b->LinkTo(a.get());
+  EXPECT_TRUE(a->NameMayBeIndexed());
+  b.reset();
+  EXPECT_TRUE(a->LinksIn().empty());
+  EXPECT_FALSE(a->NameMayBeIndexed());
 }
 
 }  // namespace

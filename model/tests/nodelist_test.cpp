@@ -338,6 +338,30 @@ TEST_F(NodeListTest, ALongListFilledAndClearedUnheardFindsWhatAScanFinds) {
   EXPECT_EQ(list.FindByName("n0"), nullptr);
 }
 
+// The index grows with the appends that follow its making, past the size
+// of the blocks the pool keeps; every table it grows to answers as a scan.
+TEST_F(NodeListTest, AnIndexGrownByAppendsFindsWhatAScanFinds) {
+  TOMNodeList list(box.get(), TItem::StaticClass(), 0);
+  std::vector<TOMNode*> items;
+  for (int i = 0; i < TOMNodeList::kIndexFrom; ++i) items.push_back(list.AddNew("n" + std::to_string(i)));
+  for (int round = 0; round <= TOMNodeList::kScansToIndex; ++round) EXPECT_EQ(list.FindByName("none"), nullptr);
+  ASSERT_TRUE(list.NameIndexed());
+  for (int i = TOMNodeList::kIndexFrom; i < 200; ++i) {
+    items.push_back(list.AddNew("n" + std::to_string(i)));
+    ASSERT_TRUE(list.NameIndexed()) << i;
+    if ((i & (i - 1)) == 0 || i == 199) {  // around each doubling
+      for (int k = 0; k <= i + 1; ++k) {
+        const std::string name = "n" + std::to_string(k);
+        EXPECT_EQ(list.FindByName(name), ScanByName(list, name)) << i << ": " << name;
+      }
+    }
+  }
+  items[150]->SetName("renamed");
+  EXPECT_EQ(list.FindByName("renamed"), items[150]);
+  EXPECT_EQ(list.FindByName("n150"), nullptr);
+  EXPECT_EQ(list.FindByName("n151"), items[151]);
+}
+
 // Answers a load bit it does not hold, as a designer node answers its source's.
 class TBorrowedState : public TItem {
   QX_OM_NODE_CLASS(TBorrowedState)

@@ -22,8 +22,11 @@ TEST(NodeMemoryTest, ANewPropertyTakesTheMemoryOfOneJustFreed) {
   const void* subProperties = &first->SubProperties();
   const TBlockPool& pool = blockpool_detail::t_pool;
   const std::size_t kept = pool.KeptBlocks(sizeof(TProperty));
+  // The block of the two lists may be of the property's size class too.
+  const std::size_t listsBytes = sizeof(TProperty::TPropertyLists) + sizeof(TOMAttrList) + sizeof(TOMPropList);
+  const std::size_t freed = TBlockPool::BlockSize(listsBytes) == TBlockPool::BlockSize(sizeof(TProperty)) ? 2 : 1;
   first.reset();
-  EXPECT_EQ(pool.KeptBlocks(sizeof(TProperty)), kept + 1);
+  EXPECT_EQ(pool.KeptBlocks(sizeof(TProperty)), kept + freed);
 
   auto second = MakeNode<TProperty>();
   EXPECT_EQ(pool.KeptBlocks(sizeof(TProperty)), kept);

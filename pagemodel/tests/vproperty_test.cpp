@@ -376,6 +376,41 @@ TEST_F(VPropertyTest, BoundThemeSourcesAreCountedUntilTheyGo) {
   EXPECT_EQ(TVProperty::BoundThemeSources(), before);
 }
 
+// The watchers of the inherited node and the theme source are made when the
+// first of them is needed; each lets its node go on its own.
+TEST_F(VPropertyTest, TheInheritedNodeAndTheThemeSourceAreLetGoWhenTheyAreFreed) {
+  TVProperty* color = designer->Prop("color");
+  NodePtr<TProperty> first = MakeNode<TProperty>();
+  NodePtr<TProperty> second = MakeNode<TProperty>();
+  NodePtr<TProperty> theme = MakeNode<TProperty>();
+  NodePtr<TProperty> third = MakeNode<TProperty>();
+  color->SetInheritedNode(first.get());
+  EXPECT_EQ(first->NotifierCount(), 1u);
+  color->SetThemeSource(theme.get());
+  EXPECT_EQ(theme->NotifierCount(), 1u);
+  color->SetInheritedNode(second.get());
+  EXPECT_EQ(first->NotifierCount(), 0u);
+  EXPECT_EQ(second->NotifierCount(), 1u);
+  first.reset();
+  EXPECT_EQ(color->GetInherited(), second.get());
+  second.reset();
+  EXPECT_EQ(color->GetInherited(), nullptr);
+  EXPECT_EQ(color->GetThemeSource(), theme.get());
+  theme.reset();
+  EXPECT_EQ(color->GetThemeSource(), nullptr);
+  color->SetInheritedNode(third.get());
+  EXPECT_EQ(color->GetInherited(), third.get());
+  TOMNode::Free(color);  // lets go of its inherited node too
+  EXPECT_EQ(third->NotifierCount(), 0u);
+  // One that never had either lets go of its source alone.
+  TVProperty* visible = designer->Prop("visible");
+  TProperty* source = visible->GetSource();
+  ASSERT_NE(source, nullptr);
+  const std::size_t watched = source->NotifierCount();
+  TOMNode::Free(visible);
+  EXPECT_EQ(source->NotifierCount(), watched - 1);
+}
+
 TEST_F(VPropertyTest, AFreedOwnPropertyHandsOverToTheInheritedOne) {
   TVProperty* color = designer->Prop("color");
   color->SetValue("blue");
