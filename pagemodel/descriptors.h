@@ -296,9 +296,10 @@ inline TProperty* PropertyListItem(const TOMPropList& list, int index) {
 
 // Walks over every property of a page meet nodes that have left the core's
 // caches since the page was built. Called before the visit of the list's item
-// Index: the lines of the items two ahead are asked for, and what the next
-// item points to (its lists, the node that stores its value), so that the
-// misses overlap instead of coming one after another. Reads nothing it asks for.
+// Index: the lines of the item four places ahead are asked for, and what the
+// item two places ahead points to (its lists, the node that stores its value),
+// so that the misses overlap instead of coming one after another. Nothing is
+// read of what is asked for.
 void PrefetchPropertyTargets(const TOMNode* node) noexcept;
 inline void PrefetchPropertyLines(const TOMNode* node) noexcept {
   // The node's lines up to its lists and its source's link.
