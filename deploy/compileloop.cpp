@@ -210,7 +210,10 @@ void DetectDynamicProperty(TProperty* property) {
       g_dynamic = true;
   }
   TOMPropList& subs = property->SubProperties();
-  for (int i = 0; i < subs.Count() && !g_dynamic; ++i) DetectDynamicProperty(PropertyListItem(subs, i));
+  for (int i = 0; i < subs.Count() && !g_dynamic; ++i) {
+    PrefetchWalkAhead(subs, i);
+    DetectDynamicProperty(PropertyListItem(subs, i));
+  }
 }
 
 void DetectDynamicElement(TBaseElement* element) {
@@ -223,7 +226,10 @@ void DetectDynamicElement(TBaseElement* element) {
   TElementList& children = element->Children();
   for (int i = 0; i < children.Count(); ++i) DetectDynamicElement(children.GetElement(i));
   TOMPropList& props = element->SubProperties();
-  for (int i = 0; i < props.Count() && !g_dynamic; ++i) DetectDynamicProperty(PropertyListItem(props, i));
+  for (int i = 0; i < props.Count() && !g_dynamic; ++i) {
+    PrefetchWalkAhead(props, i);
+    DetectDynamicProperty(PropertyListItem(props, i));
+  }
 }
 
 void DetectDynamicPage(TEPage* page) {

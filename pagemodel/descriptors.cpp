@@ -880,6 +880,19 @@ const std::string* PropertyValueText(const TProperty* prop) {
   return prop && typeid(*prop) == typeid(TProperty) ? &prop->StoredValue() : nullptr;
 }
 
+void PrefetchPropertyTargets(const TOMNode* node) noexcept {
+  const TProperty* prop = NodeCast<TProperty>(node);
+  if (!prop) return;
+  __builtin_prefetch(&prop->Attributes());
+  __builtin_prefetch(&prop->SubProperties());
+  if (!prop->HasClassTags(TVProperty::kClassTags)) return;
+  const auto* designer = static_cast<const TVProperty*>(prop);
+  const TProperty* stored = designer->IsThemeApplied() ? designer->GetThemeSource() : designer->GetSource();
+  if (!stored) return;
+  const char* p = reinterpret_cast<const char*>(stored);
+  for (int at = 0; at < 256; at += 64) __builtin_prefetch(p + at);
+}
+
 TOMPropList* descriptor_walk::ElementProperties(TBaseElement* element) {
   return element ? &element->SubProperties() : nullptr;
 }

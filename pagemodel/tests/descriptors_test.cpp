@@ -430,6 +430,33 @@ TEST_F(DescriptorsTest, TheModelWalkAndTheValueGetterAnswerWhatTheNodesAnswer) {
   ForEachElementProperty(nullptr, [](TProperty*) { ADD_FAILURE(); });
 }
 
+// The walk asks for the lines of items some places ahead of their visit; lists
+// longer than that, and lists that a visit shortens or lengthens, are still met
+// as the index steps through them, each item once, none past the list's end.
+TEST_F(DescriptorsTest, TheWalkMeetsLongListsAsTheyStandAtEachStep) {
+  for (int i = 0; i < 12; ++i) {
+    TProperty* p = AddProp(panel, "p" + std::to_string(i), 1, "v");
+    for (int k = 0; k < i % 4; ++k) AddProp(p, "s" + std::to_string(k), 1, "w");
+  }
+  TOMPropList& list = panel->SubProperties();
+  std::vector<std::string> walked;
+  ForEachElementProperty(panel, [&](TProperty* p) {
+    walked.push_back(p->GetDottedName());
+    // Visiting p2 frees the last four items, visiting p5 adds one behind them.
+    if (p->GetName() == "p2")
+      for (int k = 0; k < 4; ++k) list.Delete(list.Count() - 1);
+    if (p->GetName() == "p5") AddProp(panel, "late", 1, "x");
+  });
+  std::vector<std::string> expected;
+  for (int i = 0; i < 8; ++i) {
+    expected.push_back("p" + std::to_string(i));
+    for (int k = 0; k < i % 4; ++k) expected.push_back("p" + std::to_string(i) + ".s" + std::to_string(k));
+  }
+  expected.push_back("late");
+  ASSERT_EQ(walked.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(walked[i], expected[i]) << i;
+}
+
 // The type alone answers what the value getter answers, and settles an unset
 // type the same way, whether it is asked first or second.
 TEST_F(DescriptorsTest, TheTypeGetterAnswersAndSettlesAsTheValueGetter) {
