@@ -14,6 +14,7 @@
 // every block made and freed.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -41,8 +42,13 @@ public:
     if (size - 1 < kMaxBlock) {
       const std::size_t c = ClassOf(size);
       if (TFreeBlock* block = free_[c]) {
-        free_[c] = block->next;
+        TFreeBlock* next = block->next;
+        free_[c] = next;
         keptBytes_ -= (c + 1) * kGranule;
+        // A kept block has mostly left the caches by the time it is wanted
+        // again, and the object made in it writes all of it: the next one of
+        // the size is asked for now, while this one is being filled.
+        if (next) PrefetchBlock(next, (c + 1) * kGranule);
         return block;
       }
     }
@@ -79,6 +85,14 @@ private:
     TFreeBlock* next;
   };
   static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+  // Hints only, for writing: the lines of a block, up to kPrefetchBytes.
+  static constexpr std::size_t kPrefetchBytes = 512;
+  static void PrefetchBlock(const void* block, std::size_t bytes) noexcept {
+    const auto first = reinterpret_cast<std::uintptr_t>(block) & ~std::uintptr_t(63);
+    const std::uintptr_t last =
+        reinterpret_cast<std::uintptr_t>(block) + (bytes < kPrefetchBytes ? bytes : kPrefetchBytes);
+    for (std::uintptr_t at = first; at < last; at += 64) __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+  }
 
   TFreeBlock* free_[kSizeClasses] = {};
   std::size_t keptBytes_ = 0;

@@ -49,9 +49,8 @@ bool TOMNode::NameTracked() const {
   return cls.nameTracked && cls.type == &typeid(*this);
 }
 
-TOMNode::TOMNode(TOMNode* owner) {
-  SetOwner(owner);
-}
+// As SetOwner, whose OwnerChanged is the empty one of this class while the node is made.
+TOMNode::TOMNode(TOMNode* owner) : owner_(owner) {}
 
 TOMNode::~TOMNode() {
   // A node deleted without Free still leaves its list and tells its
@@ -307,7 +306,16 @@ void TOMNode::SetOwner(TOMNode* owner) {
 }
 
 void TOMNode::AddNotifier(TOMNodeNotifier* notifier) {
-  if (!notifier || HasNotifier(notifier)) return;
+  if (!notifier) return;
+  // Mostly a notifier that no node holds yet: there is nobody to look for.
+  if (notifier->registrations_ == 0) {
+    notifiers_.push_back(notifier);
+    notifier->registrations_ = 1;
+    notifier->node_ = this;
+    notifier->slot_ = notifiers_.size() - 1;
+    return;
+  }
+  if (HasNotifier(notifier)) return;
   notifiers_.push_back(notifier);
   if (notifier->registrations_++ == 0) {
     notifier->node_ = this;

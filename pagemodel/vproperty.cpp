@@ -7,6 +7,7 @@
 #include "foundation/format.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/strutils.h"
+#include "foundation/vocabulary.h"
 #include "model/element.h"
 #include "model/libcash.h"
 #include "model/notify.h"
@@ -73,6 +74,47 @@ std::uint16_t InheritedRulesOf(std::uint16_t word) {
   if ((word & (prHidden | prNotHidden | prEffHidden | prEffVisible)) == 0) word |= prEffVisible;
   if ((word & (prReadOnly | prNotReadOnly | prEffReadOnly | prEffWritable)) == 0) word |= prEffWritable;
   return word;
+}
+
+constexpr std::uint16_t kHiddenPair = prHidden | prNotHidden;
+constexpr std::uint16_t kReadOnlyPair = prReadOnly | prNotReadOnly;
+
+// The flags of a rules text; a page's properties mostly hold the same few.
+std::uint16_t ParsedRules(const std::string& text) {
+  // The empty text has no flags.
+  thread_local std::string lastText;
+  thread_local std::uint16_t lastFlags = 0;
+  if (text != lastText) {
+    lastFlags = ParsePropertyFlags(text);
+    lastText = text;
+  }
+  return lastFlags;
+}
+
+// ReparseRules of a property whose owner's rules are settled (see TFill):
+// reading them up the owners answers the owner's word and changes nothing, so
+// the word the property inherits is Inherited each time the steps ask for it.
+// The same steps (ParseRules, then SetRules of the effective word) otherwise.
+void ReparseRulesUnder(TProperty& property, std::uint16_t inherited) {
+  // ComputeEffectiveRules(0, true).
+  const auto effective = [&property, inherited] {
+    const std::uint16_t word = property.RulesRaw();
+    const bool bothExplicit = (word & kHiddenPair) && (word & kReadOnlyPair);
+    return property.ComputeEffectiveRules(bothExplicit ? 0 : inherited, false);
+  };
+  // SetRules.
+  const auto setRules = [&property, &effective](std::uint16_t word) {
+    word = NormalizeRules(word);
+    if (word == property.RulesRaw()) return;
+    property.SetRulesRaw(word);
+    property.SetRulesRaw(NormalizeRules(effective()));
+    property.PushRules(property.RulesRaw());
+  };
+  property.SetRulesRaw((property.RulesRaw() & ~kEffectiveRules) | prUnread);
+  static const std::string kRulesAttr = "rules";
+  if (property.FindAttributeInherited(kRulesAttr)) setRules(ParsedRules(property.GetAttr(kRulesAttr)) & ~prUnread);
+  property.SetRulesRaw(property.RulesRaw() & ~prUnread);
+  setRules(effective());
 }
 
 // A plain look at a few attributes.
@@ -491,7 +533,12 @@ void TVProperty::TakeFirstSource(TProperty* modelProperty) {
   TOMDef* def = source_->GetDefinition();
   if (!def) def = LookUpDefinition(GetDesignerElement(), this);
   if (def) SetDefinitionRaw(def);
-  if (!settled) ReparseRules();
+  if (settled) return;
+  // Its owner's rules are settled, as they were for its owner change.
+  if (auto* owner = NodeCast<TProperty>(GetOwner()))
+    ReparseRulesUnder(*this, InheritedRulesOf(owner->RulesRaw()));
+  else
+    ReparseRules();
 }
 
 void TVProperty::SourceDestroyed(TOMNode* node) {
@@ -1071,7 +1118,8 @@ TVProperty* TVPropList::AddLinkedUnheard(TProperty* source, TFill& fill) {
       fill.elementKnown = true;
     }
     raw->SetDesignerElement(fill.element);
-    BroadcastListEvent(evNodeAdded, raw->GetOwner(), raw);
+    // Without a link to hear it the broadcast ends before it starts.
+    if (notify_detail::g_liveLinks != 0) BroadcastListEvent(evNodeAdded, raw->GetOwner(), raw);
   }
   raw->TakeFirstSource(source);
   return raw;

@@ -34,6 +34,27 @@ TEST(BlockPool, AFreedBlockServesTheNextRequestOfItsSize) {
   EXPECT_EQ(pool.KeptBlocks(40), 0u);
 }
 
+// A pop asks for the next kept block of its class ahead: in every class, from
+// one line to more than the lines asked for, the kept blocks still come back
+// last freed first and whole.
+TEST(BlockPool, KeptBlocksOfEveryClassComeBackLastFreedFirst) {
+  for (const std::size_t size :
+       {std::size_t(1), std::size_t(16), std::size_t(100), std::size_t(480), std::size_t(700), TBlockPool::kMaxBlock}) {
+    TBlockPool pool(kNoBound);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 5; ++i) blocks.push_back(pool.Allocate(size));
+    for (void* block : blocks) pool.Release(block, size);
+    for (int i = 4; i >= 0; --i) {
+      void* served = pool.Allocate(size);
+      EXPECT_EQ(served, blocks[static_cast<std::size_t>(i)]) << size << " " << i;
+      std::memset(served, 0x5a, size);
+    }
+    EXPECT_EQ(pool.KeptBytes(), 0u) << size;
+    for (void* block : blocks) pool.Release(block, size);
+    pool.Trim();
+  }
+}
+
 // Every request of a class gets the whole block, whichever request of the
 // class made it: a block made for 33 bytes, handed to a request of 48, must
 // hold 48 (the sanitizers report it otherwise).
