@@ -13,12 +13,26 @@
 // Sanitizer builds leave the class operators out, so that the sanitizers see
 // every block made and freed.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
 
 namespace qx {
+
+// Hints for memory about to be read or written: the cache lines of a block,
+// from the line it starts in. Nothing is read.
+inline void PrefetchLinesForRead(const void* block, std::size_t bytes) noexcept {
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  for (std::uintptr_t at = start & ~std::uintptr_t(63); at < start + bytes; at += 64)
+    __builtin_prefetch(reinterpret_cast<const void*>(at), 0);
+}
+inline void PrefetchLinesForWrite(const void* block, std::size_t bytes) noexcept {
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  for (std::uintptr_t at = start & ~std::uintptr_t(63); at < start + bytes; at += 64)
+    __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+}
 
 class TBlockPool {
 public:
@@ -48,7 +62,7 @@ public:
         // A kept block has mostly left the caches by the time it is wanted
         // again, and the object made in it writes all of it: the next one of
         // the size is asked for now, while this one is being filled.
-        if (next) PrefetchBlock(next, (c + 1) * kGranule);
+        if (next) PrefetchLinesForWrite(next, std::min((c + 1) * kGranule, kPrefetchBytes));
         return block;
       }
     }
@@ -85,14 +99,8 @@ private:
     TFreeBlock* next;
   };
   static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
-  // Hints only, for writing: the lines of a block, up to kPrefetchBytes.
+  // How much of a kept block is asked for ahead of its use.
   static constexpr std::size_t kPrefetchBytes = 512;
-  static void PrefetchBlock(const void* block, std::size_t bytes) noexcept {
-    const auto first = reinterpret_cast<std::uintptr_t>(block) & ~std::uintptr_t(63);
-    const std::uintptr_t last =
-        reinterpret_cast<std::uintptr_t>(block) + (bytes < kPrefetchBytes ? bytes : kPrefetchBytes);
-    for (std::uintptr_t at = first; at < last; at += 64) __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
-  }
 
   TFreeBlock* free_[kSizeClasses] = {};
   std::size_t keptBytes_ = 0;

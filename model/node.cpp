@@ -306,16 +306,8 @@ void TOMNode::SetOwner(TOMNode* owner) {
 }
 
 void TOMNode::AddNotifier(TOMNodeNotifier* notifier) {
-  if (!notifier) return;
   // Mostly a notifier that no node holds yet: there is nobody to look for.
-  if (notifier->registrations_ == 0) {
-    notifiers_.push_back(notifier);
-    notifier->registrations_ = 1;
-    notifier->node_ = this;
-    notifier->slot_ = notifiers_.size() - 1;
-    return;
-  }
-  if (HasNotifier(notifier)) return;
+  if (!notifier || (notifier->registrations_ != 0 && HasNotifier(notifier))) return;
   notifiers_.push_back(notifier);
   if (notifier->registrations_++ == 0) {
     notifier->node_ = this;

@@ -392,10 +392,7 @@ public:
   // for the blocks the node points to, step 1 for what those point to (each
   // step a while after the one before). Hints only: nothing is changed.
   static constexpr std::size_t kPrefetchBytes = 512;
-  static void PrefetchLines(const void* block, std::size_t bytes) noexcept {
-    const char* p = static_cast<const char*>(block);
-    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at, 1);
-  }
+  static void PrefetchLines(const void* block, std::size_t bytes) noexcept { PrefetchLinesForWrite(block, bytes); }
   virtual void PrefetchRelease(int step) const noexcept;
   // The line of the observer slot, ahead of its removal.
   void PrefetchNotifierSlot(const TOMNodeNotifier& notifier) const noexcept {

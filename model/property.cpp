@@ -16,8 +16,6 @@ namespace {
 
 TPropertyPathResolver g_pathResolver;
 
-constexpr std::uint16_t kHiddenPair = prHidden | prNotHidden;
-constexpr std::uint16_t kReadOnlyPair = prReadOnly | prNotReadOnly;
 constexpr std::uint16_t kEffHidden = prEffHidden | prEffVisible;
 constexpr std::uint16_t kEffReadOnly = prEffReadOnly | prEffWritable;
 constexpr std::uint16_t kEffective = kEffHidden | kEffReadOnly;

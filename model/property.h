@@ -36,6 +36,9 @@ enum : std::uint16_t {
   prMultipleInstance = 0x400,
 };
 
+// The explicit pairs of a rules word.
+inline constexpr std::uint16_t kHiddenPair = prHidden | prNotHidden;
+inline constexpr std::uint16_t kReadOnlyPair = prReadOnly | prNotReadOnly;
 // Drops the plain word of a pair that also holds its negation.
 std::uint16_t NormalizeRules(std::uint16_t word);
 

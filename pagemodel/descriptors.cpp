@@ -889,8 +889,7 @@ void PrefetchPropertyTargets(const TOMNode* node) noexcept {
   const auto* designer = static_cast<const TVProperty*>(prop);
   const TProperty* stored = designer->IsThemeApplied() ? designer->GetThemeSource() : designer->GetSource();
   if (!stored) return;
-  const char* p = reinterpret_cast<const char*>(stored);
-  for (int at = 0; at < 256; at += 64) __builtin_prefetch(p + at);
+  PrefetchLinesForRead(stored, 256);
 }
 
 TOMPropList* descriptor_walk::ElementProperties(TBaseElement* element) {

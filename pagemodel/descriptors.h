@@ -303,8 +303,7 @@ inline TProperty* PropertyListItem(const TOMPropList& list, int index) {
 void PrefetchPropertyTargets(const TOMNode* node) noexcept;
 inline void PrefetchPropertyLines(const TOMNode* node) noexcept {
   // The node's lines up to its lists and its source's link.
-  const char* p = reinterpret_cast<const char*>(node);
-  for (int at = 0; at < 320; at += 64) __builtin_prefetch(p + at);
+  PrefetchLinesForRead(node, 320);
 }
 inline void PrefetchWalkAhead(const TOMPropList& list, int index) noexcept {
   constexpr int kLinesAhead = 4, kTargetsAhead = 2;

@@ -76,9 +76,6 @@ std::uint16_t InheritedRulesOf(std::uint16_t word) {
   return word;
 }
 
-constexpr std::uint16_t kHiddenPair = prHidden | prNotHidden;
-constexpr std::uint16_t kReadOnlyPair = prReadOnly | prNotReadOnly;
-
 // The flags of a rules text; a page's properties mostly hold the same few.
 std::uint16_t ParsedRules(const std::string& text) {
   // The empty text has no flags.
