@@ -1,12 +1,14 @@
 // The 8-bit SAX parser that reads project, site and page files, beside
 // libxml2's SAX parser on the same bytes: documents of 5 MB and 50 MB made of
 // page elements as the studio writes them (tabs, CR LF, double-quoted
-// attributes, entities in text). Both report bytes per second.
+// attributes, entities in text). Both report bytes per second; Alternated
+// runs the two in turn and gives the ratio of their fastest passes.
 //   taskset -c 1 out/bench/qx_bench_saxparser
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 
@@ -44,21 +46,49 @@ struct Counts {
   long text = 0;
 };
 
+// One document through our parser, with handlers that count; false when it failed.
+bool OwnParse(const std::string& bytes, Counts& counts) {
+  // A fresh parser per document, as the readers use it.
+  qx::TECustomSAXParser parser;
+  parser.OnStartElement = [&](std::string_view, qx::TESAXAttributes& attributes, bool&, std::string&, std::string&) {
+    ++counts.elements;
+    counts.attributes += attributes.Count();
+  };
+  parser.OnEndElement = [&](std::string_view, bool) {};
+  parser.OnCharacters = [&](std::string_view t, bool) { counts.text += static_cast<long>(t.size()); };
+  parser.OnComment = [&](const std::string&) {};
+  return parser.Parse(bytes);
+}
+
+// The same through libxml2's SAX parser, with handlers that count like the
+// ones above; no tree is built.
+bool LibXml2Parse(const std::string& bytes, Counts& counts) {
+  static const xmlSAXHandler handler = [] {
+    xmlSAXHandler h{};
+    h.initialized = XML_SAX2_MAGIC;
+    h.startElementNs = [](void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                          int nb_attributes, int, const xmlChar**) {
+      auto* c = static_cast<Counts*>(ctx);
+      ++c->elements;
+      c->attributes += nb_attributes;
+    };
+    h.endElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*) {};
+    h.characters = [](void* ctx, const xmlChar*, int len) { static_cast<Counts*>(ctx)->text += len; };
+    h.cdataBlock = h.characters;
+    h.comment = [](void*, const xmlChar*) {};
+    h.processingInstruction = [](void*, const xmlChar*, const xmlChar*) {};
+    h.ignorableWhitespace = h.characters;
+    return h;
+  }();
+  xmlSAXHandler copy = handler;
+  return xmlSAXUserParseMemory(&copy, &counts, bytes.data(), static_cast<int>(bytes.size())) == 0;
+}
+
 void OwnSax(benchmark::State& state) {
   const std::string& bytes = Document(static_cast<int>(state.range(0)));
   Counts counts;
-  for (auto _ : state) {
-    // A fresh parser per document, as the readers use it.
-    qx::TECustomSAXParser parser;
-    parser.OnStartElement = [&](std::string_view, qx::TESAXAttributes& attributes, bool&, std::string&, std::string&) {
-      ++counts.elements;
-      counts.attributes += attributes.Count();
-    };
-    parser.OnEndElement = [&](std::string_view, bool) {};
-    parser.OnCharacters = [&](std::string_view t, bool) { counts.text += static_cast<long>(t.size()); };
-    parser.OnComment = [&](const std::string&) {};
-    if (!parser.Parse(bytes)) state.SkipWithError("parse failed");
-  }
+  for (auto _ : state)
+    if (!OwnParse(bytes, counts)) state.SkipWithError("parse failed");
   benchmark::DoNotOptimize(counts);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
@@ -66,29 +96,41 @@ BENCHMARK(OwnSax)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
 
 void LibXml2Sax(benchmark::State& state) {
   const std::string& bytes = Document(static_cast<int>(state.range(0)));
-  // Handlers that count, like the ones above; no tree is built.
-  xmlSAXHandler handler{};
-  handler.initialized = XML_SAX2_MAGIC;
-  handler.startElementNs = [](void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**,
-                              int nb_attributes, int, const xmlChar**) {
-    auto* c = static_cast<Counts*>(ctx);
-    ++c->elements;
-    c->attributes += nb_attributes;
-  };
-  handler.endElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*) {};
-  handler.characters = [](void* ctx, const xmlChar*, int len) { static_cast<Counts*>(ctx)->text += len; };
-  handler.cdataBlock = handler.characters;
-  handler.comment = [](void*, const xmlChar*) {};
-  handler.processingInstruction = [](void*, const xmlChar*, const xmlChar*) {};
-  handler.ignorableWhitespace = handler.characters;
   Counts counts;
-  for (auto _ : state) {
-    if (xmlSAXUserParseMemory(&handler, &counts, bytes.data(), static_cast<int>(bytes.size())) != 0)
-      state.SkipWithError("libxml2 parse failed");
-  }
+  for (auto _ : state)
+    if (!LibXml2Parse(bytes, counts)) state.SkipWithError("libxml2 parse failed");
   benchmark::DoNotOptimize(counts);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(LibXml2Sax)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// Both parsers in turn on the same document, the order swapped every
+// iteration, each one's fastest pass kept: on a shared machine whatever slows
+// one pass down slows the passes around it as well, so the ratio of the two
+// minima holds where the runs above, taken seconds apart, drift.
+void Alternated(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::string& bytes = Document(static_cast<int>(state.range(0)));
+  Counts counts;
+  double own = 1e30, lib = 1e30;
+  bool ownFirst = true;
+  for (auto _ : state) {
+    for (int k = 0; k < 2; ++k) {
+      const bool runOwn = (k == 0) == ownFirst;
+      const auto t0 = Clock::now();
+      const bool ok = runOwn ? OwnParse(bytes, counts) : LibXml2Parse(bytes, counts);
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      if (!ok) state.SkipWithError("parse failed");
+      double& best = runOwn ? own : lib;
+      if (ms < best) best = ms;
+    }
+    ownFirst = !ownFirst;
+  }
+  benchmark::DoNotOptimize(counts);
+  state.counters["own_ms"] = own;
+  state.counters["libxml2_ms"] = lib;
+  state.counters["own_per_libxml2"] = own / lib;
+}
+BENCHMARK(Alternated)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace

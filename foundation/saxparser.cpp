@@ -54,8 +54,10 @@ inline bool sameChars(const char* a, const char* b, size_t n) {
   return true;
 }
 
+// An end tag's name and the element's name are often the same characters of
+// the document.
 inline bool sameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && sameChars(a.data(), b.data(), a.size());
+  return a.size() == b.size() && (a.data() == b.data() || sameChars(a.data(), b.data(), a.size()));
 }
 
 inline bool endsWith(std::string_view s, std::string_view suffix) {
@@ -473,18 +475,26 @@ QX_SAX_HOT bool TEXMLParser::changeTo(TEXMLToken kind, bool accumulated, bool ke
 // False when the tag opened one level too many: that error always ends the
 // text, whatever the error handler answers.
 bool TEXMLParser::updatePath(std::string_view text) {
-  return changePath(trimmed(text));
+  return changePath<false>(trimmed(text));
 }
 
-// updatePath for a tag text without blanks around it.
+// updatePath for a tag text without blanks around it; InDocument when the
+// text is a part of the document, which outlives the token.
+template <bool InDocument>
 __attribute__((always_inline)) inline bool TEXMLParser::changePath(std::string_view t) {
   if (t.empty()) return true;
   if (t[0] == '/') {
     const std::string_view rest = part(t, 1, t.size() - 1);
     const bool closesLast =
         path_->size() > rest.size() && endsWith(*path_, rest) && (*path_)[path_->size() - rest.size() - 1] == '.';
-    // A SAX name kept as a part of the path is copied before the cut.
-    if (sax_ && sax_->nameLazy_) sax_->takeName();
+    // A SAX name kept as a part of the path is copied before the cut, or,
+    // where the end tag names it plainly, taken from the end tag.
+    if (sax_ && sax_->nameLazy_) {
+      if (InDocument && closesLast && plainName_)
+        sax_->nameInText(rest.data());
+      else
+        sax_->takeName();
+    }
     if (rest.empty() || closesLast) {
       // Drops from the last dot on (one inside a dotted name included).
       if (!dots_.empty()) {
@@ -735,7 +745,7 @@ QX_SAX_HOT bool TEXMLParser::saxMarkup() {
     pos_ = j;
     // Only a tag one level too deep reports, with the tag's text.
     if (depth_ >= SAX_MAX_DEPTH) setText(buf_, name);
-    if (changePath(name)) {
+    if (changePath<true>(name)) {
       if (s[j] == '>') {
         finishToken(TEXMLToken::Text, name);
         // Most elements ask for neither raw content nor a jump.
@@ -764,9 +774,9 @@ QX_SAX_HOT bool TEXMLParser::saxMarkup() {
       ++pos_;
       return true;
     }
-    if (s[pos_] != ' ') return false;
-    // ' name="value"' on one line, with nothing the steps would report.
-    const size_t a = pos_ + 1;
+    // ' name="value"' on one line, with nothing the steps would report; the
+    // first attribute of a tag comes after the space that ended its name.
+    const size_t a = s[pos_] == ' ' ? pos_ + 1 : pos_;
     const size_t j = findBlankOr<'"', '<', '>', '='>(s, a, n);
     if (j + 1 >= n || j == a || s[j] != '=' || s[j + 1] != '"') return false;
     const size_t v = findAny<'"', '\r', '\n'>(s, j + 2, n);
@@ -1043,8 +1053,11 @@ bool TECustomSAXParser::Parse(std::string_view text) {
       p.tokenizer_ = nullptr;
       try {
         if (p.textLazy_) p.takeText();
+        if (p.nameLazy_) p.takeName();
       } catch (...) {
         p.textLazy_ = false;
+        p.nameLazy_ = false;
+        p.nameText_ = nullptr;
       }
     }
   } detach{*this};
@@ -1061,11 +1074,18 @@ QX_SAX_HOT void TECustomSAXParser::takeText() const {
 QX_SAX_HOT void TECustomSAXParser::takeName() const {
   setText(name_, nameView());
   nameLazy_ = false;
+  nameText_ = nullptr;
 }
 
 inline std::string_view TECustomSAXParser::nameView() const {
   if (!nameLazy_) return name_;
+  if (nameText_) return std::string_view(nameText_, nameEnd_ - nameStart_);
   return part(state_.Path, nameStart_, nameEnd_ - nameStart_);
+}
+
+// The name, of the same length, is also written at text in the document.
+inline void TECustomSAXParser::nameInText(const char* text) {
+  nameText_ = text;
 }
 
 QX_SAX_COLD void TECustomSAXParser::raise(int code, const std::string& message) {
@@ -1148,6 +1168,7 @@ __attribute__((always_inline)) inline void TECustomSAXParser::token(TEXMLToken r
           // An empty element without attributes: "name/".
           attributes_.Clear();
           nameLazy_ = false;
+          nameText_ = nullptr;
           setText(name_, t.substr(0, t.size() - 1));
           nameOfPath_ = false;
           reportEmpty(name_);
@@ -1223,6 +1244,7 @@ __attribute__((always_inline)) inline void TECustomSAXParser::token(TEXMLToken r
     nameStart_ = tokenizer_->lastNameStart();
     nameEnd_ = state_.Path.size();
     nameLazy_ = true;
+    nameText_ = nullptr;
     nameOfPath_ = true;
   }
 }
@@ -1249,7 +1271,11 @@ void TECustomSAXParser::EndDocument() {
 
 QX_SAX_HOT void TECustomSAXParser::StartElement(std::string_view name, TESAXAttributes& attributes) {
   bool accumulate = false;
-  std::string jumpStart, jumpEnd;
+  // The handler's answers, in strings that keep their room from tag to tag.
+  std::string& jumpStart = jumpStart_;
+  std::string& jumpEnd = jumpEnd_;
+  jumpStart.clear();
+  jumpEnd.clear();
   if (OnStartElement) OnStartElement(name, attributes, accumulate, jumpStart, jumpEnd);
   if (!tokenizer_) return;
   if (jumpStart.empty())

@@ -97,6 +97,7 @@ private:
   bool report(int code, TEXMLToken released, TEXMLToken entered, int column);
   void sendToken(TEXMLToken released, TEXMLToken entered, bool accumulated);
   bool updatePath(std::string_view text);
+  template <bool InDocument>
   bool changePath(std::string_view t);
   bool saxMarkup();
   void saxComment();
@@ -270,10 +271,15 @@ private:
   mutable bool nameLazy_ = false;
   size_t nameStart_ = 0;
   size_t nameEnd_ = 0;
+  // Where the name is written in the document instead, when not null.
+  mutable const char* nameText_ = nullptr;
   void takeName() const;
+  void nameInText(const char* text);
   std::string_view nameView() const;
   bool stopped_ = false;
   std::string piTarget_;
+  std::string jumpStart_;
+  std::string jumpEnd_;
   bool started_ = false;
   bool ended_ = false;
   TEXMLToken entered_ = TEXMLToken::Null;
