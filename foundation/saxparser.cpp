@@ -517,12 +517,14 @@ __attribute__((always_inline)) inline bool TEXMLParser::changePath(std::string_v
     }
     ++depth_;
     setNameLength(t.size());
-    dots_.push_back(path_->size());
-    *path_ += '.';
+    const size_t at = path_->size();
+    dots_.push_back(at);
     if (!plainName_ && findAny<'.'>(t.data(), 0, t.size()) != t.size())
       for (size_t i = 0; i < t.size(); ++i)
-        if (t[i] == '.') dots_.push_back(path_->size() + i);
-    *path_ += t;
+        if (t[i] == '.') dots_.push_back(at + 1 + i);
+    // "." and the name in one growth of the path.
+    path_->append(t.size() + 1, '.');
+    std::memcpy(path_->data() + at + 1, t.data(), t.size());
     ++pathVersion_;
   }
   return true;
@@ -632,14 +634,15 @@ __attribute__((always_inline)) inline void TEXMLParser::saxToken(TEXMLToken rele
 }
 
 // The token that ends with the text in view: as changeTo() for a change of kind
-// that has nothing to check.
-__attribute__((always_inline)) inline void TEXMLParser::finishToken(TEXMLToken kind, std::string_view text) {
-  const TEXMLToken old = cur_;
-  prev_ = old;
-  cur_ = kind;
+// that has nothing to check. The kinds are known where it is called, so that
+// only their branch of the SAX layer's token handling remains.
+template <TEXMLToken From, TEXMLToken Kind>
+__attribute__((always_inline)) inline void TEXMLParser::finishToken(std::string_view text) {
+  prev_ = From;
+  cur_ = Kind;
   setLastText(text);
   buf_.clear();
-  saxToken(old, kind);
+  saxToken(From, Kind);
 }
 
 // "<!--" at pos_ - 1, in TAG: a comment on one line up to the first "-->".
@@ -648,17 +651,24 @@ QX_SAX_HOT void TEXMLParser::saxComment() {
   const size_t n = text_.size();
   const size_t a = pos_;  // the "!"
   if (a + 2 >= n || s[a + 2] != '-') return;
-  const size_t end = text_.find("-->", a + 3);
-  if (end == std::string_view::npos || findAny<'\r', '\n'>(s, a + 3, end) != end) return;
+  // The first "-->" after "<!--", with no line break before it, in one scan.
+  size_t end = 0;
+  for (size_t i = findAny<'>', '\r', '\n'>(s, a + 3, n);; i = findAny<'>', '\r', '\n'>(s, i + 1, n)) {
+    if (i >= n || s[i] != '>') return;
+    if (i >= a + 5 && s[i - 1] == '-' && s[i - 2] == '-') {
+      end = i - 2;
+      break;
+    }
+  }
   // "!" and "-" are the tag's text; at the second "-" the tag becomes a comment.
   column_ += 3;
   pos_ = a + 2;
-  finishToken(TEXMLToken::Comment, std::string_view());
+  finishToken<TEXMLToken::Tag, TEXMLToken::Comment>(std::string_view());
   pos_ = a + 3;
   if (stopped_) return;
   column_ += static_cast<int>(end + 2 - (a + 2));
   pos_ = end + 2;
-  finishToken(TEXMLToken::Text, std::string_view(s + a + 3, end - (a + 3)));
+  finishToken<TEXMLToken::Comment, TEXMLToken::Text>(std::string_view(s + a + 3, end - (a + 3)));
   ++pos_;
 }
 
@@ -704,8 +714,7 @@ QX_SAX_HOT bool TEXMLParser::saxMarkup() {
     column_ = column + 1;  // with the "<"
     pos_ = lt;
     {
-      const TEXMLToken old = cur_;
-      prev_ = old;
+      prev_ = TEXMLToken::Text;
       cur_ = TEXMLToken::Tag;
       if (inView) {
         setLastText(textView);
@@ -719,7 +728,7 @@ QX_SAX_HOT bool TEXMLParser::saxMarkup() {
         lastText().swap(buf_);
         buf_.clear();
       }
-      saxToken(old, TEXMLToken::Tag);
+      saxToken(TEXMLToken::Text, TEXMLToken::Tag);
       sax_->plainText_ = nullptr;
     }
     const size_t a = lt + 1;
@@ -747,14 +756,14 @@ QX_SAX_HOT bool TEXMLParser::saxMarkup() {
     if (depth_ >= SAX_MAX_DEPTH) setText(buf_, name);
     if (changePath<true>(name)) {
       if (s[j] == '>') {
-        finishToken(TEXMLToken::Text, name);
+        finishToken<TEXMLToken::Tag, TEXMLToken::Text>(name);
         // Most elements ask for neither raw content nor a jump.
         if (JumpCommentStart.empty() && !Accumulate)
           JumpCommentEnd.clear();
         else
           afterStartTag();
       } else {
-        finishToken(TEXMLToken::Attr, name);
+        finishToken<TEXMLToken::Tag, TEXMLToken::Attr>(name);
       }
     }
     plainName_ = false;
@@ -766,7 +775,7 @@ QX_SAX_HOT bool TEXMLParser::saxMarkup() {
     if (s[pos_] == '>') {
       // The end of a start tag after its attributes: the path is as it was.
       ++column_;
-      finishToken(TEXMLToken::Text, std::string_view());
+      finishToken<TEXMLToken::Attr, TEXMLToken::Text>(std::string_view());
       if (JumpCommentStart.empty() && !Accumulate)
         JumpCommentEnd.clear();
       else
@@ -786,13 +795,13 @@ QX_SAX_HOT bool TEXMLParser::saxMarkup() {
       if (next != '>' && static_cast<unsigned char>(next) >= 33 && next != '/') return false;
     }
     column_ += static_cast<int>(j + 2 - pos_);
-    finishToken(TEXMLToken::Value, std::string_view(s + a, j - a));
+    finishToken<TEXMLToken::Attr, TEXMLToken::Value>(std::string_view(s + a, j - a));
     if (stopped_) {
       pos_ = j + 2;
       return true;
     }
     column_ += static_cast<int>(v - (j + 2)) + 1;
-    finishToken(TEXMLToken::Attr, std::string_view(s + j + 2, v - (j + 2)));
+    finishToken<TEXMLToken::Value, TEXMLToken::Attr>(std::string_view(s + j + 2, v - (j + 2)));
     pos_ = v + 1;
     return true;
   }
@@ -1311,6 +1320,14 @@ QX_SAX_HOT void TECustomSAXParser::Characters(std::string_view text, bool accumu
     }
     return;
   }
+  cutCharacters(text, accumulated);
+}
+
+// Characters for text that may need cutting, apart, so that the common case
+// above stays small.
+void TECustomSAXParser::cutCharacters(std::string_view text, bool accumulated) {
+  const size_t n = text.size();
+  const char* s = text.data();
   // Raw text, and text that nothing cuts, come in one piece as they are.
   size_t i = n;
   if (accumulated || n == 0 || (i = findAny<'&', '\n'>(s, 0, n)) == n) {

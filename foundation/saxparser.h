@@ -101,7 +101,8 @@ private:
   bool changePath(std::string_view t);
   bool saxMarkup();
   void saxComment();
-  void finishToken(TEXMLToken kind, std::string_view text);
+  template <TEXMLToken From, TEXMLToken Kind>
+  void finishToken(std::string_view text);
   void saxToken(TEXMLToken released, TEXMLToken entered);
   void afterStartTag();
   bool tryCommentJump();
@@ -261,6 +262,7 @@ private:
   void raise(int code, const std::string& message);
   void reportEmpty(std::string_view name);
   void startElementOfPath();
+  __attribute__((noinline)) void cutCharacters(std::string_view text, bool accumulated);
   std::string_view pathName() const;
 
   TESAXAttributes attributes_;
