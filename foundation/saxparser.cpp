@@ -672,7 +672,19 @@ QX_SAX_HOT void TEXMLParser::saxComment() {
   ++pos_;
 }
 
+// One piece after another while they are common markup; false when not even
+// the first one is. Each piece leaves buf_ empty, as the first one needs it.
 QX_SAX_HOT bool TEXMLParser::saxMarkup() {
+  const size_t n = text_.size();
+  bool any = false;
+  while (saxPiece()) {
+    any = true;
+    if (pos_ >= n || stopped_) break;
+  }
+  return any;
+}
+
+__attribute__((always_inline)) inline bool TEXMLParser::saxPiece() {
   const char* s = text_.data();
   const size_t n = text_.size();
   if (cur_ == TEXMLToken::Text) {

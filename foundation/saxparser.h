@@ -100,6 +100,7 @@ private:
   template <bool InDocument>
   bool changePath(std::string_view t);
   bool saxMarkup();
+  bool saxPiece();
   void saxComment();
   template <TEXMLToken From, TEXMLToken Kind>
   void finishToken(std::string_view text);
