@@ -479,6 +479,20 @@ TEST(SAXParser, StateOutlivesTheTextWhenAHandlerRaises) {
   EXPECT_EQ(p.State().Line, 2);
   EXPECT_EQ(p.State().Column, 7);
   EXPECT_EQ(p.ElementName(), "r");
+
+  // At an end tag the element's name is read from the tag itself; it too
+  // holds once the text is gone.
+  TECustomSAXParser q;
+  q.OnEndElement = [](std::string_view n, bool) {
+    if (n == "stop") throw std::runtime_error("stop");
+  };
+  {
+    std::string text = "<r>\r\n\t<stop>x</stop></r>";
+    EXPECT_THROW(q.Parse(text), std::runtime_error);
+    text.assign(text.size(), '#');
+  }
+  EXPECT_EQ(q.ElementName(), "stop");
+  EXPECT_EQ(q.State().Path, ".r");
 }
 
 TEST(SAXParser, KindNamesAndMessages) {
