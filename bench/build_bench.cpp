@@ -1,6 +1,6 @@
 // Times the build road of the batch builder on a project: the project load
-// alone, a full build, a build after touching one page and one after touching
-// the site template. The library folder as committed and the programs' build
+// alone, a full build, a build after touching one page (the median of five)
+// and one after touching the site template. The library folder as committed and the programs' build
 // hooks are used. One line per step, "<step> <seconds> <pages compiled>
 // <processor seconds>", for build_vs_hugo.sh.
 //   qx_bench_build <project file> <page file to touch> <site template file>
@@ -13,11 +13,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "compiler/compilesettings.h"
 #include "deploy/buildrun.h"
@@ -104,22 +106,34 @@ int main(int argc, char** argv) {
   config->SetSubValue("build-dir", FromNativePath(home.path().toStdString() + "/builds"));
   PathOrganizer().SetProject(&project->PathView());
 
-  auto build = [&](const char* step, bool full) {
+  struct TStep {
+    double seconds = 0;
+    int compiled = 0;
+    double cpu = 0;
+    bool ok = false;
+  };
+  auto run = [&](bool full) {
     TBuildProgress progress;
     SetBatchProgress(&progress);
     const auto t = std::chrono::steady_clock::now();
     const double c = CpuSeconds();
-    const bool ok = BuildDeployment(config, full);
-    const double s = Seconds(t);
-    const double cs = CpuSeconds() - c;
+    TStep step;
+    step.ok = BuildDeployment(config, full);
+    step.seconds = Seconds(t);
+    step.cpu = CpuSeconds() - c;
+    step.compiled = Compiled(progress);
     SetBatchProgress(nullptr);
-    std::printf("%s %.3f %d %.3f\n", step, s, Compiled(progress), cs);
-    if (!ok || qEnvironmentVariableIntValue("QX_BENCH_ROWS") == 1)
+    if (!step.ok || qEnvironmentVariableIntValue("QX_BENCH_ROWS") == 1)
       for (const TBuildRow* row : progress.AllRows())
         std::fprintf(stderr, "%s %s\n", row->KindCode.c_str(), row->Text.c_str());
-    std::fflush(stdout);
-    return ok;
+    return step;
   };
+  auto print = [](const char* name, const TStep& step) {
+    std::printf("%s %.3f %d %.3f\n", name, step.seconds, step.compiled, step.cpu);
+    std::fflush(stdout);
+    return step.ok;
+  };
+  auto build = [&](const char* name, bool full) { return print(name, run(full)); };
   auto touch = [](const char* native, int seconds) {
     SetFileDate(FromNativePath(Absolute(native)),
                 static_cast<std::uint32_t>(DosDateOf(QDateTime::currentDateTime().addSecs(seconds))));
@@ -129,8 +143,26 @@ int main(int argc, char** argv) {
   const QDateTime pageDate = QFileInfo(QString::fromLocal8Bit(argv[2])).lastModified();
   const QDateTime templateDate = QFileInfo(QString::fromLocal8Bit(argv[3])).lastModified();
   bool ok = build("full", true);
-  touch(argv[2], 40);
-  ok = build("touch-page", false) && ok;
+  // A build after touching one page is short enough for a busy machine to
+  // double it: the page is touched five times, each later than the last, and
+  // the median of the five builds is given, with the most pages any of them
+  // compiled.
+  std::vector<TStep> touched;
+  for (int k = 0; k < 5; ++k) {
+    touch(argv[2], 40 + 5 * k);
+    touched.push_back(run(false));
+  }
+  TStep median = touched[0];
+  {
+    std::vector<TStep> sorted = touched;
+    std::sort(sorted.begin(), sorted.end(), [](const TStep& a, const TStep& b) { return a.seconds < b.seconds; });
+    median = sorted[sorted.size() / 2];
+    for (const TStep& step : touched) {
+      median.compiled = std::max(median.compiled, step.compiled);
+      median.ok = median.ok && step.ok;
+    }
+  }
+  ok = print("touch-page", median) && ok;
   touch(argv[3], 80);
   ok = build("touch-template", false) && ok;
   SetCurrentProject(nullptr);

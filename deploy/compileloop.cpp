@@ -318,7 +318,12 @@ bool CollectPage(TEPage* page, bool compile) {
     std::int64_t c = fileItem ? fileItem->OwnDate() : 0;
     if (target->IsLoaded() && target->GetModate() > 0)
       c = MaxFileDate(c, DosDateTimeOfTime(static_cast<std::time_t>(target->GetModate())));
-    const std::int64_t d = MaxFileDate(c, FileDateOf(ResolveNotationPath(target->GetFileName(), false)));
+    // The page file item's own date already holds the file's date, unless the
+    // item was recorded under another spelling of the name.
+    const std::int64_t d =
+        fileItem && fileItem->Name() == target->GetFileName()
+            ? c
+            : MaxFileDate(c, FileDateOf(ResolveNotationPath(target->GetFileName(), false)));
     const std::string value = fileItem ? fileItem->Value() : std::string();
     const std::string computer = value.find('#') == std::string::npos ? std::string("??") : TextBefore(value, "#");
     const bool sameComputer = computer == PathOrganizer().GetComputerName();

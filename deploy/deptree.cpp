@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <unordered_map>
@@ -188,7 +189,19 @@ std::int64_t TDepItem::OwnDate() {
   if (ownDateCache_ != 0) return ownDateCache_;
   std::int64_t d = 0;
   switch (kind_) {
-    case dkPage: d = FileDateOf(tree_->Folder() + value_); break;
+    case dkPage: {
+      // The page's output is mostly also one of its output items: its date
+      // is asked once for both.
+      for (int index : ChildIndices()) {
+        TDepItem* child = tree_->LiveItem(index);
+        if (child && child->kind_ == dkOutput && child->name_ == value_) {
+          d = child->OwnDate();
+          break;
+        }
+      }
+      if (d == 0) d = FileDateOf(tree_->Folder() + value_);
+      break;
+    }
     case dkPageFile: d = DefinitionFileDate(name_); break;
     case dkOutput: d = FileDateOf(tree_->Folder() + name_); break;
     case dkInputFile: d = DateOfNotationFile(name_); break;
@@ -464,6 +477,12 @@ bool TDepTree::Load() {
   if (ok) {
     const QByteArray bytes = f.readAll();
     text = TextFileBytesToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  }
+  {
+    // One item per line: the lists grow once.
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2;
+    items_.reserve(lines);
+    lookup_.reserve(lines);
   }
   for (size_t start = 0; ok && start < text.size();) {
     size_t end = text.find('\n', start);
