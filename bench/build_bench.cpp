@@ -1,7 +1,7 @@
 // Times the build road of the batch builder on a project: the project load
 // alone, a full build, a build after touching one page (the median of five)
-// and one after touching the site template. The library folder as committed and the programs' build
-// hooks are used. One line per step, "<step> <seconds> <pages compiled>
+// and one after touching the site template. The library folder as committed
+// and the programs' build hooks are used. One line per step, "<step> <seconds> <pages compiled>
 // <processor seconds>", for build_vs_hugo.sh.
 //   qx_bench_build <project file> <page file to touch> <site template file>
 // The files are native paths (relative ones from the current folder); the project's build folder goes to a temporary
@@ -152,15 +152,12 @@ int main(int argc, char** argv) {
     touch(argv[2], 40 + 5 * k);
     touched.push_back(run(false));
   }
-  TStep median = touched[0];
-  {
-    std::vector<TStep> sorted = touched;
-    std::sort(sorted.begin(), sorted.end(), [](const TStep& a, const TStep& b) { return a.seconds < b.seconds; });
-    median = sorted[sorted.size() / 2];
-    for (const TStep& step : touched) {
-      median.compiled = std::max(median.compiled, step.compiled);
-      median.ok = median.ok && step.ok;
-    }
+  std::nth_element(touched.begin(), touched.begin() + static_cast<std::ptrdiff_t>(touched.size() / 2), touched.end(),
+                   [](const TStep& a, const TStep& b) { return a.seconds < b.seconds; });
+  TStep median = touched[touched.size() / 2];
+  for (const TStep& step : touched) {
+    median.compiled = std::max(median.compiled, step.compiled);
+    median.ok = median.ok && step.ok;
   }
   ok = print("touch-page", median) && ok;
   touch(argv[3], 80);

@@ -6,12 +6,12 @@
 //   taskset -c 1 out/bench/qx_bench_saxparser
 
 #include <benchmark/benchmark.h>
-#include <libxml/parser.h>
 
 #include <chrono>
 #include <map>
 #include <string>
 
+#include "bench/libxml2_counting.h"
 #include "foundation/format.h"
 #include "foundation/saxparser.h"
 
@@ -40,11 +40,8 @@ const std::string& Document(int megabytes) {
   return s;
 }
 
-struct Counts {
-  long elements = 0;
-  long attributes = 0;
-  long text = 0;
-};
+using Counts = qx::bench::TSaxCounts;
+using qx::bench::LibXml2CountingParse;
 
 // One document through our parser, with handlers that count; false when it failed.
 bool OwnParse(const std::string& bytes, Counts& counts) {
@@ -58,30 +55,6 @@ bool OwnParse(const std::string& bytes, Counts& counts) {
   parser.OnCharacters = [&](std::string_view t, bool) { counts.text += static_cast<long>(t.size()); };
   parser.OnComment = [&](const std::string&) {};
   return parser.Parse(bytes);
-}
-
-// The same through libxml2's SAX parser, with handlers that count like the
-// ones above; no tree is built.
-bool LibXml2Parse(const std::string& bytes, Counts& counts) {
-  static const xmlSAXHandler handler = [] {
-    xmlSAXHandler h{};
-    h.initialized = XML_SAX2_MAGIC;
-    h.startElementNs = [](void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**,
-                          int nb_attributes, int, const xmlChar**) {
-      auto* c = static_cast<Counts*>(ctx);
-      ++c->elements;
-      c->attributes += nb_attributes;
-    };
-    h.endElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*) {};
-    h.characters = [](void* ctx, const xmlChar*, int len) { static_cast<Counts*>(ctx)->text += len; };
-    h.cdataBlock = h.characters;
-    h.comment = [](void*, const xmlChar*) {};
-    h.processingInstruction = [](void*, const xmlChar*, const xmlChar*) {};
-    h.ignorableWhitespace = h.characters;
-    return h;
-  }();
-  xmlSAXHandler copy = handler;
-  return xmlSAXUserParseMemory(&copy, &counts, bytes.data(), static_cast<int>(bytes.size())) == 0;
 }
 
 void OwnSax(benchmark::State& state) {
@@ -98,7 +71,7 @@ void LibXml2Sax(benchmark::State& state) {
   const std::string& bytes = Document(static_cast<int>(state.range(0)));
   Counts counts;
   for (auto _ : state)
-    if (!LibXml2Parse(bytes, counts)) state.SkipWithError("libxml2 parse failed");
+    if (!LibXml2CountingParse(bytes, counts)) state.SkipWithError("libxml2 parse failed");
   benchmark::DoNotOptimize(counts);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
@@ -118,7 +91,7 @@ void Alternated(benchmark::State& state) {
     for (int k = 0; k < 2; ++k) {
       const bool runOwn = (k == 0) == ownFirst;
       const auto t0 = Clock::now();
-      const bool ok = runOwn ? OwnParse(bytes, counts) : LibXml2Parse(bytes, counts);
+      const bool ok = runOwn ? OwnParse(bytes, counts) : LibXml2CountingParse(bytes, counts);
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       if (!ok) state.SkipWithError("parse failed");
       double& best = runOwn ? own : lib;

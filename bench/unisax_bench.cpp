@@ -2,10 +2,10 @@
 // libxml2's SAX parser on the same bytes. Both report bytes per second.
 
 #include <benchmark/benchmark.h>
-#include <libxml/parser.h>
 
 #include <string>
 
+#include "bench/libxml2_counting.h"
 #include "foundation/format.h"
 #include "foundation/unisax.h"
 #include "foundation/widestrings.h"
@@ -36,11 +36,7 @@ const std::string& Document() {
   return doc;
 }
 
-struct Counts {
-  long elements = 0;
-  long attributes = 0;
-  long text = 0;
-};
+using Counts = qx::bench::TSaxCounts;
 
 void UniSaxFromBytes(benchmark::State& state) {
   const std::string& bytes = Document();
@@ -77,27 +73,9 @@ BENCHMARK(UniSaxFromText)->Unit(benchmark::kMillisecond);
 
 void LibXml2Sax(benchmark::State& state) {
   const std::string& bytes = Document();
-  // Only handlers that count, like the ones above: no tree is built, and the
-  // default handlers (which expect the parser context as their data) stay out.
-  xmlSAXHandler handler{};
-  handler.initialized = XML_SAX2_MAGIC;
-  handler.startElementNs = [](void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**,
-                              int nb_attributes, int, const xmlChar**) {
-    auto* c = static_cast<Counts*>(ctx);
-    ++c->elements;
-    c->attributes += nb_attributes;
-  };
-  handler.endElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*) {};
-  handler.characters = [](void* ctx, const xmlChar*, int len) { static_cast<Counts*>(ctx)->text += len; };
-  handler.cdataBlock = handler.characters;
-  handler.comment = [](void*, const xmlChar*) {};
-  handler.processingInstruction = [](void*, const xmlChar*, const xmlChar*) {};
-  handler.ignorableWhitespace = handler.characters;
   Counts counts;
-  for (auto _ : state) {
-    if (xmlSAXUserParseMemory(&handler, &counts, bytes.data(), static_cast<int>(bytes.size())) != 0)
-      state.SkipWithError("libxml2 parse failed");
-  }
+  for (auto _ : state)
+    if (!qx::bench::LibXml2CountingParse(bytes, counts)) state.SkipWithError("libxml2 parse failed");
   benchmark::DoNotOptimize(counts);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }

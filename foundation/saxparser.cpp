@@ -491,7 +491,7 @@ __attribute__((always_inline)) inline bool TEXMLParser::changePath(std::string_v
     // where the end tag names it plainly, taken from the end tag.
     if (sax_ && sax_->nameLazy_) {
       if (InDocument && closesLast && plainName_)
-        sax_->nameInText(rest.data());
+        sax_->nameText_ = rest.data();  // the same length as the name
       else
         sax_->takeName();
     }
@@ -1102,11 +1102,6 @@ inline std::string_view TECustomSAXParser::nameView() const {
   if (!nameLazy_) return name_;
   if (nameText_) return std::string_view(nameText_, nameEnd_ - nameStart_);
   return part(state_.Path, nameStart_, nameEnd_ - nameStart_);
-}
-
-// The name, of the same length, is also written at text in the document.
-inline void TECustomSAXParser::nameInText(const char* text) {
-  nameText_ = text;
 }
 
 QX_SAX_COLD void TECustomSAXParser::raise(int code, const std::string& message) {

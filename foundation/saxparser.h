@@ -277,7 +277,6 @@ private:
   // Where the name is written in the document instead, when not null.
   mutable const char* nameText_ = nullptr;
   void takeName() const;
-  void nameInText(const char* text);
   std::string_view nameView() const;
   bool stopped_ = false;
   std::string piTarget_;
