@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "deploy/buildrunprogress.h"
+#include "foundation/eventlog.h"
 #include "foundation/inifile.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
@@ -214,6 +215,17 @@ void PlainMessage(const std::string& text) {
   ShowMessage(text, TMsgDlgType::mtCustom, "");
 }
 
+// After a project that did not open: the reader's reasons, which the event
+// log holds, other than the message itself.
+void ReportLoggedErrors(const std::string& message) {
+  std::vector<std::string> reasons;
+  TVantorEventHandler* log = GetEventHandler();
+  for (int i = 0; i < log->Count(); ++i)
+    if (TEEventItem* item = log->GetItem(i); item && item->Level() > 2 && item->Text() != message)
+      reasons.push_back(item->Text());
+  for (const std::string& reason : reasons) PlainMessage("  > " + reason);
+}
+
 // Writes the rows added since the last call; the error rows to Err too.
 void WriteNewRows(const TBuildProgress& dialog, std::size_t& written, std::ostream& out, std::ostream& err) {
   const std::vector<const TBuildRow*> rows = dialog.AllRows();
@@ -245,13 +257,16 @@ TBatchStatus RunBatchBuilds(const TBatchRun& run, TBuildProgress& dialog, const 
         break;
       }
       if (!host.OpenProject || !host.OpenProject(path)) {
-        PlainMessage("Project \"" + line.Project + "\" could not be opened");
+        const std::string text = "Project \"" + ToDisplayPath(line.Project) + "\" could not be opened";
+        PlainMessage(text);
+        ReportLoggedErrors(text);
         status = bsNotRun;
         break;
       }
       TDepConfig* config = host.FindConfiguration ? host.FindConfiguration(line.Config) : nullptr;
       if (!config) {
-        PlainMessage("Deployment Configuration " + line.Config + " is missing for project \"" + line.Project + "\"");
+        PlainMessage("Deployment Configuration " + line.Config + " is missing for project \"" +
+                     ToDisplayPath(line.Project) + "\"");
         status = bsNotRun;
         break;
       }
@@ -267,6 +282,7 @@ TBatchStatus RunBatchBuilds(const TBatchRun& run, TBuildProgress& dialog, const 
     }
   } catch (const std::exception& e) {
     PlainMessage(e.what());
+    ReportLoggedErrors(e.what());
     WriteNewRows(dialog, written, out, err);
     return bsNotRun;
   }
