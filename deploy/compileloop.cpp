@@ -482,7 +482,8 @@ bool CompileOnePage(TPWPage& entry) {
       return false;
     }
     if (!FileExists(previewXml)) {
-      EndBuildWithError(Format("Generate as Html is requested but defined XML file \"%s\" is missing", previewXml));
+      EndBuildWithError(
+          Format("Generate as Html is requested but defined XML file \"%s\" is missing", ToDisplayPath(previewXml)));
       return false;
     }
     run.CurrentPageItem->AddDependency(dkAbsoluteFile, previewXml);
