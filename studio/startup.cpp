@@ -101,20 +101,20 @@ void ParseCommandLine(TCommandLine& line, const std::vector<std::string>& args, 
 }
 
 std::string CommandLineUsage() {
-  return R"(Usage: qxstudio [project.qxpr]
-       qxstudio project.qxpr /C<configuration> [/Full]
-       qxstudio /B<batch file> [/C<configuration>] [/Full]
-       qxstudio --projects-folder | --help | -h
+  return R"(Usage: qxstudio [project.qxpr]                                open the studio
+       qxstudio project.qxpr /C<configuration> [/Full]        build a project
+       qxstudio /B<batch file> [/C<configuration>] [/Full]    build a batch
+       qxstudio --projects-folder     print the folder of the sample projects
+       qxstudio --help | -h           print this text
 
-With a project and no /C the studio opens its window with that project.
-With /C or /B it builds without a window and ends:
+Builds run unattended and end by themselves; they need no display (with one,
+they show their progress in the "Building Host" dialog):
   /C<configuration>  build the project's deployment configuration of that name,
                      written in one argument: /CRelease, or "/C Release" quoted
   /B<batch file>     build every line of the batch file
   /Full              full builds: every page compiled again
-The switches are case-sensitive.
-  --projects-folder  print the folder that holds the sample projects (made, with
-                     the samples, on first use) and end
+The switches are case-sensitive. The projects folder, with the shipped samples
+copied into it, is made on first use.
 
 Batch file: one build a line, "<project file> /C <configuration>". A line
 without /C builds the configuration of the command line's /C. Blank lines and
