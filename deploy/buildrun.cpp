@@ -153,9 +153,12 @@ void LogBuildProcessFinished() {
   if (run.ErrorCount != 0) return;
   TProject* project = BuildProject();
   const std::string caption = run.CurrentConfiguration ? run.CurrentConfiguration->GetCaption() : std::string();
-  AddBuildProgressRow(Format("Build process of \"%s\" finished", (project ? project->GetProjectName() : std::string()) +
-                                                                     " :: " + caption + SubAppPathPrefix()),
-                      brEnd);
+  TBuildRow* row = AddBuildProgressRow(
+      Format("Build process of \"%s\" finished",
+             (project ? project->GetProjectName() : std::string()) + " :: " + caption + SubAppPathPrefix()),
+      brEnd);
+  // A check only for a clean run.
+  if (TBuildProgress* p = BuildProgress()) p->SetRowOutcome(row, run.WarningCount > 0 ? boWarnings : boSucceeded);
 }
 
 // The run after the dependency file is loaded (steps 13 to 30); false when it stopped.
@@ -196,7 +199,7 @@ void EndWithFolderError(const std::string& folder) {
   EndBuildWithError(text);
 }
 
-// Step 7 refused: the folder, the file, another run's lock or a damaged file.
+// The dependency file refused: its folder, the file itself, another run's lock or a damaged file.
 void EndWithDependencyFileError(const TDepTree& tree) {
   const std::string folder = ExtractFilePath(tree.FileName());
   if (!tree.Locked() && !PathFolderExists(folder)) {
@@ -220,23 +223,19 @@ void EndWithDependencyFileError(const TDepTree& tree) {
   EndBuildWithError("Dependency file in use. Probably another user is currently building or publishing the project");
 }
 
-// Steps 2 to 12; false when the run stopped.
-bool RunFirstPart(TDepConfig* config) {
+// Up to the dependency file, the build lists and the build variables; false when the run stopped.
+bool PrepareRun(TDepConfig* config) {
   TBuildRunState& run = BuildRun();
-  // 2. From here the web application folder and the project folder are fixed.
+  // From here the web application folder and the project folder are fixed.
   BindOrganizer(config);
   const std::string W = PathOrganizer().GetWebAppDir();
-  // 3. and 4.
   ResetBuildPaths(config);
   PathOrganizer().SetVar("WEBAPP_NAME", config ? config->GetApplicationName() : std::string("ROOT"));
   PathOrganizer().SetVar("SUBAPP_NAME", config ? config->GetSubApplication() : std::string());
-  // 5.
   VarPool().ClearScope(1);
   BuildVarPool().ClearScope(1);
   DefinedFuncs().ClearProjectFunctions();
-  // 6.
   run.ProjectBuildList = std::make_unique<TBuildList>(blkProject);
-  // 7.
   run.HostItem = nullptr;
   run.SysinfoItem = nullptr;
   run.CurrentPageItem = nullptr;
@@ -250,7 +249,7 @@ bool RunFirstPart(TDepConfig* config) {
     return false;
   }
   TDepTree& tree = *run.DependencyTree;
-  // 8.
+  // A full build starts from nothing.
   const std::string appFolder = W + SubAppFolderPrefix();
   if (run.FullBuild) {
     tree.Reset();
@@ -267,20 +266,16 @@ bool RunFirstPart(TDepConfig* config) {
       }
     }
   }
-  // 9.
   run.HostItem = tree.Host();
   run.HostItem->DropVariableWrites();
   run.CurrentPageItem = nullptr;
-  // 10.
   for (const std::string& folder : {W, W + "WEB-INF\\"}) {
     if (!PathCreateFolderTree(folder)) {
       EndWithFolderError(folder);
       return false;
     }
   }
-  // 11.
   run.SysinfoItem = run.HostItem->AddDependency(dkOutput, PathOrganizer().GetConfigSubPath() + "sysinfo.xml");
-  // 12.
   ReadProjectBuildFlags();
   SetBuildVariables();
   ClearLibraryFolders();
@@ -466,7 +461,7 @@ bool RunBuild(TDepConfig* config, bool fullBuild, TEPage* page) {
   run.CurrentConfiguration = config;
   if (TBuildProgress* p = BuildProgress()) p->Configuration = config;
   try {
-    if (!RunFirstPart(config)) return false;
+    if (!PrepareRun(config)) return false;
   } catch (const std::exception& e) {
     EndWithSystemError(e);
     return true;
@@ -530,7 +525,8 @@ bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init) {
       spacer->RecordBuilt();
     }
   }
-  // 19. The steps below write their reasons as rows; the first is the caption's.
+  // 19.
+  // Initialisation writes its reasons as rows; the first is the caption's.
   if (init) {
     NextStep();
     const std::size_t mark = RunErrorRows().size();

@@ -170,6 +170,10 @@ TEST_F(SampleBuildTest, TheFirstBuildCompilesEveryPageAndCopiesTheSite) {
   EXPECT_EQ(text.substr(0, first.size()), first);
   EXPECT_NE(text.find("\r\n-1:07::\\Shop\\home"), std::string::npos) << text;
   EXPECT_EQ(RowsOfKind("0").back(), "Build finished successfully") << AllRowText();
+  for (const TBuildRow* row : progress->AllRows())
+    if (row->Image == 2) {
+      EXPECT_EQ(row->Outcome, boSucceeded) << row->Text;
+    }
 }
 
 // The pages without a preview file share one placeholder; every run writes it
@@ -364,6 +368,11 @@ TEST_F(ShippedLibraryBuildTest, LinksThatLeadNowhereAreWarnedOf) {
                                       "img\\missing.png", "nowhere", "nowhere"}))
       << AllRowText();
   EXPECT_GE(BuildRun().WarningCount, 6);
+  // A run with warnings ends without a check mark.
+  for (const TBuildRow* row : progress->AllRows())
+    if (row->Image == 2) {
+      EXPECT_EQ(row->Outcome, boWarnings) << row->Text;
+    }
 }
 
 // Every way a run can end as failed says why: an error row that names the

@@ -122,8 +122,8 @@ TEST(CommandLineReparse, KeepsTheBuildKind) {
 }
 
 // A build the command line asks for that cannot start is refused before any
-// window; anything else goes on to the start-up (the Part's rules decide
-// what a missing candidate means there).
+// window; anything else goes on to the start-up, where a candidate that names
+// no file is passed over.
 TEST(CommandLineBuildRequest, RefusesOnlyABuildWhoseFileIsMissing) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -142,7 +142,7 @@ TEST(CommandLineBuildRequest, RefusesOnlyABuildWhoseFileIsMissing) {
       {{"/Bnothing.txt"}, bsNotRun, "Cannot load batch file " + (dir.path() + "/nothing.txt").toStdString() + "\n"},
       {{"shop.qxpr", "/CLocal"}, bsSucceeded, ""},
       {{"/Bjobs.txt", "gone.qxpr"}, bsSucceeded, ""},
-      // Not a build: the studio opens as the Part says.
+      // Not a build: the studio opens, without the missing candidate.
       {{"gone.qxpr"}, bsSucceeded, ""},
       {{"/C", "Local", "gone.qxpr"}, bsSucceeded, ""},
       {{"/CLocal"}, bsSucceeded, ""},
