@@ -1,10 +1,15 @@
 #include "deploy/buildrun.h"
 
+#include <sys/stat.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
 #include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 #include "compiler/compilesettings.h"
@@ -71,12 +76,6 @@ bool InBuildMode() {
 
 bool FileExists(const std::string& file) {
   return QFileInfo::exists(ToQString(ToNativePath(file))) && QFileInfo(ToQString(ToNativePath(file))).isFile();
-}
-
-bool DeleteFileIfPresent(const std::string& file) {
-  const QString native = ToQString(ToNativePath(file));
-  if (!QFileInfo::exists(native)) return true;
-  return QFile::remove(native);
 }
 
 TDepConfig* ActiveConfiguration() {
@@ -154,13 +153,135 @@ void LogBuildProcessFinished() {
   if (run.ErrorCount != 0) return;
   TProject* project = BuildProject();
   const std::string caption = run.CurrentConfiguration ? run.CurrentConfiguration->GetCaption() : std::string();
-  AddBuildProgressRow(Format("Build process of \"%s\" finished", (project ? project->GetProjectName() : std::string()) +
-                                                                     " :: " + caption + SubAppPathPrefix()),
-                      brEnd);
+  TBuildRow* row = AddBuildProgressRow(
+      Format("Build process of \"%s\" finished",
+             (project ? project->GetProjectName() : std::string()) + " :: " + caption + SubAppPathPrefix()),
+      brEnd);
+  // A check only for a clean run.
+  if (TBuildProgress* p = BuildProgress()) p->SetRowOutcome(row, run.WarningCount > 0 ? boWarnings : boSucceeded);
 }
 
 // The run after the dependency file is loaded (steps 13 to 30); false when it stopped.
 bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init);
+
+// The error rows of the run in progress: an error end does not write its
+// reason twice.
+std::vector<std::string>& RunErrorRows() {
+  static std::vector<std::string> rows;
+  return rows;
+}
+
+// The first error row written since Mark rows, else Otherwise.
+std::string FirstErrorRowSince(std::size_t mark, const std::string& otherwise) {
+  const std::vector<std::string>& rows = RunErrorRows();
+  return mark < rows.size() ? rows[mark] : otherwise;
+}
+
+bool RunHasErrorRow(const std::string& text) {
+  const std::vector<std::string>& rows = RunErrorRows();
+  return std::find(rows.begin(), rows.end(), text) != rows.end();
+}
+
+// An unexpected exception ends the run; its text says why.
+void EndWithSystemError(const std::exception& e) {
+  GetEventHandler()->AddEvent(e.what(), 4);
+  AddBuildProgressRow("System Error...", brError);
+  AddBuildProgressRow("  > " + std::string(e.what()), brError);
+  EndBuildWithError("System Error...");
+}
+
+// A folder of the run that cannot be made ends it, saying which and why.
+void EndWithFolderError(const std::string& folder) {
+  const std::string text = Format("Target directory \"%s\" cannot be created.", ToDisplayPath(folder));
+  AddBuildProgressRow(text, brError);
+  const std::string why = WhyFolderCannotBeMade(folder);
+  if (!why.empty()) AddBuildProgressRow("  > " + why, brError);
+  EndBuildWithError(text);
+}
+
+// The dependency file refused: its folder, the file itself, another run's lock or a damaged file.
+void EndWithDependencyFileError(const TDepTree& tree) {
+  const std::string folder = ExtractFilePath(tree.FileName());
+  if (!tree.Locked() && !PathFolderExists(folder)) {
+    EndWithFolderError(folder);
+    return;
+  }
+  const QString native = ToQString(ToNativePath(tree.FileName()));
+  if (tree.Locked()) {
+    EndBuildWithError(
+        Format("Dependency file \"%s\" is damaged. Delete it to build again.", ToDisplayPath(tree.FileName())));
+    return;
+  }
+  QFile file(native);
+  if (!file.open(QIODevice::ReadWrite)) {
+    const std::string text = Format("Cannot open file: \"%s\"", ToDisplayPath(tree.FileName()));
+    AddBuildProgressRow(text, brError);
+    AddBuildProgressRow("  > " + FromQString(file.errorString()), brError);
+    EndBuildWithError(text);
+    return;
+  }
+  EndBuildWithError("Dependency file in use. Probably another user is currently building or publishing the project");
+}
+
+// Up to the dependency file, the build lists and the build variables; false when the run stopped.
+bool PrepareRun(TDepConfig* config) {
+  TBuildRunState& run = BuildRun();
+  // From here the web application folder and the project folder are fixed.
+  BindOrganizer(config);
+  const std::string W = PathOrganizer().GetWebAppDir();
+  ResetBuildPaths(config);
+  PathOrganizer().SetVar("WEBAPP_NAME", config ? config->GetApplicationName() : std::string("ROOT"));
+  PathOrganizer().SetVar("SUBAPP_NAME", config ? config->GetSubApplication() : std::string());
+  VarPool().ClearScope(1);
+  BuildVarPool().ClearScope(1);
+  DefinedFuncs().ClearProjectFunctions();
+  run.ProjectBuildList = std::make_unique<TBuildList>(blkProject);
+  run.HostItem = nullptr;
+  run.SysinfoItem = nullptr;
+  run.CurrentPageItem = nullptr;
+  run.CurrentPageFileItem = nullptr;
+  run.DependencyTree = std::make_unique<TDepTree>(W, run.ProjectBuildList.get());
+  if (!run.DependencyTree->Load()) {
+    const std::unique_ptr<TDepTree> refused = std::move(run.DependencyTree);
+    // The folder may belong to another run: its build list is left as that run writes it.
+    run.ProjectBuildList.reset();
+    EndWithDependencyFileError(*refused);
+    return false;
+  }
+  TDepTree& tree = *run.DependencyTree;
+  // A full build starts from nothing.
+  const std::string appFolder = W + SubAppFolderPrefix();
+  if (run.FullBuild) {
+    tree.Reset();
+    for (const char* list : {"@.pbl", "@.sbl"}) {
+      const std::string file = appFolder + list;
+      QFile existing(ToQString(ToNativePath(file)));
+      if (existing.exists() && !existing.remove()) {
+        const std::string text = Format("Cannot delete file: \"%s\"", ToDisplayPath(file));
+        AddBuildProgressRow(text, brError);
+        AddBuildProgressRow("  > " + FromQString(existing.errorString()), brError);
+        run.DependencyTree.reset();
+        EndBuildWithError(text);
+        return false;
+      }
+    }
+  }
+  run.HostItem = tree.Host();
+  run.HostItem->DropVariableWrites();
+  run.CurrentPageItem = nullptr;
+  for (const std::string& folder : {W, W + "WEB-INF\\"}) {
+    if (!PathCreateFolderTree(folder)) {
+      EndWithFolderError(folder);
+      return false;
+    }
+  }
+  run.SysinfoItem = run.HostItem->AddDependency(dkOutput, PathOrganizer().GetConfigSubPath() + "sysinfo.xml");
+  ReadProjectBuildFlags();
+  SetBuildVariables();
+  ClearLibraryFolders();
+  LoadProjectDefinitions(nullptr);
+  return true;
+}
 
 }  // namespace
 
@@ -335,77 +456,21 @@ bool RunBuild(TDepConfig* config, bool fullBuild, TEPage* page) {
   SetBuildRunning(true);
   run.FullBuild = fullBuild;
   ++run.RunCount;
+  RunErrorRows().clear();
   ClearEvaluatorContexts();
   run.CurrentConfiguration = config;
   if (TBuildProgress* p = BuildProgress()) p->Configuration = config;
-  // 2. From here the web application folder and the project folder are fixed.
-  BindOrganizer(config);
-  const std::string W = PathOrganizer().GetWebAppDir();
-  // 3. and 4.
-  ResetBuildPaths(config);
-  PathOrganizer().SetVar("WEBAPP_NAME", config ? config->GetApplicationName() : std::string("ROOT"));
-  PathOrganizer().SetVar("SUBAPP_NAME", config ? config->GetSubApplication() : std::string());
-  // 5.
-  VarPool().ClearScope(1);
-  BuildVarPool().ClearScope(1);
-  DefinedFuncs().ClearProjectFunctions();
-  // 6.
-  run.ProjectBuildList = std::make_unique<TBuildList>(blkProject);
-  // 7.
-  run.HostItem = nullptr;
-  run.SysinfoItem = nullptr;
-  run.CurrentPageItem = nullptr;
-  run.CurrentPageFileItem = nullptr;
-  run.DependencyTree = std::make_unique<TDepTree>(W, run.ProjectBuildList.get());
-  if (!run.DependencyTree->Load()) {
-    run.DependencyTree.reset();
-    // The folder belongs to the other run: its build list is left as that run writes it.
-    run.ProjectBuildList.reset();
-    AddBuildProgressRow("Dependency file in use. Probably another user is currently building or publishing the project",
-                        brError);
-    EndBuildWithError("");
-    return false;
+  try {
+    if (!PrepareRun(config)) return false;
+  } catch (const std::exception& e) {
+    EndWithSystemError(e);
+    return true;
   }
-  TDepTree& tree = *run.DependencyTree;
-  // 8.
-  const std::string appFolder = W + SubAppFolderPrefix();
-  if (run.FullBuild) {
-    tree.Reset();
-    for (const char* list : {"@.pbl", "@.sbl"}) {
-      const std::string file = appFolder + list;
-      if (!DeleteFileIfPresent(file)) {
-        AddBuildProgressRow(Format("Cannot delete file: \"%s\"", file), brError);
-        run.DependencyTree.reset();
-        EndBuildWithError("");
-        return false;
-      }
-    }
-  }
-  // 9.
-  run.HostItem = tree.Host();
-  run.HostItem->DropVariableWrites();
-  run.CurrentPageItem = nullptr;
-  // 10.
-  for (const std::string& folder : {W, W + "WEB-INF\\"}) {
-    if (!PathCreateFolderTree(folder)) {
-      EndBuildWithError(Format("Target directory \"%s\" cannot be created.", folder));
-      return false;
-    }
-  }
-  // 11.
-  run.SysinfoItem = run.HostItem->AddDependency(dkOutput, PathOrganizer().GetConfigSubPath() + "sysinfo.xml");
-  // 12.
-  ReadProjectBuildFlags();
-  SetBuildVariables();
-  ClearLibraryFolders();
-  LoadProjectDefinitions(nullptr);
-
   bool init = false;
   try {
     return RunMainPart(config, page, init);
   } catch (const std::exception& e) {
-    GetEventHandler()->AddEvent(e.what(), 4);
-    EndBuildWithError("System Error...");
+    EndWithSystemError(e);
     return true;
   }
 }
@@ -426,7 +491,9 @@ bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init) {
     } else {
       run.FullBuild = true;
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    AddBuildProgressRow("Cannot modify project build list", brError);
+    AddBuildProgressRow("  > " + std::string(e.what()), brError);
     EndBuildWithError("Cannot modify project build list");
     return false;
   }
@@ -459,10 +526,12 @@ bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init) {
     }
   }
   // 19.
+  // Initialisation writes its reasons as rows; the first is the caption's.
   if (init) {
     NextStep();
+    const std::size_t mark = RunErrorRows().size();
     if (Hooks().InitializeWebApplication && !Hooks().InitializeWebApplication()) {
-      EndBuildWithError("");
+      EndBuildWithError(FirstErrorRowSince(mark, "Web Application Initialization failed"));
       return false;
     }
   }
@@ -471,7 +540,7 @@ bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init) {
     const int r = Hooks().CopyRuntimeTemplate();
     if (r == 1) return false;
     if (r != 0) {
-      EndBuildWithError("");
+      EndBuildWithError("Cannot copy /ROOT to new web application directory. Please Retry.");
       return false;
     }
   }
@@ -518,9 +587,10 @@ bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init) {
   if (BuildAborted()) return false;
   // 25.
   NextStep();
+  const std::size_t missingMark = RunErrorRows().size();
   const std::int64_t total = VerifyCopySources();
   if (total < 0) {
-    EndBuildWithError("");
+    EndBuildWithError(FirstErrorRowSince(missingMark, "Files to copy are missing"));
     return false;
   }
   run.CopyTotalBytes = total;
@@ -615,6 +685,7 @@ void LoadProjectDefinitions(TVarPool* pool) {
 }
 
 TBuildRow* AddBuildProgressRow(const std::string& text, int kind) {
+  if (kind == brError) RunErrorRows().push_back(text);
   TBuildProgress* p = BuildProgress();
   if (!p) return nullptr;
   return p->AddRow(text, kind, BuildRun().CurrentPageRow);
@@ -638,10 +709,36 @@ void AbortBuild() {
 }
 
 void EndBuildWithError(const std::string& message) {
+  assert(!message.empty() && "a failed build says why");
   TBuildRunState& run = BuildRun();
   ++run.ErrorCount;
+  // Before FinishBuild, which saves the log.
+  const std::string why = !message.empty() ? message : FirstErrorRowSince(0, "Build stopped by an error");
+  if (!RunHasErrorRow(why)) AddBuildProgressRow(why, brError);
   FinishBuild();
-  if (TBuildProgress* p = BuildProgress()) p->ShowError(message);
+  if (TBuildProgress* p = BuildProgress()) p->ShowError(why);
+}
+
+std::string WhyFolderCannotBeMade(const std::string& folder) {
+  const QString target = QDir::cleanPath(ToQString(ToNativePath(folder)));
+  // The deepest part that is there, then each missing part in turn.
+  QString there = target;
+  QStringList missing;
+  while (!QFileInfo::exists(there)) {
+    const QString parent = QFileInfo(there).path();
+    if (parent == there) break;
+    missing.prepend(QFileInfo(there).fileName());
+    there = parent;
+  }
+  if (!QFileInfo(there).isDir()) return Format("\"%s\" is a file, not a folder", FromQString(there));
+  QString made = there;
+  for (const QString& part : missing) {
+    made = made.endsWith('/') ? made + part : made + "/" + part;
+    const QByteArray bytes = QFile::encodeName(made);
+    if (::mkdir(bytes.constData(), 0777) != 0 && errno != EEXIST)
+      return Format("\"%s\": %s", FromQString(made), std::strerror(errno));
+  }
+  return {};
 }
 
 void FinishBuild() {
@@ -685,13 +782,19 @@ void FinishBuild() {
 
 void WriteBuildSummary() {
   TBuildRunState& run = BuildRun();
-  if (run.ErrorCount == 0 && run.WarningCount == 0)
-    AddBuildProgressRow("Build finished successfully", brEnd);
-  else if (run.ErrorCount > 0)
-    AddBuildProgressRow("Build finished with Error(s)", brEnd);
-  else
-    AddBuildProgressRow(Format("Build finished with %d Warnings(s)", run.WarningCount), brEnd);
+  TBuildRow* row = nullptr;
+  TBuildOutcome outcome = boSucceeded;
+  if (run.ErrorCount == 0 && run.WarningCount == 0) {
+    row = AddBuildProgressRow("Build finished successfully", brEnd);
+  } else if (run.ErrorCount > 0) {
+    row = AddBuildProgressRow("Build finished with Error(s)", brEnd);
+    outcome = boFailed;
+  } else {
+    row = AddBuildProgressRow(Format("Build finished with %d Warnings(s)", run.WarningCount), brEnd);
+    outcome = boWarnings;
+  }
   if (TBuildProgress* p = BuildProgress()) {
+    p->SetRowOutcome(row, outcome);
     if (!p->Done()) p->ShowFinished(run.FullBuild);
     p->ErrorCount = run.ErrorCount;
   }

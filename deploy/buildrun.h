@@ -10,6 +10,7 @@
 // dialog process its events, and the dialog's Abort button only sets a flag
 // that the run polls (BuildAborted).
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -85,7 +86,20 @@ TBuildRow* AddBuildProgressRow(const std::string& text, int kind);
 // Processes pending events; true (after AbortBuild) when an abort was asked for.
 bool BuildAborted();
 void AbortBuild();
+// Ends the run as failed. Message says why; it becomes an error row of the
+// log (unless the run has written that row already) and the dialog's
+// caption. A failed build without a reason is a defect: an empty text does
+// not compile, and an empty string stops a debug build.
 void EndBuildWithError(const std::string& message);
+template <std::size_t N>
+void EndBuildWithError(const char (&message)[N]) {
+  static_assert(N > 1, "a failed build says why");
+  EndBuildWithError(std::string(message));
+}
+// Tries to make the folder with its missing parents and answers why it
+// cannot be made: that a part of it is a file, or the system's reason for
+// the first part it refused; empty when the folder is there.
+std::string WhyFolderCannotBeMade(const std::string& folder);
 void FinishBuild();
 void WriteBuildSummary();
 // In an incremental build, the reason after a page's name.

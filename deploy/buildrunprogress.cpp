@@ -111,6 +111,12 @@ void TBuildProgress::UpdateRow(TBuildRow* row, const std::string& text, int kind
   RowChanged(row);
 }
 
+void TBuildProgress::SetRowOutcome(TBuildRow* row, TBuildOutcome outcome) {
+  if (!row) return;
+  row->Outcome = outcome;
+  RowChanged(row);
+}
+
 std::vector<const TBuildRow*> TBuildProgress::AllRows() const {
   std::vector<const TBuildRow*> out;
   Collect(rows_, out);

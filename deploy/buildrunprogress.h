@@ -32,6 +32,14 @@ enum TBuildRowKind : int {
   brNotice = 9,
 };
 
+// How a run ended, as its summary row shows it.
+enum TBuildOutcome : int {
+  boNone = 0,
+  boSucceeded = 1,
+  boWarnings = 2,
+  boFailed = 3,
+};
+
 class TBuildRow {
 public:
   std::string Text;
@@ -41,6 +49,8 @@ public:
   int Image = -1;
   // The compile time of a compiled page ("nn:ss:zzz").
   std::string Duration;
+  // The summary row's end: its mark is a check only after a clean run.
+  TBuildOutcome Outcome = boNone;
   TBuildRow* Parent = nullptr;
   std::vector<std::unique_ptr<TBuildRow>> Children;
 };
@@ -74,6 +84,7 @@ public:
   TBuildRow* AddRow(const std::string& text, int kind, TBuildRow* currentPageRow);
   // A page row moving on to kind 5 or 6 (with its duration).
   void UpdateRow(TBuildRow* row, const std::string& text, int kind, const std::string& duration = {});
+  void SetRowOutcome(TBuildRow* row, TBuildOutcome outcome);
   const std::vector<std::unique_ptr<TBuildRow>>& Rows() const { return rows_; }
   // Every row, a row before its children.
   std::vector<const TBuildRow*> AllRows() const;

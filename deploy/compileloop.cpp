@@ -132,6 +132,23 @@ std::string WebAppDir() {
   return PathOrganizer().GetWebAppDir();
 }
 
+// A page that failed ends the run: what failed, then the event log's
+// reasons, and the exception's when it says more than the first row.
+void EndWithPageError(const std::string& text, const std::string& reason) {
+  AddBuildProgressRow(text, brError);
+  bool logged = reason == text;
+  TVantorEventHandler* log = GetEventHandler();
+  for (int i = 0; i < log->Count(); ++i) {
+    TEEventItem* item = log->GetItem(i);
+    if (!item || item->Text() == text) continue;
+    logged = logged || item->Text() == reason;
+    AddBuildProgressRow("  > " + item->Text(), item->Level() > 2 ? brError : brWarning);
+  }
+  log->Clear();
+  if (!logged && !reason.empty()) AddBuildProgressRow("  > " + reason, brError);
+  EndBuildWithError(text);
+}
+
 }  // namespace
 
 // --- the preview list ---------------------------------------------------------------------
@@ -320,10 +337,9 @@ bool CollectPage(TEPage* page, bool compile) {
       c = MaxFileDate(c, DosDateTimeOfTime(static_cast<std::time_t>(target->GetModate())));
     // The page file item's own date already holds the file's date, unless the
     // item was recorded under another spelling of the name.
-    const std::int64_t d =
-        fileItem && fileItem->Name() == target->GetFileName()
-            ? c
-            : MaxFileDate(c, FileDateOf(ResolveNotationPath(target->GetFileName(), false)));
+    const std::int64_t d = fileItem && fileItem->Name() == target->GetFileName()
+                               ? c
+                               : MaxFileDate(c, FileDateOf(ResolveNotationPath(target->GetFileName(), false)));
     const std::string value = fileItem ? fileItem->Value() : std::string();
     const std::string computer = value.find('#') == std::string::npos ? std::string("??") : TextBefore(value, "#");
     const bool sameComputer = computer == PathOrganizer().GetComputerName();
@@ -434,11 +450,9 @@ bool CompileOnePage(TPWPage& entry) {
     PageUsesAjaxComponents(page);
     RecordElementDefinitions(run.CurrentPageFileItem, page);
   } catch (const std::exception& e) {
+    // The reader's reasons are in the event log; the exception often only names the page.
+    EndWithPageError(Format("Error loading page: \"%s\".", file), e.what());
     GetEventHandler()->AddEvent(e.what(), 3);
-    const std::string text = Format("Error loading page: \"%s\".", file);
-    AddBuildProgressRow(text, brError);
-    AddBuildProgressRow("  > " + std::string(e.what()), brError);
-    EndBuildWithError(text);
     return false;
   }
   // 2.
@@ -449,7 +463,13 @@ bool CompileOnePage(TPWPage& entry) {
   const std::string outPath = W + outName;
   const std::string basePath = W + WithoutExt(outName);
   if (!IsPathInside(outPath, W) || !PathCreateFolderTree(ExtractFilePath(outPath))) {
-    EndBuildWithError(Format("Target directory \"%s\" cannot be created.", ExtractFilePath(outPath)));
+    const std::string text =
+        Format("Target directory \"%s\" cannot be created.", ToDisplayPath(ExtractFilePath(outPath)));
+    AddBuildProgressRow(text, brError);
+    const std::string why = IsPathInside(outPath, W) ? WhyFolderCannotBeMade(ExtractFilePath(outPath))
+                                                     : std::string("it lies outside the web application folder");
+    if (!why.empty()) AddBuildProgressRow("  > " + why, brError);
+    EndBuildWithError(text);
     return false;
   }
   // 3.
@@ -457,16 +477,13 @@ bool CompileOnePage(TPWPage& entry) {
   if (isGenHtml) {
     previewXml = PreviewXmlFile(page);
     if (previewXml.empty()) {
-      AddBuildProgressRow(
-          "Generate as Html is requested but no definition made in \"XML file for Preview\" property of the page",
-          brError);
-      EndBuildWithError("");
+      EndBuildWithError(
+          "Generate as Html is requested but no definition made in \"XML file for Preview\" property of the page");
       return false;
     }
     if (!FileExists(previewXml)) {
-      AddBuildProgressRow(Format("Generate as Html is requested but defined XML file \"%s\" is missing", previewXml),
-                          brError);
-      EndBuildWithError("");
+      EndBuildWithError(
+          Format("Generate as Html is requested but defined XML file \"%s\" is missing", ToDisplayPath(previewXml)));
       return false;
     }
     run.CurrentPageItem->AddDependency(dkAbsoluteFile, previewXml);
@@ -496,8 +513,7 @@ bool CompileOnePage(TPWPage& entry) {
     if (e.Level() >= 3) {
       run.HostItem->RemoveChild(run.CurrentPageItem);
       run.CurrentPageItem = nullptr;
-      DumpEventLogRows();
-      EndBuildWithError(Format("Error in page %s", page->GetName()));
+      EndWithPageError(Format("Error in page %s", page->GetName()), e.what());
       return false;
     }
     if (TBuildProgress* progress = BuildProgress()) progress->ShowWarning();
@@ -507,8 +523,7 @@ bool CompileOnePage(TPWPage& entry) {
     ShowMessage(e.what(), TMsgDlgType::mtCustom);
     run.HostItem->RemoveChild(run.CurrentPageItem);
     run.CurrentPageItem = nullptr;
-    DumpEventLogRows();
-    EndBuildWithError(Format("Error in page %s", page->GetName()));
+    EndWithPageError(Format("Error in page %s", page->GetName()), e.what());
     return false;
   }
   // 6.

@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "deploy/buildlist.h"
+#include "deploy/buildrun.h"
 #include "deploy/filedates.h"
 #include "deploy/pagecache.h"
+#include "foundation/buildstate.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "foundation/nativepath.h"
@@ -41,15 +43,25 @@ bool StartsWithPathText(const std::string& path, const std::string& prefix) {
 
 // A plain overwriting copy that keeps the source's modification time, as the
 // platform copy does, so that the next run sees the copy as up to date.
-bool PlainCopy(const std::string& source, const std::string& target) {
+// Answers why it failed; empty when it copied.
+std::string PlainCopy(const std::string& source, const std::string& target) {
   const QString from = Native(source), to = Native(target);
-  if (QFileInfo::exists(to) && !QFile::remove(to)) return false;
-  if (!QFile::copy(from, to)) return false;
+  if (QFileInfo(to).isDir()) return Format("\"%s\" is a folder", ToDisplayPath(target));
+  QFile old(to);
+  if (old.exists() && !old.remove())
+    return Format("\"%s\" cannot be replaced: %s", ToDisplayPath(target), FromQString(old.errorString()));
+  QFile in(from);
+  if (!in.copy(to)) return Format("\"%s\" cannot be written: %s", ToDisplayPath(target), FromQString(in.errorString()));
   QFile copy(to);
   copy.setPermissions(copy.permissions() | QFileDevice::WriteOwner);
   if (copy.open(QIODevice::ReadWrite))
     copy.setFileTime(QFileInfo(from).lastModified(), QFileDevice::FileModificationTime);
-  return true;
+  return {};
+}
+
+// A message box, which an unattended build leaves to its log: the row says it.
+void ShowUnlessUnattended(const std::string& text) {
+  if (!BuildMode()) ShowMessage(text);
 }
 
 }  // namespace
@@ -62,14 +74,22 @@ std::string SysStudioDir(const TWebAppInit& run) {
 }
 
 bool InitializeWebApplication(TWebAppInit& run) {
-  if (!run.TomcatDir.empty() && FolderExists(run.TomcatDir)) {
-    CreateFolderTree(run.WebAppDir);
-    Row(run, "Web Application Initialization started", kStageRow);
-    return true;
+  if (run.TomcatDir.empty() || !FolderExists(run.TomcatDir)) {
+    if (run.CountError) run.CountError();
+    const std::string text = Format("Catalina directory \"%s\" is missing", ToDisplayPath(run.TomcatDir));
+    Row(run, text, kErrorRow);
+    ShowUnlessUnattended(text);
+    return false;
   }
-  if (run.CountError) run.CountError();
-  ShowMessage(Format("Catalina directory \"%s\" is missing", run.TomcatDir));
-  return false;
+  if (!CreateFolderTree(run.WebAppDir)) {
+    if (run.CountError) run.CountError();
+    Row(run, Format("Target directory \"%s\" cannot be created.", ToDisplayPath(run.WebAppDir)), kErrorRow);
+    const std::string why = WhyFolderCannotBeMade(run.WebAppDir);
+    if (!why.empty()) Row(run, "  > " + why, kErrorRow);
+    return false;
+  }
+  Row(run, "Web Application Initialization started", kStageRow);
+  return true;
 }
 
 std::int64_t FolderSize(const std::string& folder, bool recursive) {
@@ -129,20 +149,21 @@ bool CopyTemplateTree(TWebAppInit& run, const std::string& sourceFolder, const s
       const std::int64_t size = info.size();
       ClearReadOnlyAttr(dst);
       CreateFolderTree(target);
-      bool copied = false;
+      std::string failure;
       if (EndsWithText(LowerCase(dst), ".js")) {
         try {
-          copied = CompactScriptCopy(src, dst);
-        } catch (const EFileOpenError&) {
-          copied = false;
-        } catch (const EFileCreateError&) {
-          copied = false;
+          if (!CompactScriptCopy(src, dst)) failure = Format("\"%s\" cannot be written", ToDisplayPath(dst));
+        } catch (const EFileOpenError& e) {
+          failure = e.what();
+        } catch (const EFileCreateError& e) {
+          failure = e.what();
         }
       } else {
-        copied = PlainCopy(src, dst);
+        failure = PlainCopy(src, dst);
       }
-      if (!copied) {
+      if (!failure.empty()) {
         Row(run, Format("File Copy Error : \"%s\" ", src), kErrorRow);
+        Row(run, "  > " + failure, kErrorRow);
         run.CopiedBytes += size;
         return false;
       }
@@ -154,8 +175,10 @@ bool CopyTemplateTree(TWebAppInit& run, const std::string& sourceFolder, const s
       run.CopiedBytes += size;
       if (run.ShowCopyProgress) run.ShowCopyProgress(size, src, dst);
       if (Aborted(run)) return false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       if (run.CountError) run.CountError();
+      Row(run, Format("File Copy Error : \"%s\" ", src), kErrorRow);
+      Row(run, "  > " + std::string(e.what()), kErrorRow);
       return false;
     }
   }
@@ -181,7 +204,7 @@ bool CopyRuntimeTemplate(TWebAppInit& run) {
 
   if (!list->Save()) Row(run, "Cannot create system build list", kErrorRow);
   run.SystemList = nullptr;
-  if (!ok && !Aborted(run)) ShowMessage("Cannot copy /ROOT to new web application directory. Please Retry.");
+  if (!ok && !Aborted(run)) ShowUnlessUnattended("Cannot copy /ROOT to new web application directory. Please Retry.");
   return ok;
 }
 

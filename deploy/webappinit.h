@@ -52,10 +52,12 @@ std::string SysRootDir(const TWebAppInit& run);    // L + "sys\quillon\ROOT\"
 std::string SysStudioDir(const TWebAppInit& run);  // L + "sys\qxstudio\"
 
 // True after creating W (and a stage row) when the Tomcat folder exists;
-// otherwise counts an error and shows "Catalina directory ... is missing".
+// otherwise counts an error and writes the reason as an error row (a
+// missing Tomcat folder also in a message box, outside unattended builds).
 bool InitializeWebApplication(TWebAppInit& run);
 // Copies the template rows in order into W with the system build list; true
-// when every copy succeeded. A failed copy (not an abort) shows a message.
+// when every copy succeeded. A failed copy writes the file and the reason as
+// error rows and (not after an abort, nor unattended) shows a message.
 bool CopyRuntimeTemplate(TWebAppInit& run);
 // One template folder, recursively; Filter, when given, is the ending a file
 // name must have. False on the first failure or abort.

@@ -1,4 +1,5 @@
 // qxstudio, the studio.
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,12 @@
 #include "studio/studiomain.h"
 
 int main(int argc, char** argv) {
+  {
+    // Answered before any window or display is needed.
+    const std::vector<std::string> given(argv + 1, argv + argc);
+    const int status = qx::SettleCommandLine(given, std::cout, std::cerr);
+    if (status >= 0) return status;
+  }
   qx::ChoosePlatformForCommandLine(argc, argv);
   qx::TStudioApplication app(argc, argv);
   QApplication::setApplicationVersion(QX_STUDIO_VERSION);

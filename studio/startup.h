@@ -27,6 +27,9 @@ struct TCommandLine {
   std::string CmdBatchFile;
   // "Full" or empty.
   std::string CmdBuildKind;
+  // The last candidate project that names no existing file, native and
+  // absolute; empty when every candidate was found.
+  std::string MissingProjectFile;
   bool BuildMode = false;
   bool OpenProjectAtStart = false;
   // Neither a batch nor a project opened at start shows the splash.
@@ -52,6 +55,15 @@ int ProbeDisk(const std::string& studioPath);
 // CmdBuildKind of an earlier call, as the old parser did.
 void ParseCommandLine(TCommandLine& line, const std::vector<std::string>& args, const std::string& currentFolder,
                       const TPathProbe& probe = ProbeDisk);
+// The usage of the command line, the batch file, the lines the batch writes
+// and the exit statuses, as --help prints it.
+std::string CommandLineUsage();
+// A build asked for on the command line (a configuration with /C, or a batch
+// with /B) that cannot start: its project or batch file is missing or cannot
+// be read. Writes why to Err and answers bsNotRun; bsSucceeded when the
+// start-up can go on. Needs no window and no display.
+int CheckBuildRequest(const TCommandLine& line, const std::string& currentFolder, std::ostream& err);
+
 // The name after "\n" in the first argument, trimmed; empty when none.
 std::string StartupAtomArgument(const std::vector<std::string>& args);
 // The current folder of the process in studio notation with "\".
@@ -104,10 +116,11 @@ struct TBatchRun {
 };
 
 // Builds every line in order inside one dialog. Each line's rows go to Out
-// as "latestBuild.log" lines when its build ends; then the summary row. A
-// missing project or configuration, or a project that does not open, ends
-// the batch. Never throws.
-TBatchStatus RunBatchBuilds(const TBatchRun& run, TBuildProgress& dialog, const TBatchHost& host, std::ostream& out);
+// as "latestBuild.log" lines when its build ends, its error rows also to Err
+// as plain text; then the summary row. A missing project or configuration,
+// or a project that does not open, ends the batch. Never throws.
+TBatchStatus RunBatchBuilds(const TBatchRun& run, TBuildProgress& dialog, const TBatchHost& host, std::ostream& out,
+                            std::ostream& err);
 
 // One row of the build log as "latestBuild.log" holds it (without the line end).
 std::string BuildLogLine(int image, const std::string& kindCode, const std::string& text);

@@ -11,6 +11,9 @@
 #include "foundation/buildstate.h"
 #include "foundation/gui/messagedlg.h"
 #include "foundation/gui/startup.h"
+#include "foundation/nativepath.h"
+#include "foundation/pathfuncs.h"
+#include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
 #include "foundation/resourceguard.h"
 #include "foundation/uiservices.h"
@@ -69,7 +72,7 @@ int RunBuildMode(TMainForm& main, const TCommandLine& line, const TBatchHost& ho
   SetBatchProgress(&dialog);
   TBatchStatus status = bsNotRun;
   dialog.RunCallback = [&] {
-    status = RunBatchBuilds(run, dialog, host, std::cout);
+    status = RunBatchBuilds(run, dialog, host, std::cout, std::cerr);
     // Nobody is there to close it: the batch ends with the builds.
     dialog.reject();
     return false;
@@ -80,6 +83,27 @@ int RunBuildMode(TMainForm& main, const TCommandLine& line, const TBatchHost& ho
 }
 
 }  // namespace
+
+int SettleCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      out << CommandLineUsage();
+      return 0;
+    }
+  }
+  for (const std::string& arg : args) {
+    if (arg == "--projects-folder") {
+      // Made as at every start, so that the samples are there when it answers.
+      const TPathOrganizer organizer;
+      out << ToDisplayPath(PathStripBackslash(organizer.DefaultProjectsDir())) << '\n';
+      return 0;
+    }
+  }
+  TCommandLine line;
+  ParseCommandLine(line, args, CurrentFolderPath());
+  const int refused = CheckBuildRequest(line, CurrentFolderPath(), err);
+  return refused == bsSucceeded ? -1 : refused;
+}
 
 void ChoosePlatformForCommandLine(int argc, char** argv) {
   if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;

@@ -50,6 +50,15 @@ QColor BuildRowColor(const std::string& kindCode, bool progressDialog) {
   }
 }
 
+QStyle::StandardPixmap BuildRowIcon(const TBuildRow& row) {
+  if (row.Image == 0) return QStyle::SP_FileDialogInfoView;
+  if (row.Image == 1) return QStyle::SP_ArrowRight;
+  // The end of a run: a check only when it went cleanly.
+  if (row.Outcome == boFailed) return QStyle::SP_MessageBoxCritical;
+  if (row.Outcome == boWarnings) return QStyle::SP_MessageBoxWarning;
+  return QStyle::SP_DialogApplyButton;
+}
+
 TBProgressForm::TBProgressForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Building Host");
   setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -175,10 +184,7 @@ void TBProgressForm::ShowRow(QTreeWidgetItem* item, const TBuildRow* row) {
   item->setData(0, kRowRole, QVariant::fromValue(reinterpret_cast<quintptr>(row)));
   const QColor color = BuildRowColor(row->KindCode, true);
   item->setForeground(0, color.isValid() ? QBrush(color) : QBrush());
-  if (row->Image >= 0)
-    item->setIcon(0, style()->standardIcon(row->Image == 0   ? QStyle::SP_FileDialogInfoView
-                                           : row->Image == 1 ? QStyle::SP_ArrowRight
-                                                             : QStyle::SP_DialogApplyButton));
+  if (row->Image >= 0) item->setIcon(0, style()->standardIcon(BuildRowIcon(*row)));
 }
 
 void TBProgressForm::RowAdded(TBuildRow* row) {

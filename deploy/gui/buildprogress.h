@@ -6,6 +6,7 @@
 // log window opens.
 
 #include <QDialog>
+#include <QStyle>
 
 #include "deploy/buildrunprogress.h"
 
@@ -72,6 +73,9 @@ private:
 // The colour a kind code is drawn in by the progress dialog (Progress) or the
 // log window; an invalid colour keeps the default.
 QColor BuildRowColor(const std::string& kindCode, bool progressDialog);
+
+// The mark a row with an image shows; the end of a run by how it ended.
+QStyle::StandardPixmap BuildRowIcon(const TBuildRow& row);
 
 // Makes builds run inside this dialog and opens the log window after them.
 void InstallBuildProgressDialog();

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "deploy/buildrun.h"
 #include "deploy/gui/buildlog.h"
 #include "deploy/runstate.h"
 #include "foundation/nativepath.h"
@@ -158,6 +159,37 @@ TEST_F(BuildProgressTest, AutoCloseClosesARunWithoutErrorsOnly) {
   form.AutoClose->setChecked(false);
   form.AutoCloseClick();
   EXPECT_FALSE(ReadIniBool("Build", "AutoCloseBuildProgressDialog", true));
+}
+
+// The summary row of a run is marked by how the run ended: a check only
+// when it went cleanly.
+TEST_F(BuildProgressTest, TheSummaryRowIsMarkedByTheOutcome) {
+  struct {
+    int errors, warnings;
+    const char* text;
+    QStyle::StandardPixmap mark;
+  } cases[] = {{0, 0, "Build finished successfully", QStyle::SP_DialogApplyButton},
+               {0, 2, "Build finished with 2 Warnings(s)", QStyle::SP_MessageBoxWarning},
+               {1, 2, "Build finished with Error(s)", QStyle::SP_MessageBoxCritical}};
+  const auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+  for (const auto& c : cases) {
+    TBProgressForm form;
+    SetBatchProgress(&form);
+    BuildRun().ErrorCount = c.errors;
+    BuildRun().WarningCount = c.warnings;
+    WriteBuildSummary();
+    SetBatchProgress(nullptr);
+    BuildRun().ErrorCount = BuildRun().WarningCount = 0;
+    ASSERT_FALSE(form.Rows().empty());
+    const TBuildRow* summary = form.Rows().back().get();
+    EXPECT_EQ(summary->Text, c.text);
+    QTreeWidgetItem* item = form.ItemOf(summary);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(image(item->icon(0)), image(form.style()->standardIcon(c.mark))) << c.text;
+    if (c.mark != QStyle::SP_DialogApplyButton) {
+      EXPECT_NE(image(item->icon(0)), image(form.style()->standardIcon(QStyle::SP_DialogApplyButton))) << c.text;
+    }
+  }
 }
 
 TEST(BuildLog, ParsesLinesAndSkipsShortOnes) {

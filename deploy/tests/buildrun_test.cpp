@@ -31,6 +31,7 @@
 #include "deploy/filedates.h"
 #include "deploy/runstate.h"
 #include "deploy/tests/buildreset.h"
+#include "deploy/webappinit.h"
 #include "foundation/buildstate.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
@@ -169,6 +170,10 @@ TEST_F(SampleBuildTest, TheFirstBuildCompilesEveryPageAndCopiesTheSite) {
   EXPECT_EQ(text.substr(0, first.size()), first);
   EXPECT_NE(text.find("\r\n-1:07::\\Shop\\home"), std::string::npos) << text;
   EXPECT_EQ(RowsOfKind("0").back(), "Build finished successfully") << AllRowText();
+  for (const TBuildRow* row : progress->AllRows())
+    if (row->Image == 2) {
+      EXPECT_EQ(row->Outcome, boSucceeded) << row->Text;
+    }
 }
 
 // The pages without a preview file share one placeholder; every run writes it
@@ -363,7 +368,147 @@ TEST_F(ShippedLibraryBuildTest, LinksThatLeadNowhereAreWarnedOf) {
                                       "img\\missing.png", "nowhere", "nowhere"}))
       << AllRowText();
   EXPECT_GE(BuildRun().WarningCount, 6);
+  // A run with warnings ends without a check mark.
+  for (const TBuildRow* row : progress->AllRows())
+    if (row->Image == 2) {
+      EXPECT_EQ(row->Outcome, boWarnings) << row->Text;
+    }
 }
+
+// Every way a run can end as failed says why: an error row that names the
+// cause (and the rows after it the reasons), the dialog's caption, the saved
+// log, and the summary marked as failed.
+struct FailureCase {
+  const char* name;
+  // Text of the error row that names the cause, "@" standing for the web
+  // application folder (native); Reason, when given, is in an error row after it.
+  std::string headline;
+  std::string reason;
+  friend std::ostream& operator<<(std::ostream& os, const FailureCase& c) { return os << c.name; }
+};
+
+class BuildFailureTest : public SampleBuildTest, public testing::WithParamInterface<FailureCase> {
+protected:
+  std::string WebNative(const std::string& rel = "") const {
+    return ToDisplayPath(PathOrganizer().GetWebAppDir()) + rel;
+  }
+  void MakeFolder(const std::string& rel) { ASSERT_TRUE(QDir().mkpath(ToQString(WebNative(rel)))); }
+  void Write(const QString& file, const std::string& text) {
+    QDir().mkpath(QFileInfo(file).path());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+  }
+  QString PageFile(const std::string& notation) const {
+    return ToQString(ToNativePath(ResolveNotationPath(notation, false)));
+  }
+  void EditPage(const std::string& notation, const std::string& from, const std::string& to) {
+    QFile f(PageFile(notation));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    std::string text = f.readAll().toStdString();
+    f.close();
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    Write(PageFile(notation), text);
+  }
+
+  void Arrange(const std::string& name) {
+    TBuildRunHooks& hooks = BuildRunHooks();
+    if (name == "BuildFolderUnderAFile") {
+      Write(user.Native("afile"), "not a folder");
+      config->SetSubValue("build-dir", user.Studio("afile\\builds"));
+      PathOrganizer().RefreshBuildPaths();
+    } else if (name == "DependencyFileIsAFolder") {
+      MakeFolder("@.dep/inside");
+    } else if (name == "DamagedDependencyFile") {
+      Write(ToQString(WebNative("@.dep")), "no commas here\r\n");
+    } else if (name == "BuildListThatCannotBeDeleted") {
+      MakeFolder("@.pbl/inside");
+    } else if (name == "TomcatFolderMissing") {
+      ASSERT_TRUE(WriteIniString("Paths", "Tomcat", user.Studio("no-tomcat")));
+      PathOrganizer().ReloadSettings();
+      hooks.InitializeWebApplication = [] {
+        TWebAppInit run = CurrentWebAppInit();
+        return InitializeWebApplication(run);
+      };
+    } else if (name == "TemplateCopyFails") {
+      hooks.CopyRuntimeTemplate = [] {
+        AddBuildProgressRow("File Copy Error : \"web.xml\" ", brError);
+        return 2;
+      };
+    } else if (name == "PageThatDoesNotLoad") {
+      Write(PageFile(":\\Shop\\home.qxpa"), "<?xml version=\"1.0\"?>\n<page><elements><panel name=");
+    } else if (name == "PageThatDoesNotCompile") {
+      EditPage(":\\Shop\\catalog\\detail.qxpa", "\t</elements>",
+               "\t\t<html name=\"Broken\" id=\"10000032\">\n\t\t\t<value>&lt;b&gt;never closed</value>\n"
+               "\t\t</html>\n\t</elements>");
+    } else if (name == "GenerateAsHtmlWithoutItsXml") {
+      EditPage(":\\Shop\\catalog\\detail.qxpa", "<genhtml>false</genhtml>",
+               "<genhtml>true</genhtml>\n\t<previewxml>nowhere.xml</previewxml>");
+    } else if (name == "FileToCopyMissing") {
+      ASSERT_TRUE(QFile::remove(PageFile(":\\Shop\\robots.txt")));
+    } else if (name == "SysinfoCannotBeWritten") {
+      auto init = hooks.InitializeWebApplication;
+      InstallBuildRunSupport();
+      hooks.InitializeWebApplication = init;
+      MakeFolder("WEB-INF/QX-INF/config/sysinfo.xml/inside");
+    } else if (name == "UnexpectedException") {
+      hooks.CopyRuntimeTemplate = []() -> int { throw std::runtime_error("the disk is on fire"); };
+    } else {
+      FAIL() << "no such case " << name;
+    }
+  }
+};
+
+TEST_P(BuildFailureTest, SaysWhy) {
+  const FailureCase& c = GetParam();
+  Arrange(c.name);
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(Build(std::string(c.name) == "BuildListThatCannotBeDeleted")) << AllRowText();
+  EXPECT_GE(BuildRun().ErrorCount, 1);
+  EXPECT_FALSE(BuildRunning());
+  std::string headline = c.headline;
+  if (const size_t at = headline.find('@'); at != std::string::npos) headline.replace(at, 1, WebNative());
+  const std::vector<std::string> errors = RowsOfKind("-1");
+  const auto cause = std::find_if(errors.begin(), errors.end(),
+                                  [&](const std::string& row) { return row.find(headline) != std::string::npos; });
+  ASSERT_NE(cause, errors.end()) << headline << "\n" << AllRowText();
+  if (!c.reason.empty()) {
+    EXPECT_NE(std::find_if(cause + 1, errors.end(),
+                           [&](const std::string& row) {
+                             return row.rfind("  > ", 0) == 0 && row.find(c.reason) != std::string::npos;
+                           }),
+              errors.end())
+        << c.reason << "\n"
+        << AllRowText();
+  }
+  EXPECT_NE(progress->Caption().find(" - Error! - " + *cause), std::string::npos) << progress->Caption();
+  // Written before the log was saved, so the project's log holds it too.
+  QFile log(ToQString(ToNativePath(PathOrganizer().ProjectDir() + "latestBuild.log")));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_NE(log.readAll().toStdString().find("-1:-1:" + *cause + "\r\n"), std::string::npos);
+  const TBuildRow* summary = progress->Rows().back().get();
+  EXPECT_EQ(summary->Text, "Build finished with Error(s)");
+  EXPECT_EQ(summary->Outcome, boFailed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BuildFailureTest,
+    testing::Values(
+        FailureCase{"BuildFolderUnderAFile", "Target directory \"@\" cannot be created.", "is a file, not a folder"},
+        FailureCase{"DependencyFileIsAFolder", "Cannot open file: \"@@.dep\"", " "},
+        FailureCase{"DamagedDependencyFile", "Dependency file \"@@.dep\" is damaged. Delete it to build again.", ""},
+        FailureCase{"BuildListThatCannotBeDeleted", "Cannot delete file: \"@@.pbl\"", " "},
+        FailureCase{"TomcatFolderMissing", "Catalina directory \"", ""},
+        FailureCase{"TemplateCopyFails", "Cannot copy /ROOT to new web application directory. Please Retry.", ""},
+        FailureCase{"PageThatDoesNotLoad", "Error loading page: \":\\Shop\\home.qxpa\".", "Unrecognized token"},
+        FailureCase{"PageThatDoesNotCompile", "Error in page detail", "Premature end of data"},
+        FailureCase{"GenerateAsHtmlWithoutItsXml", "Generate as Html is requested but defined XML file \"", ""},
+        FailureCase{"FileToCopyMissing", "robots.txt\" not found", ""},
+        FailureCase{"SysinfoCannotBeWritten", "Unable to create file \"", ""},
+        FailureCase{"UnexpectedException", "System Error...", "the disk is on fire"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qx

@@ -160,25 +160,41 @@ TEST_F(WebAppInitTest, AProjectWithItsOwnSecurityBrokersNeverGetsTheTemplates) {
   EXPECT_FALSE(QFile::exists(Native("web/WEB-INF/QX-INF/config/securitybrokers.xml")));
 }
 
-TEST_F(WebAppInitTest, AMissingTomcatFolderFailsWithAMessage) {
+TEST_F(WebAppInitTest, AMissingTomcatFolderFailsWithAnErrorRowAndAMessage) {
   TWebAppInit run = Run();
   run.TomcatDir = root + "no-tomcat\\";
   EXPECT_FALSE(InitializeWebApplication(run));
   EXPECT_EQ(errors, 1);
+  const std::string text = "Catalina directory \"" + Native("no-tomcat/").toStdString() + "\" is missing";
+  EXPECT_EQ(rows, (std::vector<std::pair<int, std::string>>{{7, text}}));
   ASSERT_EQ(test::Recorder().Calls.size(), 1u);
-  EXPECT_EQ(test::Recorder().Calls[0].message, "Catalina directory \"" + root + "no-tomcat\\\" is missing");
+  EXPECT_EQ(test::Recorder().Calls[0].message, text);
   EXPECT_FALSE(QFile::exists(Native("web")));
 }
 
-TEST_F(WebAppInitTest, AFailedCopyStopsWithAnErrorRowAndAMessage) {
+// A file where the web application folder or one of its parents should be.
+TEST_F(WebAppInitTest, AWebApplicationFolderThatCannotBeMadeSaysWhy) {
+  Put("builds", "a file");
+  TWebAppInit run = Run();
+  run.WebAppDir = root + "builds\\webapps\\shop\\";
+  EXPECT_FALSE(InitializeWebApplication(run));
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(rows,
+            (std::vector<std::pair<int, std::string>>{
+                {7, "Target directory \"" + Native("builds/webapps/shop/").toStdString() + "\" cannot be created."},
+                {7, "  > \"" + Native("builds").toStdString() + "\" is a file, not a folder"}}));
+}
+
+TEST_F(WebAppInitTest, AFailedCopyStopsWithErrorRowsThatSayWhyAndAMessage) {
   // A folder where the template has a file.
   QDir().mkpath(Native("web/WEB-INF/web.xml"));
   TWebAppInit run = Run();
   run.FullBuild = true;
   EXPECT_FALSE(CopyRuntimeTemplate(run));
-  ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows.back(),
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[rows.size() - 2],
             std::make_pair(7, "File Copy Error : \"" + root + "lib\\sys\\quillon\\ROOT\\WEB-INF\\web.xml\" "));
+  EXPECT_EQ(rows.back(), std::make_pair(7, "  > \"" + Native("web/WEB-INF/web.xml").toStdString() + "\" is a folder"));
   ASSERT_EQ(test::Recorder().Calls.size(), 1u);
   EXPECT_EQ(test::Recorder().Calls[0].message, "Cannot copy /ROOT to new web application directory. Please Retry.");
 }

@@ -121,6 +121,41 @@ TEST(CommandLineReparse, KeepsTheBuildKind) {
   EXPECT_EQ(line.CmdConfigName, "Release");
 }
 
+// A build the command line asks for that cannot start is refused before any
+// window; anything else goes on to the start-up, where a candidate that names
+// no file is passed over.
+TEST(CommandLineBuildRequest, RefusesOnlyABuildWhoseFileIsMissing) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const char* name : {"shop.qxpr", "jobs.txt"}) {
+    QFile f(dir.path() + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const std::string folder = FromNativePath(FromQString(dir.path())) + "\\";
+  const std::string gone = (dir.path() + "/gone.qxpr").toStdString();
+  struct {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"gone.qxpr", "/CLocal"}, bsNotRun, "Project file \"" + gone + "\" is missing\n"},
+      {{"/Bnothing.txt"}, bsNotRun, "Cannot load batch file " + (dir.path() + "/nothing.txt").toStdString() + "\n"},
+      {{"shop.qxpr", "/CLocal"}, bsSucceeded, ""},
+      {{"/Bjobs.txt", "gone.qxpr"}, bsSucceeded, ""},
+      // Not a build: the studio opens, without the missing candidate.
+      {{"gone.qxpr"}, bsSucceeded, ""},
+      {{"/C", "Local", "gone.qxpr"}, bsSucceeded, ""},
+      {{"/CLocal"}, bsSucceeded, ""},
+  };
+  for (const auto& c : cases) {
+    TCommandLine line;
+    ParseCommandLine(line, c.args, folder);
+    std::ostringstream err;
+    EXPECT_EQ(CheckBuildRequest(line, folder, err), c.status) << c.args[0];
+    EXPECT_EQ(err.str(), c.message) << c.args[0];
+  }
+}
+
 // --- batch lines ---
 
 struct BatchLineCase {
