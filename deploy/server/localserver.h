@@ -91,6 +91,10 @@ struct TJavaLaunch {
 std::vector<std::string> JavaArguments(const TJavaLaunch& launch);
 // The java program of a Java SDK folder (studio notation).
 std::string JavaExecutableOf(const std::string& jdkDir);
+// The message for a Tomcat or Java that is not there: each missing file (native
+// paths, empty for one that is there) and where the folders are set. Empty
+// when nothing is missing.
+std::string MissingInstallationMessage(const std::string& bootstrapJar, const std::string& javaProgram);
 // Tomcat's default web.xml: conf\web.xml of the installation, or the copy that
 // Debian's user package keeps under skel\conf\; the first when neither exists.
 std::string TomcatWebXmlOf(const std::string& tomcatDir);
@@ -127,7 +131,10 @@ public:
   // Prepares the base of the open project and, when no server serves it yet,
   // starts java. True when the server runs, was launched or nothing had to be
   // done; false when a required file is missing or anything failed. Never raises.
-  bool StartServer();
+  // A missing Tomcat or Java is shown in a message box when TellMissing holds
+  // (the user asked for the server), else only logged (the start that follows
+  // opening a project).
+  bool StartServer(bool tellMissing = true);
   // Asks Tomcat to shut down through its shutdown port and lets the process go.
   // While Quiet holds, process output and the end notice do not reach the console.
   void StopServer(bool quiet);
