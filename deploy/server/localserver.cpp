@@ -548,6 +548,10 @@ void TWizTomcat::TakePorts(const std::string& baseDir) {
 }
 
 std::vector<std::string> TWizTomcat::JavaArgumentsFor(const TDepConfig* config, const TServerPorts& ports) {
+  return JavaArguments(JavaLaunchFor(config, ports));
+}
+
+TJavaLaunch TWizTomcat::JavaLaunchFor(const TDepConfig* config, const TServerPorts& ports) {
   const TPathOrganizer& po = PathOrganizer();
   TJavaLaunch launch;
   if (config && config->GetSetting("enable-java-debug") == "true" && ports.debug > 0) launch.debugPort = ports.debug;
@@ -563,7 +567,7 @@ std::vector<std::string> TWizTomcat::JavaArgumentsFor(const TDepConfig* config, 
   launch.tomcatDir = po.GetTomcatDir();
   launch.libraryDir = po.GetLibraryDir();
   launch.baseDir = po.GetTomcatBaseDir();
-  return JavaArguments(launch);
+  return launch;
 }
 
 bool TWizTomcat::WriteBaseFiles(const std::string& baseDir, const std::string& rootDir) {

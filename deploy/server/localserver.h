@@ -160,6 +160,8 @@ public:
   // The java arguments for the ports and the active deployment configuration
   // (none: no debugging, no heap size), with the folders of the path organizer.
   static std::vector<std::string> JavaArgumentsFor(const TDepConfig* config, const TServerPorts& ports);
+  // The same before it becomes arguments; its base is the private base.
+  static TJavaLaunch JavaLaunchFor(const TDepConfig* config, const TServerPorts& ports);
 
   // The console's core while the console window exists; none otherwise.
   void SetConsole(TConsoleCore* console);
