@@ -492,7 +492,8 @@ void TWizTomcat::SetConsole(TConsoleCore* console) {
 }
 
 TConsoleCore* TWizTomcat::Console() const {
-  return consoleCore_.data();
+  if (consoleCore_) return consoleCore_.data();
+  return LocalServer() == this ? ProgramConsole() : nullptr;
 }
 
 TServerPorts TWizTomcat::ChooseFreePorts(const std::string& baseDir) {

@@ -163,7 +163,8 @@ public:
   // The same before it becomes arguments; its base is the private base.
   static TJavaLaunch JavaLaunchFor(const TDepConfig* config, const TServerPorts& ports);
 
-  // The console's core while the console window exists; none otherwise.
+  // The console's core while the console window exists; none otherwise. The
+  // program's server uses the program's console (ProgramConsole) unless one is set.
   void SetConsole(TConsoleCore* console);
   TConsoleCore* Console() const;
 
