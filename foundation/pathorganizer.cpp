@@ -153,12 +153,12 @@ TPathOrganizer::TPathOrganizer() {
   // The install folder's own first, then the distribution's: on this platform
   // Tomcat and Java do not come beside the program.
   const TDistributionPlaces places = DistributionPlaces();
-  std::string found = FindSubFolder("tomcat", "", "", "");
-  if (found.empty()) defaultTomcatDir_ = FindDistributionTomcat(places);
-  if (defaultTomcatDir_.empty()) defaultTomcatDir_ = installDir_ + (found.empty() ? "tomcat" : found) + "\\";
-  found = FindSubFolder("j2sdk", "jdk", "jre", "");
-  if (found.empty()) defaultJdkDir_ = FindDistributionJdk(places);
-  if (defaultJdkDir_.empty()) defaultJdkDir_ = installDir_ + (found.empty() ? "j2sdk" : found) + "\\";
+  const std::string tomcat = FindSubFolder("tomcat", "", "", "");
+  defaultTomcatDir_ = !tomcat.empty() ? installDir_ + tomcat + "\\" : FindDistributionTomcat(places);
+  if (defaultTomcatDir_.empty()) defaultTomcatDir_ = installDir_ + "tomcat\\";
+  const std::string jdk = FindSubFolder("j2sdk", "jdk", "jre", "");
+  defaultJdkDir_ = !jdk.empty() ? installDir_ + jdk + "\\" : FindDistributionJdk(places);
+  if (defaultJdkDir_.empty()) defaultJdkDir_ = installDir_ + "j2sdk\\";
   ReadPathsSection();
 }
 
