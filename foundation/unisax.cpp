@@ -141,6 +141,9 @@ const ErrorText kErrors[] = {
     {-1062, "Entity references expand to too much text."},
     {-1063, "An attribute value can not refer to the external entity '%s'."},
     {-1064, "The namespace declaration '%s' has an empty value."},
+    {-1065, "A system identifier can not hold a fragment identifier ('#')."},
+    {-1066, "The namespace name '%s' is not a URI reference."},
+    {-1067, "Entity references are nested deeper than 64 levels."},
     {-1518, "Element '%s' already defined."},
     {-1519, "Element '%s'is not defined in schema."},
     {-1520, "Content model groups are nested deeper than %d levels."},
@@ -240,6 +243,7 @@ std::string UniSaxErrorMessage(int code, const TAXErrorContext& context) {
       case -1058:
       case -1063:
       case -1064:
+      case -1066:
       case -1042:
       case -1518:
       case -1519: return Format(e.text, Utf8(context.Text));

@@ -25,6 +25,8 @@ namespace qx {
 namespace {
 
 constexpr std::size_t npos = std::u16string_view::npos;
+// Replacement texts read within replacement texts; libxml2 allows 40.
+constexpr int kMaxEntityDepth = 64;
 
 // ---------------------------------------------------------------------------
 // Characters
@@ -128,6 +130,81 @@ bool IsQName(std::u16string_view name) {
   if (colon == 0 || colon + 1 >= name.size() || name.find(u':', colon + 1) != npos) return false;
   std::size_t length;
   return IsNameStart(CodePointAt(name, colon + 1, length));
+}
+
+// RFC 3986: a URI or a relative reference. IP literals are only checked for their characters.
+bool IsUriReference(std::u16string_view u) {
+  auto unreserved = [](char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' ||
+           c == u'_' || c == u'~';
+  };
+  auto subDelim = [](char16_t c) { return c < 128 && std::strchr("!$&'()*+,;=", static_cast<char>(c)) && c; };
+  auto hex = [](char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+  };
+  // Every character of s in the class, "%" with two hexadecimal digits allowed too.
+  auto all = [&](std::u16string_view s, auto&& allowed) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == u'%') {
+        if (i + 2 >= s.size() || !hex(s[i + 1]) || !hex(s[i + 2])) return false;
+        i += 2;
+      } else if (!allowed(s[i])) {
+        return false;
+      }
+    }
+    return true;
+  };
+  auto pchar = [&](char16_t c) { return unreserved(c) || subDelim(c) || c == u':' || c == u'@'; };
+  auto query = [&](char16_t c) { return pchar(c) || c == u'/' || c == u'?'; };
+  auto path = [&](char16_t c) { return pchar(c) || c == u'/'; };
+  std::size_t cut = u.find(u'#');
+  if (cut != npos) {
+    if (!all(u.substr(cut + 1), query)) return false;
+    u = u.substr(0, cut);
+  }
+  cut = u.find(u'?');
+  if (cut != npos) {
+    if (!all(u.substr(cut + 1), query)) return false;
+    u = u.substr(0, cut);
+  }
+  const std::size_t colon = u.find(u':');
+  const std::size_t slash = u.find(u'/');
+  bool scheme = colon != npos && colon > 0 && (slash == npos || colon < slash) && u[0] < 128 &&
+                std::isalpha(static_cast<int>(u[0]));
+  for (std::size_t i = 1; scheme && i < colon; ++i)
+    scheme = u[i] < 128 && (std::isalnum(static_cast<int>(u[i])) || u[i] == u'+' || u[i] == u'-' || u[i] == u'.');
+  if (scheme) {
+    u = u.substr(colon + 1);
+  } else if (colon != npos && (slash == npos || colon < slash)) {
+    return false;  // a relative reference's first segment has no colon
+  }
+  if (u.substr(0, 2) == u"//") {
+    u = u.substr(2);
+    const std::size_t end = u.find(u'/');
+    std::u16string_view authority = u.substr(0, end);
+    u = end == npos ? std::u16string_view() : u.substr(end);
+    if (const std::size_t at = authority.rfind(u'@'); at != npos) {
+      if (!all(authority.substr(0, at), [&](char16_t c) { return unreserved(c) || subDelim(c) || c == u':'; }))
+        return false;
+      authority = authority.substr(at + 1);
+    }
+    if (!authority.empty() && authority[0] == u'[') {
+      const std::size_t close = authority.find(u']');
+      if (close == npos) return false;
+      for (char16_t c : authority.substr(1, close - 1))
+        if (!(hex(c) || c == u':' || c == u'.' || c == u'v' || c == u'V')) return false;
+      authority = authority.substr(close + 1);
+      if (!authority.empty() && authority[0] != u':') return false;
+    }
+    const std::size_t port = authority.rfind(u':');
+    if (port != npos) {
+      for (char16_t c : authority.substr(port + 1))
+        if (c < u'0' || c > u'9') return false;
+      authority = authority.substr(0, port);
+    }
+    if (!all(authority, [&](char16_t c) { return unreserved(c) || subDelim(c); })) return false;
+  }
+  return all(u, path);
 }
 
 // An encoding name compared loosely: lower case, without "-" and "_".
@@ -479,7 +556,8 @@ private:
   void ReadMarkup();
   void ReadStartTag(int line, int column);
   void ReadEndTag();
-  void Namespaces(std::u16string_view element, int line, int column);
+  // Specified attributes and the defaults declared for the element (those that bear on namespaces).
+  void Namespaces(std::u16string_view element, int line, int column, const std::vector<TAttr>* defaults);
   std::u16string NamespaceValue(std::u16string_view raw);
   void ExpandValue(std::u16string_view raw, std::u16string& out, int depth);
   std::u16string_view Resolve(std::u16string_view prefix, int line, int column, std::u16string_view name);
@@ -505,8 +583,10 @@ private:
   void ReadEntityContent();
 
   void ReadDocType(int line, int column);
+  // publicIdAlone: a notation's; else the system id names an entity and may hold no fragment.
   void ReadExternalId(bool publicIdAlone, std::u16string_view& publicId, std::u16string_view& systemId, int code);
-  std::u16string_view ReadLiteral(int code, bool pubid);
+  // kind: 0 system id, 1 public id, 2 an entity's system id.
+  std::u16string_view ReadLiteral(int code, int kind);
   void ReadSubset(bool inDocument);
   void ReadParameterReference();
   void ReadElementDecl(int line, int column);
@@ -529,6 +609,9 @@ private:
   std::vector<TNsBinding> ns_;
   std::vector<TAttr> attrs_;
   TEntities general_, parameter_;
+  // Declared defaults of attributes that bind or use a prefix, by element: the
+  // document has them whether the tags write them or not.
+  std::unordered_map<std::u16string_view, std::vector<TAttr>> defaults_;
   bool externalSubset_ = false;
   bool peReferenced_ = false;
   // After a reference to an external parameter entity (not read), later entity and
@@ -890,7 +973,10 @@ void TAXStrictReader::ReadStartTag(int line, int column) {
     attrs_.push_back({attr, value, attrLine, attrColumn});
     namespaces = namespaces || attr.find(u':') != npos || attr == u"xmlns";
   }
-  if (namespaces) Namespaces(name, nameLine, nameColumn);
+  const std::vector<TAttr>* defaults = nullptr;
+  if (!defaults_.empty())
+    if (const auto it = defaults_.find(name); it != defaults_.end()) defaults = &it->second;
+  if (namespaces || defaults) Namespaces(name, nameLine, nameColumn, defaults);
   if (secondRoot) ErrorAt(-1011, cur_.line, cur_.column, name);
   if (empty) CloseElement(name);
 }
@@ -917,8 +1003,17 @@ void TAXStrictReader::ReadEndTag() {
   CloseElement(name);
 }
 
-void TAXStrictReader::Namespaces(std::u16string_view element, int line, int column) {
+void TAXStrictReader::Namespaces(std::u16string_view element, int line, int column,
+                                 const std::vector<TAttr>* defaults) {
   const int level = Level();
+  if (defaults) {
+    for (const TAttr& d : *defaults) {
+      bool given = false;
+      for (std::size_t i = 0; i < attrs_.size() && !given; ++i) given = attrs_[i].name == d.name;
+      // A default shows where the element does.
+      if (!given) attrs_.push_back({d.name, d.value, line, column});
+    }
+  }
   for (const TAttr& a : attrs_) {
     const bool isDefault = a.name == u"xmlns";
     if (!isDefault && a.name.substr(0, 6) != u"xmlns:") continue;
@@ -931,6 +1026,7 @@ void TAXStrictReader::Namespaces(std::u16string_view element, int line, int colu
     }
     if (prefix == u"xmlns" || uri == kXmlNamespace || uri == kXmlnsNamespace) ErrorAt(-1056, a.line, a.column, a.name);
     if (!isDefault && uri.empty()) ErrorAt(-1064, a.line, a.column, a.name);
+    if (!IsUriReference(uri)) ErrorAt(-1066, a.line, a.column, uri);
     ns_.push_back({prefix, std::move(uri), level});
   }
   if (!IsQName(element)) ErrorAt(-1055, line, column, element);
@@ -1242,6 +1338,8 @@ template <class F>
 bool TAXStrictReader::Expand(const std::u16string& text, std::u16string_view name, int line, int column, F read) {
   expanded_ += text.size() + 1;
   if (expanded_ > expansionLimit_) ErrorAt(-1062, line, column);
+  // Each level is a call deeper; a chain of entities must not exhaust the stack.
+  if (entityDepth_ >= kMaxEntityDepth) ErrorAt(-1067, line, column);
   const TWideTextCursor saved = cur_;
   const TAXSxTokenKind token = p_.token_;
   cur_ = TWideTextCursor(text);
@@ -1264,7 +1362,7 @@ bool TAXStrictReader::Expand(const std::u16string& text, std::u16string_view nam
     // The fault shows at the reference in the document.
     e.line = line;
     e.column = column;
-    if (e.code != -1047 && e.code != -1062) {
+    if (e.code != -1047 && e.code != -1062 && e.code != -1067) {
       e.context.Detail = UniSaxErrorMessage(e.code, e.context);
       e.context.Text.assign(name);
       e.code = -1053;
@@ -1328,21 +1426,22 @@ void TAXStrictReader::ReadExternalId(bool publicIdAlone, std::u16string_view& pu
   const std::u16string_view keyword = ReadKeyword();
   if (keyword == u"SYSTEM") {
     Space();
-    systemId = ReadLiteral(-1503, false);
+    systemId = ReadLiteral(-1503, publicIdAlone ? 0 : 2);
   } else if (keyword == u"PUBLIC") {
     Space();
-    publicId = ReadLiteral(-1502, true);
+    publicId = ReadLiteral(-1502, 1);
     const bool space = cur_.SkipWhite();
     const bool quote = !AtEnd() && (cur_.Peek() == u'"' || cur_.Peek() == u'\'');
     if (publicIdAlone && !quote) return;
     if (quote && !space) ErrorNext(-1041);
-    systemId = ReadLiteral(-1503, false);
+    systemId = ReadLiteral(-1503, publicIdAlone ? 0 : 2);
   } else {
     ErrorAt(code, line, column, keyword);
   }
 }
 
-std::u16string_view TAXStrictReader::ReadLiteral(int code, bool pubid) {
+std::u16string_view TAXStrictReader::ReadLiteral(int code, int kind) {
+  const bool pubid = kind == 1;
   if (AtEnd()) EndError(-1510);
   const char16_t quote = cur_.Peek();
   if (quote != u'"' && quote != u'\'') ErrorNext(-1510);
@@ -1353,6 +1452,8 @@ std::u16string_view TAXStrictReader::ReadLiteral(int code, bool pubid) {
     const char16_t c = cur_.Peek();
     if (c == quote) break;
     if (pubid && (c >= 128 || !(kAscii.bits[c] & kPubid))) ErrorNext(code);
+    // An entity is the whole resource, never a part of one.
+    if (kind == 2 && c == u'#') ErrorNext(-1065);
     cur_.Read();
   }
   const std::u16string_view value = cur_.text.substr(from, cur_.pos - from);
@@ -1440,7 +1541,9 @@ void TAXStrictReader::ReadParameterReference() {
 // After "<!ELEMENT".
 void TAXStrictReader::ReadElementDecl(int line, int column) {
   Space();
+  const int nameLine = cur_.line, nameColumn = cur_.column + 1;
   const std::u16string_view name = ReadName(-1505);
+  if (!IsQName(name)) ErrorAt(-1055, nameLine, nameColumn, name);
   Space();
   TAXDTDElementContentType type;
   TAXDTDElementOccurrence occurrence = ocOnce;
@@ -1543,7 +1646,9 @@ void TAXStrictReader::ReadContentParticle(int depth) {
 // After "<!ATTLIST".
 void TAXStrictReader::ReadAttlistDecl(int line, int column) {
   Space();
+  const int elementLine = cur_.line, elementColumn = cur_.column + 1;
   const std::u16string_view element = ReadName(-1505);
+  if (!IsQName(element)) ErrorAt(-1055, elementLine, elementColumn, element);
   while (true) {
     const bool space = cur_.SkipWhite();
     if (LookingAtPercent()) ErrorNext(-1059);
@@ -1553,7 +1658,9 @@ void TAXStrictReader::ReadAttlistDecl(int line, int column) {
       return;
     }
     if (!space) ErrorNext(-1041);
+    const int nameLine = cur_.line, nameColumn = cur_.column + 1;
     const std::u16string_view name = ReadName(-1505);
+    if (!IsQName(name)) ErrorAt(-1055, nameLine, nameColumn, name);
     Space();
     const std::size_t typeFrom = cur_.pos;
     const int typeLine = cur_.line, typeColumn = cur_.column + 1;
@@ -1615,6 +1722,12 @@ void TAXStrictReader::ReadAttlistDecl(int line, int column) {
       p_.token_ = sxDTD;
     }
     const bool processed = !externalPeReferenced_ || p_.standalone_;
+    if (processed && (kind == adValue || kind == adFixed) && (name == u"xmlns" || name.find(u':') != npos)) {
+      std::vector<TAttr>& list = defaults_[element];
+      bool known = false;  // the first declaration of an attribute binds
+      for (const TAttr& a : list) known = known || a.name == name;
+      if (!known) list.push_back({name, value, nameLine, nameColumn});
+    }
     if (processed && p_.OnDTDAttribute) {
       bool go = true;
       const TAXDTDAttributeType type = typeText.empty() ? atUnknown : AttributeTypeFromText(typeText);

@@ -101,6 +101,9 @@ const TCase kCases[] = {
     {"DocTypeAfterRoot", "<a/><!DOCTYPE a>", fmBytes, -1045, 1, 13},
     {"TwoDocTypes", "<!DOCTYPE a>\n<!DOCTYPE a>\n<a/>", fmBytes, -1044, 2, 9},
     {"DocTypeInElement", "<a><!DOCTYPE a></a>", fmBytes, -1045, 1, 12},
+    // libxml2 lets these pass though the grammar requires what is missing.
+    {"DocTypeWithoutBlank", "<!DOCTYPEa><a/>", fmBytes, -1041, 1, 10, true},
+    {"VersionWithoutDigits", "<?xml version=\"1.\"?><a/>", fmBytes, -1031, 1, 16, true},
 
     // --- tags and attributes
     {"EndTagMismatch", "<a>\n<b></a>", fmBytes, -1007, 2, 7},
@@ -259,9 +262,18 @@ const TCase kCases[] = {
     {"PublicIdWithoutSystemId", "<!DOCTYPE a PUBLIC \"-//a\"><a/>", fmBytes, -1510, 1, 26},
     {"EntityNameWithColon", "<!DOCTYPE a [<!ENTITY a:b \"x\">]><a/>", fmBytes, -1058, 1, 23},
     {"NotationNameWithColon", "<!DOCTYPE a [<!NOTATION a:b SYSTEM \"x\">]><a/>", fmBytes, -1058, 1, 25},
+    {"NDataWithoutName", "<!DOCTYPE a [<!ENTITY u SYSTEM \"u\" NDATA >]><a/>", fmBytes, -1517, 1, 42, true},
+    {"SystemIdWithFragment", "<!DOCTYPE a [<!ENTITY e SYSTEM \"e.xml#x\">]><a/>", fmBytes, -1065, 1, 38},
+    // The rule is the same for the external subset; libxml2 applies it to entities only.
+    {"DocTypeSystemIdWithFragment", "<!DOCTYPE a SYSTEM \"a.dtd#x\"><a/>", fmBytes, -1065, 1, 26, true},
+    {"ElementDeclarationNotQName", "<!DOCTYPE a [<!ELEMENT a:b:c ANY>]><a/>", fmBytes, -1055, 1, 24, true},
     {"DeclaredTwice", "<!DOCTYPE a [<!ELEMENT a ANY><!ELEMENT a ANY><!ENTITY e \"1\"><!ENTITY e \"<\">]><a>&e;</a>",
      fmBytes, 0},
     {"SystemIdAndSubset", "<!DOCTYPE a SYSTEM \"a.dtd\" [<!ENTITY e \"x\">]>\n<a>&e;&undeclared;</a>", fmBytes, 0},
+    // With an external subset no reference needs a declaration here; libxml2
+    // forgets the subset while it reads a replacement text.
+    {"UndeclaredInEntityWithExternalSubset", "<!DOCTYPE x SYSTEM \"x.dtd\" [<!ENTITY r \"&q;\">]><x>&r;</x>", fmBytes,
+     0, 0, 0, true},
     // A document that refers to an external parameter entity may declare its
     // entities there; libxml2 counts only the parameter entities it reads.
     {"ExternalParameterEntity", "<!DOCTYPE a [<!ENTITY % p SYSTEM \"p.ent\"> %p;]><a>&nbsp;</a>", fmBytes, 0, 0, 0,
@@ -277,6 +289,10 @@ const TCase kCases[] = {
     {"XmlnsPrefixDeclared", "<a xmlns:xmlns=\"u\"/>", fmBytes, -1056, 1, 4},
     {"AttributeTwiceInNamespace", "<a xmlns:p=\"u\" xmlns:q=\"u\" p:x=\"1\" q:x=\"2\"/>", fmBytes, -1057, 1, 36},
     {"XmlLangUndeclared", "<a xml:lang=\"en\"/>", fmBytes, 0},
+    {"NamespaceNameNotUri", "<a xmlns:p=\"a b\"/>", fmBytes, -1066, 1, 4},
+    {"NamespaceNameRelative", "<a xmlns=\"foo\"/>", fmBytes, 0},
+    {"DefaultedPrefixUndeclared", "<!DOCTYPE a [<!ATTLIST a p:x CDATA \"1\">]><a/>", fmBytes, -1054, 1, 43},
+    {"DefaultedNamespaceDeclaration", "<!DOCTYPE a [<!ATTLIST a xmlns:p CDATA \"urn:p\">]><a><p:b/></a>", fmBytes, 0},
     {"NamespacesInScope",
      "<r xmlns=\"urn:d\" xmlns:p=\"urn:p\"><p:a p:x=\"1\" x=\"2\"><b xmlns:p=\"urn:q\"><p:c/></b></p:a></r>", fmBytes,
      0},
@@ -443,6 +459,23 @@ TEST(StrictParse, RaisesTheMessageWithThePosition) {
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "The bytes are not valid in the encoding 'UTF-8'. Line 1, Position 5.");
   }
+}
+
+// A chain of entities deeper than the limit ends in an error, not in a stack overflow.
+TEST(StrictParse, RefusesEntitiesNestedTooDeep) {
+  std::string doc = "<!DOCTYPE a [<!ENTITY e0 \"x\">";
+  for (int i = 1; i <= 100000; ++i) doc += Format("<!ENTITY e%d \"&e%d;\">", i, i - 1);
+  doc += "]><a>&e100000;</a>";
+  TAXCustomUniSaxParser p;
+  p.ErrorOptions = sxStrict;
+  EXPECT_FALSE(p.ParseBytes(doc));
+  EXPECT_EQ(p.ErrorCode(), -1067);
+  // Parameter entities the same way ("&#37;" is the "%" of the next reference).
+  doc = "<!DOCTYPE a [<!ENTITY % p0 \"<!ELEMENT a ANY>\">";
+  for (int i = 1; i <= 100000; ++i) doc += Format("<!ENTITY %% p%d \"&#37;p%d;\">", i, i - 1);
+  doc += "%p100000;]><a/>";
+  EXPECT_FALSE(p.ParseBytes(doc));
+  EXPECT_EQ(p.ErrorCode(), -1067);
 }
 
 // Entities referring to each other many times over are checked once each.
