@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <unordered_map>
 
