@@ -440,7 +440,7 @@ TEST(StrictParse, IsAnOptionOfOneParse) {
   EXPECT_EQ(p.ErrorCode(), -1028);
 }
 
-// The raised message is the Part's form with the fault's position.
+// The raised message names the fault and its position, as every parse error does.
 TEST(StrictParse, RaisesTheMessageWithThePosition) {
   TAXCustomUniSaxParser p;
   p.ErrorOptions = sxStrict;
