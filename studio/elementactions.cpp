@@ -41,6 +41,7 @@
 #include "foundation/qtstring.h"
 #include "foundation/resourceguard.h"
 #include "foundation/sysexception.h"
+#include "inspector/proprunner.h"
 #include "inspector/valuedialogs.h"
 #include "model/node.h"
 #include "pagemodel/clipboard.h"
@@ -280,6 +281,9 @@ void TElementActions::bind() {
     // notification reaches the main window (arrow up, armed, cursor).
     if (TPageForm* window = GetActivePageForm()) window->PageDesigner()->ArmInsert(className);
   };
+  host.ShowPropertyEditor = [f] { return f->ShowMadeToolWindow("ObjInspector") != nullptr; };
+  // The main window's property runner, or a temporary one while the Property Editor was never made.
+  host.EditProperty = [](TBaseElement* element, TProperty* property) { return RunPropertyRunner(element, property); };
   // A condition panel's editor is the Conditions window, shown without waiting.
   host.ShowConditionEditor = [](TBaseElement* panel) {
     TConditionsValueWindow* window = ValueDialog<TValueDialogKind::ConditionEditor>();
