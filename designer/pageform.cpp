@@ -697,6 +697,8 @@ bool TPageForm::LoadPage(TVPage* page) {
   }
   fileOperation_ = false;
   if (ok) RestartFileWatch();
+  // A window activated before its page was bound had nothing to show: the inspector follows it now.
+  if (ok && gServices && !gServices->PropertyEditorShowsPage(model_)) gServices->NotifyChanged();
   return ok;
 }
 
