@@ -314,7 +314,8 @@ TEST_F(PageWiring, AfterABuildOfTheOpenPageItsEditCommandsStillWork) {
   closer.start();
   SelectNode(home);
   form->ExecuteCommand("actPageBuildPage");
-  closer.stop();
+  const QString built = ToQString(ToNativePath(PathOrganizer().GetWebAppDir() + "home.html"));
+  EXPECT_TRUE(QFileInfo::exists(built)) << "the page was compiled";
   EXPECT_EQ(home->GetState() & 0x1042u, 0u) << "no loading or resetting mark is left on the open page";
 
   form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
@@ -327,6 +328,16 @@ TEST_F(PageWiring, AfterABuildOfTheOpenPageItsEditCommandsStillWork) {
   EXPECT_EQ(Control(w, "Go")->width(), width);
   form->Commands().RefreshCommandStates(false);
   EXPECT_TRUE(Enabled("actEditRedo1"));
+
+  // A wizard's "BUILD_PAGE" after a drop: the host the studio installed builds the active page.
+  const QString log = ToQString(Native("latestBuild.log"));
+  ASSERT_TRUE(QFile::remove(log));
+  closer.start();
+  ASSERT_TRUE(InsertionHost().BuildActivePage);
+  InsertionHost().BuildActivePage();
+  closer.stop();
+  EXPECT_TRUE(QFileInfo::exists(log)) << "a build of the page ran";
+  EXPECT_EQ(home->GetState() & 0x1042u, 0u);
 }
 
 }  // namespace
