@@ -353,6 +353,8 @@ TVPage* TProjectHandler::ClonePage(TVPage* page, bool raise) {
       TBaseElement::EnsureElementId(result);
       result->SetConfigPage(page->IsConfigPage());
       result->SetAjaxSourcePage(page->IsAjaxSourcePage());
+      // A list's new item does not broadcast: the node, with the icon of its flags, comes here.
+      explorer_->AddPageNode(parent, result);
     }
   } catch (const std::exception& e) {
     LogSwallowed(e);

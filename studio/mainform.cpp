@@ -30,6 +30,7 @@
 #include "designer/formdesigner.h"
 #include "designer/pageform.h"
 #include "foundation/buildstate.h"
+#include "foundation/gui/rollupform.h"
 #include "foundation/gui/startup.h"
 #include "foundation/gui/winutils.h"
 #include "foundation/inifile.h"
@@ -67,7 +68,6 @@
 #include "studio/pagehost.h"
 #include "studio/preview.h"
 #include "studio/projectcommands.h"
-#include "foundation/gui/rollupform.h"
 #include "studio/richtextformatdialogs.h"
 #include "studio/sitecommands.h"
 #include "studio/splash.h"
@@ -414,9 +414,18 @@ void TMainForm::ShowHideMadeToolWindow(const std::string& section) {
     w->close();
     return;
   }
+  ShowMadeToolWindow(section);
+}
+
+QWidget* TMainForm::ShowMadeToolWindow(const std::string& section) {
+  const auto it = Makers().find(section);
+  if (it == Makers().end() || !it->second.Create) return nullptr;
+  QPointer<QWidget>& w = madeToolWindows_[section];
   if (!w) w = it->second.Create(this);
+  if (!w) return nullptr;
   w->show();
   w->raise();
+  return w;
 }
 
 void TMainForm::AttachPageWindow(TPageForm* window) {
@@ -831,7 +840,7 @@ void TMainForm::formClose() {
 void TMainForm::SaveToolWindowStates() {
   TIniFile ini(GetPositionsIniPath());
   auto save = [&ini](const std::string& section, QWidget* w, bool docked, bool withSite,
-                    const std::function<int(QWidget*)>& site = nullptr) {
+                     const std::function<int(QWidget*)>& site = nullptr) {
     ini.WriteBool(section, "Visible", w && w->isVisible());
     if (!w) return;
     ini.WriteBool(section, "Docked", docked);

@@ -220,6 +220,8 @@ public:
   void ShowInternalBrowser();
   // F4, F5: the Property Editor and the Library Explorer, when their makers are registered.
   void ShowHideMadeToolWindow(const std::string& section);
+  // Makes the tool window when missing and shows it; none without its maker.
+  QWidget* ShowMadeToolWindow(const std::string& section);
 
   // --- help (helpcommands.cpp, welcomeform.cpp, startpageform.cpp) ---
   // F1: the help page of the focused window; Handled tells the key was taken.

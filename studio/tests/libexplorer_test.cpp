@@ -339,6 +339,26 @@ TEST_F(LibraryTreeTest, ADraggedDefinitionCarriesItsLibraryPath) {
   InsertionHost().SetLibraryDropping = nullptr;
 }
 
+// Shift takes the definition itself (Save Element can write it back); a plain drag an instance of it.
+TEST_F(LibraryTreeTest, AShiftDragInsertsTheDefinitionItselfAPlainOneAnInstance) {
+  Touch("forms/MyButton.qxel", kDefinition);
+  Make();
+  InstallLibraryExplorerWindow();
+  Show();
+  QTreeWidgetItem* button = Node("forms/MyButton");
+  ASSERT_NE(button, nullptr);
+  for (const bool shift : {true, false}) {
+    TLibraryDrag seen;
+    form->ExecDrag = [&](QDrag*) { InsertionHost().LibraryDragSource(tree, seen); };
+    ASSERT_TRUE(form->StartDragAt(CaptionPoint(button), shift));
+    EXPECT_EQ(seen.Kind, dkLibraryElement);
+    EXPECT_EQ(seen.AsReference, shift);
+    QCoreApplication::sendPostedEvents();
+  }
+  InsertionHost().LibraryDragSource = nullptr;
+  InsertionHost().SetLibraryDropping = nullptr;
+}
+
 TEST_F(LibraryTreeTest, NoDragStartsFromAFolderWithoutALoadedPageOrWhileLocked) {
   Touch("forms/MyButton.qxel", kDefinition);
   Make();
