@@ -1,14 +1,19 @@
 #include "deploy/copytasks.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <set>
+#include <unordered_map>
+#include <vector>
 
 #include "deploy/buildlist.h"
 #include "deploy/buildrun.h"
 #include "deploy/buildrunprogress.h"
 #include "deploy/deptree.h"
 #include "deploy/filedates.h"
+#include "deploy/linkcheck.h"
 #include "deploy/runstate.h"
 #include "foundation/buildstate.h"
 #include "foundation/copylist.h"
@@ -227,6 +232,81 @@ void UndeployObsoleteFiles() {
   }
 }
 
+namespace {
+
+// The references of a page output as last read, with the file's size and
+// date then: a build of the same application reads again only what changed.
+struct TReadPage {
+  qint64 Size = -1;
+  qint64 Modified = 0;
+  std::vector<std::string> References;
+};
+std::unordered_map<std::string, TReadPage>& ReadPages() {
+  static std::unordered_map<std::string, TReadPage> pages;
+  return pages;
+}
+
+void WarnOfBrokenLink(bool& first, const std::string& referrer, const std::string& definition) {
+  if (first)
+    if (TBuildProgress* progress = BuildProgress()) progress->ShowWarning();
+  first = false;
+  AddBuildProgressRow(Format("Broken link in '%s' with definition '%s'", referrer, definition), brWarning);
+  ++BuildRun().WarningCount;
+}
+
+// Every href and src of every page output, followed as a browser follows it
+// from where the page is served, must reach a file the application serves.
+void CheckPageReferences(TDepTree& tree, bool& first) {
+  TBuildRunState& run = BuildRun();
+  const std::string W = PathOrganizer().GetWebAppDir();
+  const QString root = ToQString(ToNativePath(W));
+  std::unordered_map<std::string, bool> exists;
+  const auto fileExists = [&](const std::string& path) {
+    const auto [at, added] = exists.try_emplace(path, false);
+    if (added) at->second = QFileInfo(root + ToQString(path)).isFile();
+    return at->second;
+  };
+  std::unordered_map<std::string, TReadPage> read;
+  for (int i = 1; i < tree.Count(); ++i) {
+    const TDepItem* item = tree.LiveItem(i);
+    if (!item || item->Kind() != dkOutput) continue;
+    const std::string output = SlashesForBackslashes(item->Name());
+    const std::string ext = LowerCase(ExtractFileExt(output));
+    // Pages only: no configuration below WEB-INF, no working file of the build.
+    if (ext != ".html" && ext != ".htm" && ext != ".xsl") continue;
+    if (StartsWithText(LowerCase(output), "web-inf/") || output.find("/~") != std::string::npos ||
+        StartsWithText(output, "~"))
+      continue;
+    const QFileInfo info(root + ToQString(output));
+    if (!info.isFile()) continue;
+    TReadPage page;
+    page.Size = info.size();
+    page.Modified = info.lastModified().toMSecsSinceEpoch();
+    const std::string key = FromQString(info.filePath());
+    if (const auto known = ReadPages().find(key);
+        known != ReadPages().end() && known->second.Size == page.Size && known->second.Modified == page.Modified) {
+      page.References = std::move(known->second.References);
+    } else {
+      QFile f(info.filePath());
+      if (!f.open(QIODevice::ReadOnly)) continue;
+      const QByteArray bytes = f.readAll();
+      page.References = PageReferences(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    }
+    const std::string served = ServedPathOf(output, run.ServiceExtension);
+    std::set<std::string> reported;
+    for (const std::string& reference : page.References) {
+      if (reported.count(reference)) continue;
+      if (PageReferenceAnswers(ResolvePageReference(served, reference, run.ServiceExtension), fileExists)) continue;
+      reported.insert(reference);
+      WarnOfBrokenLink(first, output, reference);
+    }
+    read[key] = std::move(page);
+  }
+  ReadPages() = std::move(read);
+}
+
+}  // namespace
+
 void CheckBrokenLinks() {
   TBuildRunState& run = BuildRun();
   TDepTree* tree = run.DependencyTree.get();
@@ -253,12 +333,9 @@ void CheckBrokenLinks() {
     if (found && !anchor.empty())
       fine = tree->Find(dkAnchor, target + anchor) != nullptr || tree->Find(dkAnchor, base + anchor) != nullptr;
     if (fine) continue;
-    if (first)
-      if (TBuildProgress* progress = BuildProgress()) progress->ShowWarning();
-    first = false;
-    AddBuildProgressRow(Format("Broken link in '%s' with definition '%s'", referrer, item->Value()), brWarning);
-    ++run.WarningCount;
+    WarnOfBrokenLink(first, referrer, item->Value());
   }
+  CheckPageReferences(*tree, first);
 }
 
 }  // namespace qx
