@@ -217,9 +217,13 @@ TEST_F(CommandsTomcatTest, BuildTestAndServeTheSampleOnTheLocalServer) {
   }
   ASSERT_NE(page.find("Our offers of the week"), std::string::npos) << page;
   EXPECT_NE(test::HttpGet(port, "/shop").find(" 302 "), std::string::npos);
+  // The application's root sends the browser on to the site's default page.
+  const std::string root = test::HttpGet(port, "/shop/");
+  EXPECT_NE(root.find(" 302 "), std::string::npos) << root;
+  EXPECT_NE(root.find("/shop/home.html"), std::string::npos) << root;
 
-  // The internal browser shows the home page with the sample's text.
-  InternalBrowserForm->Navigate(ToQString(url + "/home.html"));
+  // The internal browser shows the home page with the sample's text at the test address.
+  InternalBrowserForm->Navigate(ToQString(url));
   QString shown;
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
@@ -237,6 +241,7 @@ TEST_F(CommandsTomcatTest, BuildTestAndServeTheSampleOnTheLocalServer) {
     Idle();
     QTest::qWait(1500);
     form->grab().save(QString::fromLocal8Bit(dir) + "/cmds-tomcat.png");
+    InternalBrowserForm->grab().save(QString::fromLocal8Bit(dir) + "/cmds-tomcat-browser.png");
   }
 
   // Close Project deletes the context file; Stop Tomcat ends java.

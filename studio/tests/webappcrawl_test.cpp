@@ -314,7 +314,7 @@ TEST_F(WebAppCrawlTest, ANewUsersBuildAnswersEveryReferenceAndRefusesItsInternal
     EXPECT_GE(crawl.pages, 6);
 
     // Refused, also when spelled another way, by the application's own filter or the container.
-    int refused = 0;
+    int refused = 0, absent = 0;
     std::vector<std::string> probes;
     for (const std::string& file : internal) probes.push_back(file);
     for (const char* spelled : {"%40.pbl", "%7E.xsl", "catalog/detail.xsl;jsessionid=x", "catalog/./detail.xsl",
@@ -323,11 +323,14 @@ TEST_F(WebAppCrawlTest, ANewUsersBuildAnswersEveryReferenceAndRefusesItsInternal
     for (const std::string& file : probes) {
       const Answer a = Get(ports.service, root + file);
       EXPECT_EQ(a.status, 404) << file << "\n" << a.body.substr(0, 300);
-      if (a.status == 404) ++refused;
+      // The WAR leaves the build's lists out: those answer 404 for want of a file.
+      if (a.status == 404) ++(d.packed && (file[0] == '@' || file.rfind("%40", 0) == 0) ? absent : refused);
     }
     std::cout << "[ counts   ] " << d.context << ": " << crawl.pages << " pages, " << crawl.references
               << " references (" << crawl.followed.size() << " distinct addresses) answered 200, " << refused
-              << " internal files refused" << (d.packed ? " (the WAR holds no @.* file)" : "") << std::endl;
+              << " requests for internal files refused";
+    if (d.packed) std::cout << ", " << absent << " for build lists the WAR does not hold answered 404";
+    std::cout << std::endl;
   }
 }
 
