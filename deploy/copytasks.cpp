@@ -1,9 +1,11 @@
 #include "deploy/copytasks.h"
 
-#include <QDateTime>
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -211,10 +213,17 @@ void RunCopyList() {
   }
 }
 
+namespace {
+// The last undeploy step removed a file: a page that did not change may now refer to nothing.
+bool g_filesUndeployed = true;
+}  // namespace
+
 void UndeployObsoleteFiles() {
   TBuildRunState& run = BuildRun();
   TBuildList* list = run.ProjectBuildList.get();
+  g_filesUndeployed = true;
   if (!list) return;
+  g_filesUndeployed = false;
   const std::string W = PathOrganizer().GetWebAppDir();
   try {
     list->DropSiblingEntries();
@@ -225,21 +234,30 @@ void UndeployObsoleteFiles() {
         AddBuildProgressRow(Format("File \"%s\" undeployed.", item->Name), brNotice);
       // Names come from the list file: only what lies inside the application goes.
       const std::string file = W + item->Name;
-      if (TargetStaysInside(item->Name) && IsPathInside(file, W)) QFile::remove(ToQString(ToNativePath(file)));
+      // The system information is written again after this step.
+      if (TargetStaysInside(item->Name) && IsPathInside(file, W) && QFile::remove(ToQString(ToNativePath(file))) &&
+          !EndsWithText(item->Name, "sysinfo.xml"))
+        g_filesUndeployed = true;
     }
   } catch (const std::exception& e) {
+    g_filesUndeployed = true;
     GetEventHandler()->AddEvent(e.what(), 2);
   }
 }
 
 namespace {
 
-// The references of a page output as last read, with the file's size and
-// date then: a build of the same application reads again only what changed.
+// The references of a page output as last read, resolved from where the page
+// is served, with the file's size and date then: a build of the same
+// application reads and resolves again only the pages that changed, and
+// looks again at what an unchanged page refers to only when that led
+// nowhere or the build took files away.
 struct TReadPage {
-  qint64 Size = -1;
-  qint64 Modified = 0;
-  std::vector<std::string> References;
+  std::int64_t Size = 0;
+  std::int64_t ModifiedNs = 0;
+  std::string ServiceExtension;
+  std::vector<std::pair<std::string, TPageReference>> References;  // each once, in document order
+  bool AllAnswered = false;
 };
 std::unordered_map<std::string, TReadPage>& ReadPages() {
   static std::unordered_map<std::string, TReadPage> pages;
@@ -259,14 +277,30 @@ void WarnOfBrokenLink(bool& first, const std::string& referrer, const std::strin
 void CheckPageReferences(TDepTree& tree, bool& first) {
   TBuildRunState& run = BuildRun();
   const std::string W = PathOrganizer().GetWebAppDir();
-  const QString root = ToQString(ToNativePath(W));
-  std::unordered_map<std::string, bool> exists;
-  const auto fileExists = [&](const std::string& path) {
-    const auto [at, added] = exists.try_emplace(path, false);
-    if (added) at->second = QFileInfo(root + ToQString(path)).isFile();
+  const std::string root = ToNativePath(W);
+  // The files the build put there: the project's and the runtime template's.
+  TBuildList* built = run.ProjectBuildList.get();
+  const TBuildList system(blkSystem, W);
+  std::unordered_map<std::string, bool> listedCache, onDiskCache;
+  const auto listed = [&](const std::string& path) {
+    const auto [at, added] = listedCache.try_emplace(path, false);
+    if (!added) return at->second;
+    // Names compare as the server compares them, by case.
+    const std::string name = BackslashesForSlashes(path);
+    for (const TBuildList* list : {static_cast<const TBuildList*>(built), &system})
+      if (const TBuildItem* entry = list ? list->Find(name) : nullptr; entry && !entry->Obsolete && entry->Name == name)
+        at->second = true;
+    return at->second;
+  };
+  // Anything else found there counts too.
+  const auto onDisk = [&](const std::string& path) {
+    const auto [at, added] = onDiskCache.try_emplace(path, false);
+    std::error_code error;
+    if (added) at->second = std::filesystem::is_regular_file(std::filesystem::path(root + path), error);
     return at->second;
   };
   std::unordered_map<std::string, TReadPage> read;
+  read.reserve(ReadPages().size());
   for (int i = 1; i < tree.Count(); ++i) {
     const TDepItem* item = tree.LiveItem(i);
     if (!item || item->Kind() != dkOutput) continue;
@@ -277,30 +311,43 @@ void CheckPageReferences(TDepTree& tree, bool& first) {
     if (StartsWithText(LowerCase(output), "web-inf/") || output.find("/~") != std::string::npos ||
         StartsWithText(output, "~"))
       continue;
-    const QFileInfo info(root + ToQString(output));
-    if (!info.isFile()) continue;
+    const std::string file = root + output;
+    // One look at the file for every page of the application.
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     TReadPage page;
-    page.Size = info.size();
-    page.Modified = info.lastModified().toMSecsSinceEpoch();
-    const std::string key = FromQString(info.filePath());
-    if (const auto known = ReadPages().find(key);
-        known != ReadPages().end() && known->second.Size == page.Size && known->second.Modified == page.Modified) {
+    page.Size = static_cast<std::int64_t>(st.st_size);
+    page.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    page.ServiceExtension = run.ServiceExtension;
+    const auto known = ReadPages().find(file);
+    const bool unchanged = known != ReadPages().end() && known->second.Size == page.Size &&
+                           known->second.ModifiedNs == page.ModifiedNs &&
+                           known->second.ServiceExtension == page.ServiceExtension;
+    if (unchanged) {
       page.References = std::move(known->second.References);
+      page.AllAnswered = known->second.AllAnswered;
     } else {
-      QFile f(info.filePath());
+      QFile f(ToQString(file));
       if (!f.open(QIODevice::ReadOnly)) continue;
       const QByteArray bytes = f.readAll();
-      page.References = PageReferences(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+      const std::string served = ServedPathOf(output, run.ServiceExtension);
+      std::set<std::string> seen;
+      for (std::string& reference :
+           PageReferences(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
+        if (!seen.insert(reference).second) continue;
+        TPageReference resolved = ResolvePageReference(served, reference, run.ServiceExtension);
+        if (resolved.Kind != TPageReference::Unchecked) page.References.emplace_back(std::move(reference), resolved);
+      }
     }
-    const std::string served = ServedPathOf(output, run.ServiceExtension);
-    std::set<std::string> reported;
-    for (const std::string& reference : page.References) {
-      if (reported.count(reference)) continue;
-      if (PageReferenceAnswers(ResolvePageReference(served, reference, run.ServiceExtension), fileExists)) continue;
-      reported.insert(reference);
-      WarnOfBrokenLink(first, output, reference);
+    if (!unchanged || !page.AllAnswered || g_filesUndeployed) {
+      page.AllAnswered = true;
+      for (const auto& [reference, resolved] : page.References) {
+        if (PageReferenceAnswers(resolved, listed) || PageReferenceAnswers(resolved, onDisk)) continue;
+        page.AllAnswered = false;
+        WarnOfBrokenLink(first, output, reference);
+      }
     }
-    read[key] = std::move(page);
+    read.emplace(file, std::move(page));
   }
   ReadPages() = std::move(read);
 }
