@@ -224,6 +224,34 @@ TEST_F(BuildOutputTest, TheBrokenLinkCheckFollowsEveryReferenceOfTheBuiltPages) 
   EXPECT_EQ(brokenRows(), expected) << AllRowText();
 }
 
+// A page taken out of the site is undeployed: the pages that stay and link to
+// it are not compiled again, and their links to it are reported.
+TEST_F(BuildOutputTest, LinksToAnUndeployedPageAreReportedInThePagesThatStay) {
+  const QString source = QDir::cleanPath(QX_SOURCE_ROOT "/samples/shop");
+  ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("work/shop")));
+  Open(user.Studio("work/shop") + "\\shop.qxpr");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Build()) << AllRowText();
+  TProjectSite* site = project->Sites().FindByName("Shop");
+  ASSERT_NE(site, nullptr);
+  TEPage* contact = site->SubPages().Find("contact");
+  ASSERT_NE(contact, nullptr);
+  site->SubPages().Delete(site->SubPages().IndexOf(contact));
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(Compiled(), std::vector<std::string>{}) << AllRowText();
+  std::vector<std::string> pageRows;
+  for (const TBuildRow* row : progress->AllRows())
+    if (row->Text.rfind("Broken link in '", 0) == 0 && row->Text.find(":/") == std::string::npos)
+      pageRows.push_back(row->Text);
+  std::sort(pageRows.begin(), pageRows.end());
+  EXPECT_EQ(pageRows, (std::vector<std::string>{
+                          "Broken link in 'catalog.html' with definition 'display.doms?pg=/contact&_rand='",
+                          "Broken link in 'catalog/detail.xsl' with definition 'display.doms?pg=/contact&_rand='",
+                          "Broken link in 'home.html' with definition 'display.doms?pg=/contact&_rand='",
+                          "Broken link in 'home/_.de.html' with definition '../display.doms?pg=/contact&_rand='"}))
+      << AllRowText();
+}
+
 // A project written by the benchmarks' generator, as the benchmarks build it.
 class GeneratedBuildTest : public BuildOutputTest {
 protected:
