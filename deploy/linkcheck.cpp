@@ -7,6 +7,7 @@
 #include "foundation/pathfuncs.h"
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
+#include "foundation/xmltext.h"
 
 namespace qx {
 
@@ -25,24 +26,6 @@ size_t After(std::string_view text, size_t from, std::string_view close) {
   for (size_t at = from; at + close.size() <= text.size(); ++at)
     if (SameText(text.substr(at, close.size()), close)) return at + close.size();
   return text.size();
-}
-
-void AppendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 // The markup's character references read; unknown ones stay as written.
@@ -81,7 +64,7 @@ std::string ReadCharacterReferences(std::string_view value) {
       out += value[i];
       continue;
     }
-    AppendUtf8(out, code);
+    AppendUtf8CodePoint(out, code);
     i = semicolon;
   }
   return out;

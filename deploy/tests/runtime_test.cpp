@@ -34,11 +34,11 @@
 #include "compiler/emit/support.h"
 #include "compiler/xslcompiler.h"
 #include "deploy/buildrun.h"
-#include "deploy/buildsubsystem.h"
 #include "deploy/buildrunprogress.h"
-#include "deploy/tests/buildreset.h"
+#include "deploy/buildsubsystem.h"
 #include "deploy/runstate.h"
 #include "deploy/server/serverconfig.h"
+#include "deploy/tests/buildreset.h"
 #include "deploy/tests/serverfixture.h"
 #include "deploy/thumbnail.h"
 #include "deploy/webappinit.h"
@@ -52,7 +52,6 @@
 namespace qx {
 namespace {
 
-const QString kRuntimeJar = "sys/quillon/ROOT/WEB-INF/lib/quillon-runtime.jar";
 // A loaded machine (a parallel sanitizer run) can take long to start a JVM.
 constexpr int kServerStartLimitMs = 180000;
 
@@ -185,12 +184,8 @@ protected:
 
   void SetUp() override {
     ServerTest::SetUp();
-    if (!test::HaveJavaAndTomcat())
-      GTEST_SKIP() << "Debian's OpenJDK 17 (" << test::kDebianJdk << ") or Tomcat 10 (" << test::kDebianTomcat
-                   << ") is not installed";
+    if (const std::string missing = test::MissingServerPieces(); !missing.empty()) GTEST_SKIP() << missing;
     const QString library = QString(QX_SOURCE_ROOT) + "/library";
-    if (!QFileInfo::exists(library + "/" + kRuntimeJar))
-      GTEST_SKIP() << "The run time was not built (it needs openjdk-17-jdk-headless and libtomcat10-java)";
     // The library as it ships, with the run time the build put into its template.
     test::CopyTree(library, user.Native("lib"));
     PathOrganizer().ReloadSettings();

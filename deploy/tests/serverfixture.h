@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "deploy/server/localserver.h"
 #include "compiler/expr/evaluator.h"
+#include "deploy/server/localserver.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
@@ -35,6 +35,18 @@ inline constexpr const char* kDebianJdk = "/usr/lib/jvm/java-17-openjdk-amd64";
 inline bool HaveJavaAndTomcat() {
   return QFileInfo::exists(QString(kDebianTomcat) + "/bin/bootstrap.jar") &&
          QFileInfo::exists(QString(kDebianJdk) + "/bin/java");
+}
+
+// Why the tests that serve a built application cannot run on this machine;
+// empty when they can: Debian's Java and Tomcat, and the run time built into
+// the library's runtime template.
+inline std::string MissingServerPieces() {
+  if (!HaveJavaAndTomcat())
+    return std::string("Debian's OpenJDK 17 (") + kDebianJdk + ") or Tomcat 10 (" + kDebianTomcat +
+           ") is not installed";
+  if (!QFileInfo::exists(QString(QX_SOURCE_ROOT) + "/library/sys/quillon/ROOT/WEB-INF/lib/quillon-runtime.jar"))
+    return "The run time was not built (it needs openjdk-17-jdk-headless and libtomcat10-java)";
+  return {};
 }
 
 // Copies a native folder tree.

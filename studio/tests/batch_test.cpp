@@ -13,6 +13,7 @@
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/qtstring.h"
+#include "studio/tests/studioprogram.h"
 
 namespace qx {
 namespace {
@@ -63,31 +64,7 @@ protected:
 
   // Runs the program; the exit status, or -1 when it did not end by itself.
   int Run(const QStringList& args, bool setPlatform = true) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    if (setPlatform)
-      env.insert("QT_QPA_PLATFORM", "offscreen");
-    else
-      env.remove("QT_QPA_PLATFORM");
-    env.insert("HOME", dir.path() + "/home");
-    env.insert("XDG_CONFIG_HOME", dir.path() + "/home/.config");
-    env.insert("XDG_RUNTIME_DIR", dir.path());
-    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir.path());
-    p.start(QX_STUDIO_PROGRAM, args);
-    if (!p.waitForStarted(60000)) return -2;
-    const bool ended = p.waitForFinished(300000);
-    out = p.readAllStandardOutput().toStdString();
-    err = p.readAllStandardError().toStdString();
-    if (!ended) {
-      p.kill();
-      p.waitForFinished(10000);
-      return -1;
-    }
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3;
+    return test::RunStudioProgram(args, dir.path(), out, err, setPlatform);
   }
 
   bool HomeBuilt() const {
@@ -184,8 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"MissingBatchFile", "", {"@missing"}, 2, {}, {"Cannot load batch file "}, false},
         BatchCase{
             "PageThatDoesNotCompile", "shop.qxpr /C Local\n", {"@batch"}, 1, {kSummary, ":07:"}, {}, false, 0, true},
-        BatchCase{
-            "ProjectAndConfigWithoutBatch", "", {"@project", "/CLocal"}, 0, {kSummary}, {}, true}));
+        BatchCase{"ProjectAndConfigWithoutBatch", "", {"@project", "/CLocal"}, 0, {kSummary}, {}, true}));
 
 TEST_F(Batch, NoDisplayPicksTheOffscreenPlatformItself) {
   QFile f(Work() + "/jobs.txt");

@@ -34,6 +34,7 @@
 #include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
 #include "studio/buildcommands.h"
+#include "studio/tests/studioprogram.h"
 
 namespace qx {
 namespace {
@@ -108,11 +109,7 @@ struct Crawl {
 class WebAppCrawlTest : public testing::Test {
 protected:
   void SetUp() override {
-    if (!test::HaveJavaAndTomcat())
-      GTEST_SKIP() << "Debian's OpenJDK 17 (" << test::kDebianJdk << ") or Tomcat 10 (" << test::kDebianTomcat
-                   << ") is not installed";
-    if (!QFileInfo::exists(QString(QX_SOURCE_ROOT) + "/library/sys/quillon/ROOT/WEB-INF/lib/quillon-runtime.jar"))
-      GTEST_SKIP() << "The run time was not built (it needs openjdk-17-jdk-headless and libtomcat10-java)";
+    if (const std::string missing = test::MissingServerPieces(); !missing.empty()) GTEST_SKIP() << missing;
     ASSERT_TRUE(dir.isValid());
     test::CopyTree(QString(QX_SOURCE_ROOT) + "/samples/shop", Home() + "/work/shop");
     // Until the studio finds Debian's Tomcat and JDK by itself, a new user
@@ -142,28 +139,11 @@ protected:
 
   // The batch build of the copy, as a user starts it; its exit status.
   int BuildWithTheProgram() {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QX_INSTALL_DIR");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", Home());
-    env.insert("XDG_CONFIG_HOME", Home() + "/.config");
-    env.insert("XDG_RUNTIME_DIR", dir.path());
-    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir.path());
-    p.start(QX_STUDIO_PROGRAM, {Home() + "/work/shop/shop.qxpr", "/CLocal"});
-    if (!p.waitForStarted(60000)) return -2;
-    const bool ended = p.waitForFinished(300000);
-    buildOutput = p.readAllStandardOutput().toStdString() + p.readAllStandardError().toStdString();
-    if (!ended) {
-      p.kill();
-      p.waitForFinished(10000);
-      return -1;
-    }
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3;
+    std::string err;
+    const int status =
+        test::RunStudioProgram({Home() + "/work/shop/shop.qxpr", "/CLocal"}, dir.path(), buildOutput, err);
+    buildOutput += err;
+    return status;
   }
 
   // The web application the build wrote below the home folder: the folder of its build list.
