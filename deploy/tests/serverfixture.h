@@ -87,6 +87,32 @@ inline std::string HttpGet(int port, const std::string& path, int limitMs = 3000
   return reply.toStdString();
 }
 
+struct HttpReply {
+  int status = 0;  // 0 when nothing answered
+  std::string headers;
+  std::string body;
+};
+
+// One GET on 127.0.0.1, its status line read.
+inline HttpReply HttpGetReply(int port, const std::string& path, int limitMs = 10000) {
+  HttpReply r;
+  const std::string raw = HttpGet(port, path, limitMs);
+  const size_t end = raw.find("\r\n\r\n");
+  if (raw.compare(0, 5, "HTTP/") != 0 || end == std::string::npos) return r;
+  r.headers = raw.substr(0, end);
+  r.body = raw.substr(end + 4);
+  r.status = std::atoi(raw.c_str() + raw.find(' ') + 1);
+  return r;
+}
+
+// A header's value; empty when the reply has none.
+inline std::string HeaderOf(const HttpReply& r, const std::string& name) {
+  for (const QString& line : QString::fromStdString(r.headers).split("\r\n"))
+    if (line.startsWith(QString::fromStdString(name) + ":", Qt::CaseInsensitive))
+      return line.mid(static_cast<int>(name.size()) + 1).trimmed().toStdString();
+  return "";
+}
+
 // Port bases of a window that this process holds alone: tests run as
 // parallel processes, and two of them probing the same ports before either
 // binds would start two servers on one port. A window is four bands of 55

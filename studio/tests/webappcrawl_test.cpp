@@ -49,24 +49,9 @@ struct Answer {
   std::string body;
 };
 
-std::string HeaderOf(const std::string& headers, const std::string& name) {
-  for (const QString& line : ToQString(headers).split("\r\n"))
-    if (line.startsWith(ToQString(name) + ":", Qt::CaseInsensitive))
-      return FromQString(line.mid(static_cast<int>(name.size()) + 1).trimmed());
-  return "";
-}
-
 Answer Get(int port, const std::string& path) {
-  Answer a;
-  const std::string raw = test::HttpGet(port, path, 10000);
-  const size_t end = raw.find("\r\n\r\n");
-  if (raw.compare(0, 5, "HTTP/") != 0 || end == std::string::npos) return a;
-  const std::string headers = raw.substr(0, end);
-  a.status = std::atoi(raw.c_str() + raw.find(' ') + 1);
-  a.location = HeaderOf(headers, "Location");
-  a.contentType = HeaderOf(headers, "Content-Type");
-  a.body = raw.substr(end + 4);
-  return a;
+  const test::HttpReply r = test::HttpGetReply(port, path);
+  return {r.status, test::HeaderOf(r, "Location"), test::HeaderOf(r, "Content-Type"), r.body};
 }
 
 // The path and query of a URL of this server.
