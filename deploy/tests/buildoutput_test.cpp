@@ -75,6 +75,13 @@ protected:
     PathOrganizer().SetProject(&project->PathView());
   }
 
+  // A copy of samples/shop, opened.
+  void OpenSampleCopy() {
+    const QString source = QDir::cleanPath(QX_SOURCE_ROOT "/samples/shop");
+    ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("work/shop")));
+    Open(user.Studio("work/shop") + "\\shop.qxpr");
+  }
+
   bool Build(bool full = false) {
     progress = std::make_unique<TBuildProgress>();
     SetBatchProgress(progress.get());
@@ -166,10 +173,7 @@ protected:
 };
 
 TEST_F(BuildOutputTest, TheSampleCompilesToItsGoldenFiles) {
-  const QString source = QDir::cleanPath(QX_SOURCE_ROOT "/samples/shop");
-  ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("work/shop")));
-  Open(user.Studio("work/shop") + "\\shop.qxpr");
-  if (HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(OpenSampleCopy());
   ASSERT_TRUE(Build()) << AllRowText();
   EXPECT_EQ(BuildRun().ErrorCount, 0) << AllRowText();
   ExpectGolden(CompiledOutputs(), "shop");
@@ -179,10 +183,7 @@ TEST_F(BuildOutputTest, TheSampleCompilesToItsGoldenFiles) {
 // served: the sample has no broken reference, and an image that names a file
 // the build does not hold is reported with its page, in every build.
 TEST_F(BuildOutputTest, TheBrokenLinkCheckFollowsEveryReferenceOfTheBuiltPages) {
-  const QString source = QDir::cleanPath(QX_SOURCE_ROOT "/samples/shop");
-  ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("work/shop")));
-  Open(user.Studio("work/shop") + "\\shop.qxpr");
-  if (HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(OpenSampleCopy());
   const auto brokenRows = [&] {
     std::vector<std::string> out;
     for (const TBuildRow* row : progress->AllRows())
@@ -227,10 +228,7 @@ TEST_F(BuildOutputTest, TheBrokenLinkCheckFollowsEveryReferenceOfTheBuiltPages) 
 // A page taken out of the site is undeployed: the pages that stay and link to
 // it are not compiled again, and their links to it are reported.
 TEST_F(BuildOutputTest, LinksToAnUndeployedPageAreReportedInThePagesThatStay) {
-  const QString source = QDir::cleanPath(QX_SOURCE_ROOT "/samples/shop");
-  ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("work/shop")));
-  Open(user.Studio("work/shop") + "\\shop.qxpr");
-  if (HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(OpenSampleCopy());
   ASSERT_TRUE(Build()) << AllRowText();
   TProjectSite* site = project->Sites().FindByName("Shop");
   ASSERT_NE(site, nullptr);
