@@ -229,7 +229,7 @@ TEST_P(BeforeAnyWindow, HelpPrintsTheUsageAndTheLogCodes) {
 
 std::string ScreenName(const testing::TestParamInfo<BatchFixture::Screen>& info) {
   static const char* const names[] = {"NoDisplay", "Offscreen", "DeadDisplay", "DeadDisplayXcb"};
-  return names[info.param];
+  return names[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BeforeAnyWindow,
