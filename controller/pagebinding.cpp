@@ -41,7 +41,6 @@ constexpr int kCondPanelKind = 7;
 constexpr int kConditionKind = 8;
 constexpr int kImageKind = 22;
 
-
 // Pending events are taken only at the outermost level, and never user input:
 // a click cannot close the window that is being bound.
 int gPumpDepth = 0;
@@ -276,7 +275,10 @@ void TProjectHandler::AttachElementToControl(TBaseElement* element, QWidget* con
 }
 
 void TProjectHandler::BuildElementControl(TBaseElement* parent, TBaseElement* element) {
-  if (!project_ || !parent || !element || parent == InsertionParentElement()) return;
+  // A control that the window inserts is made by the window; an element
+  // that a library drop creates gets its control here.
+  if (!project_ || !parent || !element) return;
+  if (parent == InsertionParentElement() && InsertionContext().InsertedControl) return;
   if (!explorer_->HasNode(parent)) return;
   explorer_->BeginUpdate();
   TFinally tree{[this] { explorer_->EndUpdate(); }};
