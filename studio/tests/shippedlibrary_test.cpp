@@ -143,20 +143,23 @@ protected:
     return window && window->PageModel() == home && window->IsPageLoaded() ? window : nullptr;
   }
 
-  // Drags the definition node at Path from the explorer and drops it on the
-  // page's surface at Point, as the page window's drop handler does once the
-  // drag has ended; the one element that the page gained.
-  TBaseElement* DragOnto(TPageForm* window, const std::string& path, QPoint at) {
+  // Drags the definition node at Path from the explorer and drops it at
+  // Point on the page's surface, or on the container element Into (a point
+  // of its client area), as the page window's drop handler does once the
+  // drag has ended; the one element that the target gained.
+  TBaseElement* DragOnto(TPageForm* window, const std::string& path, QPoint at, TBaseElement* into = nullptr) {
     QTreeWidgetItem* node = Node(path);
     if (!node) return nullptr;
     tree->scrollToItem(node);
-    TVPage* page = window->PageModel();
+    TBaseElement* parent = into ? into : window->PageModel();
+    QWidget* target = into ? ElementControlWidget(into) : window->Page();
+    if (!target) return nullptr;
     std::vector<TBaseElement*> before;
-    for (int i = 0; i < page->Children().Count(); ++i) before.push_back(page->Children().GetElement(i));
+    for (int i = 0; i < parent->Children().Count(); ++i) before.push_back(parent->Children().GetElement(i));
     bool accepted = false;
     lib->ExecDrag = [&](QDrag*) {
-      accepted = PageDesignerDragOver(window, tree, window->Page());
-      if (accepted) PageDesignerDragDrop(window, tree, at.x(), at.y(), window->Page());
+      accepted = PageDesignerDragOver(window, tree, target);
+      if (accepted) PageDesignerDragDrop(window, tree, at.x(), at.y(), target);
     };
     const bool started = lib->StartDragAt(GetTreeNodeTextRect(node).center(), false);
     QCoreApplication::sendPostedEvents();
@@ -164,8 +167,8 @@ protected:
     EXPECT_TRUE(started && accepted) << path;
     TBaseElement* added = nullptr;
     int count = 0;
-    for (int i = 0; i < page->Children().Count(); ++i)
-      if (TBaseElement* e = page->Children().GetElement(i);
+    for (int i = 0; i < parent->Children().Count(); ++i)
+      if (TBaseElement* e = parent->Children().GetElement(i);
           std::find(before.begin(), before.end(), e) == before.end()) {
         added = e;
         ++count;
@@ -326,6 +329,25 @@ TEST_F(ShippedLibraryStudioTest, AComponentDraggedOntoAPageLandsOnItWithAUniqueN
     EXPECT_EQ(element->Children().Count(), static_cast<int>(drops[i].children.size())) << names[i];
     EXPECT_NE(ElementControlWidget(element), nullptr) << names[i];
   }
+}
+
+TEST_F(ShippedLibraryStudioTest, AComponentDroppedIntoAPanelLandsWhereItWasDropped) {
+  TPageForm* window = OpenHome();
+  ASSERT_NE(window, nullptr);
+  TBaseElement* content = window->PageModel()->Children().FindByName("Content");
+  ASSERT_NE(content, nullptr);
+  GetEventHandler()->Clear();
+  TBaseElement* box = DragOnto(window, "forms/SearchBox", QPoint(430, 250), content);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetBase(), LibCash()->Find("\\cpn\\forms\\SearchBox.qxel"));
+  TElementRect r;
+  box->GetRect(r);
+  EXPECT_EQ(QPoint(r.Left, r.Top), QPoint(431, 251)) << "one pixel inside the drop point, in the panel";
+  QWidget* control = ElementControlWidget(box);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->parentWidget(), ElementControlWidget(content));
+  EXPECT_EQ(ControlBounds(control).topLeft(), QPoint(431, 251));
+  EXPECT_EQ(Problems(), std::vector<std::string>{});
 }
 
 }  // namespace
