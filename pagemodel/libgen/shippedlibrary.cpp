@@ -219,12 +219,13 @@ private:
     Set(go, "value", "Search");
     Save(form.get(), "forms/SearchBox.qxel");
     Icon("forms/SearchBox.qxel.icon", [](QPainter& p) {
+      // A field and its button.
       p.setPen(QColor(40, 90, 50));
       p.setBrush(Qt::white);
-      p.drawRect(0, 4, 9, 6);
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(9, 2, 5, 5);
-      p.drawLine(13, 7, 15, 10);
+      p.drawRect(0, 4, 9, 7);
+      p.drawLine(2, 6, 2, 9);
+      p.setBrush(QColor(60, 150, 90));
+      p.drawRect(11, 4, 4, 7);
     });
   }
 
