@@ -60,8 +60,7 @@ public:
   void StandardDefinitions() {
     for (const std::string& kind : StandardKinds()) {
       const std::string libraryPath = "\\cpn\\" + kind + ".qxel";
-      // An element may not be named after its kind; the first one the palette
-      // puts on a page is named so.
+      // An element may not be named after its kind.
       const std::string name = kind + "1";
       NodePtr<TBaseElement> element = NewElement(name, kind);
       element->SetIdNumber(StableId(libraryPath, name));
@@ -88,7 +87,8 @@ public:
         "hidden condition.qxel\n";
     Text(".maint", always);
     Text(".maint.basic", ViewText("# Basic View: the ready components and the everyday elements.\n", kNotBasic));
-    Text(".maint.imediate", ViewText("# Intermediate View: the Basic View with conditions, scripts, styles and HTML.\n",
+    Text(".maint.imediate", ViewText("# Intermediate View: the Basic View with condition panels, scripts, styles,\n"
+                                     "# HTML, rich and graphic texts and file boxes.\n",
                                      kNotIntermediate));
     Text(".maint.full", "# Full View: every element kind and every component.\n");
     std::vector<std::string> all;
