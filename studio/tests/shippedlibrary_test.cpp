@@ -91,6 +91,10 @@ protected:
     SetCurrentProject(nullptr);
     SetPathOrganizer(nullptr);
     LibMaintainer().Clear();
+    // Later tests of the main window run without the explorer, as they were written.
+    RegisterToolWindowMaker("LibraryExplorer", {});
+    InsertionHost().LibraryDragSource = nullptr;
+    InsertionHost().SetLibraryDropping = nullptr;
     if (hadInstall_) qputenv("QX_INSTALL_DIR", oldInstall_);
   }
 
