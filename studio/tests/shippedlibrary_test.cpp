@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -191,7 +192,8 @@ protected:
   test::TempUser user;
   bool settingsAtStart = true;
   std::unique_ptr<TMainForm> form;
-  TLibExplorerForm* lib = nullptr;
+  // Goes with the main window.
+  QPointer<TLibExplorerForm> lib;
   QTreeWidget* tree = nullptr;
 
 private:
