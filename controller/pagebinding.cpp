@@ -294,7 +294,10 @@ void TProjectHandler::AttachElementToControl(TBaseElement* element, QWidget* con
 }
 
 void TProjectHandler::BuildElementControl(TBaseElement* parent, TBaseElement* element) {
-  if (!project_ || !parent || !element || parent == InsertionParentElement()) return;
+  // A control that the window inserts is made by the window; an element
+  // that a library drop creates gets its control here.
+  if (!project_ || !parent || !element) return;
+  if (parent == InsertionParentElement() && InsertionContext().InsertedControl) return;
   if (!explorer_->HasNode(parent)) return;
   explorer_->BeginUpdate();
   TFinally tree{[this] { explorer_->EndUpdate(); }};

@@ -679,7 +679,8 @@ TEST_F(LibraryExplorerWindowTest, TheMainWindowDocksItRightAndF5ShowsAndHidesIt)
   EXPECT_TRUE(lib->isVisible());
   EXPECT_TRUE(lib->IsDocked());
   EXPECT_EQ(lib->parentWidget(), form->PEditPanel_Right());
-  EXPECT_EQ(lib->LibraryTreeList()->topLevelItemCount(), 0) << "the committed library has no components";
+  ASSERT_GE(lib->LibraryTreeList()->topLevelItemCount(), 3);
+  EXPECT_EQ(lib->LibraryTreeList()->topLevelItem(0)->text(0), "forms") << "the committed library's components";
   form->UpdateActionStates();
   EXPECT_TRUE(form->Action("actRunRefreshLibrary")->isEnabled());
   EXPECT_TRUE(form->Action("actViewLibrary1")->isChecked());
