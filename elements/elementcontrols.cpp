@@ -17,6 +17,7 @@
 #include "elements/designholder.h"
 #include "elements/elementfamily.h"
 #include "elements/formstyle.h"
+#include "elements/optionlist.h"
 #include "foundation/colorutils.h"
 #include "foundation/gui/winutils.h"
 #include "foundation/qtstring.h"
@@ -225,17 +226,18 @@ void GroupSet(QObject* control, QObject* attrs, const std::string& group, const 
       }
     }
   } else if (group == "options") {
-    QObject* options = attrs ? GetClassPropertyObject(attrs, "options") : nullptr;
+    auto* options = qobject_cast<TESelectOptions*>(attrs ? GetClassPropertyObject(attrs, "options") : nullptr);
     if (!options) return;
     std::vector<std::string> values, captions;
     TBooleanList selected;
     ParseOptionsValue(value, values, captions, selected);
-    QMetaObject::invokeMethod(options, "Clear");
+    // One change for the whole list: the simulator re-checks its index and repaints once.
+    options->BeginUpdate();
+    options->Clear();
     for (size_t i = 0; i < values.size(); ++i)
-      QMetaObject::invokeMethod(
-          options, "AddOption", Q_ARG(QString, ToQString(i < captions.size() ? captions[i] : "")),
-          Q_ARG(QString, ToQString(values[i])),
-          Q_ARG(bool, static_cast<int>(i) < selected.Count() && selected.GetItem(static_cast<int>(i))));
+      options->Add(ToQString(i < captions.size() ? captions[i] : ""), ToQString(values[i]),
+                   static_cast<int>(i) < selected.Count() && selected.GetItem(static_cast<int>(i)));
+    options->EndUpdate();
   }
 }
 }  // namespace
