@@ -469,9 +469,11 @@ TEST_F(InspectTest, TheLinkGroupDialogGetsItsSubPropertiesAndTheRowsShowWhatItWr
   std::vector<TProperty*> given;
   bool readOnly = true;
   std::string caption;
+  TProperty* group = nullptr;
   binding->OnEditLinkGroup = [&](TProperty* v, TProperty* t, bool ro, const std::string& c, TProperty* cl, TProperty* k,
-                                 TProperty* s) {
+                                 TProperty* s, TProperty* g) {
     given = {v, t, cl, k, s};
+    group = g;
     readOnly = ro;
     caption = c;
     v->SetValue("new.qxpa");
@@ -482,6 +484,7 @@ TEST_F(InspectTest, TheLinkGroupDialogGetsItsSubPropertiesAndTheRowsShowWhatItWr
   binding->EditProperty(row);
   EXPECT_EQ(given, (std::vector<TProperty*>{link->FindByPath("value"), link->FindByPath("target"),
                                             link->FindByPath("class"), nullptr, link->FindByPath("site")}));
+  EXPECT_EQ(group, link);
   EXPECT_FALSE(readOnly);
   EXPECT_EQ(caption, GetPropertyPathCaption(link));
   EXPECT_EQ(Text(RowOf(text, "go.value")), "new.qxpa");
