@@ -139,9 +139,10 @@ void TPropEdit::RunTextDialog(TInspectorRow* row, std::uint8_t code, const TText
 // --- dispatch --------------------------------------------------------------------------
 
 QWidget* TPropEdit::HostForm() const {
-  for (QWidget* w = inspector_ ? inspector_->parentWidget() : nullptr; w; w = w->parentWidget())
+  if (!inspector_) return nullptr;
+  for (QWidget* w = inspector_->parentWidget(); w; w = w->parentWidget())
     if (auto* form = qobject_cast<QDialog*>(w)) return form;
-  return nullptr;
+  return inspector_->window();
 }
 
 void TPropEdit::EditProperty(TProperty* property) {

@@ -235,7 +235,8 @@ private:
   void FillPickItems(TInspectorRow* row, TPropNode* node, const TPropDesc& desc);
   std::string ShownText(TPropNode* node, const TPropDesc& desc, const std::string& text);
   void RemoveRowOf(TInspectorRow*& row);
-  // The dialog that holds the grid: the Property Editor, the project properties.
+  // The dialog that holds the grid (the Property Editor, the project
+  // properties), else the grid's window.
   QWidget* HostForm() const;
   // The frame every launcher runs in: the undo group, the guards and the
   // update bracket, closed again however Body ends.
