@@ -199,16 +199,23 @@ void WhenShown(std::function<void(D*)> answer, bool* seen = nullptr, int limitMs
   auto* timer = new QTimer;
   auto deadline = std::make_shared<QDeadlineTimer>(limitMs);
   auto done = std::make_shared<bool>(false);
+  // A dialog may process events while it is being shown, before its modal
+  // loop runs: it is answered once it has stayed up, the modal one, for a few ticks.
+  auto ticks = std::make_shared<int>(0);
   timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [timer, answer, seen, deadline, done, ready] {
+  QObject::connect(timer, &QTimer::timeout, [timer, answer, seen, deadline, done, ready, ticks] {
     if (!*done) {
+      D* up = nullptr;
       for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<D*>(w); d && d->isVisible() && (!ready || ready(d))) {
-          *done = true;
-          if (seen) *seen = true;
-          answer(d);
-          return;
-        }
+        if (auto* d = dynamic_cast<D*>(w); d && d->isVisible()) up = d;
+      const bool settled = up && (!up->isModal() || QApplication::activeModalWidget() == up);
+      *ticks = settled ? *ticks + 1 : 0;
+      if (up && *ticks >= 3 && (!ready || ready(up))) {
+        *done = true;
+        if (seen) *seen = true;
+        answer(up);
+        return;
+      }
     }
     if (deadline->hasExpired()) {
       timer->stop();
