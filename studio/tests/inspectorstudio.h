@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controller/activepage.h"
 #include "controller/explorernodes.h"
@@ -51,6 +52,13 @@
 
 namespace qx::test {
 
+// The timers of WhenShown still waiting; a test's end stops them, so that a
+// failed step leaves none to answer for the next test.
+inline std::vector<QPointer<QTimer>>& PendingAnswerTimers() {
+  static std::vector<QPointer<QTimer>> timers;
+  return timers;
+}
+
 class InspectorStudioTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -76,6 +84,8 @@ protected:
   }
 
   void TearDown() override {
+    for (QPointer<QTimer>& t : PendingAnswerTimers()) delete t.data();
+    PendingAnswerTimers().clear();
     if (form) {
       for (QMdiSubWindow* sub : form->MdiArea()->subWindowList()) delete sub;
       if (form->Controller()) form->Controller()->ReleaseProject();
@@ -197,6 +207,7 @@ template <class D>
 void WhenShown(std::function<void(D*)> answer, bool* seen = nullptr, int limitMs = 30000,
                std::function<bool(D*)> ready = nullptr) {
   auto* timer = new QTimer;
+  PendingAnswerTimers().emplace_back(timer);
   auto deadline = std::make_shared<QDeadlineTimer>(limitMs);
   auto done = std::make_shared<bool>(false);
   // A dialog may process events while it is being shown, before its modal
