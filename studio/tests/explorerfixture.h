@@ -140,6 +140,18 @@ private:
   bool hadInstall_ = false;
 };
 
+// The element of that name anywhere below Root, depth first.
+inline TBaseElement* FindElementBelow(TBaseElement* root, const std::string& name) {
+  TElementList& children = root->Children();
+  for (int i = 0; i < children.Count(); ++i) {
+    TBaseElement* e = children.GetElement(i);
+    if (!e) continue;
+    if (e->GetName() == name) return e;
+    if (TBaseElement* below = FindElementBelow(e, name)) return below;
+  }
+  return nullptr;
+}
+
 // Runs the event loop until Done says so or ten seconds pass.
 template <class F>
 bool WaitFor(F done, int limitMs = 10000) {

@@ -49,6 +49,7 @@
 #include "studio/mainform.h"
 #include "studio/projectcommands.h"
 #include "studio/services.h"
+#include "studio/tests/explorerfixture.h"
 
 namespace qx::test {
 
@@ -131,15 +132,27 @@ protected:
     return window && window->PageModel() == page ? window : nullptr;
   }
 
-  static TBaseElement* Find(TBaseElement* root, const std::string& name) {
-    TElementList& children = root->Children();
-    for (int i = 0; i < children.Count(); ++i) {
-      TBaseElement* e = children.GetElement(i);
-      if (!e) continue;
-      if (e->GetName() == name) return e;
-      if (TBaseElement* below = Find(e, name)) return below;
-    }
-    return nullptr;
+  static TBaseElement* Find(TBaseElement* root, const std::string& name) { return FindElementBelow(root, name); }
+
+  // The sample opened, the page opened from the explorer and the element
+  // clicked on its surface: the Property Editor shows it. Nil on failure.
+  TBaseElement* SelectOnPage(const std::string& site, const std::string& pageName, const std::string& name) {
+    if (!form->ProjectCommands().OpenProject(ProjectFile())) return nullptr;
+    window = OpenPage(site, pageName);
+    TBaseElement* element = window ? Find(window->PageModel(), name) : nullptr;
+    if (!element) return nullptr;
+    ClickElement(element);
+    return ShownElement() == element ? element : nullptr;
+  }
+
+  // Types into the row's in-place editor without Enter, as a user leaves it.
+  static void TypeUnposted(TInspectorGrid* grid, TInspectorRow* row, const QString& text) {
+    ASSERT_NE(row, nullptr);
+    grid->SetFocusedNode(row->Node());
+    grid->ShowEditor();
+    ASSERT_TRUE(grid->HasEditor());
+    grid->SetEditorText(text);
+    grid->SetEditorModified(true);
   }
 
   // A click on the element's control on the design surface selects it.
@@ -191,6 +204,7 @@ protected:
 
   TempUser user;
   std::unique_ptr<TMainForm> form;
+  TPageForm* window = nullptr;
 
 private:
   QByteArray oldInstall_;

@@ -37,15 +37,9 @@ class InspectorWiringTest : public test::InspectorStudioTest {
 protected:
   // The home page open with Intro selected and shown in the Property Editor.
   void OpenIntro() {
-    OpenShop();
-    window = OpenPage("Shop", "home");
-    ASSERT_NE(window, nullptr);
-    intro = Find(window->PageModel(), "Intro");
+    intro = SelectOnPage("Shop", "home", "Intro");
     ASSERT_NE(intro, nullptr);
-    ClickElement(intro);
-    ASSERT_EQ(ShownElement(), intro);
   }
-  TPageForm* window = nullptr;
   TBaseElement* intro = nullptr;
 };
 
@@ -167,13 +161,7 @@ TEST_F(InspectorWiringTest, TheInspectorServicesAnswerFromThePropertyEditor) {
   EXPECT_EQ(grid->FocusedRow(), Binding()->FindPropertyRow(value));
 
   // A value being typed is committed.
-  TInspectorRow* row = RowOf(intro, "value");
-  ASSERT_NE(row, nullptr);
-  grid->SetFocusedNode(row->Node());
-  grid->ShowEditor();
-  ASSERT_TRUE(grid->HasEditor());
-  grid->SetEditorText("Typed, not yet entered");
-  grid->SetEditorModified(true);
+  TypeUnposted(grid, RowOf(intro, "value"), "Typed, not yet entered");
   s.PostPendingEdit();
   EXPECT_EQ(intro->FindByPath("value")->GetValue(), "Typed, not yet entered");
 
@@ -184,13 +172,7 @@ TEST_F(InspectorWiringTest, TheInspectorServicesAnswerFromThePropertyEditor) {
     if (partSeen.empty()) partSeen = s.RectPartBeingWritten();
   };
   RegisterNotifyLink(&link);
-  TInspectorRow* left = RowOf(intro, "rect.left");
-  ASSERT_NE(left, nullptr);
-  grid->SetFocusedNode(left->Node());
-  grid->ShowEditor();
-  ASSERT_TRUE(grid->HasEditor());
-  grid->SetEditorText("30");
-  grid->SetEditorModified(true);
+  TypeUnposted(grid, RowOf(intro, "rect.left"), "30");
   s.PostPendingEdit();
   UnregisterNotifyLink(&link);
   EXPECT_EQ(partSeen, "left");

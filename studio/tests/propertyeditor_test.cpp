@@ -37,16 +37,7 @@ protected:
     for (TPageForm* w : std::vector<TPageForm*>(PageWindows())) delete w;
     ExplorerWindowTest::TearDown();
   }
-  TBaseElement* Find(TBaseElement* root, const std::string& name) const {
-    TElementList& children = root->Children();
-    for (int i = 0; i < children.Count(); ++i) {
-      TBaseElement* e = children.GetElement(i);
-      if (!e) continue;
-      if (e->GetName() == name) return e;
-      if (TBaseElement* below = Find(e, name)) return below;
-    }
-    return nullptr;
-  }
+  TBaseElement* Find(TBaseElement* root, const std::string& name) const { return test::FindElementBelow(root, name); }
   TVPage* Home() const {
     TProjectSite* site = Site("Shop");
     return site ? dynamic_cast<TVPage*>(site->SubPages().Find("home")) : nullptr;

@@ -73,7 +73,7 @@ protected:
 // the palette gets its options through the Options editor and shows the first.
 TEST_F(ValueEditorsStudioTest, ComboBoxesShowTheirOptionsOnTheSurface) {
   OpenShop();
-  TPageForm* window = OpenPage("Shop", "contact");
+  window = OpenPage("Shop", "contact");
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(window->IsPageLoaded());
   TVPage* page = window->PageModel();
@@ -145,13 +145,8 @@ TEST_F(ValueEditorsStudioTest, ComboBoxesShowTheirOptionsOnTheSurface) {
 // "..." of the colour row opens the colour palette below the row; a cell
 // chosen there is the element's font colour, on the control and in the row.
 TEST_F(ValueEditorsStudioTest, TheColourRowsButtonOpensThePalette) {
-  OpenShop();
-  TPageForm* window = OpenPage("Shop", "home");
-  ASSERT_NE(window, nullptr);
-  TBaseElement* intro = Find(window->PageModel(), "Intro");
+  TBaseElement* intro = SelectOnPage("Shop", "home", "Intro");
   ASSERT_NE(intro, nullptr);
-  ClickElement(intro);
-  ASSERT_EQ(ShownElement(), intro);
   TInspectorGrid* grid = PEditForm()->Inspector();
   TInspectorRow* row = RowOf(intro, "font.color");
   ASSERT_NE(row, nullptr);
@@ -223,13 +218,8 @@ TEST_F(ValueEditorsStudioTest, APictureIsTakenWithASingleClick) {
   QImage banner(200, 100, QImage::Format_RGB32);
   banner.fill(Qt::darkGreen);
   ASSERT_TRUE(banner.save(Native("Shop/img/banner.png")));
-  OpenShop();
-  TPageForm* window = OpenPage("Shop", "home");
-  ASSERT_NE(window, nullptr);
-  TBaseElement* logo = Find(window->PageModel(), "Logo");
+  TBaseElement* logo = SelectOnPage("Shop", "home", "Logo");
   ASSERT_NE(logo, nullptr);
-  ClickElement(logo);
-  ASSERT_EQ(ShownElement(), logo);
 
   bool seen = false;
   std::string nameShown, caption;
@@ -273,14 +263,9 @@ TEST_F(ValueEditorsStudioTest, APictureIsTakenWithASingleClick) {
 // The button of the home page's search form stores no link: a target picked
 // in the link editor is made in its link group and saved with the page.
 TEST_F(ValueEditorsStudioTest, ALinkTargetIsKeptForAButtonWithoutOne) {
-  OpenShop();
-  TPageForm* window = OpenPage("Shop", "home");
-  ASSERT_NE(window, nullptr);
-  TBaseElement* go = Find(window->PageModel(), "Go");
+  TBaseElement* go = SelectOnPage("Shop", "home", "Go");
   ASSERT_NE(go, nullptr);
-  ASSERT_EQ(go->FindByPath("href.target"), nullptr);
-  ClickElement(go);
-  ASSERT_EQ(ShownElement(), go);
+  ASSERT_EQ(go->FindByPath("href.target"), nullptr) << "the sample's button stores no link";
 
   bool seen = false;
   std::string targetShown;
