@@ -145,16 +145,6 @@ protected:
     return ShownElement() == element ? element : nullptr;
   }
 
-  // Types into the row's in-place editor without Enter, as a user leaves it.
-  static void TypeUnposted(TInspectorGrid* grid, TInspectorRow* row, const QString& text) {
-    ASSERT_NE(row, nullptr);
-    grid->SetFocusedNode(row->Node());
-    grid->ShowEditor();
-    ASSERT_TRUE(grid->HasEditor());
-    grid->SetEditorText(text);
-    grid->SetEditorModified(true);
-  }
-
   // A click on the element's control on the design surface selects it.
   static void ClickElement(TBaseElement* element) {
     QWidget* control = ElementControlWidget(element);

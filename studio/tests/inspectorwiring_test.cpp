@@ -161,7 +161,7 @@ TEST_F(InspectorWiringTest, TheInspectorServicesAnswerFromThePropertyEditor) {
   EXPECT_EQ(grid->FocusedRow(), Binding()->FindPropertyRow(value));
 
   // A value being typed is committed.
-  TypeUnposted(grid, RowOf(intro, "value"), "Typed, not yet entered");
+  test::TypeUnposted(grid, RowOf(intro, "value"), "Typed, not yet entered");
   s.PostPendingEdit();
   EXPECT_EQ(intro->FindByPath("value")->GetValue(), "Typed, not yet entered");
 
@@ -172,7 +172,7 @@ TEST_F(InspectorWiringTest, TheInspectorServicesAnswerFromThePropertyEditor) {
     if (partSeen.empty()) partSeen = s.RectPartBeingWritten();
   };
   RegisterNotifyLink(&link);
-  TypeUnposted(grid, RowOf(intro, "rect.left"), "30");
+  test::TypeUnposted(grid, RowOf(intro, "rect.left"), "30");
   s.PostPendingEdit();
   UnregisterNotifyLink(&link);
   EXPECT_EQ(partSeen, "left");

@@ -44,12 +44,8 @@ protected:
   }
   // Types into a row of the Property Editor as the user does and presses Enter.
   static void Type(TInspectorGrid* grid, TInspectorRow* row, const QString& text) {
-    ASSERT_NE(row, nullptr);
-    grid->SetFocusedNode(row->Node());
-    grid->ShowEditor();
-    ASSERT_TRUE(grid->HasEditor());
-    grid->SetEditorText(text);
-    grid->SetEditorModified(true);
+    test::TypeUnposted(grid, row, text);
+    if (::testing::Test::HasFatalFailure()) return;
     QWidget* editor = grid->Editor();
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
