@@ -1,6 +1,7 @@
 #pragma once
 // The studio as its main routine wires it: the services InstallStudioServices
-// puts in place, the main window with the program's help hooks, the element
+// puts in place, the main window with the program's help hooks (the first
+// start's web pages aside), the element
 // library of the repository found as the program finds it from the build
 // tree, no settings file and a fresh home folder. A copy of the sample
 // project is opened with the window's own command; dialogs are answered by
@@ -76,6 +77,12 @@ protected:
     InstallStudioServices();
     TMainFormHooks hooks;
     InstallProgramHelpHooks(hooks);
+    // The first start's First Aid page runs in the web engine, which the
+    // sanitizer build cannot run cleanly (its objects fail the type check of
+    // the page window's event filter and leak at exit); it is no part of what
+    // these tests look at.
+    hooks.ShowFirstAid = [] {};
+    hooks.ShowStartPage = [] {};
     form = std::make_unique<TMainForm>(nullptr, TMainFormProject{}, std::move(hooks));
     form->resize(1280, 900);
     form->show();
