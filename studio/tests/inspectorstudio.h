@@ -1,11 +1,10 @@
 #pragma once
 // The studio as its main routine wires it: the services InstallStudioServices
 // puts in place, the main window with the program's help hooks (the first
-// start's web pages aside), the element
-// library of the repository found as the program finds it from the build
-// tree, no settings file and a fresh home folder. A copy of the sample
-// project is opened with the window's own command; dialogs are answered by
-// the test while they are up.
+// start's web pages aside), the element library of the repository found as
+// the program finds it from the build tree, no settings file and a fresh
+// home folder. A copy of the sample project is opened with the window's own
+// command; dialogs are answered by the test while they are up.
 
 #include <gtest/gtest.h>
 
