@@ -374,7 +374,7 @@ bool RunBuild(TDepConfig* config, bool fullBuild, TEPage* page) {
     for (const char* list : {"@.pbl", "@.sbl"}) {
       const std::string file = appFolder + list;
       if (!DeleteFileIfPresent(file)) {
-        AddBuildProgressRow(Format("Cannot delete file: \"%s\"", file), brError);
+        AddBuildProgressRow(Format("Cannot delete file: \"%s\"", ToDisplayPath(file)), brError);
         run.DependencyTree.reset();
         EndBuildWithError("");
         return false;
@@ -388,7 +388,7 @@ bool RunBuild(TDepConfig* config, bool fullBuild, TEPage* page) {
   // 10.
   for (const std::string& folder : {W, W + "WEB-INF\\"}) {
     if (!PathCreateFolderTree(folder)) {
-      EndBuildWithError(Format("Target directory \"%s\" cannot be created.", folder));
+      EndBuildWithError(Format("Target directory \"%s\" cannot be created.", ToDisplayPath(folder)));
       return false;
     }
   }
@@ -448,7 +448,7 @@ bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init) {
   // 17.
   AddBuildProgressRow("Building " + project->GetProjectName() +
                           " :: " + (config ? config->GetApplicationName() : std::string("ROOT")) + SubAppPathPrefix() +
-                          " --> " + W,
+                          " --> " + ToDisplayPath(W),
                       brHeader);
   ProcessBuildMessages();
   // 18.
@@ -502,9 +502,9 @@ bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init) {
         TPWPage* entry = preview.Items(i);
         if (!entry->Compile) continue;
         const std::string file = entry->Page->GetFileName();
-        entry->Row = AddBuildProgressRow(
-            file.substr(0, file.size() - ExtractFileExt(file).size()) + ChangeReasonSuffix(entry->Reason),
-            brQueuedPage);
+        entry->Row = AddBuildProgressRow(ToDisplayPath(file.substr(0, file.size() - ExtractFileExt(file).size())) +
+                                             ChangeReasonSuffix(entry->Reason),
+                                         brQueuedPage);
       }
       run.PagesToCompile = n;
       if (n == 0)
@@ -596,7 +596,7 @@ void LoadProjectDefinitions(TVarPool* pool) {
   if (value.empty()) return;
   const std::string file = ResolveNotationPath(PathOrganizer().ExpandMacros(value), false);
   if (!FileExists(file)) {
-    ShowMessage(Format("Project CF Definitions file \"%s\" is missing.", file), TMsgDlgType::mtCustom);
+    ShowMessage(Format("Project CF Definitions file \"%s\" is missing.", ToDisplayPath(file)), TMsgDlgType::mtCustom);
     return;
   }
   QFile f(ToQString(ToNativePath(file)));
@@ -699,7 +699,7 @@ void WriteBuildSummary() {
 
 std::string ChangeReasonSuffix(const std::string& reason) {
   if (BuildRun().FullBuild) return {};
-  return "   ......................*  '" + reason + "'";
+  return "   ......................*  '" + ToDisplayPath(reason) + "'";
 }
 
 // Used by the compile loop when no page cache is installed.

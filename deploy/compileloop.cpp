@@ -320,10 +320,9 @@ bool CollectPage(TEPage* page, bool compile) {
       c = MaxFileDate(c, DosDateTimeOfTime(static_cast<std::time_t>(target->GetModate())));
     // The page file item's own date already holds the file's date, unless the
     // item was recorded under another spelling of the name.
-    const std::int64_t d =
-        fileItem && fileItem->Name() == target->GetFileName()
-            ? c
-            : MaxFileDate(c, FileDateOf(ResolveNotationPath(target->GetFileName(), false)));
+    const std::int64_t d = fileItem && fileItem->Name() == target->GetFileName()
+                               ? c
+                               : MaxFileDate(c, FileDateOf(ResolveNotationPath(target->GetFileName(), false)));
     const std::string value = fileItem ? fileItem->Value() : std::string();
     const std::string computer = value.find('#') == std::string::npos ? std::string("??") : TextBefore(value, "#");
     const bool sameComputer = computer == PathOrganizer().GetComputerName();
@@ -390,7 +389,9 @@ bool RunPageLoop() {
     run.CurrentPageFileItem->SetValue(computer + "#" + std::to_string(entry.Date));
     run.CurrentPageRow = entry.Row;
     TBuildProgress* progress = BuildProgress();
-    if (progress) progress->UpdateRow(entry.Row, WithoutExt(file) + ChangeReasonSuffix(entry.Reason), brCompilingPage);
+    if (progress)
+      progress->UpdateRow(entry.Row, ToDisplayPath(WithoutExt(file)) + ChangeReasonSuffix(entry.Reason),
+                          brCompilingPage);
     if (BuildAborted()) return false;
     run.CurrentLanguage = entry.Language;
     run.PageLanguageMode = entry.LanguageMode;
@@ -401,7 +402,7 @@ bool RunPageLoop() {
     timer.start();
     // A failed compile ends the run, which frees the preview list with the entry.
     TBuildRow* row = entry.Row;
-    const std::string rowText = WithoutExt(file) + ChangeReasonSuffix(entry.Reason);
+    const std::string rowText = ToDisplayPath(WithoutExt(file)) + ChangeReasonSuffix(entry.Reason);
     const bool ok = CompileOnePage(entry);
     if (progress) {
       progress->AddCompiledPages(1);
@@ -435,7 +436,7 @@ bool CompileOnePage(TPWPage& entry) {
     RecordElementDefinitions(run.CurrentPageFileItem, page);
   } catch (const std::exception& e) {
     GetEventHandler()->AddEvent(e.what(), 3);
-    const std::string text = Format("Error loading page: \"%s\".", file);
+    const std::string text = Format("Error loading page: \"%s\".", ToDisplayPath(file));
     AddBuildProgressRow(text, brError);
     AddBuildProgressRow("  > " + std::string(e.what()), brError);
     EndBuildWithError(text);
@@ -449,7 +450,7 @@ bool CompileOnePage(TPWPage& entry) {
   const std::string outPath = W + outName;
   const std::string basePath = W + WithoutExt(outName);
   if (!IsPathInside(outPath, W) || !PathCreateFolderTree(ExtractFilePath(outPath))) {
-    EndBuildWithError(Format("Target directory \"%s\" cannot be created.", ExtractFilePath(outPath)));
+    EndBuildWithError(Format("Target directory \"%s\" cannot be created.", ToDisplayPath(ExtractFilePath(outPath))));
     return false;
   }
   // 3.
@@ -464,8 +465,9 @@ bool CompileOnePage(TPWPage& entry) {
       return false;
     }
     if (!FileExists(previewXml)) {
-      AddBuildProgressRow(Format("Generate as Html is requested but defined XML file \"%s\" is missing", previewXml),
-                          brError);
+      AddBuildProgressRow(
+          Format("Generate as Html is requested but defined XML file \"%s\" is missing", ToDisplayPath(previewXml)),
+          brError);
       EndBuildWithError("");
       return false;
     }
@@ -561,7 +563,7 @@ void WriteIndexRedirect(const std::string& file, const std::string& webPath) {
     SaveGeneratedFile(text, file, false);
     SetFileDate(file, static_cast<std::uint32_t>(g_reloadStamp ? g_reloadStamp : FileDateFromNow(2)));
   } catch (const std::exception&) {
-    ShowMessage("Unable to write to file '" + file + "'", TMsgDlgType::mtCustom);
+    ShowMessage("Unable to write to file '" + ToDisplayPath(file) + "'", TMsgDlgType::mtCustom);
   }
 }
 

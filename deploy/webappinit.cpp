@@ -68,7 +68,7 @@ bool InitializeWebApplication(TWebAppInit& run) {
     return true;
   }
   if (run.CountError) run.CountError();
-  ShowMessage(Format("Catalina directory \"%s\" is missing", run.TomcatDir));
+  ShowMessage(Format("Catalina directory \"%s\" is missing", ToDisplayPath(run.TomcatDir)));
   return false;
 }
 
@@ -142,11 +142,11 @@ bool CopyTemplateTree(TWebAppInit& run, const std::string& sourceFolder, const s
         copied = PlainCopy(src, dst);
       }
       if (!copied) {
-        Row(run, Format("File Copy Error : \"%s\" ", src), kErrorRow);
+        Row(run, Format("File Copy Error : \"%s\" ", ToDisplayPath(src)), kErrorRow);
         run.CopiedBytes += size;
         return false;
       }
-      Row(run, src, kDetailRow);
+      Row(run, ToDisplayPath(src), kDetailRow);
       if (run.SystemList) {
         const std::string entry = TemplateRelativePath(run, src);
         if (!entry.empty()) run.SystemList->Add(entry, 0);

@@ -14,6 +14,7 @@
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
+#include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/strutils.h"
@@ -236,8 +237,8 @@ void CheckFileProperty(TBaseElement* element, TProperty* property, int type, con
       if (BuildRunning() && !generatedImage && !countsAsPresent)
         RegisterResourceFile(v, sourcePrefix, targetPrefix, property);
     } else {
-      GetEventHandler()->AddEvent(Format("Specified file \"%s\" is not found. Element: \"%s\", Property: \"%s\"", v,
-                                         ElementPathText(element), property->GetDottedName()),
+      GetEventHandler()->AddEvent(Format("Specified file \"%s\" is not found. Element: \"%s\", Property: \"%s\"",
+                                         ToDisplayPath(v), ElementPathText(element), property->GetDottedName()),
                                   3);
     }
   }
@@ -270,7 +271,7 @@ void GenerateGraphicTextImage(TBaseElement* element, TProperty* property, int ty
     const std::string relativeFolder = SubAppFolderPrefix() + "_images\\";
     const std::string folder = webApp + relativeFolder;
     if (!IsPathInside(folder, webApp) || !PathCreateFolderTree(folder))
-      RaiseOMErrorFmt<EOMUserError>("Target directory \"%s\" cannot be created.", folder);
+      RaiseOMErrorFmt<EOMUserError>("Target directory \"%s\" cannot be created.", ToDisplayPath(folder));
     TDepItemBase* item = CurrentDepItem();
     TDepItemBase* target = item ? item->AddDependency(kGeneratedTarget, relativeFolder + name) : nullptr;
     const auto recordSource = [&](const TProperty* holder) {
@@ -283,9 +284,9 @@ void GenerateGraphicTextImage(TBaseElement* element, TProperty* property, int ty
     if (!services.NeedsRegeneration(element, file, group)) return;
     if (services.GenerateImage(element, file, group)) {
       if (target) target->RecordBuilt();
-      AddProgressRow(Format("%s created", relativeFolder + name), 3);
+      AddProgressRow(Format("%s created", ToDisplayPath(relativeFolder + name)), 3);
     } else {
-      AddProgressRow(Format("Unable to create file \"%s\"", relativeFolder + name), 7);
+      AddProgressRow(Format("Unable to create file \"%s\"", ToDisplayPath(relativeFolder + name)), 7);
     }
   } catch (const EOMUserError&) {
     throw;

@@ -629,7 +629,7 @@ void TFormDepConfigSettings::OpenBuildFolder(bool pagesFolder) {
   if (ok)
     ShellOpen(folder);
   else
-    ShowMessage("An error occurred while creating folder \"" + folder + "\".", TMsgDlgType::mtError);
+    ShowMessage("An error occurred while creating folder \"" + ToDisplayPath(folder) + "\".", TMsgDlgType::mtError);
   TProject* p = project_;
   PathOrganizer().SetConfiguration(p && p->GetActiveDepConfig() ? &p->GetActiveDepConfig()->PathView() : nullptr);
 }

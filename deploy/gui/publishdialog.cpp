@@ -348,7 +348,7 @@ bool TFormPublishing::ValidateSettings() {
   }
   if (QXMessageDlg("Confirmation", message, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return false;
   if (!PathHasDrive(folder) || !PathCreateFolderTree(folder)) {
-    ShowMessage("Target directory \"" + folder + "\" cannot be created.", TMsgDlgType::mtWarning);
+    ShowMessage("Target directory \"" + ToDisplayPath(folder) + "\" cannot be created.", TMsgDlgType::mtWarning);
     return false;
   }
   return true;

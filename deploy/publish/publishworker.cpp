@@ -145,7 +145,7 @@ void TPubThread::DeletePass() {
       DeleteTargetFile(target);
       run_.Sync([&] { run_.EntryDeleted(); });
     } catch (const std::exception&) {
-      SendError("Cannot delete file: \"" + target + "\"");
+      SendError("Cannot delete file: \"" + ToDisplayPath(target) + "\"");
     }
   }
   run_.Sync([&] { run_.SaveBuildLists(); });
@@ -172,7 +172,7 @@ bool TPubThread::CopyPass() {
       return false;
     }
     if (!ForceTargetDir(target)) {
-      SendError("Target directory \"" + ExtractFilePath(target) + "\" cannot be created.");
+      SendError("Target directory \"" + ToDisplayPath(ExtractFilePath(target)) + "\" cannot be created.");
       Terminate();
       return false;
     }

@@ -86,7 +86,7 @@ std::optional<std::vector<std::string>> LoadTextList(const std::string& fileName
   QFile f(ToQString(ToNativePath(fileName)));
   if (!f.open(QIODevice::ReadOnly)) {
     ++BuildRun().ErrorCount;
-    ShowMessage(Format("Unable to read file \"%s\"", fileName));
+    ShowMessage(Format("Unable to read file \"%s\"", ToDisplayPath(fileName)));
     return std::nullopt;
   }
   return SplitLines(f.readAll().toStdString());
@@ -97,7 +97,7 @@ bool SaveTextList(const std::vector<std::string>& lines, const std::string& file
   for (const std::string& line : lines) bytes += line + "\r\n";
   if (WriteBytes(fileName, bytes)) return true;
   ++BuildRun().ErrorCount;
-  ShowMessage(Format("Unable to create file \"%s\"", fileName));
+  ShowMessage(Format("Unable to create file \"%s\"", ToDisplayPath(fileName)));
   return false;
 }
 
@@ -154,7 +154,7 @@ bool WriteServerScript(TPathOrganizer& organizer, const std::string& templateNam
   const std::string source = organizer.GetCatalinaBaseDir() + templateName;
   QFile f(ToQString(ToNativePath(source)));
   if (!f.open(QIODevice::ReadOnly)) {
-    ShowMessage(Format("Unable to read file \"%s\"", source));
+    ShowMessage(Format("Unable to read file \"%s\"", ToDisplayPath(source)));
     return false;
   }
   // As a text list: every line ends with its line break.
@@ -176,7 +176,7 @@ bool WriteServerScript(TPathOrganizer& organizer, const std::string& templateNam
     MakeFolders(ExtractFilePath(target));
     ok = WriteBytes(target, line + "\r\n");
   }
-  if (!ok) ShowMessage(Format("Unable to create file \"%s\"", target));
+  if (!ok) ShowMessage(Format("Unable to create file \"%s\"", ToDisplayPath(target)));
   return ok;
 }
 

@@ -583,7 +583,8 @@ TEST_F(ElementTest, SaveToFileChecksItsFileAndReportsTheWriter) {
             "Directory: '" + missing + "' can not be found.");
   // Without a writer the save fails the way a failed write does.
   const std::string file = folder + "\\x.qxel";
-  EXPECT_EQ(RaisedBy([&] { e->SaveToFile(file, false); }), "user: Error saving element: \"" + file + "\".");
+  EXPECT_EQ(RaisedBy([&] { e->SaveToFile(file, false); }),
+            "user: Error saving element: \"" + ToNativePath(file) + "\".");
   EXPECT_TRUE(e->GetModified());
 
   std::string written;
