@@ -47,7 +47,8 @@ protected:
 TEST_F(ServerConfigTest, TestServerModeUsesTheLocalPortsAndWritesWindowsScripts) {
   Template("conf/server.xml",
            "<Server port=\"%vof(sdport)\">\r\n  <Connector port=\"%vof(port)\"/>[%vof(debug-port)]\r\n</Server>");
-  Template("startup.bat", "@set A=%vof(catalina-base) &\r\n    call   \"%vof(catalina-home)\\bin\\catalina.bat\"\r\n  start");
+  Template("startup.bat",
+           "@set A=%vof(catalina-base) &\r\n    call   \"%vof(catalina-home)\\bin\\catalina.bat\"\r\n  start");
   config->SetSubValue("enable-java-debug", "false");
   ASSERT_TRUE(PrepareServerConfiguration(config, false)) << test::Recorder().Calls.size();
   EXPECT_EQ(test::ReadNative(Build("conf/server.xml")),
@@ -69,7 +70,8 @@ TEST_F(ServerConfigTest, TestServerModeUsesTheLocalPortsAndWritesWindowsScripts)
 TEST_F(ServerConfigTest, PackageModeTakesTheConfigurationsPortsAndWritesBothScriptForms) {
   Template("conf/server.xml", "<Server port=\"%vof(sdport)\"><Connector port=\"%vof(port)\"/></Server>");
   Template("startup.sh",
-           "#!/bin/sh\r\nhome=%vof(catalina-home)\r\nbase=%vof(catalina-base)\rplain=%vof(s:plain) secret=[%vof(s:secret)]\n");
+           "#!/bin/sh\r\nhome=%vof(catalina-home)\r\nbase=%vof(catalina-base)\rplain=%vof(s:plain) "
+           "secret=[%vof(s:secret)]\n");
   Parameter("plain", "visible", "");
   Parameter("secret", "hunter2", "pwd");
   config->SetSubValue("package-publish-port", "8081");
@@ -101,7 +103,7 @@ TEST_F(ServerConfigTest, AMissingTemplateIsToldAndCounted) {
   EXPECT_EQ(BuildRun().ErrorCount, 1);
   ASSERT_EQ(test::Recorder().Calls.size(), 1u);
   EXPECT_EQ(test::Recorder().Calls[0].message,
-            "Unable to read file \"" + user.Studio("lib/sys/catalina-base/conf/server.xml") + "\"");
+            "Unable to read file \"" + user.Native("lib/sys/catalina-base/conf/server.xml").toStdString() + "\"");
 }
 
 }  // namespace

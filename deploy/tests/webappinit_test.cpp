@@ -166,7 +166,8 @@ TEST_F(WebAppInitTest, AMissingTomcatFolderFailsWithAMessage) {
   EXPECT_FALSE(InitializeWebApplication(run));
   EXPECT_EQ(errors, 1);
   ASSERT_EQ(test::Recorder().Calls.size(), 1u);
-  EXPECT_EQ(test::Recorder().Calls[0].message, "Catalina directory \"" + root + "no-tomcat\\\" is missing");
+  EXPECT_EQ(test::Recorder().Calls[0].message,
+            "Catalina directory \"" + ToNativePath(root + "no-tomcat\\") + "\" is missing");
   EXPECT_FALSE(QFile::exists(Native("web")));
 }
 
@@ -178,7 +179,8 @@ TEST_F(WebAppInitTest, AFailedCopyStopsWithAnErrorRowAndAMessage) {
   EXPECT_FALSE(CopyRuntimeTemplate(run));
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.back(),
-            std::make_pair(7, "File Copy Error : \"" + root + "lib\\sys\\quillon\\ROOT\\WEB-INF\\web.xml\" "));
+            std::make_pair(
+                7, "File Copy Error : \"" + ToNativePath(root + "lib\\sys\\quillon\\ROOT\\WEB-INF\\web.xml") + "\" "));
   ASSERT_EQ(test::Recorder().Calls.size(), 1u);
   EXPECT_EQ(test::Recorder().Calls[0].message, "Cannot copy /ROOT to new web application directory. Please Retry.");
 }
