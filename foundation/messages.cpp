@@ -27,7 +27,7 @@ bool AskUseExistingPage(const std::string& name) {
 }
 
 bool AskReplaceFile(const std::string& name) {
-  return QXMessageDlg("Confirm", "\"" + name + "\" already exists.\nDo you want to replace it?",
+  return QXMessageDlg("Confirm", "\"" + ToDisplayPath(name) + "\" already exists.\nDo you want to replace it?",
                       TMsgDlgType::mtConfirmation, mbYesNo) == mrYes;
 }
 

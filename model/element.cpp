@@ -1036,7 +1036,7 @@ void TBaseElement::SaveToFile(const std::string& fileName, bool flag) {
   if (Trim(fileName).empty()) RaiseOMError<EOMInternalError>("File name is empty.");
   const std::string folder = ExtractFilePath(fileName);
   if (!folder.empty() && !PathFolderExists(folder))
-    RaiseOMError<EOMInternalError>("Directory: '" + folder + "' can not be found.");
+    RaiseOMError<EOMInternalError>("Directory: '" + ToDisplayPath(folder) + "' can not be found.");
   TEventLogScope scope(GetEventHandler()->ClearLock() == 0);
   {
     NodePtr<TAttribute> clone = Clone(true);
