@@ -184,8 +184,25 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"MissingBatchFile", "", {"@missing"}, 2, {}, {"Cannot load batch file "}, false},
         BatchCase{
             "PageThatDoesNotCompile", "shop.qxpr /C Local\n", {"@batch"}, 1, {kSummary, ":07:"}, {}, false, 0, true},
-        BatchCase{
-            "ProjectAndConfigWithoutBatch", "", {"@project", "/CLocal"}, 0, {kSummary}, {}, true}));
+        BatchCase{"ProjectAndConfigWithoutBatch", "", {"@project", "/CLocal"}, 0, {kSummary}, {}, true}));
+
+// The log is read by people: its rows, on standard output and in
+// latestBuild.log, name folders and pages natively.
+TEST_F(Batch, TheLogNamesFoldersAndPagesNatively) {
+  ASSERT_EQ(Run({Work() + "/shop.qxpr", "/CLocal"}), 0) << out << err;
+  QFile log(Work() + "/latestBuild.log");
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const std::string saved = log.readAll().toStdString();
+  const std::string work = FromQString(QDir(Work()).canonicalPath());
+  // The saved log ends its lines as it always has; standard output as the platform does.
+  for (const auto& [text, eol] : {std::pair{out, std::string("\n")}, std::pair{saved, std::string("\r\n")}}) {
+    EXPECT_NE(text.find(" --> " + FromQString(QDir(Builds()).canonicalPath()) + "/"), std::string::npos) << text;
+    EXPECT_NE(text.find(":07:" + work + "/Shop/home" + eol), std::string::npos) << text;
+    EXPECT_NE(text.find(":07:" + work + "/Shop/catalog/detail" + eol), std::string::npos) << text;
+    EXPECT_EQ(text.find("Z:\\"), std::string::npos) << text;
+    EXPECT_EQ(text.find(":\\"), std::string::npos) << text;
+  }
+}
 
 TEST_F(Batch, NoDisplayPicksTheOffscreenPlatformItself) {
   QFile f(Work() + "/jobs.txt");
