@@ -688,7 +688,7 @@ void RegisterResourceFile(const std::string& file, const std::string& sourcePref
   if (!sourceInside || !targetInside) {
     GetEventHandler()->AddEvent(Format("The file \"%s\" lies outside the project and library folders or its target "
                                        "outside the web application; it is not copied.",
-                                       source),
+                                       ToDisplayPath(source)),
                                 3);
     return;
   }

@@ -419,7 +419,7 @@ void TProgressDlg::RenderNode(const TPublishNode& node, QTreeWidgetItem* item) {
 }
 
 void TProgressDlg::UpdateItem(const TPublishNode& node, QTreeWidgetItem* item) {
-  item->setText(pcName, ToQString(node.FileName));
+  item->setText(pcName, ToQString(ToDisplayPath(node.FileName)));
   item->setText(pcFileType, ToQString(node.FileType));
   item->setText(pcSize, ToQString(node.Size));
   item->setText(pcType, ToQString(node.Type));

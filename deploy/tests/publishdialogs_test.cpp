@@ -156,7 +156,10 @@ TEST_F(ProgressDialogTest, SwitchingToTheListViewShowsFullPathsAndKeepsTheChecks
   dlg->SelectViewTab(1);
   EXPECT_FALSE(dlg->TreeLayoutShown());
   EXPECT_FALSE(dlg->FileTree()->isColumnHidden(pcType));
-  EXPECT_EQ(Item("dir\\b.htm")->text(pcName), "dir\\b.htm");
+  EXPECT_EQ(Item("dir\\b.htm")->text(pcName), "dir/b.htm");
+  // The target folder heads the list as a file manager names it.
+  ASSERT_GT(dlg->FileTree()->topLevelItemCount(), 0);
+  EXPECT_EQ(dlg->FileTree()->topLevelItem(0)->text(pcName), user.Native("target/"));
   EXPECT_EQ(Node(*run, "dir\\b.htm")->State, psUnchecked);
   EXPECT_EQ(Node(*run, "a.htm")->State, psChecked);
 }
