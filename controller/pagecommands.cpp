@@ -253,7 +253,7 @@ bool TProjectHandler::PreviewPage(TEPage* page, std::string& previewXml, bool op
   if (TProperty* property = page->FindByPath("previewxml"); property && !Trim(property->GetValue()).empty()) {
     PageUtils().GetPropertyFileName(property, xml);
     if (!xml.empty() && !IsFileAt(xml)) {
-      error = Format("Warning: Preview XML file \"%s\" not found.", ToNativePath(xml));
+      error = Format("Warning: Preview XML file \"%s\" not found.", ToDisplayPath(xml));
       xml.clear();
     }
   }

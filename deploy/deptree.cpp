@@ -551,14 +551,14 @@ void TDepTree::Save() {
   // they reach the disk before the record that calls them built.
   const std::string folder = ExtractFilePath(fileName_);
   if (!FlushGeneratedFiles(folder.empty() ? std::string(".") : folder))
-    GetEventHandler()->AddEvent("Cannot flush the built files before writing \"" + fileName_ + "\"", 2);
+    GetEventHandler()->AddEvent("Cannot flush the built files before writing \"" + ToDisplayPath(fileName_) + "\"", 2);
   QSaveFile f(ToQString(ToNativePath(fileName_)));
   if (!f.open(QIODevice::WriteOnly)) {
-    GetEventHandler()->AddEvent("Cannot write \"" + fileName_ + "\"", 2);
+    GetEventHandler()->AddEvent("Cannot write \"" + ToDisplayPath(fileName_) + "\"", 2);
     return;
   }
   f.write(text.data(), static_cast<qint64>(text.size()));
-  if (!f.commit()) GetEventHandler()->AddEvent("Cannot write \"" + fileName_ + "\"", 2);
+  if (!f.commit()) GetEventHandler()->AddEvent("Cannot write \"" + ToDisplayPath(fileName_) + "\"", 2);
 }
 
 TDepItem* TDepTree::Items(int index) const {

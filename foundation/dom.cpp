@@ -816,7 +816,9 @@ void TAXDomDocument::SaveToFile(const std::string& fileName) {
   const bool ok = file.open(QIODevice::WriteOnly) &&
                   file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
                   file.commit();
-  if (!ok) throw EFileCreateError(Format("Cannot create file \"%s\". %s", name, FromQString(file.errorString())));
+  if (!ok)
+    throw EFileCreateError(
+        Format("Cannot create file \"%s\". %s", ToDisplayPath(name), FromQString(file.errorString())));
 }
 
 bool TAXDomDocument::Validate() {

@@ -127,7 +127,7 @@ std::string PlaceText(TBaseElement* page, TBaseElement* ownPage) {
   if (page == ownPage) return "This Page";
   if (IsTemplatePage(page, ownPage)) return "Site Template";
   const std::string file = page->GetFileName();
-  return PathHasDrive(file) ? ToDisplayPath(file) : file;
+  return ToDisplayPath(file);
 }
 
 }  // namespace
@@ -939,7 +939,7 @@ void TPEditForm::OnPropertyFocused(TProperty* property) {
         text = "Site Template";
       else if (model && !model->IsDefinition() && !model->IsStandardDefinition()) {
         const std::string file = p->GetFilePath();
-        text = PathHasDrive(file) ? ToDisplayPath(file) : file;
+        text = ToDisplayPath(file);
       }
     }
   }

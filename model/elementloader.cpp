@@ -465,14 +465,14 @@ bool TElementLoader::Prepare(const std::string& path) {
   }
   for (const TElementLoader* p = parent_; p; p = p->parent_) {
     if (SamePathText(p->fileName_, fileName_)) {
-      Log(Format("Recursive use of \"%s\".", fileName_), 3);
+      Log(Format("Recursive use of \"%s\".", ToDisplayPath(fileName_)), 3);
       return false;
     }
   }
   resolved_ = fromStream_ ? std::string() : AbsolutePath(fileName_);
   const TFileLook look = fromStream_ ? TFileLook() : LookAtFile(resolved_);
   if (!fromStream_ && !look.IsFile) {
-    Log(Format("Library element \"%s\" not found.", fileName_), 3);
+    Log(Format("Library element \"%s\" not found.", ToDisplayPath(fileName_)), 3);
     return false;
   }
   fileTime_ = look.Age;
@@ -505,7 +505,7 @@ void TElementLoader::SetUpParser() {
     ProcessingInstruction(target, data);
   };
   parser_->OnError = [this](const ESAXError& e) {
-    GetEventHandler()->AddEvent(e.Message() + " " + Format(kPosition, fileName_, e.Line), 4);
+    GetEventHandler()->AddEvent(e.Message() + " " + Format(kPosition, ToDisplayPath(fileName_), e.Line), 4);
     failed_ = true;
   };
 }
@@ -561,7 +561,7 @@ void TElementLoader::Finish() {
 // --- positions and stacks ----------------------------------------------------------------------
 
 std::string TElementLoader::Position() const {
-  if (parser_) return Format(kPosition, fileName_, parser_->Line());
+  if (parser_) return Format(kPosition, ToDisplayPath(fileName_), parser_->Line());
   return parent_ ? parent_->Position() : std::string();
 }
 

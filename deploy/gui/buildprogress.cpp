@@ -163,7 +163,7 @@ void TBProgressForm::btnSaveLogClick() {
   const QString chosen = QFileDialog::getSaveFileName(this, "Save Log", start, "*.log");
   if (chosen.isEmpty()) return;
   const std::string file = FromNativePath(FromQString(chosen));
-  if (!SaveLog(file)) ShowMessage(Format("Unable to save file \"%s\"", file), TMsgDlgType::mtError);
+  if (!SaveLog(file)) ShowMessage(Format("Unable to save file \"%s\"", ToDisplayPath(file)), TMsgDlgType::mtError);
 }
 
 void TBProgressForm::AutoCloseClick() {

@@ -318,9 +318,10 @@ void TFormDepConfigSettings::ShowCopy(TDepConfig* copy) {
   ServiceExtension->setEditText(ToQString(NonEmptyOr(copy->GetSubValue("service-extension"), "doms")));
   const std::string gen = ReadGenerate(copy->GetSubValue("generate"));
   GenerationPickEdit->setCurrentIndex(GenerationPickEdit->findData(ToQString(gen)));
-  BuildDir->setText(ToQString(copy->GetSubValue("build-dir")));
-  JDKHome->setText(ToQString(copy->GetSubValue("jdk-home")));
-  TomcatHome->setText(ToQString(copy->GetSubValue("tomcat-home")));
+  // Folders read natively; typed back in either form, stored in the studio's.
+  BuildDir->setText(ToQString(ToDisplayPath(copy->GetSubValue("build-dir"))));
+  JDKHome->setText(ToQString(ToDisplayPath(copy->GetSubValue("jdk-home"))));
+  TomcatHome->setText(ToQString(ToDisplayPath(copy->GetSubValue("tomcat-home"))));
   MaxHeapSize->setValue(ToIntDef(copy->GetSubValue("java-heap-size"), 0));
   PortClass->setCurrentIndex(std::max(0, PortClass->findText(ToQString(copy->GetSubValue("port-class")))));
   EnableJavaDebug->setChecked(copy->GetSubValue("enable-java-debug") == "true");
@@ -394,9 +395,9 @@ void TFormDepConfigSettings::StoreShown() {
   }
   Put(c, "service-extension", Trim(ServiceExtension->currentText().toStdString()));
   if (ReadGenerate(c->GetSubValue("generate")) != SelectedGenerate()) Put(c, "generate", SelectedGenerate());
-  Put(c, "build-dir", Text(BuildDir));
-  Put(c, "jdk-home", Text(JDKHome));
-  Put(c, "tomcat-home", Text(TomcatHome));
+  Put(c, "build-dir", FromDisplayPath(Text(BuildDir)));
+  Put(c, "jdk-home", FromDisplayPath(Text(JDKHome)));
+  Put(c, "tomcat-home", FromDisplayPath(Text(TomcatHome)));
   if (ToIntDef(c->GetSubValue("java-heap-size"), 0) != MaxHeapSize->value())
     Put(c, "java-heap-size", std::to_string(MaxHeapSize->value()));
   Put(c, "port-class", PortClass->currentText().toStdString());
@@ -629,15 +630,15 @@ void TFormDepConfigSettings::OpenBuildFolder(bool pagesFolder) {
   if (ok)
     ShellOpen(folder);
   else
-    ShowMessage("An error occurred while creating folder \"" + folder + "\".", TMsgDlgType::mtError);
+    ShowMessage("An error occurred while creating folder \"" + ToDisplayPath(folder) + "\".", TMsgDlgType::mtError);
   TProject* p = project_;
   PathOrganizer().SetConfiguration(p && p->GetActiveDepConfig() ? &p->GetActiveDepConfig()->PathView() : nullptr);
 }
 
 void TFormDepConfigSettings::BrowseFolder(QLineEdit* edit, const char* title) {
   std::string folder;
-  if (SelectFolderDialog(PathOrganizer().ExpandMacros(Text(edit)), title, folder, this))
-    edit->setText(ToQString(PathOrganizer().FoldMacros(StudioPathFromUserText(folder))));
+  if (SelectFolderDialog(PathOrganizer().ExpandMacros(FromDisplayPath(Text(edit))), title, folder, this))
+    edit->setText(ToQString(ToDisplayPath(PathOrganizer().FoldMacros(folder))));
 }
 
 // --- OK ---------------------------------------------------------------------------------------------------

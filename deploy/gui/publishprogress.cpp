@@ -20,6 +20,7 @@
 
 #include "foundation/gui/ambrelbutton.h"
 #include "foundation/gui/winutils.h"
+#include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
@@ -340,8 +341,10 @@ void TProgressDlg::SetTotalsText(const std::string& text) {
 void TProgressDlg::ShowProgress(const TPublishProgress& p) {
   if (!p.Caption.empty()) setWindowTitle(ToQString(p.Caption));
   const QFontMetrics fm(srcText_->font());
-  srcText_->setText(fm.elidedText(ToQString(p.Source), Qt::ElideMiddle, std::max(100, srcText_->width())));
-  targetText_->setText(fm.elidedText(ToQString(p.Target), Qt::ElideMiddle, std::max(100, targetText_->width())));
+  srcText_->setText(
+      fm.elidedText(ToQString(ToDisplayPath(p.Source)), Qt::ElideMiddle, std::max(100, srcText_->width())));
+  targetText_->setText(
+      fm.elidedText(ToQString(ToDisplayPath(p.Target)), Qt::ElideMiddle, std::max(100, targetText_->width())));
   progress1_->SetPercentage(p.FilePercent);
   progress2_->SetPercentage(p.TotalPercent);
   percText1_->setText(ToQString(p.FileText));
@@ -416,7 +419,7 @@ void TProgressDlg::RenderNode(const TPublishNode& node, QTreeWidgetItem* item) {
 }
 
 void TProgressDlg::UpdateItem(const TPublishNode& node, QTreeWidgetItem* item) {
-  item->setText(pcName, ToQString(node.FileName));
+  item->setText(pcName, ToQString(ToDisplayPath(node.FileName)));
   item->setText(pcFileType, ToQString(node.FileType));
   item->setText(pcSize, ToQString(node.Size));
   item->setText(pcType, ToQString(node.Type));

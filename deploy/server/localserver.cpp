@@ -351,7 +351,8 @@ void MirrorHelperFile(const std::string& source, const std::string& target) {
     return;
   }
   MakeFolders(ExtractFilePath(target));
-  if (!CopyFileOver(source, target)) throw EFileCreateError("Cannot copy \"" + source + "\" to \"" + target + "\".");
+  if (!CopyFileOver(source, target))
+    throw EFileCreateError("Cannot copy \"" + ToDisplayPath(source) + "\" to \"" + ToDisplayPath(target) + "\".");
   if (helperList && !name.empty()) helperList->Add(name, kHelperEntryKind);
 }
 
@@ -411,7 +412,7 @@ void PrepareHelperWebApp() {
   try {
     DeleteRemovedHelperFiles();
     DropRemovedEntries(*list);
-    if (!list->Save()) throw EFileCreateError("Cannot create file \"" + list->FileName() + "\".");
+    if (!list->Save()) throw EFileCreateError("Cannot create file \"" + ToDisplayPath(list->FileName()) + "\".");
   } catch (const std::exception& e) {
     GetEventHandler()->AddEvent(e.what(), 3);
     ShowMessage("Cannot Create Helper Tomcat Build List");
@@ -583,7 +584,7 @@ bool TWizTomcat::WriteBaseFiles(const std::string& baseDir, const std::string& r
   const std::string templateFile = po.GetCatalinaBaseDir() + "conf\\catalina.properties";
   std::string properties;
   if (!ReadBytes(templateFile, properties)) {
-    GetEventHandler()->AddEvent("Unable to read file \"" + templateFile + "\"", 3);
+    GetEventHandler()->AddEvent("Unable to read file \"" + ToDisplayPath(templateFile) + "\"", 3);
     return false;
   }
   po.SetVar("derby-jars", SlashesForBackslashes(Native(po.GetLibraryDir())) + "sys/apache-derby/lib/*.jar");

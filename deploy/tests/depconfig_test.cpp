@@ -142,6 +142,22 @@ TEST_F(DepConfigDialogTest, EditsReachTheProjectOnlyThroughOk) {
   EXPECT_TRUE(project->DepConfigs().Find("B")->IsActive());
 }
 
+TEST_F(DepConfigDialogTest, FoldersShowNativePathsAndStoreTheStudioForm) {
+  config->SetSubValue("build-dir", "{PRJ_DIR}\\build");
+  config->SetSubValue("tomcat-home", "Z:\\usr\\share\\tomcat10");
+  Open();
+  EXPECT_EQ(FromQString(dlg->BuildDir->text()), "{PRJ_DIR}/build");
+  EXPECT_EQ(FromQString(dlg->TomcatHome->text()), "/usr/share/tomcat10");
+  EXPECT_EQ(FromQString(dlg->JDKHome->text()), "");
+  dlg->JDKHome->setText("/usr/lib/jvm/default-java");
+  dlg->OkClick();
+  TDepConfig* cfg = project->DepConfigs().Find("Cfg");
+  ASSERT_NE(cfg, nullptr);
+  EXPECT_EQ(cfg->GetSubValue("build-dir"), "{PRJ_DIR}\\build");
+  EXPECT_EQ(cfg->GetSubValue("tomcat-home"), "Z:\\usr\\share\\tomcat10");
+  EXPECT_EQ(cfg->GetSubValue("jdk-home"), "Z:\\usr\\lib\\jvm\\default-java");
+}
+
 TEST_F(DepConfigDialogTest, TheStoredGenerateValueSelectsItsItem) {
   config->SetSubValue("generate", "m*");
   Open();

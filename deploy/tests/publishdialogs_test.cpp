@@ -156,7 +156,10 @@ TEST_F(ProgressDialogTest, SwitchingToTheListViewShowsFullPathsAndKeepsTheChecks
   dlg->SelectViewTab(1);
   EXPECT_FALSE(dlg->TreeLayoutShown());
   EXPECT_FALSE(dlg->FileTree()->isColumnHidden(pcType));
-  EXPECT_EQ(Item("dir\\b.htm")->text(pcName), "dir\\b.htm");
+  EXPECT_EQ(Item("dir\\b.htm")->text(pcName), "dir/b.htm");
+  // The target folder heads the list as a file manager names it.
+  ASSERT_GT(dlg->FileTree()->topLevelItemCount(), 0);
+  EXPECT_EQ(dlg->FileTree()->topLevelItem(0)->text(pcName), user.Native("target/"));
   EXPECT_EQ(Node(*run, "dir\\b.htm")->State, psUnchecked);
   EXPECT_EQ(Node(*run, "a.htm")->State, psChecked);
 }
@@ -297,6 +300,47 @@ TEST_F(PublishingDialogStoreTest, TheLocalPageCreatesTheFolderOnYesAndCompletesT
   bad.SaveClick();
   EXPECT_EQ(LastMessage(), "WAR File Name is invalid. ");
   EXPECT_NE(bad.result(), QDialog::Accepted);
+}
+
+// The folders read natively and are typed natively or in the studio's form;
+// the configuration keeps the studio's form, so project files stay as they were.
+TEST_F(PublishingDialogStoreTest, PathFieldsShowNativePathsAndStoreTheStudioForm) {
+  config->SetSubValue("local-publish-dir", user.Studio("pub"));
+  config->SetSubValue("war-file-name", user.Studio("wars\\shop.war"));
+  config->SetSubValue("CD-print-dir", "{PRJ_DIR}\\cd");
+  config->SetSubValue("j2sdk-dir", "Z:\\usr\\lib\\jvm\\default-java");
+  config->SetSubValue("generate-war-file", "true");
+  TFormPublishing dlg;
+  dlg.InitForm(config);
+  EXPECT_EQ(FromQString(dlg.LocalPublishDir->text()), user.Native("pub").toStdString());
+  EXPECT_EQ(FromQString(dlg.WarFileName->text()), user.Native("wars/shop.war").toStdString());
+  EXPECT_EQ(FromQString(dlg.CDPrintDir->text()), "{PRJ_DIR}/cd");
+  EXPECT_EQ(FromQString(dlg.EJDKDir->text()), "/usr/lib/jvm/default-java");
+  for (const QLineEdit* e : {dlg.LocalPublishDir, dlg.WarFileName, dlg.CDPrintDir, dlg.EJDKDir})
+    EXPECT_FALSE(e->text().contains('\\')) << FromQString(e->text());
+
+  // Saved as shown: the stored values come back unchanged.
+  dlg.Pages()->setCurrentIndex(TFormPublishing::pgLocal);
+  QDir().mkpath(user.Native("pub"));
+  dlg.SaveClick();
+  ASSERT_EQ(dlg.result(), QDialog::Accepted) << LastMessage();
+  EXPECT_EQ(config->GetSubValue("local-publish-dir"), user.Studio("pub"));
+  EXPECT_EQ(config->GetSubValue("war-file-name"), user.Studio("wars\\shop.war"));
+  EXPECT_EQ(config->GetSubValue("CD-print-dir"), "{PRJ_DIR}\\cd");
+  EXPECT_EQ(config->GetSubValue("j2sdk-dir"), "Z:\\usr\\lib\\jvm\\default-java");
+
+  // A native path typed, and one in the studio's form, are both taken.
+  TFormPublishing typed;
+  typed.InitForm(config);
+  typed.Pages()->setCurrentIndex(TFormPublishing::pgLocal);
+  typed.LocalPublishDir->setText(user.Native("other/site"));
+  typed.WarFileName->setText(ToQString(user.Studio("wars\\b.war")));
+  test::Recorder().Answers.push_back(mrYes);
+  typed.SaveClick();
+  ASSERT_EQ(typed.result(), QDialog::Accepted) << LastMessage();
+  EXPECT_TRUE(QFileInfo(user.Native("other/site")).isDir());
+  EXPECT_EQ(config->GetSubValue("local-publish-dir"), user.Studio("other\\site"));
+  EXPECT_EQ(config->GetSubValue("war-file-name"), user.Studio("wars\\b.war"));
 }
 
 TEST_F(PublishingDialogStoreTest, AutoModePublishesWhenValidAndStaysOpenOtherwise) {

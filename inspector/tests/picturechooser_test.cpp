@@ -67,7 +67,8 @@ TEST_F(PictureChooserTest, APlaceWithImagesOpensThereTheFirstTime) {
   TOpenPictureDialogForm* d = Dialog();
   EXPECT_EQ(d->RootFolder(), S("P/site1") + "\\");
   EXPECT_EQ(d->CurrentFolder(), S("P/site1/images"));
-  EXPECT_EQ(d->LookinText(), ":\\site1\\images");
+  // "Look in" names the folder natively, inside the project as anywhere else.
+  EXPECT_EQ(d->LookinText(), user.Native("P/site1/images").toStdString());
   // The same place again keeps the folder.
   d->NavigateTo(S("P/site1/sub"));
   d->SelectGroupByKind(8);
@@ -75,7 +76,7 @@ TEST_F(PictureChooserTest, APlaceWithImagesOpensThereTheFirstTime) {
   // A library without images opens at its root.
   d->SelectSideBarItem(1);
   EXPECT_EQ(d->CurrentFolder(), S("lib"));
-  EXPECT_EQ(d->LookinText(), "\\");
+  EXPECT_EQ(d->LookinText(), user.Native("lib").toStdString());
   // Another site moves the list at once while the Site place is chosen.
   d->SelectSideBarItem(0);
   EXPECT_EQ(d->CurrentFolder(), S("P/site1/images"));

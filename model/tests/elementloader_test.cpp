@@ -120,7 +120,7 @@ std::vector<std::string> Errors() {
 }
 
 std::string At(const std::string& file, int line) {
-  return " File \"" + file + "\" Line \"" + std::to_string(line) + "\".";
+  return " File \"" + ToNativePath(file) + "\" Line \"" + std::to_string(line) + "\".";
 }
 
 TEST_F(ElementLoaderTest, AGoldenPageLoadsBackIntoTheSameTreeAndTheSameBytes) {
@@ -232,7 +232,7 @@ TEST_F(ElementLoaderTest, ABaseThatRefersToItselfIsRecursive) {
   const std::string file = File("self.qxpa");
   Write("self.qxpa", {"<page basedon=\"" + file + "\">", "</page>"});
   NodePtr<TEPage> page = LoadPage(file);
-  EXPECT_EQ(Errors(), std::vector<std::string>{"3 Recursive use of \"" + file + "\"." + At(file, 3)});
+  EXPECT_EQ(Errors(), std::vector<std::string>{"3 Recursive use of \"" + ToNativePath(file) + "\"." + At(file, 3)});
 }
 
 // A user-defined property that the base page defines stands on it by its name
