@@ -120,6 +120,18 @@ protected:
     return true;
   }
 
+  // The stylesheets, scripts and pictures of the shown document are files that exist.
+  void ExpectResourcesExist() {
+    const QVariantList files =
+        Script("Array.from(document.querySelectorAll('link[href], script[src], img[src]')).map(e => e.href || e.src)")
+            .toList();
+    EXPECT_FALSE(files.isEmpty());
+    for (const QVariant& v : files) {
+      const QUrl url(v.toString());
+      EXPECT_TRUE(url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) << v.toString().toStdString();
+    }
+  }
+
   // Follows every link of the shown preview, coming back after each one;
   // each must show a written page preview whose title is the linked page's.
   void FollowEveryLink(const std::string& from, const std::map<std::string, std::string>& titles) {
@@ -137,6 +149,7 @@ protected:
       ASSERT_TRUE(Loads(file, [&] { ASSERT_TRUE(ClickLink(i)); }))
           << "the click reached " << View()->url().toString().toStdString();
       EXPECT_EQ(View()->title().toStdString(), titles.at(rel));
+      ExpectResourcesExist();
       EXPECT_TRUE(QFileInfo::exists(ToQString(file)));
       ASSERT_TRUE(Loads(Native(from), [&] { InternalBrowserForm->Navigate(ToQString(Native(from))); }));
     }
