@@ -1,7 +1,7 @@
 // The previews that a page preview's links lead to. A link to another page
 // is compiled as that page's preview file, which only exists once that page
-// was previewed; these write it, for the browsers that cannot ask for it
-// when a link is followed.
+// was previewed; these write it: for the internal browser when the link is
+// followed, for any other browser, which cannot ask, with the preview.
 
 #include "controller/pagepreview.h"
 
