@@ -1453,6 +1453,7 @@ void TMainForm::installCommands() {
     SendUpdateSaveState();
   };
   browser.UpdateSaveState = [this] { SendUpdateSaveState(); };
+  InstallPreviewLinks(browser, [this] { return controller_.get(); });
   SetDeployHostAfterServerStart([bc] {
     bc->BuiltHostCheck();
     bc->DeployHost();
