@@ -16,10 +16,12 @@
 #include "foundation/settings.h"
 #include "foundation/testing/tempuser.h"
 #include "foundation/testing/testutil.h"
+#include "foundation/vocabulary.h"
 #include "model/builtindefs.h"
 #include "model/elementsaver.h"
 #include "model/libcash.h"
 #include "model/libmaint.h"
+#include "model/objectmodel.h"
 #include "model/page.h"
 #include "model/tests/elementfixture.h"
 
@@ -109,6 +111,13 @@ protected:
   QTemporaryDir dir;
 };
 
+std::string Repeat(const std::string& piece, int n) {
+  std::string out;
+  out.reserve(piece.size() * static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) out += piece;
+  return out;
+}
+
 // The entries at level 3 and above.
 std::vector<std::string> Errors() {
   std::vector<std::string> out;
@@ -171,6 +180,16 @@ TEST_F(ElementLoaderTest, ProblemsAreLoggedWithFileAndLineAndTheRestIsRead) {
         "<text name=\"T2\" caption=\"a\" colour=\"c\" caption=\"b\" colour=\"d\"/>", "</elements>", "</page>"},
        {"3 Invalid Attribute \"colour\" detected.@6"},
        {"T1"}},
+      {"an attribute not known after many named twice",
+       {"<page>", "<elements>",
+        "<text name=\"T1\"" + Repeat(" caption=\"a\" rules=\"\"", 12) + " colour=\"c\" caption=\"b\"/>",
+        "<text name=\"T2\"" + Repeat(" caption=\"a\"", 24) + "/>", "</elements>", "</page>"},
+       {"3 Invalid Attribute \"colour\" detected.@5"},
+       {"T2"}},
+      {"attributes without names on a property",
+       {"<page>", "<title \t=\"1\" \t=\"2\">T</title>", "</page>"},
+       {"3 Invalid Attribute \"Attribute1\" detected.@4"},
+       {}},
       {"a page inside a page",
        {"<page>", "<elements>", "<page/>", "<text name=\"T1\"/>", "</elements>", "</page>"},
        {"3 \"page\" is Invalid in \"page\".@5"},
@@ -264,6 +283,50 @@ TEST_F(ElementLoaderTest, UserDefinedPropertiesOfTheBaseAreFoundByTheirNames) {
     EXPECT_EQ(p->IsUserDefined(), !c.fromBase);
   }
   EXPECT_EQ(page->FindByPath("box.size")->GetValueType(), b->FindByPath("box.size")->GetValueType());
+}
+
+// Below a user-defined property of the base, whose definition lets any
+// sub-property be defined, every level is user-defined too; below another
+// property a tag without a definition stays a hidden one.
+TEST_F(ElementLoaderTest, PropertiesBelowAUserDefinedOneOfTheBaseAreUserDefinedAtEveryDepth) {
+  const std::string base = Write("base.qxpa", {"<page>", "<prop name=\"box\" type=\"string\">b</prop>", "</page>"});
+  NodePtr<TEPage> page = LoadPage(Write(
+      "p.qxpa", {"<page basedon=\"" + base + "\">",
+                 "<box><inner type=\"string\"><deeper type=\"integer\"><deepest type=\"string\">5</deepest></deeper>"
+                 "</inner></box>",
+                 "<title>T<junk><more>j</more></junk></title>", "</page>"}));
+  ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+  TOMDef* wildcard = ElementDefinitions()->FindDefinition(".page.prop.x-x");
+  ASSERT_NE(wildcard, nullptr);
+  EXPECT_EQ(page->FindByPath("box")->GetTemplateSource(), page->GetBase()->FindByPath("box"));
+  for (const char* path : {"box.inner", "box.inner.deeper", "box.inner.deeper.deepest"}) {
+    SCOPED_TRACE(path);
+    TProperty* p = page->FindByPath(path);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->IsUserDefined());
+    EXPECT_EQ(p->GetDefinition(), wildcard);
+  }
+  EXPECT_EQ(page->FindByPath("box.inner.deeper")->GetValueType(), PropertyTypeFromName("integer"));
+  EXPECT_EQ(page->FindByPath("box.inner.deeper.deepest")->GetValue(), "5");
+  for (const char* path : {"title.junk", "title.junk.more"}) {
+    SCOPED_TRACE(path);
+    TProperty* p = page->FindByPath(path);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->IsUserDefined());
+    EXPECT_EQ(p->GetAttr("rules"), "hid,temp");
+  }
+}
+
+// A property whose start marker has no end marker is read as markup; the next
+// one with both still takes the text between them raw.
+TEST_F(ElementLoaderTest, AMarkerWithoutItsEndLeavesTheNextPropertysMarkersWorking) {
+  NodePtr<TEPage> page = LoadPage(
+      Write("p.qxpa", {"<page>", "<prop name=\"a\" type=\"string\" valuetype=\"begin-end\"><!--a-begin-->x</prop>",
+                       "<prop name=\"b\" type=\"string\" valuetype=\"begin-end\">",
+                       "<!--b-begin--><i>raw</i><!--b-end-->", "</prop>", "</page>"}));
+  ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+  EXPECT_EQ(page->FindByPath("a")->GetValue(), "x");
+  EXPECT_EQ(page->FindByPath("b")->GetValue(), "<i>raw</i>");
 }
 
 TEST_F(ElementLoaderTest, LegacyFormsAreConverted) {
@@ -588,6 +651,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElementNesting,
                                            NestingCase{"OneBeyond", kMaxElementDepth, false},
                                            NestingCase{"HundredThousand", 100000, false}),
                          [](const ::testing::TestParamInfo<NestingCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Property tags nested in one another, one a line, in a panel of a page; a
+// second panel follows.
+struct PropertyNestingCase {
+  const char* name;
+  int levels;
+  bool whole;
+};
+
+void PrintTo(const PropertyNestingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PropertyNesting : public ElementLoaderTest, public ::testing::WithParamInterface<PropertyNestingCase> {};
+
+TEST_P(PropertyNesting, DeeperThanTheLimitIsCutWithAnErrorAtTheTag) {
+  const PropertyNestingCase& c = GetParam();
+  std::vector<std::string> lines{"<page>", "<elements>", "<panel name=\"P\">"};
+  for (int i = 0; i < c.levels; ++i) lines.push_back("<x>");
+  for (int i = 0; i < c.levels; ++i) lines.push_back("</x>");
+  lines.insert(lines.end(), {"</panel>", "<panel name=\"Q\"/>", "</elements>", "</page>"});
+  const std::string file = Write("deep.qxpa", lines);
+  NodePtr<TEPage> page = LoadPage(file);
+
+  TBaseElement* panel = page->Children().FindLive("P");
+  ASSERT_NE(panel, nullptr);
+  int levels = 0;
+  for (TProperty* p = panel->SubProperties().Find("x"); p; p = p->SubProperties().Find("x")) ++levels;
+  EXPECT_NE(page->Children().FindLive("Q"), nullptr);
+  if (c.whole) {
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    EXPECT_EQ(levels, c.levels);
+    return;
+  }
+  // The first tag too many stands on line 5 + kMaxPropertyDepth + 1 (two
+  // lines of declarations, the page, its elements and the panel before it).
+  EXPECT_EQ(levels, kMaxPropertyDepth);
+  EXPECT_EQ(Errors(), std::vector<std::string>{"3 Properties are nested deeper than 256 levels." +
+                                               At(file, 5 + kMaxPropertyDepth + 1)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PropertyNesting,
+                         ::testing::Values(PropertyNestingCase{"AtTheLimit", kMaxPropertyDepth, true},
+                                           PropertyNestingCase{"OneBeyond", kMaxPropertyDepth + 1, false},
+                                           PropertyNestingCase{"TwoThousand", 2000, false}),
+                         [](const ::testing::TestParamInfo<PropertyNestingCase>& info) {
                            return std::string(info.param.name);
                          });
 
