@@ -702,5 +702,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, PropertyNesting,
                            return std::string(info.param.name);
                          });
 
+// Pages of a few hundred kilobytes at most that once kept the loader busy for
+// minutes, each read to its proper end. CTest gives each test of the
+// HostileInput suite a time limit (cmake/QxHelpers.cmake); the pages are
+// sized so that the loader as it was took more than ten times that limit.
+class HostileInput : public ElementLoaderTest {};
+
+// Twelve panels, each with property tags nested 2,000 deep (170 KB; about 5
+// minutes: each tag tried every path above it along the panel's bases).
+TEST_F(HostileInput, PropertyTagsNestedThousandsDeep) {
+  std::vector<std::string> lines{"<page>", "<elements>"};
+  for (int i = 0; i < 12; ++i)
+    lines.push_back("<panel name=\"P" + std::to_string(i) + "\">" + Repeat("<x>", 2000) + Repeat("</x>", 2000) +
+                    "</panel>");
+  lines.insert(lines.end(), {"</elements>", "</page>"});
+  const std::string file = Write("deep.qxpa", lines);
+  NodePtr<TEPage> page = LoadPage(file);
+  EXPECT_EQ(page->Children().Count(), 12);
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 12u);
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(errors[i], "3 Properties are nested deeper than 256 levels." + At(file, 5 + i));
+}
+
+// 450,000 attributes on a panel tag (5 MB; about 6 minutes), and 10,000
+// without names on a property tag (60 KB; about 12 minutes: each nameless one
+// tried every number for a free name against every attribute before it).
+TEST_F(HostileInput, TagsWithVeryManyAttributes) {
+  std::string many;
+  for (int i = 0; i < 450000; ++i) many += " a" + std::to_string(i) + "=\"1\"";
+  const std::string file =
+      Write("many.qxpa", {"<page>", "<title" + Repeat(" \t=\"1\"", 10000) + ">T</title>", "<elements>",
+                          "<panel name=\"P\"" + many + "/>", "<panel name=\"Q\"/>", "</elements>", "</page>"});
+  NodePtr<TEPage> page = LoadPage(file);
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"3 Invalid Attribute \"Attribute1\" detected." + At(file, 4),
+                                                "3 Invalid Attribute \"a0\" detected." + At(file, 6)}));
+  EXPECT_EQ(page->FindByPath("title")->Attributes().Count(), 10000);
+  EXPECT_EQ(page->Children().FindLive("P"), nullptr);
+  EXPECT_NE(page->Children().FindLive("Q"), nullptr);
+}
+
 }  // namespace
 }  // namespace qx
