@@ -87,30 +87,29 @@ TEST(HostileInput, DomElementWithHalfAMillionAttributes) {
   EXPECT_EQ(a->FindAttribute(u"a499999"), a->GetAttribute(499999));
 }
 
-// Half a million attribute declarations for one element, and 300,000 entities
-// (each about 6 minutes).
-TEST(HostileInput, DomDoctypeWithManyDeclarations) {
-  {
-    const std::u16string text = Utf8ToWide("<!DOCTYPE a [" + Numbered("<!ATTLIST a x", " CDATA #IMPLIED>", 500000) +
-                                           "<!ATTLIST a x7 CDATA #REQUIRED>]><a/>");
-    TAXDomParser parser;
-    std::unique_ptr<TAXDomDocument> document = parser.ParseText(text, false);
-    ASSERT_TRUE(document);
-    EXPECT_EQ(parser.ErrorCode(), 0);
-    TAXDomDTDElement* a = document->DTD().FindElement(u"a");
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->AttributeCount(), 500000);
-    EXPECT_EQ(a->FindAttribute(u"x7")->AttributeDefault, adRequired);
-  }
-  {
-    const std::u16string text = Utf8ToWide("<!DOCTYPE a [" + Numbered("<!ENTITY e", " \"v\">", 300000) + "]><a/>");
-    TAXDomParser parser;
-    std::unique_ptr<TAXDomDocument> document = parser.ParseText(text, false);
-    ASSERT_TRUE(document);
-    EXPECT_EQ(parser.ErrorCode(), 0);
-    EXPECT_EQ(document->DTD().DeclarationCount(), 300000);
-    EXPECT_NE(document->DTD().FindEntity(u"e299999"), nullptr);
-  }
+// Half a million attribute declarations for one element (about 6 minutes).
+TEST(HostileInput, DomDoctypeWithManyAttributeDeclarations) {
+  const std::u16string text = Utf8ToWide("<!DOCTYPE a [" + Numbered("<!ATTLIST a x", " CDATA #IMPLIED>", 500000) +
+                                         "<!ATTLIST a x7 CDATA #REQUIRED>]><a/>");
+  TAXDomParser parser;
+  std::unique_ptr<TAXDomDocument> document = parser.ParseText(text, false);
+  ASSERT_TRUE(document);
+  EXPECT_EQ(parser.ErrorCode(), 0);
+  TAXDomDTDElement* a = document->DTD().FindElement(u"a");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->AttributeCount(), 500000);
+  EXPECT_EQ(a->FindAttribute(u"x7")->AttributeDefault, adRequired);
+}
+
+// 300,000 entity declarations (about 6 minutes).
+TEST(HostileInput, DomDoctypeWithManyEntities) {
+  const std::u16string text = Utf8ToWide("<!DOCTYPE a [" + Numbered("<!ENTITY e", " \"v\">", 300000) + "]><a/>");
+  TAXDomParser parser;
+  std::unique_ptr<TAXDomDocument> document = parser.ParseText(text, false);
+  ASSERT_TRUE(document);
+  EXPECT_EQ(parser.ErrorCode(), 0);
+  EXPECT_EQ(document->DTD().DeclarationCount(), 300000);
+  EXPECT_NE(document->DTD().FindEntity(u"e299999"), nullptr);
 }
 
 // A rich-text tag with 450,000 attributes (about 6 minutes in the XML reader).
