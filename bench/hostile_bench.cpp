@@ -35,6 +35,7 @@
 #include "foundation/uiservices.h"
 #include "foundation/unisax.h"
 #include "foundation/widestrings.h"
+#include "fuzz/fuzzing.h"
 #include "model/builtindefs.h"
 #include "model/elementloader.h"
 #include "model/elementsaver.h"
@@ -43,17 +44,6 @@
 using namespace qx;
 
 namespace {
-
-class QuietUIServices : public UIServices {
-public:
-  int MessageDlg(const std::string&, const std::string&, TMsgDlgType, TMsgDlgButtons buttons) override {
-    return DefaultMsgResult(buttons);
-  }
-  [[noreturn]] void Halt(const std::string& message) override {
-    std::fprintf(stderr, "halt: %s\n", message.c_str());
-    std::exit(2);
-  }
-};
 
 const char* const kPageHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?qxf version=\"1.3\"?>\r\n";
 
@@ -73,7 +63,7 @@ std::string Attributes(int n) {
 // The page through the element loader as the undo history reads it; the log's highest level.
 int LoadPage(const std::string& text) {
   static const bool started = [] {
-    SetUIServices(std::make_unique<QuietUIServices>());
+    fuzz::QuietServices();
     InstallPageElementFactory();
     InstallElementSaver();
     InstallElementLoader();

@@ -13,22 +13,26 @@
 #include "foundation/eventlog.h"
 #include "foundation/richdoc/richdocxml.h"
 #include "foundation/saxparser.h"
+#include "foundation/testing/testutil.h"
 #include "foundation/widestrings.h"
 
 namespace qx {
 namespace {
 
-std::string Repeat(const std::string& piece, int n) {
-  std::string out;
-  out.reserve(piece.size() * static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) out += piece;
-  return out;
-}
+using test::Repeat;
 
 std::string Numbered(const std::string& before, const std::string& after, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += before + std::to_string(i) + after;
   return out;
+}
+
+// The document of a text that the DOM parser reads without an error; nil otherwise.
+std::unique_ptr<TAXDomDocument> ParsedWell(const std::u16string& text) {
+  TAXDomParser parser;
+  std::unique_ptr<TAXDomDocument> document = parser.ParseText(text, false);
+  EXPECT_EQ(parser.ErrorCode(), 0);
+  return parser.ErrorCode() == 0 ? std::move(document) : nullptr;
 }
 
 // As many elements as the depth limit lets stay open ask for their content
@@ -77,10 +81,8 @@ TEST(HostileInput, SaxMarkerCommentsWithoutTheirEnd) {
 // One element with 500,000 attributes (about 6 minutes).
 TEST(HostileInput, DomElementWithHalfAMillionAttributes) {
   const std::u16string text = Utf8ToWide("<a" + Numbered(" a", "=\"1\"", 500000) + "/>");
-  TAXDomParser parser;
-  std::unique_ptr<TAXDomDocument> document = parser.ParseText(text, false);
+  const std::unique_ptr<TAXDomDocument> document = ParsedWell(text);
   ASSERT_TRUE(document);
-  EXPECT_EQ(parser.ErrorCode(), 0);
   auto* a = dynamic_cast<TAXDomElement*>(document->GetChild(0));
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->AttributeCount(), 500000);
@@ -91,10 +93,8 @@ TEST(HostileInput, DomElementWithHalfAMillionAttributes) {
 TEST(HostileInput, DomDoctypeWithManyAttributeDeclarations) {
   const std::u16string text = Utf8ToWide("<!DOCTYPE a [" + Numbered("<!ATTLIST a x", " CDATA #IMPLIED>", 500000) +
                                          "<!ATTLIST a x7 CDATA #REQUIRED>]><a/>");
-  TAXDomParser parser;
-  std::unique_ptr<TAXDomDocument> document = parser.ParseText(text, false);
+  const std::unique_ptr<TAXDomDocument> document = ParsedWell(text);
   ASSERT_TRUE(document);
-  EXPECT_EQ(parser.ErrorCode(), 0);
   TAXDomDTDElement* a = document->DTD().FindElement(u"a");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->AttributeCount(), 500000);
@@ -104,10 +104,8 @@ TEST(HostileInput, DomDoctypeWithManyAttributeDeclarations) {
 // 300,000 entity declarations (about 6 minutes).
 TEST(HostileInput, DomDoctypeWithManyEntities) {
   const std::u16string text = Utf8ToWide("<!DOCTYPE a [" + Numbered("<!ENTITY e", " \"v\">", 300000) + "]><a/>");
-  TAXDomParser parser;
-  std::unique_ptr<TAXDomDocument> document = parser.ParseText(text, false);
+  const std::unique_ptr<TAXDomDocument> document = ParsedWell(text);
   ASSERT_TRUE(document);
-  EXPECT_EQ(parser.ErrorCode(), 0);
   EXPECT_EQ(document->DTD().DeclarationCount(), 300000);
   EXPECT_NE(document->DTD().FindEntity(u"e299999"), nullptr);
 }

@@ -111,12 +111,7 @@ protected:
   QTemporaryDir dir;
 };
 
-std::string Repeat(const std::string& piece, int n) {
-  std::string out;
-  out.reserve(piece.size() * static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) out += piece;
-  return out;
-}
+using test::Repeat;
 
 // The entries at level 3 and above.
 std::vector<std::string> Errors() {
