@@ -1309,6 +1309,20 @@ void TPageForm::SizeSelectionByKey(int key, bool alt) {
 }
 
 bool TPageForm::eventFilter(QObject* watched, QEvent* e) {
+  // The event's kind first: the application's filter also sees the objects of
+  // the browser engine, which are not to be touched for events of no interest.
+  switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate: break;
+    default: return false;
+  }
   if (destroying_ || !watched->isWidgetType()) return false;
   try {
     return ApplicationEvent(watched, e);
