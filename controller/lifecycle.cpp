@@ -343,8 +343,9 @@ TVPage* TProjectHandler::ClonePage(TVPage* page, bool raise) {
 
   TEPageList& siblings = parent->SubPages();
   std::string name;
+  // The number stands apart from the base: "home_clone 1".
   for (int n = 1; n < 100000 && name.empty(); ++n) {
-    const std::string candidate = base + std::to_string(n);
+    const std::string candidate = base + " " + std::to_string(n);
     if (!siblings.Find(candidate)) name = candidate;
   }
   if (name.empty()) return fail();

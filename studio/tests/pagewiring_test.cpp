@@ -181,14 +181,14 @@ TEST_F(PageWiring, ACloneGetsARowToNameAndSaveAsOpensTheCopyWithItsElements) {
   SelectNode(contact);
   form->ExecuteCommand("actFileClonePage1");
   QApplication::processEvents();
-  TVPage* clone = Page("Shop", "contact_clone1");
+  TVPage* clone = Page("Shop", "contact_clone 1");
   ASSERT_NE(clone, nullptr);
   ASSERT_NE(NodeOf(clone), nullptr) << "the clone has its row";
   EXPECT_EQ(Current(), NodeOf(clone));
   auto* tree = qobject_cast<TExplorerTreeList*>(Tree());
   ASSERT_NE(tree, nullptr);
   EXPECT_TRUE(tree->IsEditing()) << "the rename in place starts";
-  EXPECT_EQ(ReadFile("Shop/contact_clone1.qxpa"), ReadFile("Shop/contact.qxpa"));
+  EXPECT_EQ(ReadFile("Shop/contact_clone 1.qxpa"), ReadFile("Shop/contact.qxpa"));
   tree->EndEditing();
 
   // Save page as: the copy holds the unsaved edit, the source file does not.
@@ -204,7 +204,7 @@ TEST_F(PageWiring, ACloneGetsARowToNameAndSaveAsOpensTheCopyWithItsElements) {
   Widen(w, first);
   form->ExecuteCommand("actFileSavePageAs1");
   QApplication::processEvents();
-  TVPage* copy = Page("Shop", "contact_clone2");
+  TVPage* copy = Page("Shop", "contact_clone 2");
   ASSERT_NE(copy, nullptr);
   TPageForm* cw = GetActivePageForm();
   ASSERT_NE(cw, nullptr);
