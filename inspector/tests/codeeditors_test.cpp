@@ -5,16 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QImage>
 #include <QFrame>
+#include <QImage>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QApplication>
 #include <QTest>
-#include <QTimer>
 #include <QTextBlock>
+#include <QTimer>
+#include <cstdlib>
 
 #include "foundation/gui/winutils.h"
 #include "foundation/settings.h"
@@ -81,7 +82,8 @@ TEST_F(CodeEditorsTest, SaveOnAnUnchangedTextEndsWithCancel) {
 
 TEST(CodeSamplesTest, SamplesAreCutAtTheirMarkersAndTitledByTheirFirstStarLine) {
   const std::string file =
-      "// header\r\n/**\r\n * \r\n *   Loop  \r\n */\r\nfor (;;) {}\r\n/**/\r\n/**\r\n * Alert\r\nalert(1);\r\n/**/\r\n/**\r\n"
+      "// header\r\n/**\r\n * \r\n *   Loop  \r\n */\r\nfor (;;) {}\r\n/**/\r\n/**\r\n * "
+      "Alert\r\nalert(1);\r\n/**/\r\n/**\r\n"
       " * cut\r\n";
   const std::vector<TCodeSample> samples = ParseCodeSamples(file);
   ASSERT_EQ(samples.size(), 2u);
@@ -103,14 +105,14 @@ TEST_F(CodeEditorsTest, SyntaxCodesChooseTheRulesAndOnlySqlShowsTheQueryWizard) 
   EXPECT_EQ(form.Syntax(), 1);
   EXPECT_TRUE(form.XmlRules());
   const std::pair<int, TCodeLanguage> rules[] = {
-      {0, TCodeLanguage::Plain}, {2, TCodeLanguage::Css1}, {3, TCodeLanguage::Css2}, {4, TCodeLanguage::Plain},
-      {5, TCodeLanguage::Html},  {6, TCodeLanguage::Sql},  {8, TCodeLanguage::JavaScript}, {15, TCodeLanguage::Html},
+      {0, TCodeLanguage::Plain}, {2, TCodeLanguage::Css1},  {3, TCodeLanguage::Css2},       {4, TCodeLanguage::Plain},
+      {5, TCodeLanguage::Html},  {6, TCodeLanguage::Sql},   {8, TCodeLanguage::JavaScript}, {15, TCodeLanguage::Html},
       {13, TCodeLanguage::Xml},  {18, TCodeLanguage::Plain}};
   for (const auto& [code, language] : rules) {
     SCOPED_TRACE(code);
     form.SetSyntax(code);
     EXPECT_EQ(form.Syntax(), code);
-    const TCodeLanguage now = form.XmlRules() ? TCodeLanguage::Xml
+    const TCodeLanguage now = form.XmlRules()      ? TCodeLanguage::Xml
                               : form.Highlighter() ? form.Highlighter()->Language()
                                                    : TCodeLanguage::Plain;
     EXPECT_EQ(now, language);
@@ -203,7 +205,8 @@ protected:
     CodeEditorsTest::TearDown();
   }
   int Beeps() const {
-    return static_cast<int>(std::count_if(ui_->Calls.begin(), ui_->Calls.end(), [](const auto& c) { return c.kind == "beep"; }));
+    return static_cast<int>(
+        std::count_if(ui_->Calls.begin(), ui_->Calls.end(), [](const auto& c) { return c.kind == "beep"; }));
   }
   std::unique_ptr<TXmlEditorForm> form;
 };
@@ -305,9 +308,36 @@ TEST_F(XmlEditorTest, ReadOnlyKeepsOnlyTheCommandsThatChangeNothing) {
   for (QAction* a : {form->actXMLValidateWellForm, form->actXMLSelectTag, form->actSearchGotoLine})
     EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
   EXPECT_EQ(form->PanelText(3), "Read Only");
-  EXPECT_EQ(form->Memo()->GutterColor(), QColorToColor(QApplication::palette().color(QPalette::Button)));
+  EXPECT_EQ(form->Memo()->GutterColor(), clWindow);
+  EXPECT_TRUE(form->Memo()->GutterGradient());
   form->SetReadOnly(false);
   EXPECT_TRUE(form->actXMLPrettyFormat->isEnabled());
+}
+
+// The gutter runs from the button face at its top to the button shadow at
+// its bottom, with a shadow line at its right edge, also after the numbers
+// were hidden and shown again.
+TEST_F(XmlEditorTest, TheGutterIsAVerticalGradientWithAShadowLine) {
+  form->SetText("<a/>");
+  form->resize(500, 400);
+  QApplication::processEvents();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    QWidget* gutter = form->Memo()->Gutter();
+    ASSERT_TRUE(gutter->isVisible());
+    ASSERT_GT(gutter->height(), 100);
+    const QImage shot = gutter->grab().toImage();
+    const QColor face = ColorToQColor(clBtnFace), shadow = ColorToQColor(clBtnShadow);
+    // Away from the numbers, which are drawn at the top right.
+    const QColor top = shot.pixelColor(1, 0), bottom = shot.pixelColor(1, shot.height() - 1);
+    EXPECT_LE(std::abs(top.red() - face.red()) + std::abs(top.green() - face.green()), 8) << top.name().toStdString();
+    EXPECT_LE(std::abs(bottom.red() - shadow.red()) + std::abs(bottom.green() - shadow.green()), 8)
+        << bottom.name().toStdString();
+    EXPECT_EQ(shot.pixelColor(shot.width() - 1, shot.height() / 2).rgb(), shadow.rgb());
+    form->actViewGutter->trigger();
+    form->actViewGutter->trigger();
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(XmlEditorTest, IndentShiftsTheSelectedLines) {
