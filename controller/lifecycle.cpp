@@ -224,7 +224,10 @@ void TProjectHandler::EndElementControlUpdate(QWidget* control) {
 }
 
 void TProjectHandler::CommitFocusedEditor() {
-  TPageForm* window = GetActivePageForm();
+  CommitFocusedEditorOf(GetActivePageForm());
+}
+
+void TProjectHandler::CommitFocusedEditorOf(TPageForm* window) {
   if (!window || window->IsDestroying() || window->IsDesignMode()) return;
   QWidget* focused = window->focusWidget();
   if (!focused) focused = QApplication::focusWidget();

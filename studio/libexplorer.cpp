@@ -1756,6 +1756,7 @@ void InstallLibraryExplorerWindow() {
   ih.SetLibraryDropping = [](bool dropping) {
     if (LibExplorerForm) LibExplorerForm->LockDrag(dropping);
   };
+  ih.LibraryExplorerWindow = []() -> QWidget* { return LibExplorerForm; };
 }
 
 }  // namespace qx
