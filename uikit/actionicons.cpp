@@ -357,7 +357,7 @@ const TIconEntry kStudio[] = {
     {"actRVPlainBullets", "format-list-unordered"},
     {"actRVNumberBullets", "format-list-ordered"},
     {"actRVBulletItemProperties", "document-properties"},
-    {"actRVParagraphProperties", "format-line-spacing-normal"},
+    {"actRVParagraphProperties", "text_line_spacing"},
     {"actRVVertAlignTop", "format-align-vertical-top"},
     {"actRVVertAlignMid", "format-align-vertical-center"},
     {"actRVVertAlignBottom", "format-align-vertical-bottom"},
@@ -460,7 +460,7 @@ const TIconEntry kEditor[] = {
     {"actEditSelectAll", "edit-select-all"},
     {"actEditReadOnly", "object-locked"},
     {"actSearchFind", "edit-find"},
-    {"actSearchFindInFiles", "edit-find-project"},
+    {"actSearchFindInFiles", "find-location"},
     {"actSearchFindNext", "go-down-search"},
     {"actSearchReplace", "edit-find-replace"},
     {"actSearchGotoLine", "go-jump"},
@@ -477,9 +477,9 @@ const TIconEntry kEditor[] = {
     {"actXMLDOMView", "view-web-browser-dom-tree"},
     {"actXMLCloseTag", "xml-element-new"},
     {"actXMLSelectCurrentTag", "edit-select-text"},
-    {"actXMLCheckWellForm", "tools-check-spelling"},
-    {"actXMLPretyFormat", "format-indent-more"},
-    {"actXMLNormalizeData", "format-line-spacing-normal"},
+    {"actXMLCheckWellForm", "dialog-ok-apply"},
+    {"actXMLPretyFormat", "format-justify-left"},
+    {"actXMLNormalizeData", "edit-clear-all"},
     {"actWindowNext", "go-next"},
     {"actWindowPrevious", "go-previous"},
     {"actWindowTile", "view-split-left-right"},
@@ -491,9 +491,20 @@ const TIconEntry kEditor[] = {
 };
 
 const std::pair<const char*, const char*> kSubMenus[] = {
-    {"&Reopen", "document-open-recent"}, {"Status", "flag"},     {"Preview in Browser", "document-preview"},
-    {"Page", "text-x-generic"},          {"Insert", "list-add"}, {"Table", "insert-table"},
+    {"&Reopen", "document-open-recent"},
+    {"Status", "flag"},
+    {"Preview in Browser", "document-preview"},
+    {"Page", "text-x-generic"},
+    {"Insert", "list-add"},
+    {"Table", "insert-table"},
     {"Split", "edit-table-cell-split"},
+    // The designer's context menu
+    {"Alignment", "align-horizontal-left"},
+    {"Size", "zoom-fit-width"},
+    {"Dock", "qx-dock-left"},
+    {"Format", "format-text-bold"},
+    {"Context", "view-list-details"},
+    {"Library", "view-catalog"},
 };
 
 // The images a command switches at run time.

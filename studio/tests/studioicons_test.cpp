@@ -235,6 +235,16 @@ TEST_F(StudioIcons, MenusShowIconAndCaption) {
       EXPECT_TRUE(Draws(action->icon())) << FromQString(action->text());
     }
   EXPECT_EQ(menus, 2) << "Insert and Table";
+  // And those of the designer's context menu.
+  auto* popup = form->findChild<QMenu*>("DesignerPopupMenu");
+  ASSERT_NE(popup, nullptr);
+  menus = 0;
+  for (QAction* action : popup->actions())
+    if (action->menu()) {
+      ++menus;
+      EXPECT_TRUE(Draws(action->icon())) << FromQString(action->text());
+    }
+  EXPECT_EQ(menus, 7) << "Alignment, Size, Dock, Format, Context, Library, Insert";
 }
 
 TEST(StudioIconTheme, ThemedAndOwnIconsScaleWithTheScreen) {
