@@ -15,9 +15,11 @@
 #include "foundation/qtstring.h"
 #include "studio/actionrules.h"
 #include "studio/actions.h"
+#include "uikit/actionicons.h"
 #include "uikit/formatcombos.h"
 #include "uikit/shortcuts/shortcutkeys.h"
 #include "uikit/shortcuts/shortcutsform.h"
+#include "uikit/toolbartips.h"
 
 namespace qx {
 
@@ -55,7 +57,8 @@ TMainActions::TMainActions(QMainWindow* window) : QObject(window), window_(windo
     action->setChecked(def.Flags & afChecked);
     action->setEnabled(!(def.Flags & afDisabled));
     action->setVisible(!(def.Flags & afHidden));
-    if (def.ImageIndex >= 0) action->setProperty("qxImageIndex", def.ImageIndex);
+    action->setIcon(StudioActionIcon(def.Name));
+    if (def.ImageIndex >= 0) SetActionImage(action, def.ImageIndex);
     if (*def.ShortCut) action->setShortcut(ShortcutValueToKeySequence(TextToShortcut(def.ShortCut)));
     if (def.Scope == TShortcutScope::Window) {
       // Live wherever the focus is inside the window, also when in no menu.
@@ -176,6 +179,7 @@ void TMainActions::AddItems(QWidget* target, const std::vector<const char*>& ite
         asBar->addSeparator();
     } else if (entry[0] == '>') {
       auto* sub = new QMenu(ToQString(entry.substr(1)), target);
+      sub->setIcon(ThemeIcon(SubMenuIconName(entry.substr(1))));
       AddItems(sub, items, at, true);
       if (asMenu) {
         asMenu->addMenu(sub);
@@ -190,6 +194,10 @@ void TMainActions::AddItems(QWidget* target, const std::vector<const char*>& ite
       target->addAction(PlainItem(entry));
     } else if (QAction* action = Action(entry)) {
       target->addAction(action);
+      // The port item's caption is what it tells: the port the server runs on.
+      if (asBar && entry == "actShowTomcatPort")
+        if (auto* button = qobject_cast<QToolButton*>(asBar->widgetForAction(action)))
+          button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
   }
 }
@@ -207,12 +215,11 @@ std::vector<QToolBar*> TMainActions::AddToolbars(QMainWindow* window) {
   std::vector<QToolBar*> bars;
   for (const TBarDef& def : MainToolbars()) {
     if (def.Items.empty()) continue;  // the menu bar
-    const std::string name = def.Name;
-    if (name == "Format" || name == "AlignSize") window->addToolBarBreak();
     QToolBar* bar = window->addToolBar(Text(def.Caption));
     bar->setObjectName(Text(def.Name));
     size_t at = 0;
     AddItems(bar, def.Items, at, false);
+    ShowShortcutsInToolTips(bar);
     bars.push_back(bar);
   }
   return bars;
@@ -250,7 +257,7 @@ void TMainActions::Apply(const TRuleResult& result) {
       action->setToolTip(ToQString(*state.Hint));
       action->setStatusTip(ToQString(*state.Hint));
     }
-    if (state.ImageIndex) action->setProperty("qxImageIndex", *state.ImageIndex);
+    if (state.ImageIndex) SetActionImage(action, *state.ImageIndex);
   }
 
   const TControlStates& c = result.Controls;

@@ -50,6 +50,7 @@
 #include "studio/editorprogram.h"
 #include "studio/mainform.h"
 #include "studio/toolcommands.h"
+#include "uikit/actionicons.h"
 #include "uikit/captionbar.h"
 #include "uikit/controlsizer.h"
 #include "uikit/mac/imagelist.h"
@@ -120,32 +121,7 @@ std::string ResolveQuietly(const std::string& path) {
 
 // The fixed images: 0 folder, 1 open folder, 2 component folder, 3 element definition.
 QImage FixedImage(int index) {
-  QImage image(18, 18, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  if (index <= 2) {
-    const QColor body = index == 2 ? QColor(120, 160, 220) : QColor(240, 200, 80);
-    p.setPen(body.darker(160));
-    p.setBrush(body.darker(110));
-    p.drawRect(2, 4, 6, 3);
-    p.setBrush(body);
-    p.drawRect(2, 6, 14, 9);
-    if (index == 1) p.drawLine(4, 8, 15, 8);
-    if (index == 2) {
-      p.setBrush(QColor(250, 250, 250));
-      p.drawEllipse(7, 8, 5, 5);
-    }
-  } else {
-    p.setPen(QColor(40, 70, 140));
-    p.setBrush(QColor(210, 225, 250));
-    p.drawRect(3, 2, 12, 14);
-    p.setBrush(QColor(70, 110, 200));
-    p.drawRect(5, 5, 8, 3);
-    p.drawRect(5, 10, 8, 3);
-  }
-  p.end();
-  return image;
+  return IconPicture(LibraryImageIcon(index), 18);
 }
 
 void SetNodeImage(QTreeWidgetItem* node, TCustomImageList* images, int index) {
@@ -479,6 +455,7 @@ void TLibExplorerForm::buildActions() {
   auto add = [this](const char* name, const char* caption, std::function<void()> run) {
     auto* a = new QAction(caption, this);
     a->setObjectName(name);
+    a->setIcon(StudioActionIcon(name));
     QObject::connect(a, &QAction::triggered, this, [run = std::move(run)] {
       try {
         run();

@@ -75,12 +75,14 @@
 #include "studio/toolcommands.h"
 #include "studio/toolwindow.h"
 #include "studio/xmldataviewer.h"
+#include "uikit/actionicons.h"
 #include "uikit/captionbar.h"
 #include "uikit/filefinder.h"
 #include "uikit/mac/imagelist.h"
 #include "uikit/possaver.h"
 #include "uikit/shortcuts/shortcutsform.h"
 #include "uikit/statusbar.h"
+#include "uikit/toolbarrows.h"
 
 namespace qx {
 
@@ -505,6 +507,7 @@ void TMainForm::buildMenus() {
   ConnectFormatBarControls(this, commands_);
   // The simplified bar is the alternative to the others, hidden by design.
   if (QToolBar* simplified = FindBar("Simplified")) simplified->hide();
+  ArrangeToolBarRows(this, bars_, ToolBarRowWidth(this));
   actions.FillBarManager(*barManager_);
   if (!hooks_.UpdateExplorerActions) hooks_.UpdateExplorerActions = [this] { commands_->UpdateExplorerActions(); };
   if (!hooks_.UpdateSaveActions) hooks_.UpdateSaveActions = [this] { commands_->UpdateSaveActions(); };
@@ -916,6 +919,7 @@ void TMainForm::SetFullScreen(bool on) {
   statusBar_->setVisible(statusShown);
   fullScreenAction_->setChecked(fullScreen_);
   fullScreenAction_->setProperty("ImageIndex", fullScreen_ ? 21 : 20);
+  SetActionImage(fullScreenAction_, fullScreen_ ? 21 : 20);
 }
 
 void TMainForm::SelectNextWindow() {
