@@ -23,9 +23,11 @@ TAboutForm* AboutForm = nullptr;
 
 TSystemFacts GetSystemFacts() {
   TSystemFacts f;
-  // The names cover only the old family; this system is none of them.
-  f.osName = "Unknown OS";
+  // The distribution and its kernel, as the system names them.
+  f.osName = FromQString(QSysInfo::prettyProductName());
+  if (f.osName.empty()) f.osName = "Unknown OS";
   f.osBuild = FromQString(QSysInfo::kernelVersion());
+  f.servicePack = FromQString(QSysInfo::currentCpuArchitecture());
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGESIZE);
   if (pages > 0 && pageSize > 0) f.physicalMemory = static_cast<std::uint64_t>(pages) * pageSize;
