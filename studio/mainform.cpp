@@ -63,6 +63,7 @@
 #include "studio/explorertree.h"
 #include "studio/formatbarcommands.h"
 #include "studio/helpcommands.h"
+#include "studio/helpviewer.h"
 #include "studio/internalbrowser.h"
 #include "studio/librarysave.h"
 #include "studio/pagecommands.h"
@@ -509,6 +510,21 @@ bool TMainForm::ExplorerContainsNode(const QTreeWidgetItem* parent, const QTreeW
     if (top == node || search(top)) return true;
   }
   return false;
+}
+
+bool TMainForm::HasHelpFile() {
+  static bool inside = false;
+  if (inside) return false;
+  inside = true;
+  bool has = false;
+  try {
+    const std::string file = GetNodeFileName(explorerTree_->currentItem(), controller_.get());
+    has = !file.empty() && THFile(file).HasHelpFile();
+  } catch (const std::exception&) {
+    has = false;
+  }
+  inside = false;
+  return has;
 }
 
 bool TMainForm::DockSiteAccepts(const QWidget* site, const QWidget* window) const {

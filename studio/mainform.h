@@ -235,6 +235,8 @@ public:
   void ApplyFixedActionVisibility();
   // Whether Node is among the children of Parent (of the whole tree when Parent is nil), depth first.
   bool ExplorerContainsNode(const QTreeWidgetItem* parent, const QTreeWidgetItem* node) const;
+  // Whether a help document is named for the file of the focused explorer node; false on any failure.
+  bool HasHelpFile();
   // The docking panels' rules for a dragged tool window: whether Site takes
   // Window, the rectangle it proposes, and what follows a drop.
   bool DockSiteAccepts(const QWidget* site, const QWidget* window) const;

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -364,6 +365,65 @@ TEST_F(StudioWindowTest, ExplorerContainsNodeSearchesDepthFirst) {
   EXPECT_TRUE(form->ExplorerContainsNode(siteNode, home));
   EXPECT_FALSE(form->ExplorerContainsNode(home, siteNode));
   EXPECT_FALSE(form->ExplorerContainsNode(nullptr, nullptr));
+}
+
+TEST_F(StudioWindowTest, HasHelpFileAsksTheFocusedNodesFile) {
+  EXPECT_FALSE(form->HasHelpFile());
+  OpenSample();
+  QTreeWidgetItem* item = nullptr;
+  for (QTreeWidgetItemIterator it(form->ExplorerTreeList()); *it; ++it)
+    if ((*it)->text(0) == "catalog.xml") item = *it;
+  ASSERT_TRUE(item);
+  form->ExplorerTreeList()->setCurrentItem(item);
+  // The sample's data file names no help document.
+  EXPECT_FALSE(form->HasHelpFile());
+  QFile file(user.Native("work/shop/Shop/catalog.xml"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("<help><helpfile helpbm=\"catalog\">*</helpfile></help>");
+  file.close();
+  EXPECT_TRUE(form->HasHelpFile());
+  form->ExplorerTreeList()->setCurrentItem(nullptr);
+  EXPECT_FALSE(form->HasHelpFile());
+}
+
+TEST_F(StudioWindowTest, DockingPanelsTakeOnlyTheirToolWindows) {
+  QWidget* editor = form->MadeToolWindow("ObjInspector");
+  QWidget* library = form->MadeToolWindow("LibraryExplorer");
+  ASSERT_TRUE(form->ExecuteCommand("actToolShowErrorLog1"));
+  ASSERT_TRUE(form->ExecuteCommand("actShowConsole"));
+  QWidget* log = ErrorLoggerForm;
+  QWidget* console = form->ConsoleWindow();
+  ASSERT_TRUE(editor && library && log && console);
+  const struct {
+    QWidget* site;
+    QWidget* window;
+    bool takes;
+  } cases[] = {
+      {form->MsgPanel(), log, true},
+      {form->MsgPanel(), console, false},
+      {form->MsgPanel(), editor, false},
+      {form->PEditPanel_Right(), editor, true},
+      {form->PEditPanel_Right(), library, true},
+      {form->PEditPanel_Bottom(), library, true},
+      {form->PEditPanel_Bottom(), log, false},
+      {form->PEditPanel_Right(), console, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(form->DockSiteAccepts(c.site, c.window), c.takes)
+        << c.site->objectName().toStdString() << " " << c.window->metaObject()->className();
+
+  // Over the message panel the rectangle keeps its bottom and takes the window's own height.
+  const QRect proposed(10, 300, 400, 90);
+  const QRect overMessages = form->DockDragRect(form->MsgPanel(), log, proposed);
+  EXPECT_EQ(overMessages.bottom(), proposed.bottom());
+  EXPECT_EQ(overMessages.width(), proposed.width());
+  // Over the panel under the explorer a tall rectangle becomes the explorer's lower two thirds.
+  const int e = form->ExplorerPanel()->height();
+  const QRect tall = form->DockDragRect(form->PEditPanel_Bottom(), editor, QRect(0, 0, 200, e));
+  EXPECT_EQ(tall.height(), e * 2 / 3);
+  EXPECT_EQ(tall.bottom(), form->ExplorerPanel()->mapToGlobal(QPoint(0, e - 1)).y());
+  const QRect low(0, 0, 200, e / 3);
+  EXPECT_EQ(form->DockDragRect(form->PEditPanel_Bottom(), editor, low), low);
 }
 
 // --- the about box ----------------------------------------------------------------------------
