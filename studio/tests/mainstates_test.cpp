@@ -7,14 +7,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSysInfo>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -24,8 +28,10 @@
 #include "controller/projecthandler.h"
 #include "controller/projectwatcher.h"
 #include "deploy/gui/consoleform.h"
+#include "deploy/gui/publishdialog.h"
 #include "deploy/tests/serverfixture.h"
 #include "foundation/buildstate.h"
+#include "foundation/gui/ambrelbutton.h"
 #include "foundation/gui/winutils.h"
 #include "foundation/inifile.h"
 #include "foundation/nativepath.h"
@@ -37,6 +43,7 @@
 #include "pagemodel/project.h"
 #include "studio/aboutform.h"
 #include "studio/actionsmain.h"
+#include "studio/buildcommands.h"
 #include "studio/eventlogviewer.h"
 #include "studio/helpcommands.h"
 #include "studio/mainform.h"
@@ -424,6 +431,39 @@ TEST_F(StudioWindowTest, DockingPanelsTakeOnlyTheirToolWindows) {
   EXPECT_EQ(tall.bottom(), form->ExplorerPanel()->mapToGlobal(QPoint(0, e - 1)).y());
   const QRect low(0, 0, 200, e / 3);
   EXPECT_EQ(form->DockDragRect(form->PEditPanel_Bottom(), editor, low), low);
+}
+
+// --- publishing settings -------------------------------------------------------------------
+
+TEST_F(StudioWindowTest, PublishingSettingsOfThePublishButtonSurviveASaveAndReopen) {
+  OpenSample();
+  TDepConfig* config = form->Controller()->Project()->GetActiveDepConfig();
+  ASSERT_TRUE(config);
+  const std::string target = user.Studio("published") + "\\";
+  QDir().mkpath(user.Native("published"));
+  bool shown = false;
+  QTimer::singleShot(50, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<TFormPublishing*>(w); d && d->isVisible()) {
+        shown = true;
+        d->Pages()->setCurrentIndex(TFormPublishing::pgLocal);
+        d->LocalPublishDir->setText(ToQString(ToDisplayPath(target)));
+        d->btnPublish->click();
+      }
+  });
+  // The main window's Publish, without the run that follows it.
+  ASSERT_TRUE(form->BuildCommands().Hooks().RunPublishingDialog(config, false));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(config->GetSubValue("local-publish-dir"), target);
+  EXPECT_TRUE(form->Controller()->IsProjectModified());
+  form->UpdateActionStates();
+  ASSERT_TRUE(form->ExecuteCommand("actFileSaveProject1"));
+  ASSERT_TRUE(form->ExecuteCommand("actFileCloseProject1"));
+  OpenSample();
+  TDepConfig* reopened = form->Controller()->Project()->GetActiveDepConfig();
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->GetSubValue("local-publish-dir"), target);
+  EXPECT_EQ(reopened->GetSubValue("publish-type"), "local");
 }
 
 // --- the about box ----------------------------------------------------------------------------
