@@ -118,8 +118,7 @@ public:
     // One ".." per folder between the page's output and the web root; "." for
     // a page in the root, so that "%vof(REL)/x" stays a relative URL.
     std::string path;
-    for (const char c : SubAppFolderPrefix() + XSLPrinter().PagePath())
-      if (c == '\\') path += path.empty() ? ".." : "/..";
+    for (int i = OutputFolderDepth(); i > 0; --i) path += path.empty() ? ".." : "/..";
     return path.empty() ? "." : path;
   }
   std::string MakePageRelativePath(const std::string& path) const override {

@@ -15,6 +15,7 @@
 #include "controller/membership.h"
 #include "controller/pagebinding.h"
 #include "controller/projecthandler.h"
+#include "designer/elementinsertion.h"
 #include "elements/customcontrol.h"
 #include "elements/custominput.h"
 #include "elements/designholder.h"
@@ -139,8 +140,13 @@ TBaseElement* TProjectHandler::CreateElementForControl(TBaseElement* parent, int
   try {
     // The window made the control: the observer must not make another.
     TBaseElement* const savedParent = InsertionParentElement();
+    const QPointer<QWidget> savedControl = InsertionContext().InsertedControl;
     InsertionParentElement() = parent;
-    TFinally restoreParent{[&] { InsertionParentElement() = savedParent; }};
+    InsertionContext().InsertedControl = control;
+    TFinally restoreParent{[&] {
+      InsertionParentElement() = savedParent;
+      InsertionContext().InsertedControl = savedControl;
+    }};
     element = parent->Children().AddElement(name, kind);
     if (!element) return nullptr;
     TBaseElement::EnsureElementId(element);
@@ -353,6 +359,8 @@ TVPage* TProjectHandler::ClonePage(TVPage* page, bool raise) {
       TBaseElement::EnsureElementId(result);
       result->SetConfigPage(page->IsConfigPage());
       result->SetAjaxSourcePage(page->IsAjaxSourcePage());
+      // A list's new item does not broadcast: the node, with the icon of its flags, comes here.
+      explorer_->AddPageNode(parent, result);
     }
   } catch (const std::exception& e) {
     LogSwallowed(e);

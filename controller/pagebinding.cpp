@@ -8,6 +8,8 @@
 #include "controller/activepage.h"
 #include "controller/controllermessages.h"
 #include "controller/elementcommands.h"
+#include "controller/explorer.h"
+#include "controller/explorernodes.h"
 #include "controller/inspectorservices.h"
 #include "controller/membership.h"
 #include "controller/projecthandler.h"
@@ -40,7 +42,6 @@ namespace {
 constexpr int kCondPanelKind = 7;
 constexpr int kConditionKind = 8;
 constexpr int kImageKind = 22;
-
 
 // Pending events are taken only at the outermost level, and never user input:
 // a click cannot close the window that is being bound.
@@ -166,6 +167,10 @@ bool TControllerPageServices::PageContainsNode(const TVPage* page, const TOMNode
   return qx::PageContainsNode(const_cast<TVPage*>(page), node);
 }
 
+std::string TControllerPageServices::GetPageFileName(const TVPage* page) const {
+  return qx::GetPageFileName(const_cast<TVPage*>(page));
+}
+
 std::string TControllerPageServices::ProjectId() const {
   return handler_.Project() ? handler_.Project()->GetId() : std::string();
 }
@@ -206,6 +211,19 @@ void TControllerPageServices::ShowErrorBox(const std::string& message) {
 
 void TControllerPageServices::RefreshPageNodeImage(TVPage* page) {
   if (page) handler_.Explorer().RefreshPageNodeImage(page, page->IsAjaxSourcePage(), -1);
+}
+
+void TControllerPageServices::ExpandPageNode(TVPage* page) {
+  if (TProjectExplorer* explorer = ProjectExplorerOf(&handler_))
+    if (TExplorerNode* node = explorer->NodeOf(page)) node->setExpanded(true);
+}
+
+void TControllerPageServices::OpenElementEditor(TOMNode* node) {
+  qx::OpenElementEditor(node);
+}
+
+void TControllerPageServices::LocateSelectedElement(bool focusExplorer) {
+  qx::LocateSelectedElement(focusExplorer);
 }
 
 // --- binding ------------------------------------------------------------------------------------
@@ -276,7 +294,10 @@ void TProjectHandler::AttachElementToControl(TBaseElement* element, QWidget* con
 }
 
 void TProjectHandler::BuildElementControl(TBaseElement* parent, TBaseElement* element) {
-  if (!project_ || !parent || !element || parent == InsertionParentElement()) return;
+  // A control that the window inserts is made by the window; an element
+  // that a library drop creates gets its control here.
+  if (!project_ || !parent || !element) return;
+  if (parent == InsertionParentElement() && InsertionContext().InsertedControl) return;
   if (!explorer_->HasNode(parent)) return;
   explorer_->BeginUpdate();
   TFinally tree{[this] { explorer_->EndUpdate(); }};

@@ -53,6 +53,7 @@ public:
   void DetachDeleteHandlers(QWidget* control) override;
   bool IsProjectNode(const TOMNode* node) const override;
   bool PageContainsNode(const TVPage* page, const TOMNode* node) const override;
+  std::string GetPageFileName(const TVPage* page) const override;
   std::string ProjectId() const override;
   bool PropertyEditorShowsPage(const TVPage* page) const override;
   void ClearPropertyEditor() override;
@@ -62,6 +63,9 @@ public:
   void SetNoToAll(bool on) override;
   void ShowErrorBox(const std::string& message) override;
   void RefreshPageNodeImage(TVPage* page) override;
+  void ExpandPageNode(TVPage* page) override;
+  void OpenElementEditor(TOMNode* node) override;
+  void LocateSelectedElement(bool focusExplorer) override;
 
 private:
   TProjectHandler& handler_;

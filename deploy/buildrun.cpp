@@ -580,6 +580,7 @@ bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init) {
         if (TBuildProgress* p = BuildProgress()) p->SetProgress(100);
       if (!RunPageLoop()) return false;
       run.BuildPreview.reset();
+      if (IsMainApplication()) RecordSiteDefaultPage(site);
     }
   }
   // 24.

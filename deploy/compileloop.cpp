@@ -187,6 +187,30 @@ std::string PageKey(TEPage* page) {
   return key;
 }
 
+std::string SiteDefaultPage(TProjectSite* site) {
+  TDepTree* tree = BuildRun().DependencyTree.get();
+  if (!site || !tree) return {};
+  std::string first;
+  TEPageList& pages = site->SubPages();
+  for (int i = 0; i < pages.Count(); ++i) {
+    TEPage* page = pages.GetItem(i);
+    const TDepItem* item = page ? tree->Find(dkPage, PageKey(page)) : nullptr;
+    if (!item) continue;
+    const std::string& output = item->Value();
+    const std::string ext = LowerCase(ExtractFileExt(output));
+    if (ext != ".html" && ext != ".xsl") continue;
+    const std::string path = SlashesForBackslashes(WithoutExt(output));
+    if (SameText(page->GetName(), "index")) return path;
+    if (first.empty()) first = path;
+  }
+  return first;
+}
+
+void RecordSiteDefaultPage(TProjectSite* site) {
+  const std::string page = SiteDefaultPage(site);
+  if (!page.empty()) VarPool().SetVariable("s:defaultPage", page, ' ');
+}
+
 std::string PageOutputName(TEPage* page, bool genHtml) {
   TBuildRunState& run = BuildRun();
   std::string name = page->GetFileName();

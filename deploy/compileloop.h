@@ -57,6 +57,12 @@ bool CompileOnePage(TPWPage& entry);
 std::string PageKey(TEPage* page);
 std::string PageOutputName(TEPage* page, bool genHtml);
 bool PageShouldBuild(TEPage* page);
+// The page the application's root answers with, as a web path without
+// extension: the site's index page, else its first page with a page output
+// the tree holds (configuration pages have none); empty when there is none.
+std::string SiteDefaultPage(TProjectSite* site);
+// Names it to the run time in sysinfo.xml ("s:defaultPage").
+void RecordSiteDefaultPage(TProjectSite* site);
 
 void DetectDynamicPage(TEPage* page);
 void DetectDynamicElement(TBaseElement* element);

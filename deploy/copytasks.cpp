@@ -1,14 +1,21 @@
 #include "deploy/copytasks.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <filesystem>
+#include <set>
+#include <unordered_map>
+#include <vector>
 
 #include "deploy/buildlist.h"
 #include "deploy/buildrun.h"
 #include "deploy/buildrunprogress.h"
 #include "deploy/deptree.h"
 #include "deploy/filedates.h"
+#include "deploy/linkcheck.h"
 #include "deploy/runstate.h"
 #include "foundation/buildstate.h"
 #include "foundation/copylist.h"
@@ -206,10 +213,17 @@ void RunCopyList() {
   }
 }
 
+namespace {
+// The last undeploy step removed a file: a page that did not change may now refer to nothing.
+bool g_filesUndeployed = true;
+}  // namespace
+
 void UndeployObsoleteFiles() {
   TBuildRunState& run = BuildRun();
   TBuildList* list = run.ProjectBuildList.get();
+  g_filesUndeployed = true;
   if (!list) return;
+  g_filesUndeployed = false;
   const std::string W = PathOrganizer().GetWebAppDir();
   try {
     list->DropSiblingEntries();
@@ -220,12 +234,125 @@ void UndeployObsoleteFiles() {
         AddBuildProgressRow(Format("File \"%s\" undeployed.", item->Name), brNotice);
       // Names come from the list file: only what lies inside the application goes.
       const std::string file = W + item->Name;
-      if (TargetStaysInside(item->Name) && IsPathInside(file, W)) QFile::remove(ToQString(ToNativePath(file)));
+      // The system information is written again after this step.
+      if (TargetStaysInside(item->Name) && IsPathInside(file, W) && QFile::remove(ToQString(ToNativePath(file))) &&
+          !EndsWithText(item->Name, "sysinfo.xml"))
+        g_filesUndeployed = true;
     }
   } catch (const std::exception& e) {
+    g_filesUndeployed = true;
     GetEventHandler()->AddEvent(e.what(), 2);
   }
 }
+
+namespace {
+
+// The references of a page output as last read, resolved from where the page
+// is served, with the file's size and date then: a build of the same
+// application reads and resolves again only the pages that changed, and
+// looks again at what an unchanged page refers to only when that led
+// nowhere or the build took files away.
+struct TReadPage {
+  std::int64_t Size = 0;
+  std::int64_t ModifiedNs = 0;
+  std::string ServiceExtension;
+  std::vector<std::pair<std::string, TPageReference>> References;  // each once, in document order
+  bool AllAnswered = false;
+};
+std::unordered_map<std::string, TReadPage>& ReadPages() {
+  static std::unordered_map<std::string, TReadPage> pages;
+  return pages;
+}
+
+void WarnOfBrokenLink(bool& first, const std::string& referrer, const std::string& definition) {
+  if (first)
+    if (TBuildProgress* progress = BuildProgress()) progress->ShowWarning();
+  first = false;
+  AddBuildProgressRow(Format("Broken link in '%s' with definition '%s'", referrer, definition), brWarning);
+  ++BuildRun().WarningCount;
+}
+
+// Every href and src of every page output, followed as a browser follows it
+// from where the page is served, must reach a file the application serves.
+void CheckPageReferences(TDepTree& tree, bool& first) {
+  TBuildRunState& run = BuildRun();
+  const std::string W = PathOrganizer().GetWebAppDir();
+  const std::string root = ToNativePath(W);
+  // The files the build put there: the project's and the runtime template's.
+  TBuildList* built = run.ProjectBuildList.get();
+  const TBuildList system(blkSystem, W);
+  std::unordered_map<std::string, bool> listedCache, onDiskCache;
+  const auto listed = [&](const std::string& path) {
+    const auto [at, added] = listedCache.try_emplace(path, false);
+    if (!added) return at->second;
+    // Names compare as the server compares them, by case.
+    const std::string name = BackslashesForSlashes(path);
+    for (const TBuildList* list : {static_cast<const TBuildList*>(built), &system})
+      if (const TBuildItem* entry = list ? list->Find(name) : nullptr; entry && !entry->Obsolete && entry->Name == name)
+        at->second = true;
+    return at->second;
+  };
+  // Anything else found there counts too.
+  const auto onDisk = [&](const std::string& path) {
+    const auto [at, added] = onDiskCache.try_emplace(path, false);
+    std::error_code error;
+    if (added) at->second = std::filesystem::is_regular_file(std::filesystem::path(root + path), error);
+    return at->second;
+  };
+  std::unordered_map<std::string, TReadPage> read;
+  read.reserve(ReadPages().size());
+  for (int i = 1; i < tree.Count(); ++i) {
+    const TDepItem* item = tree.LiveItem(i);
+    if (!item || item->Kind() != dkOutput) continue;
+    const std::string output = SlashesForBackslashes(item->Name());
+    const std::string ext = LowerCase(ExtractFileExt(output));
+    // Pages only: no configuration below WEB-INF, no working file of the build.
+    if (ext != ".html" && ext != ".htm" && ext != ".xsl") continue;
+    if (StartsWithText(LowerCase(output), "web-inf/") || output.find("/~") != std::string::npos ||
+        StartsWithText(output, "~"))
+      continue;
+    const std::string file = root + output;
+    // One look at the file for every page of the application.
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    TReadPage page;
+    page.Size = static_cast<std::int64_t>(st.st_size);
+    page.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    page.ServiceExtension = run.ServiceExtension;
+    const auto known = ReadPages().find(file);
+    const bool unchanged = known != ReadPages().end() && known->second.Size == page.Size &&
+                           known->second.ModifiedNs == page.ModifiedNs &&
+                           known->second.ServiceExtension == page.ServiceExtension;
+    if (unchanged) {
+      page.References = std::move(known->second.References);
+      page.AllAnswered = known->second.AllAnswered;
+    } else {
+      QFile f(ToQString(file));
+      if (!f.open(QIODevice::ReadOnly)) continue;
+      const QByteArray bytes = f.readAll();
+      const std::string served = ServedPathOf(output, run.ServiceExtension);
+      std::set<std::string> seen;
+      for (std::string& reference :
+           PageReferences(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
+        if (!seen.insert(reference).second) continue;
+        TPageReference resolved = ResolvePageReference(served, reference, run.ServiceExtension);
+        if (resolved.Kind != TPageReference::Unchecked) page.References.emplace_back(std::move(reference), resolved);
+      }
+    }
+    if (!unchanged || !page.AllAnswered || g_filesUndeployed) {
+      page.AllAnswered = true;
+      for (const auto& [reference, resolved] : page.References) {
+        if (PageReferenceAnswers(resolved, listed) || PageReferenceAnswers(resolved, onDisk)) continue;
+        page.AllAnswered = false;
+        WarnOfBrokenLink(first, output, reference);
+      }
+    }
+    read.emplace(file, std::move(page));
+  }
+  ReadPages() = std::move(read);
+}
+
+}  // namespace
 
 void CheckBrokenLinks() {
   TBuildRunState& run = BuildRun();
@@ -253,12 +380,9 @@ void CheckBrokenLinks() {
     if (found && !anchor.empty())
       fine = tree->Find(dkAnchor, target + anchor) != nullptr || tree->Find(dkAnchor, base + anchor) != nullptr;
     if (fine) continue;
-    if (first)
-      if (TBuildProgress* progress = BuildProgress()) progress->ShowWarning();
-    first = false;
-    AddBuildProgressRow(Format("Broken link in '%s' with definition '%s'", referrer, item->Value()), brWarning);
-    ++run.WarningCount;
+    WarnOfBrokenLink(first, referrer, item->Value());
   }
+  CheckPageReferences(*tree, first);
 }
 
 }  // namespace qx

@@ -29,6 +29,7 @@
 #include "foundation/pathfuncs.h"
 #include "foundation/sysexception.h"
 #include "model/notify.h"
+#include "pagemodel/insertionservices.h"
 #include "pagemodel/velement.h"
 #include "pagemodel/vpage.h"
 #include "pagemodel/wizard.h"
@@ -463,6 +464,8 @@ QWidget* InsertLibraryElement(TPageForm* window, TBaseElement* parentModel, QWid
   const int before = parentModel->Children().Count();
   try {
     if (!list) return nullptr;
+    // Where the element list places the new element in its container.
+    DropPosition() = {x, y};
     element = list->AddComponentInstance(name, drag.FileName, !drag.AsReference);
     // Only a wizard that this drop ran leaves these texts.
     const TWizardResults& results = LastWizardResults();

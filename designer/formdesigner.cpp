@@ -562,7 +562,8 @@ bool TFormDesigner::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* d = static_cast<QDropEvent*>(e);
-      const QPoint p = limit_->mapFrom(w, d->position().toPoint());
+      // A control that takes drops itself (a rich text) gets them first.
+      const QPoint p = w->mapTo(limit_, d->position().toPoint());
       QWidget* target = ControlAt(p);
       bool accept = false;
       if (OnDragOver) OnDragOver(target ? target : limit_.data(), p, d, accept);
@@ -575,7 +576,7 @@ bool TFormDesigner::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::DragLeave: return true;
     case QEvent::Drop: {
       auto* d = static_cast<QDropEvent*>(e);
-      const QPoint p = limit_->mapFrom(w, d->position().toPoint());
+      const QPoint p = w->mapTo(limit_, d->position().toPoint());
       QWidget* target = ControlAt(p);
       if (OnDragDrop) OnDragDrop(target ? target : limit_.data(), p, d);
       d->acceptProposedAction();

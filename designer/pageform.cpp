@@ -50,7 +50,36 @@ namespace {
 TPageWindowServices* gServices = nullptr;
 TPageWindowHost* gHost = nullptr;
 std::vector<TPageForm*> gWindows;
-TPageWindowHost gNoHost;
+// Without a main window: the settings of a fresh window, no closing, no commands.
+class TNoPageWindowHost final : public TPageWindowHost {
+public:
+  TPageViewSettings ViewSettings() const override { return {}; }
+  bool IsClosingAll() const override { return false; }
+  bool IsShuttingDown() const override { return false; }
+  bool IsInsertArmed() const override { return false; }
+  void UpdateActionStates(TPageForm*) override {}
+  void UpdateSaveActions() override {}
+  void ChildWindowClosed(TPageForm*) override {}
+  void ActivateNextChild() override {}
+  void ActivatePreviousChild() override {}
+  void ShowContextHelp() override {}
+  void StartGauge() override {}
+  void StopGauge() override {}
+  void ShowHint(const std::string&) override {}
+  void CancelExplorerDrag() override {}
+  void ShowDesignerPopup(QPoint) override {}
+  void Copy() override {}
+  void Cut() override {}
+  void Paste() override {}
+  void RightClickPaste() override {}
+  void ToggleSnapToGrid() override {}
+  void AlignToLeft() override {}
+  void AlignToTop() override {}
+  void DockLeft() override {}
+  void DockTop() override {}
+  void Undo() override {}
+};
+TNoPageWindowHost gNoHost;
 
 TPageWindowHost& Host() {
   return gHost ? *gHost : gNoHost;
@@ -668,6 +697,8 @@ bool TPageForm::LoadPage(TVPage* page) {
   }
   fileOperation_ = false;
   if (ok) RestartFileWatch();
+  // A window activated before its page was bound had nothing to show: the inspector follows it now.
+  if (ok && gServices && !gServices->PropertyEditorShowsPage(model_)) gServices->NotifyChanged();
   return ok;
 }
 

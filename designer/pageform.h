@@ -43,33 +43,37 @@ class TPageForm;
 class TQXDirectoryWatch;
 class TVPage;
 
-// What the window needs of the project controller.
+// What the window needs of the project controller. Every member is the
+// controller's to answer: none has a default, so a controller that leaves one
+// out does not compile.
 class TPageWindowServices {
 public:
   virtual ~TPageWindowServices() = default;
   // Binds the loaded window to its page and creates the element controls.
-  virtual void BindPageWindow(TPageForm* /*window*/) {}
-  virtual void NotifyChanged() {}
-  virtual void CommitFocusedEditor() {}
-  virtual void DetachDeleteHandlers(QWidget* /*control*/) {}
+  virtual void BindPageWindow(TPageForm* window) = 0;
+  virtual void NotifyChanged() = 0;
+  virtual void CommitFocusedEditor() = 0;
+  virtual void DetachDeleteHandlers(QWidget* control) = 0;
   // Deletes a page that was never saved, and its file, without asking.
-  virtual void DeletePage(TVPage* /*page*/) {}
-  virtual bool IsProjectNode(const TOMNode* /*node*/) const { return false; }
-  virtual bool PageContainsNode(const TVPage* /*page*/, const TOMNode* /*node*/) const { return false; }
-  // The page's file name in project notation (":\Shop\home.qxpa").
-  virtual std::string GetPageFileName(const TVPage* page) const;
-  virtual std::string ProjectId() const { return std::string(); }
-  virtual bool NoToAll() const { return false; }
-  virtual void SetNoToAll(bool /*on*/) {}
-  virtual void ShowErrorBox(const std::string& /*message*/) {}
-  virtual void ExpandPageNode(TVPage* /*page*/) {}
-  virtual void RefreshPageNodeImage(TVPage* /*page*/) {}
+  virtual void DeletePage(TVPage* page) = 0;
+  virtual bool IsProjectNode(const TOMNode* node) const = 0;
+  virtual bool PageContainsNode(const TVPage* page, const TOMNode* node) const = 0;
+  // The page's file name in project notation (":\Shop\home.qxpa"); the
+  // body gives the page's stored file name.
+  virtual std::string GetPageFileName(const TVPage* page) const = 0;
+  virtual std::string ProjectId() const = 0;
+  virtual bool NoToAll() const = 0;
+  virtual void SetNoToAll(bool on) = 0;
+  virtual void ShowErrorBox(const std::string& message) = 0;
+  virtual void ExpandPageNode(TVPage* page) = 0;
+  virtual void RefreshPageNodeImage(TVPage* page) = 0;
   // The property editor shows a node of the page; clearing and posting its pending edit.
-  virtual bool PropertyEditorShowsPage(const TVPage* /*page*/) const { return false; }
-  virtual void ClearPropertyEditor() {}
-  virtual void PostPendingEdit() {}
-  virtual void OpenElementEditor(TOMNode* /*node*/) {}
-  virtual void LocateSelectedElement(bool /*focusExplorer*/) {}
+  virtual bool PropertyEditorShowsPage(const TVPage* page) const = 0;
+  virtual void ClearPropertyEditor() = 0;
+  virtual void PostPendingEdit() = 0;
+  // Q, P, S, Alt+S, F3, the Ctrl+Shift hover and the double click.
+  virtual void OpenElementEditor(TOMNode* node) = 0;
+  virtual void LocateSelectedElement(bool focusExplorer) = 0;
 };
 
 // The main window's view settings a new page window starts with.
@@ -87,37 +91,39 @@ struct TPageViewSettings {
   bool FlatElementBorders = false;
 };
 
-// What the window needs of the main window.
+// What the window needs of the main window. Every member is the main
+// window's to answer; without a main window (no host installed) the window
+// asks one that does nothing.
 class TPageWindowHost {
 public:
   virtual ~TPageWindowHost() = default;
-  virtual TPageViewSettings ViewSettings() const { return {}; }
-  virtual bool IsClosingAll() const { return false; }
-  virtual bool IsShuttingDown() const { return false; }
-  virtual bool IsInsertArmed() const { return false; }
-  virtual void UpdateActionStates(TPageForm* /*window*/) {}
-  virtual void UpdateSaveActions() {}
-  virtual void ChildWindowClosed(TPageForm* /*window*/) {}
-  virtual void ActivateNextChild() {}
-  virtual void ActivatePreviousChild() {}
-  virtual void ShowContextHelp() {}
-  virtual void StartGauge() {}
-  virtual void StopGauge() {}
-  virtual void ShowHint(const std::string& /*text*/) {}
-  virtual void CancelExplorerDrag() {}
-  virtual void ShowDesignerPopup(QPoint /*globalPoint*/) {}
+  virtual TPageViewSettings ViewSettings() const = 0;
+  virtual bool IsClosingAll() const = 0;
+  virtual bool IsShuttingDown() const = 0;
+  virtual bool IsInsertArmed() const = 0;
+  virtual void UpdateActionStates(TPageForm* window) = 0;
+  virtual void UpdateSaveActions() = 0;
+  virtual void ChildWindowClosed(TPageForm* window) = 0;
+  virtual void ActivateNextChild() = 0;
+  virtual void ActivatePreviousChild() = 0;
+  virtual void ShowContextHelp() = 0;
+  virtual void StartGauge() = 0;
+  virtual void StopGauge() = 0;
+  virtual void ShowHint(const std::string& text) = 0;
+  virtual void CancelExplorerDrag() = 0;
+  virtual void ShowDesignerPopup(QPoint globalPoint) = 0;
   // The actions the single keys call.
-  virtual void Copy() {}
-  virtual void Cut() {}
-  virtual void Paste() {}
-  virtual void RightClickPaste() {}
-  virtual void ToggleSnapToGrid() {}
-  virtual void AlignToLeft() {}
-  virtual void AlignToTop() {}
-  virtual void DockLeft() {}
-  virtual void DockTop() {}
+  virtual void Copy() = 0;
+  virtual void Cut() = 0;
+  virtual void Paste() = 0;
+  virtual void RightClickPaste() = 0;
+  virtual void ToggleSnapToGrid() = 0;
+  virtual void AlignToLeft() = 0;
+  virtual void AlignToTop() = 0;
+  virtual void DockLeft() = 0;
+  virtual void DockTop() = 0;
   // Ctrl+Z and the other menu shortcuts reach the main window's actions here.
-  virtual void Undo() {}
+  virtual void Undo() = 0;
 };
 
 // Installed once by the controller and the main window; tests install fakes.

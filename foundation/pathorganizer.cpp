@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QtGlobal>
+#include <vector>
 
 #include "foundation/buildstate.h"
 #include "foundation/nativepath.h"
@@ -55,7 +56,93 @@ bool Exists(const std::string& path) {
   return QFileInfo::exists(ToQString(ToNativePath(path)));
 }
 
+std::optional<TDistributionPlaces>& InstalledPlaces() {
+  static std::optional<TDistributionPlaces> places;
+  return places;
+}
+
+// A native folder as the organizer holds it; empty for none.
+std::string StudioFolder(const QString& native) {
+  if (native.isEmpty()) return "";
+  return PathAppendBackslash(FromNativePath(FromQString(QDir::cleanPath(QFileInfo(native).absoluteFilePath()))));
+}
+
+bool HasFile(const QString& folder, const char* rel, bool executable) {
+  if (folder.isEmpty()) return false;
+  const QFileInfo f(folder + "/" + rel);
+  return f.isFile() && (!executable || f.isExecutable());
+}
+
+// The version of a java-<version>-openjdk-<arch> folder as numbers, the old
+// "1.8.0" style counted as 8; empty when the name has none.
+std::vector<int> OpenJdkVersion(const QString& name) {
+  const qsizetype end = name.indexOf("-openjdk-");
+  if (!name.startsWith("java-") || end < 5) return {};
+  std::vector<int> parts;
+  for (const QString& part : name.mid(5, end - 5).split('.')) {
+    bool ok = false;
+    const int n = part.toInt(&ok);
+    if (!ok) return {};
+    parts.push_back(n);
+  }
+  if (parts.size() > 1 && parts[0] == 1) parts.erase(parts.begin());
+  // "17.0" is "17".
+  while (parts.size() > 1 && parts.back() == 0) parts.pop_back();
+  return parts;
+}
+
+// The newest java-*-openjdk-* folder of JvmDir that holds bin/java; of one
+// version a real folder before a link to it, else the name that sorts first.
+QString NewestOpenJdk(const QString& jvmDir) {
+  if (jvmDir.isEmpty()) return {};
+  QString best;
+  std::vector<int> bestVersion;
+  bool bestReal = false;
+  for (const QFileInfo& e :
+       QDir(jvmDir).entryInfoList({"java-*-openjdk-*"}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    const std::vector<int> version = OpenJdkVersion(e.fileName());
+    if (version.empty() || !HasFile(e.filePath(), "bin/java", true)) continue;
+    const bool real = !e.isSymLink();
+    if (best.isEmpty() || version > bestVersion || (version == bestVersion && real && !bestReal)) {
+      best = e.filePath();
+      bestVersion = version;
+      bestReal = real;
+    }
+  }
+  return best;
+}
+
 }  // namespace
+
+TDistributionPlaces StandardDistributionPlaces() {
+  TDistributionPlaces places;
+  places.catalinaHome = FromQString(qEnvironmentVariable("CATALINA_HOME"));
+  places.javaHome = FromQString(qEnvironmentVariable("JAVA_HOME"));
+  places.tomcatDir = "/usr/share/tomcat10";
+  places.defaultJava = "/usr/lib/jvm/default-java";
+  places.jvmDir = "/usr/lib/jvm";
+  return places;
+}
+
+void SetDistributionPlaces(std::optional<TDistributionPlaces> places) {
+  InstalledPlaces() = std::move(places);
+}
+
+TDistributionPlaces DistributionPlaces() {
+  return InstalledPlaces() ? *InstalledPlaces() : StandardDistributionPlaces();
+}
+
+std::string FindDistributionTomcat(const TDistributionPlaces& places) {
+  for (const std::string& folder : {places.catalinaHome, places.tomcatDir})
+    if (HasFile(ToQString(folder), "bin/bootstrap.jar", false)) return StudioFolder(ToQString(folder));
+  return "";
+}
+
+std::string FindDistributionJdk(const TDistributionPlaces& places) {
+  for (const std::string& folder : {places.javaHome, places.defaultJava})
+    if (HasFile(ToQString(folder), "bin/java", true)) return StudioFolder(ToQString(folder));
+  return StudioFolder(NewestOpenJdk(ToQString(places.jvmDir)));
+}
 
 TPathOrganizer::TPathOrganizer() {
   installDir_ = GetProgramFolder();
@@ -63,8 +150,15 @@ TPathOrganizer::TPathOrganizer() {
   defaultProjectsDir_ = PathAppendBackslash(documentsDir_) + kProjectsFolder + "\\";
   PrepareDefaultProjectsDir();
   defaultLibraryDir_ = DefaultLibraryFor(installDir_);
-  defaultTomcatDir_ = installDir_ + FindSubFolder("tomcat", "", "", "tomcat") + "\\";
-  defaultJdkDir_ = installDir_ + FindSubFolder("j2sdk", "jdk", "jre", "j2sdk") + "\\";
+  // The install folder's own first, then the distribution's: on this platform
+  // Tomcat and Java do not come beside the program.
+  const TDistributionPlaces places = DistributionPlaces();
+  const std::string tomcat = FindSubFolder("tomcat", "", "", "");
+  defaultTomcatDir_ = !tomcat.empty() ? installDir_ + tomcat + "\\" : FindDistributionTomcat(places);
+  if (defaultTomcatDir_.empty()) defaultTomcatDir_ = installDir_ + "tomcat\\";
+  const std::string jdk = FindSubFolder("j2sdk", "jdk", "jre", "");
+  defaultJdkDir_ = !jdk.empty() ? installDir_ + jdk + "\\" : FindDistributionJdk(places);
+  if (defaultJdkDir_.empty()) defaultJdkDir_ = installDir_ + "j2sdk\\";
   ReadPathsSection();
 }
 

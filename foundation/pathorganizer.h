@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace qx {
@@ -55,6 +56,29 @@ public:
   virtual void ClearScope(int code) = 0;
 };
 
+// Where the distribution keeps Tomcat and Java: on this platform the stand-in
+// for the Tomcat and Java SDK folders beside the program, taken where the
+// install folder has none. Native folders; an empty one is not looked at.
+struct TDistributionPlaces {
+  std::string catalinaHome;  // $CATALINA_HOME
+  std::string javaHome;      // $JAVA_HOME
+  std::string tomcatDir;     // Debian's Tomcat 10
+  std::string defaultJava;   // Debian's default Java
+  std::string jvmDir;        // the folder of the java-*-openjdk-* installations
+};
+// The environment's CATALINA_HOME and JAVA_HOME, and Debian's folders.
+TDistributionPlaces StandardDistributionPlaces();
+// The places organizers made from now on look in; none: the standard ones.
+// Tests put fake roots in.
+void SetDistributionPlaces(std::optional<TDistributionPlaces> places);
+TDistributionPlaces DistributionPlaces();
+// The first of CATALINA_HOME and Debian's Tomcat that holds bin/bootstrap.jar,
+// in studio notation with "\"; empty when neither does.
+std::string FindDistributionTomcat(const TDistributionPlaces& places);
+// The first of JAVA_HOME, the default Java and the newest java-*-openjdk-*
+// that holds bin/java, the same way; empty when none does.
+std::string FindDistributionJdk(const TDistributionPlaces& places);
+
 class TPathOrganizer {
 public:
   // Reads the [Paths] section and prepares the default projects folder
@@ -83,6 +107,8 @@ public:
   void SetProjectDir(const std::string& dir) { projectDir_ = dir; }
   const std::string& DefaultProjectsDir() const { return defaultProjectsDir_; }
   const std::string& DefaultLibraryDir() const { return defaultLibraryDir_; }
+  // The Tomcat and Java SDK folders of the install folder, else the
+  // distribution's, else the install folder's "tomcat\" and "j2sdk\".
   const std::string& DefaultTomcatDir() const { return defaultTomcatDir_; }
   const std::string& DefaultJdkDir() const { return defaultJdkDir_; }
   const std::string& ProjectLibraryDir() const { return projectLibraryDir_; }

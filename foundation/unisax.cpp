@@ -123,6 +123,27 @@ const ErrorText kErrors[] = {
     {-1044, "Cannot have multiple DOCTYPE declarations."},
     {-1045, "Cannot have a DOCTYPE declaration outside of a prolog."},
     {-1046, "Elements are nested deeper than %d levels."},
+    {-1047, "Recursive reference to entity '%s'."},
+    {-1048, "The text ']]>' is not allowed in character data."},
+    {-1049, "An XML declaration is allowed only at the very start of the document."},
+    {-1050, "The bytes are not valid in the encoding '%s'."},
+    {-1051, "The document is not in the declared encoding '%s'."},
+    {-1052, "Reference to unparsed entity '%s'."},
+    {-1053, "The replacement text of entity '%s' is not well formed: %s"},
+    {-1054, "Namespace prefix '%s' is not declared."},
+    {-1055, "'%s' is not a valid qualified name."},
+    {-1056, "The namespace declaration '%s' binds a reserved prefix or namespace."},
+    {-1057, "Attribute '%s' is given twice in one namespace."},
+    {-1058, "The name '%s' can not contain a colon."},
+    {-1059, "Parameter entity references can not be used inside markup declarations of the internal subset."},
+    {-1060, "Invalid character reference."},
+    {-1061, "A processing instruction was not closed."},
+    {-1062, "Entity references expand to too much text."},
+    {-1063, "An attribute value can not refer to the external entity '%s'."},
+    {-1064, "The namespace declaration '%s' has an empty value."},
+    {-1065, "A system identifier can not hold a fragment identifier ('#')."},
+    {-1066, "The namespace name '%s' is not a URI reference."},
+    {-1067, "Entity references are nested deeper than 64 levels."},
     {-1518, "Element '%s' already defined."},
     {-1519, "Element '%s'is not defined in schema."},
     {-1520, "Content model groups are nested deeper than %d levels."},
@@ -210,6 +231,19 @@ std::string UniSaxErrorMessage(int code, const TAXErrorContext& context) {
       case -1040: return Format(e.text, Utf8(std::u16string_view(&context.Expected, context.Expected ? 1 : 0)));
       case -1046: return Format(e.text, UNISAX_MAX_DEPTH);
       case -1520: return Format(e.text, DTD_MAX_GROUP_DEPTH);
+      case -1053: return Format(e.text, Utf8(context.Text), context.Detail);
+      case -1047:
+      case -1050:
+      case -1051:
+      case -1052:
+      case -1054:
+      case -1055:
+      case -1056:
+      case -1057:
+      case -1058:
+      case -1063:
+      case -1064:
+      case -1066:
       case -1042:
       case -1518:
       case -1519: return Format(e.text, Utf8(context.Text));
@@ -572,6 +606,10 @@ bool TAXCustomUniSaxParser::Parse(std::u16string_view text) {
     Reset();
     errorLine_ = errorColumn_ = -1;
     Continue(DoStartDocument());
+    if (ErrorOptions & sxStrict) {
+      ParseStrict(text);
+      return true;
+    }
     cur_.SkipWhite();
     if (cur_.AtEnd()) Fail(-1017);
     while (!cur_.AtEnd()) {
@@ -600,16 +638,20 @@ void TAXCustomUniSaxParser::EndOfText() {
     return;
   }
   if (depth_ == 0) Fail(-1018);
+  errorContext_.Text = OpenTags();
+  const std::u16string open = errorContext_.Text;
+  Fail(-1012, open);
+}
+
+std::u16string TAXCustomUniSaxParser::OpenTags() const {
   std::u16string open;
-  std::size_t from = 1;
   for (std::size_t i = 0; i < pathMarks_.size(); ++i) {
-    std::size_t end = i + 1 < pathMarks_.size() ? pathMarks_[i + 1] : path_.size();
-    from = pathMarks_[i] + 1;
+    const std::size_t from = pathMarks_[i] + 1;
+    const std::size_t end = i + 1 < pathMarks_.size() ? pathMarks_[i + 1] : path_.size();
     if (!open.empty()) open += u", ";
     open.append(path_, from, end - from);
   }
-  errorContext_.Text = open;
-  Fail(-1012, open);
+  return open;
 }
 
 void TAXCustomUniSaxParser::AfterTag() {
@@ -1336,6 +1378,7 @@ bool TAXCustomUniSaxParser::DoDTDEnd(std::u16string_view name, int line, int col
 // Other inputs
 
 bool TAXCustomUniSaxParser::ParseBytes(std::string_view bytes) {
+  if (ErrorOptions & sxStrict) return ParseBytesStrict(bytes);
   // The decoded text is kept between parses, so that its memory is reused.
   const int result = DecodeXmlBytes(bytes, decoded_);
   if (result) {

@@ -40,6 +40,12 @@ const char* TokenKindName(TAXSxTokenKind kind);
 enum TAXSaxErrorOption : unsigned {
   sxCheckEscapes = 1,         // references and characters of attribute values and character data
   sxDuplicateDTDElement = 2,  // a second declaration of one DTD element is an error
+  // Every well-formedness constraint of XML 1.0 (fifth edition) and of
+  // Namespaces in XML: the full name character classes, the internal subset read
+  // whole, entity references checked against their declarations and replacement
+  // texts, every character and (from ParseBytes) every byte. Nothing external is
+  // fetched. The other options add nothing to it.
+  sxStrict = 4,
 };
 using TAXSaxErrorOptions = unsigned;
 
@@ -48,6 +54,7 @@ struct TAXErrorContext {
   std::u16string Text;  // open tags, element name, character or target, as the code needs
   char16_t Expected = 0;
   TAXSxTokenKind TokenKind = sxDocument;
+  std::string Detail;  // the inner message of an entity's replacement text (-1053)
 };
 // The message of an error code ("Undefined error." for an unknown one).
 std::string UniSaxErrorMessage(int code, const TAXErrorContext& context = {});
@@ -125,6 +132,24 @@ struct TXmlTextEncoding {
 // names none, Windows-1252 when it names none and the bytes are not UTF-8.
 // Answers 0, -1017 for no bytes or -1019 for UTF-16 of an odd number of bytes.
 int DecodeXmlBytes(std::string_view bytes, std::u16string& text, TXmlTextEncoding* encoding = nullptr);
+
+// How DecodeXmlBytesStrict read the bytes of a document.
+struct TXmlStrictDecoding {
+  std::string Name = "UTF-8";  // the encoding read: "UTF-8", "UTF-16LE", "UTF-16BE" or the declared name
+  int Mark = 0;                // byte-order mark: 0 none, 8 UTF-8, 16 UTF-16 (either order)
+  bool Wide = false;           // 16-bit units, with a mark or without
+  bool Unsupported = false;    // the declared encoding is none this system reads (read as UTF-8)
+  // Index of the first character made of bytes not valid in the encoding (there
+  // the text holds U+FFFF and ends); npos when every byte was valid.
+  std::size_t BadAt = std::u16string::npos;
+};
+// Decodes the bytes of a document as XML reads them: a byte-order mark, else the
+// first bytes' pattern, else the encoding the XML declaration names, else UTF-8.
+// Unlike DecodeXmlBytes nothing is guessed and nothing invalid is replaced
+// silently. Answers 0, or -1017 for no bytes.
+int DecodeXmlBytesStrict(std::string_view bytes, std::u16string& text, TXmlStrictDecoding& decoding);
+
+class TAXStrictReader;
 
 class TAXCustomUniSaxParser {
 public:
@@ -244,7 +269,14 @@ protected:
   virtual bool DoEndDocument();
 
 private:
+  friend class TAXStrictReader;
   struct Stop {};  // ends the parse after an error was reported or a handler stopped it
+
+  // The parse with sxStrict (unisaxstrict.cpp).
+  void ParseStrict(std::u16string_view text);
+  bool ParseBytesStrict(std::string_view bytes);
+  // The open elements, outermost first, joined with ", ".
+  std::u16string OpenTags() const;
 
   void Reset();
   [[noreturn]] void Fail(int code, std::u16string_view value = {}, int line = -1, int column = -1);
@@ -307,6 +339,8 @@ private:
   int declLine_ = 0;
   int declColumn_ = 0;
   std::u16string decoded_;
+  // How ParseBytes decoded the text being parsed in strict mode; nullptr for a text given as such.
+  const TXmlStrictDecoding* strictDecoding_ = nullptr;
   bool recordPaths_ = false;
   std::unique_ptr<TAXPathInfo> pathTree_;
 };

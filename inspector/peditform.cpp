@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -431,7 +432,7 @@ void TPEditForm::Reparent(QWidget* panel) {
   }
   if (old && old != panel && old->layout() && old->layout()->count() == 0) {
     old->hide();
-    if (QWidget* dock = old->parentWidget(); dock && dock->inherits("QDockWidget")) dock->hide();
+    if (QWidget* dock = old->parentWidget(); qobject_cast<QDockWidget*>(dock)) dock->hide();
   }
   if (wasVisible) show();
   reparenting_ = false;
@@ -607,7 +608,7 @@ void TPEditForm::closeEvent(QCloseEvent* event) {
     hide();
     if (QWidget* panel = parentWidget()) {
       panel->hide();
-      if (QWidget* dock = panel->parentWidget(); dock && dock->inherits("QDockWidget")) dock->hide();
+      if (QWidget* dock = panel->parentWidget(); qobject_cast<QDockWidget*>(dock)) dock->hide();
     }
     event->ignore();
     return;

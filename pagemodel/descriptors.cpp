@@ -108,6 +108,12 @@ TOMNode* ItemAfterSkipping(TOMNodeList& list, int index) {
   return list.IteratorDone() ? nullptr : list.Next();
 }
 
+// A page or site template file, whose values refer from its own folder.
+bool IsPageFileName(const std::string& file) {
+  const std::string ext = LowerCase(ExtractFileExt(file));
+  return ext == ".qxpa" || ext == ".qxst";
+}
+
 std::string PageFileOf(TBaseElement* element) {
   TBaseElement* page = element ? element->GetPage() : nullptr;
   return page ? page->GetFileName() : std::string();
@@ -924,8 +930,12 @@ void GetFoundPropValue(TProperty* prop, bool expand, TEPropRoot* root, std::stri
   if (IsFileValueType(type) && !value.empty()) {
     const bool keepsAbsolute = (type == 8 || type == 50) && PathHasDrive(value);
     if (!keepsAbsolute && value.find('/') == std::string::npos && !ContainsMacroCall(value)) {
-      // Outside a page (a library element) the property's own file refers.
-      std::string referrer = PageFileOf(element);
+      // The page that holds the value refers: a template's or a base page's
+      // property resolves from that page, not from the page that inherits it.
+      // A value of a library element resolves from the page it is placed on,
+      // and outside a page from the property's own file.
+      std::string referrer = prop->GetFilePath();
+      if (!IsPageFileName(referrer)) referrer = PageFileOf(element);
       if (referrer.empty()) referrer = prop->GetFilePath();
       if (!referrer.empty()) value = ResolveAgainstReferrer(referrer, value);
     }

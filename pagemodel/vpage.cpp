@@ -564,6 +564,25 @@ void TVPage::SetRecording(bool on) {
 }
 
 void TVPage::ResetPage() {
+  // The bit reaches the model page's base as well: for a variant that is the
+  // main page's content, which may be open in a window. The reset cuts that
+  // link, so the base is told of the end on its own.
+  struct TBaseWatch {
+    TBaseElement* base = nullptr;
+    TOMNodeNotifier notifier;
+    ~TBaseWatch() {
+      if (!base) return;
+      base->RemoveNotifier(&notifier);
+      base->ExcludeState(nsResetting, false, true);
+    }
+  } baseWatch;
+  if (TBaseElement* base = model_ ? model_->GetBase() : nullptr; base && !(base->GetState() & nsResetting)) {
+    baseWatch.base = base;
+    baseWatch.notifier.OnRelease = [&baseWatch](TOMNode* node) {
+      if (node == baseWatch.base) baseWatch.base = nullptr;
+    };
+    base->AddNotifier(&baseWatch.notifier);
+  }
   IncludeState(nsResetting);
   if (history_) {
     history_->Clear();

@@ -201,7 +201,7 @@ TBuildCommandHooks StandardBuildCommandHooks() {
   h.PublishDeployment = [](TDepConfig* config, bool unattended) {
     qx::PublishDeployment(config, nullptr, unattended, MainForm);
   };
-  h.StartServer = [] { return LocalServer() && LocalServer()->StartServer(); };
+  h.StartServer = [](bool tellMissing) { return LocalServer() && LocalServer()->StartServer(tellMissing); };
   h.StopServer = [] {
     if (LocalServer()) LocalServer()->StopServer(false);
   };
@@ -464,7 +464,9 @@ void TBuildCommands::StartServerForProject(bool ask) {
     }
     if (!yes) return;
   }
-  Swallowed([this] { hooks_.StartServer(); });
+  // Only "Start Tomcat" shows a missing Tomcat or Java; the starts that follow
+  // opening a project or a dialog log it.
+  Swallowed([this, ask] { hooks_.StartServer(ask); });
 }
 
 void TBuildCommands::StartTomcat() {

@@ -62,7 +62,8 @@ struct TBuildCommandHooks {
   // The publishing dialog: shown modally; true when it closed through Publish.
   std::function<bool(TDepConfig* config, bool autoPublish)> RunPublishingDialog;
   std::function<void(TDepConfig* config, bool unattended)> PublishDeployment;
-  std::function<bool()> StartServer;
+  // TellMissing: a missing Tomcat or Java is shown, not only logged (the user asked for the server).
+  std::function<bool(bool tellMissing)> StartServer;
   std::function<void()> StopServer;
   std::function<bool(int port)> IsPortListening;
   std::function<int(const std::string& path)> ShellOpen;
@@ -111,7 +112,8 @@ public:
   void StopTomcat();
   // The local server for the open project. Java and Tomcat named by the
   // project itself run only after the user agreed (asked once per project,
-  // or again when Ask is set).
+  // or again when Ask is set). Ask is set by "Start Tomcat", which also shows
+  // a missing Tomcat or Java.
   void StartServerForProject(bool ask);
   void ShowHideInternalBrowser();
   void RefreshLibrary();

@@ -16,6 +16,7 @@
 
 #include "controller/activepage.h"
 #include "controller/controllermessages.h"
+#include "controller/dockanchors.h"
 #include "controller/elementcommands.h"
 #include "controller/explorer.h"
 #include "controller/explorernodes.h"
@@ -41,6 +42,7 @@
 #include "foundation/qtstring.h"
 #include "foundation/resourceguard.h"
 #include "foundation/sysexception.h"
+#include "inspector/proprunner.h"
 #include "inspector/valuedialogs.h"
 #include "model/node.h"
 #include "pagemodel/clipboard.h"
@@ -280,6 +282,11 @@ void TElementActions::bind() {
     // notification reaches the main window (arrow up, armed, cursor).
     if (TPageForm* window = GetActivePageForm()) window->PageDesigner()->ArmInsert(className);
   };
+  host.ShowPropertyEditor = [f] { return f->ShowMadeToolWindow("ObjInspector") != nullptr; };
+  // The main window's property runner, or a temporary one while the Property Editor was never made.
+  host.EditProperty = [](TBaseElement* element, TProperty* property) { return RunPropertyRunner(element, property); };
+  // The element hyperlink command edits "href" in the link editor, as the runner does for a link value.
+  SetElementHrefEditor([](TBaseElement* element, TProperty* href) { return RunPropertyRunner(element, href); });
   // A condition panel's editor is the Conditions window, shown without waiting.
   host.ShowConditionEditor = [](TBaseElement* panel) {
     TConditionsValueWindow* window = ValueDialog<TValueDialogKind::ConditionEditor>();
@@ -685,6 +692,7 @@ TElementActions* InstallElementActions(TMainForm& form) {
   QObject::connect(actions, &QObject::destroyed, [actions] {
     if (Installed() == actions) Installed() = nullptr;
     ElementCommandHost() = TElementCommandHost{};
+    SetElementHrefEditor(nullptr);
     TInsertionHost& h = InsertionHost();
     h.RefreshExplorerTree = nullptr;
     h.RevealElementNode = nullptr;

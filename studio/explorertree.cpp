@@ -11,10 +11,12 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "controller/elementcommands.h"
 #include "controller/explorer.h"
 #include "controller/explorernodes.h"
 #include "controller/membership.h"
 #include "controller/projecthandler.h"
+#include "controller/targetelement.h"
 #include "designer/pageform.h"
 #include "elements/elementmap.h"
 #include "foundation/eventlog.h"
@@ -591,6 +593,12 @@ void InstallExplorerTree(TMainForm& form) {
       f->PostPageNameChanged(window, ToQString(name));
     };
     ex->Hooks().EndEditing = [tree] { tree->EndEditing(); };
+    ex->Hooks().ReleaseFromPropertyEditor = [](TOMNode* object) { ClearPropertyEditorFor(object); };
+    ex->Hooks().ReleaseInsertTool = [f] {
+      if (!f->InsertArmed()) return false;
+      ReleaseInsertTool(true);
+      return true;
+    };
     ex->Hooks().SuspendPageWatch = [](TEPage* page, bool suspend) {
       auto* window = qobject_cast<TPageForm*>(FindPageFormOfNode(page));
       if (!window) return;

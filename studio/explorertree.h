@@ -80,6 +80,11 @@ public:
   // The screen point of the last mouse release.
   QPoint LastReleasePoint() const { return releasePoint_; }
   bool DragArmed() const { return pressArmed_; }
+  // A press on a page window forgets the press that could have started a drag here.
+  void CancelDrag() {
+    pressArmed_ = false;
+    dragging_ = false;
+  }
   // The in-place editor is open.
   bool IsEditing() const { return state() == EditingState; }
   // Ends an open in-place edit, taking the text typed.

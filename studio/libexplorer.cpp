@@ -198,7 +198,6 @@ public:
   }
 };
 
-
 }  // namespace
 
 // --- folder flags ---------------------------------------------------------------------------------
@@ -1750,7 +1749,8 @@ void InstallLibraryExplorerWindow() {
     drag.HasFocusedNode = form->LibraryTreeList()->currentItem() != nullptr;
     drag.Kind = form->CurrentDragKind();
     drag.FileName = form->DragObject() ? form->DragObject()->ItemText : std::string();
-    drag.AsReference = false;
+    // Shift at the drag's start takes the definition itself, for editing and saving it back.
+    drag.AsReference = form->DragObject() && form->DragObject()->EditElementDrag;
     return true;
   };
   ih.SetLibraryDropping = [](bool dropping) {

@@ -564,6 +564,18 @@ void TMainForm::DockDropped(QWidget* site, QWidget* window, const QSize& undocke
   }
 }
 
+QWidget* TMainForm::ShowMadeToolWindow(const std::string& section) {
+  const auto it = Makers().find(section);
+  if (it == Makers().end() || !it->second.Create) return nullptr;
+  QPointer<QWidget>& w = madeToolWindows_[section];
+  if (!w) w = it->second.Create(this);
+  if (!w) return nullptr;
+  followToolWindow(w);
+  w->show();
+  w->raise();
+  return w;
+}
+
 void TMainForm::AttachPageWindow(TPageForm* window) {
   // The page window's messages; the first three are posted, the last one sent.
   connect(
@@ -717,7 +729,8 @@ void TMainForm::installHosts() {
       msgPanel_->layout()->addWidget(form);
     } else {
       if (msgPanel_->layout()) msgPanel_->layout()->removeWidget(form);
-      form->setParent(this, Qt::Tool);
+      // Floating, it stays above the main window.
+      form->setParent(this, Qt::Tool | Qt::WindowStaysOnTopHint);
     }
   });
   TXmlDataViewerHost& xml = GetXmlDataViewerHost();

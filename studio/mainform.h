@@ -242,6 +242,8 @@ public:
   bool DockSiteAccepts(const QWidget* site, const QWidget* window) const;
   QRect DockDragRect(const QWidget* site, const QWidget* window, const QRect& proposed) const;
   void DockDropped(QWidget* site, QWidget* window, const QSize& undocked);
+  // Makes the tool window when missing and shows it; none without its maker.
+  QWidget* ShowMadeToolWindow(const std::string& section);
 
   // --- help (helpcommands.cpp, welcomeform.cpp, startpageform.cpp) ---
   // F1: the help page of the focused window; Handled tells the key was taken.

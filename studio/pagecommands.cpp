@@ -17,6 +17,8 @@
 #include "controller/membership.h"
 #include "controller/projecthandler.h"
 #include "deploy/buildrun.h"
+#include "deploy/server/localserver.h"
+#include "designer/elementinsertion.h"
 #include "designer/pageform.h"
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
@@ -765,6 +767,12 @@ TPageCommands* InstallPageCommands(TMainForm& form, TSiteCommands* sites) {
   }
   TMainFormHooks& hooks = form.Hooks();
   if (!hooks.SetSelectedTemplate) hooks.SetSelectedTemplate = [p](const std::string& t) { p->SetSelectedTemplate(t); };
+  // A wizard's "BUILD_PAGE" after a library drop: the page it went onto is built and deployed.
+  InsertionHost().BuildActivePage = [p] {
+    if (TVPage* page = ActivePageModel()) p->BuildPage(page);
+    DeployHostAfterServerStart();
+  };
+  QObject::connect(p, &QObject::destroyed, [] { InsertionHost().BuildActivePage = nullptr; });
   return p;
 }
 

@@ -6,6 +6,7 @@
 
 #include "foundation/qtstring.h"
 #include "studio/elementactions.h"
+#include "studio/explorertree.h"
 #include "studio/mainform.h"
 
 namespace qx {
@@ -79,6 +80,10 @@ void TMainPageWindowHost::StopGauge() {
 
 void TMainPageWindowHost::ShowHint(const std::string& text) {
   main_.SystemEventsHint(ToQString(text));
+}
+
+void TMainPageWindowHost::CancelExplorerDrag() {
+  if (auto* tree = qobject_cast<TExplorerTreeList*>(main_.ExplorerTreeList())) tree->CancelDrag();
 }
 
 void TMainPageWindowHost::ShowDesignerPopup(QPoint globalPoint) {

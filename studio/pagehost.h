@@ -25,6 +25,7 @@ public:
   void StartGauge() override;
   void StopGauge() override;
   void ShowHint(const std::string& text) override;
+  void CancelExplorerDrag() override;
   void ShowDesignerPopup(QPoint globalPoint) override;
   void Copy() override;
   void Cut() override;

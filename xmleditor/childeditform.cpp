@@ -217,10 +217,13 @@ TEncodingCode TChildEditForm::LoadDocument(const std::string& fileName, bool& su
   {
     TWaitCursor wait;
     document_.SetText(u"");
+    document_.SetFilePrint({});
     try {
       std::u16string text;
       TEncodingCode found = ecAnsi;
-      if (TEditDocument::ReadFile(fileName, text, found)) {
+      TEditDocument::TFilePrint print;
+      if (TEditDocument::ReadFile(fileName, text, found, &print)) {
+        document_.SetFilePrint(print);
         tabsConverted = false;
         if ((editorOptionFlags_ & eoConvertTabsToSpacesOnLoad) && text.find(u'\t') != std::u16string::npos) {
           text = ExpandTabsW(text, tabStops_);
@@ -800,15 +803,18 @@ void TChildEditForm::ShowMessageBar(const std::string& text, int kind) {
 void TChildEditForm::CheckWellFormed() {
   ShowMessageBar({}, mkClear);
   TWaitCursor wait;
-  std::u16string text;
+  // The document as it is on disk while the text is the file's (so that what a
+  // lenient reading for the view replaced is checked too), else as saving would
+  // write it.
+  std::string bytes;
   try {
-    text = ViewText();
+    if (!document_.FileBytesOfText(bytes)) bytes = EncodeDocumentText(document_.Text(), document_.Encoding());
   } catch (const std::exception& e) {
     ShowMessageBar(e.what(), mkError);
     return;
   }
   TXmlTextError error;
-  if (CheckXmlText(*saxParser_, text, false, error)) {
+  if (CheckXmlBytes(*saxParser_, bytes, error)) {
     ShowMessageBar("Document is well formed.", mkWellformed);
   } else if (!error.Message.empty()) {
     ShowMessageBar(error.Message, mkError);

@@ -171,11 +171,17 @@ bool TEditDocument::IsReadOnly() const {
   return (fileStamp_.Attr != -1 && (fileStamp_.Attr & faReadOnly)) || IsReadOnlyFile(GetDocumentName(), true);
 }
 
-bool TEditDocument::ReadFile(const std::string& fileName, std::u16string& text, TEncodingCode& code) {
+TEditDocument::TFilePrint TEditDocument::PrintOf(std::string_view bytes) {
+  return {static_cast<std::int64_t>(bytes.size()), std::hash<std::string_view>()(bytes)};
+}
+
+bool TEditDocument::ReadFile(const std::string& fileName, std::u16string& text, TEncodingCode& code,
+                             TFilePrint* print) {
   QFile file(ToQString(ToNativePath(fileName)));
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return false;
+  if (print) *print = PrintOf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   std::string ext = LowerCase(ExtractFileExt(fileName));
   if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
   const bool xmlType = ext == "xml" || ext == "xsl" || GetDefinedExtensions().IndexOf(ext) >= 0;
@@ -184,7 +190,7 @@ bool TEditDocument::ReadFile(const std::string& fileName, std::u16string& text, 
   return true;
 }
 
-void TEditDocument::WriteFile(const std::string& fileName, TEncodingCode code) const {
+void TEditDocument::WriteFile(const std::string& fileName, TEncodingCode code) {
   // Replacing a file by renaming would pass over its write protection.
   if (IsReadOnlyFile(fileName, false))
     throw EFileCreateError(Format("Cannot create file \"%s\". %s", ToDisplayPath(fileName), std::strerror(EACCES)));
@@ -196,6 +202,19 @@ void TEditDocument::WriteFile(const std::string& fileName, TEncodingCode code) c
   if (!ok)
     throw EFileCreateError(
         Format("Cannot create file \"%s\". %s", ToDisplayPath(fileName), FromQString(file.errorString())));
+  filePrint_ = PrintOf(bytes);
+}
+
+bool TEditDocument::FileBytesOfText(std::string& bytes) const {
+  if (fileName_.empty() || filePrint_.Size < 0 || Modified()) return false;
+  QFile file(ToQString(ToNativePath(fileName_)));
+  if (!file.open(QIODevice::ReadOnly) || file.size() != filePrint_.Size) return false;
+  const QByteArray read = file.readAll();
+  if (file.error() != QFileDevice::NoError) return false;
+  std::string held(read.constData(), static_cast<std::size_t>(read.size()));
+  if (!(PrintOf(held) == filePrint_)) return false;
+  bytes = std::move(held);
+  return true;
 }
 
 // --- folder watch ---------------------------------------------------------------

@@ -12,6 +12,7 @@
 // File names are in the studio's notation.
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,11 +79,28 @@ public:
   // The stamp has the read-only attribute, or the file cannot be written.
   bool IsReadOnly() const;
 
-  // Reads a file into Text and Code; false when it cannot be opened or read.
-  static bool ReadFile(const std::string& fileName, std::u16string& text, TEncodingCode& code);
+  // What a file held: its size and a hash of its bytes (size -1: unknown).
+  struct TFilePrint {
+    std::int64_t Size = -1;
+    std::size_t Hash = 0;
+    bool operator==(const TFilePrint&) const = default;
+  };
+  static TFilePrint PrintOf(std::string_view bytes);
+
+  // Reads a file into Text and Code, and what it held into Print when given;
+  // false when it cannot be opened or read.
+  static bool ReadFile(const std::string& fileName, std::u16string& text, TEncodingCode& code,
+                       TFilePrint* print = nullptr);
   // Writes the text to a file in an encoding, replacing the file whole and at
   // once. Raises EFileCreateError naming the file; the old file is then intact.
-  void WriteFile(const std::string& fileName, TEncodingCode code) const;
+  // The file's print becomes that of the bytes written.
+  void WriteFile(const std::string& fileName, TEncodingCode code);
+  // The print of the file the text was last read from or written to.
+  void SetFilePrint(const TFilePrint& v) { filePrint_ = v; }
+  // The bytes of the document's file, when the text is unchanged since it was
+  // read from them or written as them and the file still holds them; false
+  // otherwise (the text then differs from the file, or may).
+  bool FileBytesOfText(std::string& bytes) const;
 
   // The folder watch. Nothing starts while suspended or once the document
   // closes; a start asked for meanwhile happens when the suspension ends
@@ -110,6 +128,7 @@ private:
   int pageNumber_ = 0;
   std::string defaultExt_ = "xml";
   TFileStamp fileStamp_;
+  TFilePrint filePrint_;
 
   std::unique_ptr<TQXDirectoryWatch> watch_;
   // Stopped watches, freed once no call of theirs runs.

@@ -120,6 +120,30 @@ bool CheckXmlText(TAXCustomUniSaxParser& parser, std::u16string_view text, bool 
   }
 }
 
+bool CheckXmlBytes(TAXCustomUniSaxParser& parser, std::string_view bytes, TXmlTextError& error) {
+  struct TRestore {
+    TAXCustomUniSaxParser& p;
+    bool raise;
+    TAXSaxErrorOptions options;
+    ~TRestore() {
+      p.RaiseErrors = raise;
+      p.ErrorOptions = options;
+    }
+  } restore{parser, parser.RaiseErrors, parser.ErrorOptions};
+  parser.RaiseErrors = true;
+  parser.ErrorOptions = sxStrict;
+  try {
+    const bool ok = parser.ParseBytes(bytes);
+    if (!ok) error = {};
+    return ok;
+  } catch (const Exception& e) {
+    error.Message = e.what();
+    error.Line = parser.ErrorLine();
+    error.Column = parser.ErrorColumn();
+    return false;
+  }
+}
+
 bool FindXmlElementAt(TAXCustomUniSaxParser& parser, std::u16string_view text, bool wrapped, int line, int column,
                       TXmlElementSpan& span, TXmlTextError& error) {
   span = {};

@@ -34,6 +34,11 @@ void UnwrapPosition(std::u16string_view text, int& line, int& column);
 // message when a handler stopped the parse without one).
 bool CheckXmlText(TAXCustomUniSaxParser& parser, std::u16string_view text, bool wrapped, TXmlTextError& error);
 
+// The well-formedness check of a document's bytes, as a file holds them: every
+// constraint of XML and of namespaces, the bytes' encoding included (the
+// parser's strict mode). False with the first fault otherwise.
+bool CheckXmlBytes(TAXCustomUniSaxParser& parser, std::string_view bytes, TXmlTextError& error);
+
 // The span of the innermost element holding the position (line from 1,
 // column from 0); Found is false when no element holds it. False (with the
 // error) when the text is not well formed.

@@ -1,5 +1,6 @@
 #include "compiler/emit/links.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "compiler/compilesettings.h"
@@ -567,12 +568,18 @@ bool IsServletUrl(const std::string& url) {
   return StartsWithDisplayPage(url) || StartsWithText(url, "DP?") || StartsWithText(url, "DP$");
 }
 
+int OutputFolderDepth() {
+  // The output stem is "\" + sub-application folder + page path, and a
+  // language variant's own folder after that: one level per further "\".
+  const std::string& stem = XSLPrinter().OutputStem();
+  const auto separators = std::count(stem.begin(), stem.end(), '\\');
+  return separators > 0 ? static_cast<int>(separators) - 1 : 0;
+}
+
 std::string StaticRootPrefix() {
   if (!CompileSettings().HtmlMode) return {};
-  const std::string folder = SubAppFolderPrefix() + XSLPrinter().PagePath();
   std::string prefix;
-  for (const char c : folder)
-    if (c == '\\') prefix += "../";
+  for (int i = OutputFolderDepth(); i > 0; --i) prefix += "../";
   return prefix;
 }
 

@@ -94,6 +94,9 @@ std::string QualifyPgParameters(const std::string& url, bool& changed);
 // 1-based position after the first "pg=" when "?", "&", "$" or "'" stands before it; else 0.
 int FindPgParameter(const std::string& url);
 bool IsServletUrl(const std::string& url);
+// The folders between the page's output and the web root: the sub-application
+// folder, the page's folders and a language variant's folder.
+int OutputFolderDepth();
 // "../" per folder from the page up to the web root in an HTML document; else empty.
 std::string StaticRootPrefix();
 std::string LinkPageFolder();

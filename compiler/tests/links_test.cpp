@@ -166,6 +166,43 @@ TEST_F(LinksTest, ResourcesResolveFromTheirFileForPreviewAndBuild) {
   EXPECT_EQ(ResolveResourceUrl("*", ""), "");
 }
 
+// A page's references resolve from the URL the page is served at: a static
+// page from its own folder (a language variant from the variant's folder), a
+// dynamic page from the display service at the web root.
+TEST_F(LinksTest, ReferencesResolveFromTheFolderThePageIsServedFrom) {
+  struct Case {
+    const char* situation;
+    bool html;
+    std::string subApplication, stem, linkPageFile;
+    std::string rootPrefix, image, link;
+  };
+  const Case cases[] = {
+      {"a page in the root", true, "", "\\home", ":\\Site1\\home.qxpa", "", "img/a.png",
+       "display.doms?pg=products&_rand="},
+      {"a page in a folder", true, "", "\\pages\\home", ":\\Site1\\pages\\home.qxpa", "../", "../img/a.png",
+       "../display.doms?pg=pages/products&_rand="},
+      // home/_.de.html: one folder down, its page links as its base page's.
+      {"a language variant", true, "", "\\home\\_.de", ":\\Site1\\home\\_.de.qxpa", "../", "../img/a.png",
+       "../display.doms?pg=products&_rand="},
+      {"a variant in a folder of a sub-application", true, "app", "\\app\\pages\\home\\_.de",
+       ":\\Site1\\pages\\home\\_.de.qxpa", "../../../", "../../img/a.png",
+       "../../../display.doms?pg=app/pages/products&_rand="},
+      // Answered through display.doms at the web root, whatever its folder.
+      {"a dynamic page in a folder", false, "", "\\pages\\detail", ":\\Site1\\pages\\detail.qxpa", "", "img/a.png",
+       "display.doms?pg=pages/products&_rand="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.situation);
+    Situation(true, true, c.html, c.subApplication);
+    XSLPrinter().SetOutputStem(c.stem);
+    LinkSettings().LinkPageFile = c.linkPageFile;
+    EXPECT_EQ(StaticRootPrefix(), c.rootPrefix);
+    EXPECT_EQ(ResolveResourceUrl("*", ":\\Site1\\img\\a.png"), c.image);
+    THrefRec record{"products", "", "", "", "Site1"};
+    EXPECT_EQ(ExpandHrefRec(record), c.link);
+  }
+}
+
 TEST_F(LinksTest, TheBuildCopiesReferencedFilesAndReportsWhatIsMissing) {
   Situation(true, true, false, "");
   RecordingDepItem item;

@@ -181,8 +181,21 @@ void SaveConsoleDockSizes(const TConsoleDockSizes& sizes) {
 
 // --- the console --------------------------------------------------------------------------------------------
 
+namespace {
+QPointer<TConsoleCore>& ProgramConsoleRef() {
+  static QPointer<TConsoleCore> console;
+  return console;
+}
+}  // namespace
+
+TConsoleCore* ProgramConsole() {
+  return ProgramConsoleRef().data();
+}
+
 TConsoleCore::TConsoleCore(TWizTomcat* server, QObject* parent) : QObject(parent), server_(server) {
   useProgramServer_ = server == nullptr;
+  // The main window's console: the program's server finds it here when it launches java.
+  if (useProgramServer_) ProgramConsoleRef() = this;
   replyTimer_.setSingleShot(true);
   connect(&replyTimer_, &QTimer::timeout, this, [this] {
     // No connection within the limit is a failed pass; a reply that does not come only ends it.

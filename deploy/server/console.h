@@ -64,7 +64,8 @@ void SaveConsoleDockSizes(const TConsoleDockSizes& sizes);
 class TConsoleCore : public QObject {
 public:
   // Server: the local server whose ports and state the console follows; the
-  // program's one when none is given. Starts the timers.
+  // program's one when none is given, and then this is the console the
+  // program's server writes to (ProgramConsole) while it exists. Starts the timers.
   explicit TConsoleCore(TWizTomcat* server = nullptr, QObject* parent = nullptr);
   ~TConsoleCore() override;
   TConsoleCore(const TConsoleCore&) = delete;
@@ -138,5 +139,9 @@ private:
   QTimer clientTimer_;
   QTimer refreshTimer_;
 };
+
+// The console of the program's own local server: the latest made for it that
+// still exists; none otherwise.
+TConsoleCore* ProgramConsole();
 
 }  // namespace qx

@@ -286,6 +286,30 @@ std::string JavaExecutableOf(const std::string& jdkDir) {
   return PathAppendBackslash(jdkDir) + "bin\\java";
 }
 
+std::string MissingInstallationMessage(const std::string& bootstrapJar, const std::string& javaProgram) {
+  if (bootstrapJar.empty() && javaProgram.empty()) return "";
+  std::string text;
+  for (const std::string& file : {bootstrapJar, javaProgram})
+    if (!file.empty()) text += file + " is missing...\n";
+  const std::string mainIni = ToDisplayPath(GetMainIniPath());
+  if (!bootstrapJar.empty())
+    text +=
+        "\nSet the Tomcat folder as \"Tomcat Home:\" in Project > Deployment Configuration... or as Tomcat= in "
+        "section [Paths] of " +
+        mainIni +
+        ". Where neither names one, CATALINA_HOME or Debian's /usr/share/tomcat10 is used (packages "
+        "tomcat10-common, libtomcat10-java and tomcat10-user).\n";
+  if (!javaProgram.empty())
+    text +=
+        "\nSet the Java folder as \"JDK Home:\" in Project > Deployment Configuration... or as J2SDK= in section "
+        "[Paths] of " +
+        mainIni +
+        ". Where neither names one, JAVA_HOME, /usr/lib/jvm/default-java or the newest "
+        "/usr/lib/jvm/java-*-openjdk-* is used (package openjdk-17-jre-headless).\n";
+  text.pop_back();
+  return text;
+}
+
 std::string TomcatWebXmlOf(const std::string& tomcatDir) {
   const std::string tomcat = PathAppendBackslash(tomcatDir);
   const std::string own = tomcat + "conf\\web.xml";
@@ -468,7 +492,8 @@ void TWizTomcat::SetConsole(TConsoleCore* console) {
 }
 
 TConsoleCore* TWizTomcat::Console() const {
-  return consoleCore_.data();
+  if (consoleCore_) return consoleCore_.data();
+  return LocalServer() == this ? ProgramConsole() : nullptr;
 }
 
 TServerPorts TWizTomcat::ChooseFreePorts(const std::string& baseDir) {
@@ -524,6 +549,10 @@ void TWizTomcat::TakePorts(const std::string& baseDir) {
 }
 
 std::vector<std::string> TWizTomcat::JavaArgumentsFor(const TDepConfig* config, const TServerPorts& ports) {
+  return JavaArguments(JavaLaunchFor(config, ports));
+}
+
+TJavaLaunch TWizTomcat::JavaLaunchFor(const TDepConfig* config, const TServerPorts& ports) {
   const TPathOrganizer& po = PathOrganizer();
   TJavaLaunch launch;
   if (config && config->GetSetting("enable-java-debug") == "true" && ports.debug > 0) launch.debugPort = ports.debug;
@@ -539,7 +568,7 @@ std::vector<std::string> TWizTomcat::JavaArgumentsFor(const TDepConfig* config, 
   launch.tomcatDir = po.GetTomcatDir();
   launch.libraryDir = po.GetLibraryDir();
   launch.baseDir = po.GetTomcatBaseDir();
-  return JavaArguments(launch);
+  return launch;
 }
 
 bool TWizTomcat::WriteBaseFiles(const std::string& baseDir, const std::string& rootDir) {
@@ -581,7 +610,7 @@ bool TWizTomcat::WriteBaseFiles(const std::string& baseDir, const std::string& r
   return true;
 }
 
-bool TWizTomcat::StartServer() {
+bool TWizTomcat::StartServer(bool tellMissing) {
   try {
     TProject* project = CurrentProject();
     if (!project) return false;
@@ -600,13 +629,15 @@ bool TWizTomcat::StartServer() {
     if (PortChecker().IsPortListening(shutdown_)) return true;
 
     const std::string bootstrap = po.GetTomcatDir() + "bin\\bootstrap.jar";
-    if (!FileExists(bootstrap)) {
-      ShowMessage(Native(bootstrap) + " is missing...");
-      return false;
-    }
     const std::string java = JavaExecutableOf(po.GetJdkDir());
-    if (!FileExists(java)) {
-      ShowMessage(Native(java) + " is missing...");
+    // Both are told in one message.
+    const std::string missing = MissingInstallationMessage(FileExists(bootstrap) ? "" : ToDisplayPath(bootstrap),
+                                                           FileExists(java) ? "" : ToDisplayPath(java));
+    if (!missing.empty()) {
+      if (tellMissing)
+        ShowMessage(missing);
+      else
+        GetEventHandler()->AddEvent(missing, 2);
       return false;
     }
     if (TConsoleCore* console = Console()) {

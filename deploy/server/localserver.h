@@ -91,6 +91,10 @@ struct TJavaLaunch {
 std::vector<std::string> JavaArguments(const TJavaLaunch& launch);
 // The java program of a Java SDK folder (studio notation).
 std::string JavaExecutableOf(const std::string& jdkDir);
+// The message for a Tomcat or Java that is not there: each missing file (native
+// paths, empty for one that is there) and where the folders are set. Empty
+// when nothing is missing.
+std::string MissingInstallationMessage(const std::string& bootstrapJar, const std::string& javaProgram);
 // Tomcat's default web.xml: conf\web.xml of the installation, or the copy that
 // Debian's user package keeps under skel\conf\; the first when neither exists.
 std::string TomcatWebXmlOf(const std::string& tomcatDir);
@@ -127,7 +131,10 @@ public:
   // Prepares the base of the open project and, when no server serves it yet,
   // starts java. True when the server runs, was launched or nothing had to be
   // done; false when a required file is missing or anything failed. Never raises.
-  bool StartServer();
+  // A missing Tomcat or Java is shown in a message box when TellMissing holds
+  // (the user asked for the server), else only logged (the start that follows
+  // opening a project).
+  bool StartServer(bool tellMissing = true);
   // Asks Tomcat to shut down through its shutdown port and lets the process go.
   // While Quiet holds, process output and the end notice do not reach the console.
   void StopServer(bool quiet);
@@ -153,8 +160,11 @@ public:
   // The java arguments for the ports and the active deployment configuration
   // (none: no debugging, no heap size), with the folders of the path organizer.
   static std::vector<std::string> JavaArgumentsFor(const TDepConfig* config, const TServerPorts& ports);
+  // The same before it becomes arguments; its base is the private base.
+  static TJavaLaunch JavaLaunchFor(const TDepConfig* config, const TServerPorts& ports);
 
-  // The console's core while the console window exists; none otherwise.
+  // The console's core while the console window exists; none otherwise. The
+  // program's server uses the program's console (ProgramConsole) unless one is set.
   void SetConsole(TConsoleCore* console);
   TConsoleCore* Console() const;
 

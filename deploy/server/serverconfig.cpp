@@ -34,10 +34,16 @@ bool MakeFolders(const std::string& path) {
   return QDir().mkpath(ToQString(ToNativePath(path)));
 }
 
-bool WriteBytes(const std::string& fileName, const std::string& bytes) {
+bool WriteBytes(const std::string& fileName, const std::string& bytes, bool executable = false) {
   QSaveFile f(ToQString(ToNativePath(fileName)));
-  return f.open(QIODevice::WriteOnly) &&
-         f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) && f.commit();
+  if (!f.open(QIODevice::WriteOnly) ||
+      f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) || !f.commit())
+    return false;
+  if (!executable) return true;
+  constexpr QFileDevice::Permissions kScript = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                               QFileDevice::ReadOther | QFileDevice::ExeOther;
+  return QFile::setPermissions(ToQString(ToNativePath(fileName)), kScript);
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -80,13 +86,56 @@ void ClearVariables(TPathOrganizer& organizer) {
   if (TPathVarPool* vars = organizer.GetVars()) vars->ClearScope(1);
 }
 
+// The local server's scripts in the build folder. They run the java command
+// the studio itself runs, on the build folder as base, so they are written
+// from it rather than from a template; stopping needs neither the debugger
+// nor the heap size.
+bool WriteLocalServerScripts(TDepConfig* config, TPathOrganizer& organizer) {
+  const TWizTomcat* server = LocalServer();
+  TJavaLaunch launch = TWizTomcat::JavaLaunchFor(config, server ? server->Ports() : TServerPorts{});
+  launch.baseDir = organizer.GetBuildDir();
+  const std::vector<std::string> startArguments = JavaArguments(launch);
+  launch.debugPort = 0;
+  launch.heapSize.clear();
+  std::vector<std::string> stopArguments = JavaArguments(launch);
+  stopArguments.back() = "stop";
+  const std::string javaHome = ToNativePath(PathStripBackslash(organizer.GetJdkDir()));
+  const std::string catalinaHome = ToNativePath(PathStripBackslash(organizer.GetTomcatDir()));
+  auto write = [&](const char* name, const std::vector<std::string>& arguments, bool start) {
+    const std::string target = organizer.GetPublishDir(false) + name;
+    if (WriteBytes(target, LocalServerScript(javaHome, catalinaHome, arguments, start), true)) return true;
+    ShowMessage(Format("Unable to create file \"%s\"", ToDisplayPath(target)));
+    return false;
+  };
+  return write("startup.sh", startArguments, true) && write("shutdown.sh", stopArguments, false);
+}
+
 }  // namespace
+
+std::string ShellQuoted(const std::string& text) {
+  return "'" + ReplaceAll(text, "'", "'\\''") + "'";
+}
+
+std::string LocalServerScript(const std::string& javaHome, const std::string& catalinaHome,
+                              const std::vector<std::string>& javaArguments, bool start) {
+  std::string text = "#!/bin/sh\n";
+  text += start ? "# Starts Tomcat on this build folder as the studio starts its local server.\n"
+                : "# Stops the Tomcat of this build folder through its shutdown port.\n";
+  text += "cd \"$(dirname \"$0\")\" || exit 1\n";
+  text += "JAVA_HOME=" + ShellQuoted(javaHome) + "\n";
+  text += "CATALINA_HOME=" + ShellQuoted(catalinaHome) + "\n";
+  text += "CATALINA_BASE=.\n";
+  text += "export JAVA_HOME CATALINA_HOME CATALINA_BASE\n";
+  text += "exec \"$JAVA_HOME/bin/java\"";
+  for (const std::string& a : javaArguments) text += " " + ShellQuoted(a);
+  return text + "\n";
+}
 
 std::optional<std::vector<std::string>> LoadTextList(const std::string& fileName) {
   QFile f(ToQString(ToNativePath(fileName)));
   if (!f.open(QIODevice::ReadOnly)) {
     ++BuildRun().ErrorCount;
-    ShowMessage(Format("Unable to read file \"%s\"", fileName));
+    ShowMessage(Format("Unable to read file \"%s\"", ToDisplayPath(fileName)));
     return std::nullopt;
   }
   return SplitLines(f.readAll().toStdString());
@@ -97,7 +146,7 @@ bool SaveTextList(const std::vector<std::string>& lines, const std::string& file
   for (const std::string& line : lines) bytes += line + "\r\n";
   if (WriteBytes(fileName, bytes)) return true;
   ++BuildRun().ErrorCount;
-  ShowMessage(Format("Unable to create file \"%s\"", fileName));
+  ShowMessage(Format("Unable to create file \"%s\"", ToDisplayPath(fileName)));
   return false;
 }
 
@@ -154,7 +203,7 @@ bool WriteServerScript(TPathOrganizer& organizer, const std::string& templateNam
   const std::string source = organizer.GetCatalinaBaseDir() + templateName;
   QFile f(ToQString(ToNativePath(source)));
   if (!f.open(QIODevice::ReadOnly)) {
-    ShowMessage(Format("Unable to read file \"%s\"", source));
+    ShowMessage(Format("Unable to read file \"%s\"", ToDisplayPath(source)));
     return false;
   }
   // As a text list: every line ends with its line break.
@@ -167,7 +216,7 @@ bool WriteServerScript(TPathOrganizer& organizer, const std::string& templateNam
     text = ReplaceAll(text, "\r\n", "\n");
     text = ReplaceAll(text, "\n\r", "\n");
     text = ReplaceAll(text, "\r", "\n");
-    ok = WriteBytes(target, text);
+    ok = WriteBytes(target, text, true);
   } else {
     std::string line;
     for (char c : text)
@@ -176,7 +225,7 @@ bool WriteServerScript(TPathOrganizer& organizer, const std::string& templateNam
     MakeFolders(ExtractFilePath(target));
     ok = WriteBytes(target, line + "\r\n");
   }
-  if (!ok) ShowMessage(Format("Unable to create file \"%s\"", target));
+  if (!ok) ShowMessage(Format("Unable to create file \"%s\"", ToDisplayPath(target)));
   return ok;
 }
 
@@ -225,13 +274,12 @@ bool PrepareServerConfiguration(TDepConfig* config, bool package) {
     TVarPool* pool = PathOrganizerPool(po);
     SetServerScriptVariables(config, po, false, package);
     LoadProjectDefinitions(pool);
+    if (!package) return WriteLocalServerScripts(config, po);
     if (!WriteServerScript(po, "startup.bat", "startup.bat", package, false)) return false;
     if (!WriteServerScript(po, "shutdown.bat", "shutdown.bat", package, false)) return false;
-    if (package) {
-      SetServerScriptVariables(config, po, true, package);
-      if (!WriteServerScript(po, "shutdown.sh", "shutdown.sh", package, true)) return false;
-      if (!WriteServerScript(po, "startup.sh", "startup.sh", package, true)) return false;
-    }
+    SetServerScriptVariables(config, po, true, package);
+    if (!WriteServerScript(po, "shutdown.sh", "shutdown.sh", package, true)) return false;
+    if (!WriteServerScript(po, "startup.sh", "startup.sh", package, true)) return false;
     return true;
   } catch (const std::exception& e) {
     GetEventHandler()->AddEvent(e.what(), 3);

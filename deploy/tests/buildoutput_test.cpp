@@ -75,6 +75,13 @@ protected:
     PathOrganizer().SetProject(&project->PathView());
   }
 
+  // A copy of samples/shop, opened.
+  void OpenSampleCopy() {
+    const QString source = QDir::cleanPath(QX_SOURCE_ROOT "/samples/shop");
+    ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("work/shop")));
+    Open(user.Studio("work/shop") + "\\shop.qxpr");
+  }
+
   bool Build(bool full = false) {
     progress = std::make_unique<TBuildProgress>();
     SetBatchProgress(progress.get());
@@ -166,13 +173,81 @@ protected:
 };
 
 TEST_F(BuildOutputTest, TheSampleCompilesToItsGoldenFiles) {
-  const QString source = QDir::cleanPath(QX_SOURCE_ROOT "/samples/shop");
-  ASSERT_TRUE(CopyFolderTree(FromNativePath(source.toStdString()), user.Studio("work/shop")));
-  Open(user.Studio("work/shop") + "\\shop.qxpr");
-  if (HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(OpenSampleCopy());
   ASSERT_TRUE(Build()) << AllRowText();
   EXPECT_EQ(BuildRun().ErrorCount, 0) << AllRowText();
   ExpectGolden(CompiledOutputs(), "shop");
+}
+
+// The check follows every href and src of the built pages from where each is
+// served: the sample has no broken reference, and an image that names a file
+// the build does not hold is reported with its page, in every build.
+TEST_F(BuildOutputTest, TheBrokenLinkCheckFollowsEveryReferenceOfTheBuiltPages) {
+  ASSERT_NO_FATAL_FAILURE(OpenSampleCopy());
+  const auto brokenRows = [&] {
+    std::vector<std::string> out;
+    for (const TBuildRow* row : progress->AllRows())
+      if (row->Text.rfind("Broken link", 0) == 0) out.push_back(row->KindCode + " " + row->Text);
+    return out;
+  };
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(brokenRows(), std::vector<std::string>{}) << AllRowText();
+
+  // A web path is written as it is: nothing checks it before the pages are built.
+  const std::string image =
+      "\t\t<image name=\"Missing\" id=\"10000099\">\r\n\t\t\t<rect>\r\n\t\t\t\t<left>600</left>\r\n"
+      "\t\t\t\t<top>400</top>\r\n\t\t\t\t<width>10</width>\r\n\t\t\t\t<height>10</height>\r\n"
+      "\t\t\t</rect>\r\n\t\t\t<source>img/none.png</source>\r\n\t\t</image>\r\n";
+  for (const char* page : {"contact.qxpa", "catalog/detail.qxpa"}) {
+    const QString file = user.Native("work/shop/Shop/") + page;
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    std::string text = f.readAll().toStdString();
+    f.close();
+    const size_t end = text.rfind("\t</elements>");
+    ASSERT_NE(end, std::string::npos) << page;
+    text.insert(end, image);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+    f.close();
+    // Dated back, so that the next build finds the page as it left it.
+    Touch(FromNativePath(file.toStdString()), -40);
+  }
+  const std::vector<std::string> expected = {
+      "-2 Broken link in 'catalog/detail.xsl' with definition 'catalog/img/none.png'",
+      "-2 Broken link in 'contact.html' with definition 'img/none.png'"};
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(brokenRows(), expected) << AllRowText();
+  EXPECT_EQ(BuildRun().WarningCount, 2);
+  // The next build compiles nothing and still reports them.
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(Compiled(), std::vector<std::string>{}) << AllRowText();
+  EXPECT_EQ(brokenRows(), expected) << AllRowText();
+}
+
+// A page taken out of the site is undeployed: the pages that stay and link to
+// it are not compiled again, and their links to it are reported.
+TEST_F(BuildOutputTest, LinksToAnUndeployedPageAreReportedInThePagesThatStay) {
+  ASSERT_NO_FATAL_FAILURE(OpenSampleCopy());
+  ASSERT_TRUE(Build()) << AllRowText();
+  TProjectSite* site = project->Sites().FindByName("Shop");
+  ASSERT_NE(site, nullptr);
+  TEPage* contact = site->SubPages().Find("contact");
+  ASSERT_NE(contact, nullptr);
+  site->SubPages().Delete(site->SubPages().IndexOf(contact));
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(Compiled(), std::vector<std::string>{}) << AllRowText();
+  std::vector<std::string> pageRows;
+  for (const TBuildRow* row : progress->AllRows())
+    if (row->Text.rfind("Broken link in '", 0) == 0 && row->Text.find(":/") == std::string::npos)
+      pageRows.push_back(row->Text);
+  std::sort(pageRows.begin(), pageRows.end());
+  EXPECT_EQ(pageRows, (std::vector<std::string>{
+                          "Broken link in 'catalog.html' with definition 'display.doms?pg=/contact&_rand='",
+                          "Broken link in 'catalog/detail.xsl' with definition 'display.doms?pg=/contact&_rand='",
+                          "Broken link in 'home.html' with definition 'display.doms?pg=/contact&_rand='",
+                          "Broken link in 'home/_.de.html' with definition '../display.doms?pg=/contact&_rand='"}))
+      << AllRowText();
 }
 
 // A project written by the benchmarks' generator, as the benchmarks build it.

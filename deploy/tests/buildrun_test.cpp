@@ -76,11 +76,15 @@ protected:
     PathOrganizer().SetProject(&project->PathView());
     shop = project->Sites().FindByName("Shop");
     ASSERT_NE(shop, nullptr);
-    // The runtime template stands in as the one stylesheet the pages include.
+    // The runtime template stands in as the stylesheet the pages include and the scripts they load.
     BuildRunHooks().InitializeWebApplication = [] {
-      PathCreateFolderTree(PathOrganizer().GetWebAppDir() + "quillon\\xsl\\");
+      const std::string web = PathOrganizer().GetWebAppDir();
+      PathCreateFolderTree(web + "quillon\\xsl\\");
+      PathCreateFolderTree(web + "quillon\\face\\_resources\\en\\");
       SaveTextAsUtf8File("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>",
-                         PathOrganizer().GetWebAppDir() + "quillon\\xsl\\QXTemplates.xsl", true);
+                         web + "quillon\\xsl\\QXTemplates.xsl", true);
+      for (const char* script : {"quillon\\face\\Common.js", "quillon\\face\\_resources\\en\\Common.js"})
+        SaveTextAsUtf8File("", web + script, false);
       return true;
     };
   }
@@ -326,13 +330,22 @@ protected:
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(text.data(), static_cast<qint64>(text.size()));
   }
-  std::vector<std::string> BrokenLinkDefinitions() const {
+  // The definitions of the broken links the elements made, sorted.
+  std::vector<std::string> BrokenLinkDefinitions() const { return BrokenLinkRows(true); }
+  // The references of the built pages that lead nowhere, as "page: reference", sorted.
+  std::vector<std::string> BrokenPageReferences() const { return BrokenLinkRows(false); }
+  std::vector<std::string> BrokenLinkRows(bool ofElements) const {
     std::vector<std::string> out;
     const std::string lead = "Broken link in '";
     for (const TBuildRow* row : progress->AllRows()) {
       if (row->Text.rfind(lead, 0) != 0) continue;
       const size_t at = row->Text.find("' with definition '");
-      if (at != std::string::npos) out.push_back(row->Text.substr(at + 19, row->Text.size() - at - 20));
+      if (at == std::string::npos) continue;
+      const std::string referrer = row->Text.substr(lead.size(), at - lead.size());
+      const std::string definition = row->Text.substr(at + 19, row->Text.size() - at - 20);
+      // An element is named by its page and its path, "home:/Content/Link".
+      if ((referrer.find(":/") != std::string::npos) == ofElements)
+        out.push_back(ofElements ? definition : referrer + ": " + definition);
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -355,6 +368,7 @@ TEST_F(ShippedLibraryBuildTest, EveryPageOfTheSampleBuildsWithTheShippedRuntimeT
   for (const char* text : {"Canvas shoes", "Leather bag", "Straw hat", "In stock", "Sold out", "Our catalogue"})
     EXPECT_NE(catalog.find(text), std::string::npos) << text << "\n" << catalog;
   EXPECT_EQ(BrokenLinkDefinitions(), std::vector<std::string>{}) << AllRowText();
+  EXPECT_EQ(BrokenPageReferences(), std::vector<std::string>{}) << AllRowText();
 }
 
 TEST_F(ShippedLibraryBuildTest, LinksThatLeadNowhereAreWarnedOf) {
@@ -367,7 +381,14 @@ TEST_F(ShippedLibraryBuildTest, LinksThatLeadNowhereAreWarnedOf) {
             (std::vector<std::string>{"catalog#nosuchmark", "catalog#nosuchmark", "img\\missing.png",
                                       "img\\missing.png", "nowhere", "nowhere"}))
       << AllRowText();
-  EXPECT_GE(BuildRun().WarningCount, 6);
+  // The pages' own references, followed from where each page is served; the
+  // German page one folder down. The anchor's page is there.
+  EXPECT_EQ(BrokenPageReferences(),
+            (std::vector<std::string>{
+                "home.html: display.doms?pg=nowhere&_rand=", "home.html: img/missing.png",
+                "home/_.de.html: ../display.doms?pg=nowhere&_rand=", "home/_.de.html: ../img/missing.png"}))
+      << AllRowText();
+  EXPECT_GE(BuildRun().WarningCount, 10);
   // A run with warnings ends without a check mark.
   for (const TBuildRow* row : progress->AllRows())
     if (row->Image == 2) {

@@ -55,5 +55,26 @@ TEST_F(ConsoleFormTest, DockingGoesThroughTheMainWindowsHandler) {
   form.hide();
 }
 
+// The window the main window makes is the one the program's server writes to.
+TEST_F(ConsoleFormTest, TheProgramsServerWritesToTheConsoleWindow) {
+  std::unique_ptr<TWizTomcat> previous = SetLocalServer(std::make_unique<TWizTomcat>());
+  TWizTomcat other;
+  {
+    TConsoleForm form;
+    EXPECT_EQ(ProgramConsole(), &form.Core());
+    EXPECT_EQ(LocalServer()->Console(), &form.Core());
+    // A server of its own, and a console set by hand, are left alone.
+    EXPECT_EQ(other.Console(), nullptr);
+    TConsoleCore own(&other);
+    LocalServer()->SetConsole(&own);
+    EXPECT_EQ(LocalServer()->Console(), &own);
+    LocalServer()->SetConsole(nullptr);
+    EXPECT_EQ(LocalServer()->Console(), &form.Core());
+  }
+  EXPECT_EQ(ProgramConsole(), nullptr);
+  EXPECT_EQ(LocalServer()->Console(), nullptr);
+  SetLocalServer(std::move(previous));
+}
+
 }  // namespace
 }  // namespace qx

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-
 #include <zip.h>
-#include <QHeaderView>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

@@ -34,11 +34,11 @@
 #include "compiler/emit/support.h"
 #include "compiler/xslcompiler.h"
 #include "deploy/buildrun.h"
-#include "deploy/buildsubsystem.h"
 #include "deploy/buildrunprogress.h"
-#include "deploy/tests/buildreset.h"
+#include "deploy/buildsubsystem.h"
 #include "deploy/runstate.h"
 #include "deploy/server/serverconfig.h"
+#include "deploy/tests/buildreset.h"
 #include "deploy/tests/serverfixture.h"
 #include "deploy/thumbnail.h"
 #include "deploy/webappinit.h"
@@ -52,34 +52,17 @@
 namespace qx {
 namespace {
 
-const QString kRuntimeJar = "sys/quillon/ROOT/WEB-INF/lib/quillon-runtime.jar";
 // A loaded machine (a parallel sanitizer run) can take long to start a JVM.
 constexpr int kServerStartLimitMs = 180000;
 
-struct Reply {
-  int status = 0;
-  std::string headers;
-  std::string body;
-};
+using Reply = test::HttpReply;
 
-// One GET on 127.0.0.1; status 0 when nothing answered.
 Reply Get(int port, const std::string& path, int limitMs = 10000) {
-  Reply r;
-  const std::string raw = test::HttpGet(port, path, limitMs);
-  const size_t end = raw.find("\r\n\r\n");
-  if (raw.compare(0, 5, "HTTP/") != 0 || end == std::string::npos) return r;
-  r.headers = raw.substr(0, end);
-  r.body = raw.substr(end + 4);
-  const size_t blank = raw.find(' ');
-  r.status = std::atoi(raw.c_str() + blank + 1);
-  return r;
+  return test::HttpGetReply(port, path, limitMs);
 }
 
 std::string Header(const Reply& r, const std::string& name) {
-  for (const QString& line : QString::fromStdString(r.headers).split("\r\n"))
-    if (line.startsWith(QString::fromStdString(name) + ":", Qt::CaseInsensitive))
-      return line.mid(static_cast<int>(name.size()) + 1).trimmed().toStdString();
-  return "";
+  return test::HeaderOf(r, name);
 }
 
 // A GET that follows the server's redirects inside the same server.
@@ -185,12 +168,8 @@ protected:
 
   void SetUp() override {
     ServerTest::SetUp();
-    if (!test::HaveJavaAndTomcat())
-      GTEST_SKIP() << "Debian's OpenJDK 17 (" << test::kDebianJdk << ") or Tomcat 10 (" << test::kDebianTomcat
-                   << ") is not installed";
+    if (const std::string missing = test::MissingServerPieces(); !missing.empty()) GTEST_SKIP() << missing;
     const QString library = QString(QX_SOURCE_ROOT) + "/library";
-    if (!QFileInfo::exists(library + "/" + kRuntimeJar))
-      GTEST_SKIP() << "The run time was not built (it needs openjdk-17-jdk-headless and libtomcat10-java)";
     // The library as it ships, with the run time the build put into its template.
     test::CopyTree(library, user.Native("lib"));
     PathOrganizer().ReloadSettings();

@@ -14,6 +14,7 @@
 #include "deploy/server/console.h"
 #include "deploy/server/localserver.h"
 #include "deploy/tests/serverfixture.h"
+#include "foundation/eventlog.h"
 #include "foundation/strutils.h"
 
 namespace qx {
@@ -217,23 +218,53 @@ TEST_F(LocalServerTest, StartWritesNothingWhileTheServicePortListens) {
   EXPECT_EQ(server.Process(), nullptr);
 }
 
-TEST_F(LocalServerTest, MissingJavaOrTomcatIsToldAndNothingStarts) {
+TEST_F(LocalServerTest, MissingJavaOrTomcatIsToldOnceAndNothingStarts) {
   struct Case {
-    std::string tomcat, jdk, missing;
+    std::string tomcat, jdk, bootstrap, java;  // the missing files, empty for one that is there
   };
   const std::string nowhere = user.Native("nowhere").toStdString();
-  for (const Case& c : {Case{nowhere, test::kDebianJdk, nowhere + "/bin/bootstrap.jar"},
-                        Case{test::kDebianTomcat, nowhere, nowhere + "/bin/java"}}) {
-    SCOPED_TRACE(c.missing);
-    if (c.tomcat != nowhere && !test::HaveJavaAndTomcat()) continue;
+  const std::string mainIni = ToDisplayPath(GetMainIniPath());
+  for (const Case& c : {Case{nowhere, test::kDebianJdk, nowhere + "/bin/bootstrap.jar", ""},
+                        Case{test::kDebianTomcat, nowhere, "", nowhere + "/bin/java"},
+                        Case{nowhere, nowhere, nowhere + "/bin/bootstrap.jar", nowhere + "/bin/java"}}) {
+    SCOPED_TRACE(c.bootstrap + " " + c.java);
+    if ((c.bootstrap.empty() || c.java.empty()) && !test::HaveJavaAndTomcat()) continue;
     UseTomcat(c.tomcat, c.jdk);
+    const std::string message = MissingInstallationMessage(c.bootstrap, c.java);
+    // Each missing file as the start names it, then where the folders are set.
+    EXPECT_EQ(message.rfind((c.bootstrap.empty() ? c.java : c.bootstrap) + " is missing...\n", 0), 0u) << message;
+    EXPECT_EQ(message.find("Z:"), std::string::npos) << message;
+    EXPECT_EQ(message.find("\"Tomcat Home:\" in Project > Deployment Configuration... or as Tomcat= in section "
+                           "[Paths] of " +
+                           mainIni) != std::string::npos,
+              !c.bootstrap.empty())
+        << message;
+    EXPECT_EQ(message.find("\"JDK Home:\" in Project > Deployment Configuration... or as J2SDK= in section [Paths] "
+                           "of " +
+                           mainIni) != std::string::npos,
+              !c.java.empty())
+        << message;
+    if (!c.java.empty()) {
+      EXPECT_NE(message.find(c.java + " is missing...\n"), std::string::npos);
+    }
+
+    // Asked for by the user: one box.
     test::Recorder().Calls.clear();
     TWizTomcat server;
     EXPECT_FALSE(server.StartServer());
     ASSERT_EQ(test::Recorder().Calls.size(), 1u);
-    EXPECT_EQ(test::Recorder().Calls[0].message, c.missing + " is missing...");
+    EXPECT_EQ(test::Recorder().Calls[0].message, message);
+    EXPECT_EQ(server.Process(), nullptr);
+    // The start that follows opening a project: no box, a line in the event log.
+    test::Recorder().Calls.clear();
+    const int logged = GetEventHandler()->Count();
+    EXPECT_FALSE(server.StartServer(false));
+    EXPECT_TRUE(test::Recorder().Calls.empty());
+    ASSERT_GT(GetEventHandler()->Count(), logged);
+    EXPECT_EQ(GetEventHandler()->GetItem(GetEventHandler()->Count() - 1)->Text(), message);
     EXPECT_EQ(server.Process(), nullptr);
   }
+  EXPECT_EQ(MissingInstallationMessage("", ""), "");
 }
 
 TEST_F(LocalServerTest, NoProjectStartsNothing) {

@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "deploy/server/localserver.h"
 #include "compiler/expr/evaluator.h"
+#include "deploy/server/localserver.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
@@ -35,6 +35,18 @@ inline constexpr const char* kDebianJdk = "/usr/lib/jvm/java-17-openjdk-amd64";
 inline bool HaveJavaAndTomcat() {
   return QFileInfo::exists(QString(kDebianTomcat) + "/bin/bootstrap.jar") &&
          QFileInfo::exists(QString(kDebianJdk) + "/bin/java");
+}
+
+// Why the tests that serve a built application cannot run on this machine;
+// empty when they can: Debian's Java and Tomcat, and the run time built into
+// the library's runtime template.
+inline std::string MissingServerPieces() {
+  if (!HaveJavaAndTomcat())
+    return std::string("Debian's OpenJDK 17 (") + kDebianJdk + ") or Tomcat 10 (" + kDebianTomcat +
+           ") is not installed";
+  if (!QFileInfo::exists(QString(QX_SOURCE_ROOT) + "/library/sys/quillon/ROOT/WEB-INF/lib/quillon-runtime.jar"))
+    return "The run time was not built (it needs openjdk-17-jdk-headless and libtomcat10-java)";
+  return {};
 }
 
 // Copies a native folder tree.
@@ -73,6 +85,32 @@ inline std::string HttpGet(int port, const std::string& path, int limitMs = 3000
   while (socket.waitForReadyRead(limitMs)) reply += socket.readAll();
   reply += socket.readAll();
   return reply.toStdString();
+}
+
+struct HttpReply {
+  int status = 0;  // 0 when nothing answered
+  std::string headers;
+  std::string body;
+};
+
+// One GET on 127.0.0.1, its status line read.
+inline HttpReply HttpGetReply(int port, const std::string& path, int limitMs = 10000) {
+  HttpReply r;
+  const std::string raw = HttpGet(port, path, limitMs);
+  const size_t end = raw.find("\r\n\r\n");
+  if (raw.compare(0, 5, "HTTP/") != 0 || end == std::string::npos) return r;
+  r.headers = raw.substr(0, end);
+  r.body = raw.substr(end + 4);
+  r.status = std::atoi(raw.c_str() + raw.find(' ') + 1);
+  return r;
+}
+
+// A header's value; empty when the reply has none.
+inline std::string HeaderOf(const HttpReply& r, const std::string& name) {
+  for (const QString& line : QString::fromStdString(r.headers).split("\r\n"))
+    if (line.startsWith(QString::fromStdString(name) + ":", Qt::CaseInsensitive))
+      return line.mid(static_cast<int>(name.size()) + 1).trimmed().toStdString();
+  return "";
 }
 
 // Port bases of a window that this process holds alone: tests run as

@@ -546,6 +546,30 @@ TEST_F(DesignerFixture, DragsOverTheSurfaceReachTheHooks) {
   EXPECT_EQ(points, QList<QPoint>({{500, 300}, {225, 25}, {130, 30}}));
 }
 
+TEST_F(DesignerFixture, ADragOverAWidgetThatTakesDropsItselfIsMappedToTheSurface) {
+  // As the text area of a rich text does: the drag events go to it, not to the surface.
+  auto* area = new QWidget(surface);
+  area->setGeometry(300, 100, 80, 60);
+  area->setAcceptDrops(true);
+  area->show();
+  QList<QPoint> points;
+  designer.OnDragOver = [&](QWidget*, QPoint p, QDropEvent*, bool& accept) {
+    points << p;
+    accept = true;
+  };
+  designer.OnDragDrop = [&](QWidget*, QPoint p, QDropEvent*) { points << p; };
+  QMimeData mime;
+  mime.setText("element");
+  // The designer's filter sees them as the window delivers them during a drag.
+  QObject& filter = designer;
+  QDragMoveEvent over(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  EXPECT_TRUE(filter.eventFilter(area, &over));
+  EXPECT_TRUE(over.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  EXPECT_TRUE(filter.eventFilter(area, &drop));
+  EXPECT_EQ(points, QList<QPoint>({{305, 105}, {310, 110}}));
+}
+
 // --- drawing -------------------------------------------------------------------------------
 
 TEST_F(DesignerFixture, HandlesAroundEverySelectedControl) {

@@ -49,6 +49,14 @@ namespace qx {
 namespace {
 
 struct FakeServices : TPageWindowServices {
+  void NotifyChanged() override {}
+  void CommitFocusedEditor() override {}
+  void DetachDeleteHandlers(QWidget*) override {}
+  bool PropertyEditorShowsPage(const TVPage*) const override { return false; }
+  void ClearPropertyEditor() override {}
+  void PostPendingEdit() override {}
+  void RefreshPageNodeImage(TVPage*) override {}
+  void LocateSelectedElement(bool) override {}
   bool IsProjectNode(const TOMNode* node) const override { return node != nullptr && inProject; }
   bool PageContainsNode(const TVPage*, const TOMNode* node) const override { return node != nullptr; }
   std::string ProjectId() const override { return "77"; }
@@ -80,6 +88,26 @@ struct FakeServices : TPageWindowServices {
 struct FakeHost : TPageWindowHost {
   TPageViewSettings ViewSettings() const override { return settings; }
   bool IsClosingAll() const override { return closingAll; }
+  bool IsShuttingDown() const override { return false; }
+  bool IsInsertArmed() const override { return false; }
+  void UpdateActionStates(TPageForm*) override {}
+  void UpdateSaveActions() override {}
+  void ChildWindowClosed(TPageForm*) override {}
+  void ActivateNextChild() override {}
+  void ActivatePreviousChild() override {}
+  void StartGauge() override {}
+  void StopGauge() override {}
+  void ShowHint(const std::string&) override {}
+  void CancelExplorerDrag() override {}
+  void Cut() override {}
+  void Paste() override {}
+  void RightClickPaste() override {}
+  void ToggleSnapToGrid() override {}
+  void AlignToLeft() override {}
+  void AlignToTop() override {}
+  void DockLeft() override {}
+  void DockTop() override {}
+  void Undo() override {}
   void Copy() override { calls.push_back("copy"); }
   void ShowContextHelp() override { calls.push_back("help"); }
   void ShowDesignerPopup(QPoint) override { calls.push_back("popup"); }

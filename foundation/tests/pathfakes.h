@@ -71,9 +71,16 @@ protected:
     project.fileName = user.Studio("home/work/shop/shop.qxpr");
     config.settings["applname"] = "shopapp";
     project.active = &config;
+    // The machine's own Tomcat and Java stay out of the organizer: the
+    // distribution's places are empty folders of the test unless it fills them.
+    SetDistributionPlaces(
+        TDistributionPlaces{user.Native("dist/catalina-home").toStdString(),
+                            user.Native("dist/java-home").toStdString(), user.Native("dist/tomcat10").toStdString(),
+                            user.Native("dist/jvm/default-java").toStdString(), user.Native("dist/jvm").toStdString()});
   }
   void TearDown() override {
     SetPathOrganizer(nullptr);
+    SetDistributionPlaces(std::nullopt);
     if (hadInstall_)
       qputenv("QX_INSTALL_DIR", oldInstall_);
     else

@@ -66,6 +66,106 @@ TEST_F(PathsTest, ToolFoldersAreFoundInTheInstallFolder) {
   EXPECT_EQ(po.GetJdkDirName(), "jdk-17");
 }
 
+// Where the install folder has no Tomcat or Java SDK folder, the
+// distribution's are taken, in a fixed order; the install folder's own come first.
+TEST_F(PathsTest, WithoutToolFoldersBesideTheProgramTheDistributionsAreTaken) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> files;  // made under the test's folder; "*" at the end: executable
+    std::vector<const char*> links;  // "link=target", both under the test's folder
+    const char *tomcat, *jdk;        // expected, under the test's folder
+  };
+  const Case cases[] = {
+      {"nothing anywhere: the install folder's default names", {}, {}, "inst/tomcat", "inst/j2sdk"},
+      {"the install folder's own come first",
+       {"inst/apache-tomcat-10/x", "inst/jdk-17/x", "dist/catalina-home/bin/bootstrap.jar", "dist/java-home/bin/java*"},
+       {},
+       "inst/apache-tomcat-10",
+       "inst/jdk-17"},
+      {"CATALINA_HOME and JAVA_HOME before Debian's",
+       {"dist/catalina-home/bin/bootstrap.jar", "dist/tomcat10/bin/bootstrap.jar", "dist/java-home/bin/java*",
+        "dist/jvm/default-java/bin/java*", "dist/jvm/java-17-openjdk-amd64/bin/java*"},
+       {},
+       "dist/catalina-home",
+       "dist/java-home"},
+      {"homes without their programs are passed over",
+       {"dist/catalina-home/bin/catalina.sh", "dist/tomcat10/bin/bootstrap.jar", "dist/java-home/bin/java",
+        "dist/jvm/default-java/bin/java*", "dist/jvm/java-17-openjdk-amd64/bin/java*"},
+       {},
+       "dist/tomcat10",
+       "dist/jvm/default-java"},
+      {"the newest OpenJDK that has java",
+       {"dist/jvm/java-11-openjdk-amd64/bin/java*", "dist/jvm/java-1.8.0-openjdk-amd64/bin/java*",
+        "dist/jvm/java-17-openjdk-arm64/bin/java*", "dist/jvm/java-21-openjdk-amd64/lib/x",
+        "dist/jvm/java-9-openjdk/bin/java*", "dist/jvm/temurin-25-jdk-amd64/bin/java*"},
+       {},
+       "inst/tomcat",
+       "dist/jvm/java-17-openjdk-arm64"},
+      {"of one version the folder before its link",
+       {"dist/jvm/java-17-openjdk-amd64/bin/java*"},
+       {"dist/jvm/java-1.17.0-openjdk-amd64=dist/jvm/java-17-openjdk-amd64"},
+       "inst/tomcat",
+       "dist/jvm/java-17-openjdk-amd64"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(user.Native("inst")).removeRecursively();
+    QDir(user.Native("dist")).removeRecursively();
+    QDir().mkpath(user.Native("inst"));
+    for (QString rel : c.files) {
+      const bool executable = rel.endsWith('*');
+      if (executable) rel.chop(1);
+      Touch(rel);
+      if (executable)
+        QFile::setPermissions(user.Native(rel), QFile::permissions(user.Native(rel)) | QFileDevice::ExeOwner);
+    }
+    for (const QString link : c.links)
+      ASSERT_TRUE(QFile::link(user.Native(link.section('=', 1)), user.Native(link.section('=', 0, 0))));
+    TPathOrganizer& po = Fresh();
+    EXPECT_EQ(po.DefaultTomcatDir(), user.Studio(c.tomcat) + "\\");
+    EXPECT_EQ(po.DefaultJdkDir(), user.Studio(c.jdk) + "\\");
+    EXPECT_EQ(po.GetTomcatDir(), po.DefaultTomcatDir());
+    EXPECT_EQ(po.GetJdkDir(), po.DefaultJdkDir());
+  }
+}
+
+TEST_F(PathsTest, SettingsAndProjectValuesComeBeforeTheDistributionsFolders) {
+  Touch("dist/tomcat10/bin/bootstrap.jar");
+  Touch("dist/java-home/bin/java");
+  QFile::setPermissions(user.Native("dist/java-home/bin/java"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  TPathOrganizer& po = Fresh();
+  EXPECT_EQ(po.GetTomcatDir(), user.Studio("dist/tomcat10") + "\\");
+  EXPECT_EQ(po.GetJdkDir(), user.Studio("dist/java-home") + "\\");
+  ASSERT_TRUE(WriteIniString("Paths", "Tomcat", "Z:\\set\\tomcat"));
+  ASSERT_TRUE(WriteIniString("Paths", "J2SDK", "Z:\\set\\jdk"));
+  po.ReloadSettings();
+  EXPECT_EQ(po.GetTomcatDir(), "Z:\\set\\tomcat\\");
+  EXPECT_EQ(po.GetJdkDir(), "Z:\\set\\jdk\\");
+  project.props["tomcat"] = "Z:\\prj\\tomcat";
+  config.settings["jdk-home"] = "Z:\\cfg\\jdk";
+  po.SetProject(&project);
+  EXPECT_EQ(po.GetTomcatDir(), "Z:\\prj\\tomcat\\");
+  EXPECT_EQ(po.GetJdkDir(), "Z:\\cfg\\jdk\\");
+  po.SetProject(nullptr);
+}
+
+TEST_F(PathsTest, TheStandardPlacesAreTheEnvironmentsAndDebians) {
+  const QByteArray oldTomcat = qgetenv("CATALINA_HOME"), oldJava = qgetenv("JAVA_HOME");
+  const bool hadTomcat = qEnvironmentVariableIsSet("CATALINA_HOME"), hadJava = qEnvironmentVariableIsSet("JAVA_HOME");
+  qputenv("CATALINA_HOME", "/opt/tc");
+  qputenv("JAVA_HOME", "/opt/j");
+  const TDistributionPlaces places = StandardDistributionPlaces();
+  EXPECT_EQ(places.catalinaHome, "/opt/tc");
+  EXPECT_EQ(places.javaHome, "/opt/j");
+  EXPECT_EQ(places.tomcatDir, "/usr/share/tomcat10");
+  EXPECT_EQ(places.defaultJava, "/usr/lib/jvm/default-java");
+  EXPECT_EQ(places.jvmDir, "/usr/lib/jvm");
+  SetDistributionPlaces(std::nullopt);
+  EXPECT_EQ(DistributionPlaces().catalinaHome, "/opt/tc");
+  hadTomcat ? (void)qputenv("CATALINA_HOME", oldTomcat) : (void)qunsetenv("CATALINA_HOME");
+  hadJava ? (void)qputenv("JAVA_HOME", oldJava) : (void)qunsetenv("JAVA_HOME");
+}
+
 TEST_F(PathsTest, PathsSectionChangesTheFolders) {
   TPathOrganizer& po = Fresh();
   ASSERT_TRUE(WriteIniString("Paths", "Library", "Z:\\opt\\qxlib"));

@@ -1,5 +1,6 @@
 // The Unicode SAX parser on raw bytes (decoded by their byte-order mark or
-// declaration), with and without the span tree the XML editor uses.
+// declaration), with and without the span tree the XML editor uses, and in the
+// strict mode of the editor's well-formedness check.
 
 #include "foundation/unisax.h"
 #include "fuzz/fuzzing.h"
@@ -11,6 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     TAXCustomUniSaxParser parser;
     parser.IgnoreWhiteSpaces = size % 2 == 0;
+    parser.ParseBytes(bytes);
+    (void)parser.ErrorMessage(parser.ErrorCode());
+  }
+  {
+    TAXCustomUniSaxParser parser;
+    parser.ErrorOptions = sxStrict;
     parser.ParseBytes(bytes);
     (void)parser.ErrorMessage(parser.ErrorCode());
   }

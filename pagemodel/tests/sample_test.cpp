@@ -12,9 +12,10 @@
 #include "foundation/pathfuncs.h"
 #include "foundation/qtstring.h"
 #include "foundation/testing/testutil.h"
+#include "pagemodel/descriptors.h"
 #include "pagemodel/project.h"
-#include "pagemodel/vpage.h"
 #include "pagemodel/tests/projectfixture.h"
+#include "pagemodel/vpage.h"
 
 namespace qx {
 namespace {
@@ -208,6 +209,55 @@ TEST_F(SampleProject, SavingItGivesTheSameFiles) {
   for (const auto& [name, bytes] : original) {
     ASSERT_TRUE(saved.count(name)) << name.toStdString();
     EXPECT_EQ(WithoutPageStamp(saved.at(name).toStdString()), bytes.toStdString()) << name.toStdString();
+  }
+}
+
+// A file value refers from the page that holds it: the site template's and a
+// base page's values resolve from their own folders, not from the folder of
+// a page that inherits them, as the compiler reads them.
+TEST_F(SampleProject, InheritedFileValuesResolveFromThePageThatHoldsThem) {
+  TProject* project = NewProject();
+  project->LoadFromFile(folder + "shop.qxpr");
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+  TProjectSite* shop = project->Sites().FindByName("Shop");
+  ASSERT_NE(shop, nullptr);
+  auto* home = NodeCast<TVPage>(shop->SubPages().Find("home"));
+  auto* detail = NodeCast<TVPage>(shop->SubPages().Find("catalog")->SubPages().Find("detail"));
+  ASSERT_NE(home, nullptr);
+  ASSERT_NE(detail, nullptr);
+  home->Reload();
+  detail->Reload();
+  TVPage* german = home->Alternates().FindPage("de");
+  ASSERT_NE(german, nullptr);
+  german->Reload();
+  ASSERT_EQ(Errors(), std::vector<std::string>{});
+
+  struct Case {
+    TVPage* page;
+    const char* path;  // element path below the page, then the property
+    const char* property;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {home, "HomeStyle", "source", ":\\Shop\\home.css"},
+      {home, "ShopStyle", "source", ":\\Shop\\css\\shop.css"},
+      {german, "HomeStyle", "source", ":\\Shop\\home.css"},  // from the base page in the site's root
+      {german, "ShopStyle", "source", ":\\Shop\\css\\shop.css"},
+      {german, "Content/Logo", "source", ":\\Shop\\img\\logo.png"},
+      {detail, "ShopStyle", "source", ":\\Shop\\css\\shop.css"},  // the template's, not catalog\css
+      {detail, "Picture", "source", ":\\Shop\\img\\logo.png"},    // the page's own "..\img\logo.png"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page->GetFileName() + " " + c.path);
+    TBaseElement* element = c.page;
+    for (const QString& name : QString(c.path).split('/')) {
+      element = element ? element->Children().FindLive(name.toStdString()) : nullptr;
+    }
+    ASSERT_NE(element, nullptr);
+    TElmNode node(nullptr, dmRestricted, element);
+    std::string value;
+    GetElementPropValue(c.property, false, &node, value);
+    EXPECT_EQ(value, c.expected);
   }
 }
 

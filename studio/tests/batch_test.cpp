@@ -14,6 +14,7 @@
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/qtstring.h"
+#include "studio/tests/studioprogram.h"
 
 namespace qx {
 namespace {
@@ -37,7 +38,9 @@ public:
   // The displays a run may find: none at all, the offscreen platform, a
   // display named that nobody answers (a program that opened its window, or
   // only tried to, would fail or wait there).
-  enum Screen { kNoDisplay, kOffscreen, kDeadDisplay, kDeadDisplayXcb };
+  using Screen = test::Screen;
+  static constexpr Screen kNoDisplay = Screen::kNoDisplay, kOffscreen = Screen::kOffscreen,
+                          kDeadDisplay = Screen::kDeadDisplay, kDeadDisplayXcb = Screen::kDeadDisplayXcb;
 
 protected:
   void SetUp() override {
@@ -73,31 +76,7 @@ protected:
     return RunOn(args, setPlatform ? kOffscreen : kNoDisplay);
   }
   int RunOn(const QStringList& args, Screen screen) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    if (screen == kOffscreen) env.insert("QT_QPA_PLATFORM", "offscreen");
-    if (screen == kDeadDisplay || screen == kDeadDisplayXcb) env.insert("DISPLAY", ":4711");
-    if (screen == kDeadDisplayXcb) env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("HOME", dir.path() + "/home");
-    env.insert("XDG_CONFIG_HOME", dir.path() + "/home/.config");
-    env.insert("XDG_RUNTIME_DIR", dir.path());
-    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir.path());
-    p.start(QX_STUDIO_PROGRAM, args);
-    if (!p.waitForStarted(60000)) return -2;
-    const bool ended = p.waitForFinished(300000);
-    out = p.readAllStandardOutput().toStdString();
-    err = p.readAllStandardError().toStdString();
-    if (!ended) {
-      p.kill();
-      p.waitForFinished(10000);
-      return -1;
-    }
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3;
+    return test::RunStudioProgram(args, dir.path(), out, err, screen);
   }
 
   bool HomeBuilt() const {
@@ -250,7 +229,7 @@ TEST_P(BeforeAnyWindow, HelpPrintsTheUsageAndTheLogCodes) {
 
 std::string ScreenName(const testing::TestParamInfo<BatchFixture::Screen>& info) {
   static const char* const names[] = {"NoDisplay", "Offscreen", "DeadDisplay", "DeadDisplayXcb"};
-  return names[info.param];
+  return names[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BeforeAnyWindow,

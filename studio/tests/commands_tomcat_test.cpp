@@ -54,7 +54,6 @@ namespace qx {
 namespace {
 
 constexpr int kServerLimitMs = 150000;
-const QString kRuntimeJar = "sys/quillon/ROOT/WEB-INF/lib/quillon-runtime.jar";
 
 // The page's text as the browser shows it.
 QString PlainText(QWebEngineView* view) {
@@ -71,12 +70,8 @@ QString PlainText(QWebEngineView* view) {
 class CommandsTomcatTest : public testing::Test {
 protected:
   void SetUp() override {
-    if (!test::HaveJavaAndTomcat())
-      GTEST_SKIP() << "Debian's OpenJDK 17 (" << test::kDebianJdk << ") or Tomcat 10 (" << test::kDebianTomcat
-                   << ") is not installed";
+    if (const std::string missing = test::MissingServerPieces(); !missing.empty()) GTEST_SKIP() << missing;
     const QString library = QString(QX_SOURCE_ROOT) + "/library";
-    if (!QFileInfo::exists(library + "/" + kRuntimeJar))
-      GTEST_SKIP() << "The run time was not built (it needs openjdk-17-jdk-headless and libtomcat10-java)";
     QDir().mkpath(user.Native("inst"));
     qputenv("QX_INSTALL_DIR", user.Native("inst").toUtf8());
     // The library as it ships, with the run time the build put into its template.
@@ -217,9 +212,13 @@ TEST_F(CommandsTomcatTest, BuildTestAndServeTheSampleOnTheLocalServer) {
   }
   ASSERT_NE(page.find("Our offers of the week"), std::string::npos) << page;
   EXPECT_NE(test::HttpGet(port, "/shop").find(" 302 "), std::string::npos);
+  // The application's root sends the browser on to the site's default page.
+  const std::string root = test::HttpGet(port, "/shop/");
+  EXPECT_NE(root.find(" 302 "), std::string::npos) << root;
+  EXPECT_NE(root.find("/shop/home.html"), std::string::npos) << root;
 
-  // The internal browser shows the home page with the sample's text.
-  InternalBrowserForm->Navigate(ToQString(url + "/home.html"));
+  // The internal browser shows the home page with the sample's text at the test address.
+  InternalBrowserForm->Navigate(ToQString(url));
   QString shown;
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
@@ -237,6 +236,7 @@ TEST_F(CommandsTomcatTest, BuildTestAndServeTheSampleOnTheLocalServer) {
     Idle();
     QTest::qWait(1500);
     form->grab().save(QString::fromLocal8Bit(dir) + "/cmds-tomcat.png");
+    InternalBrowserForm->grab().save(QString::fromLocal8Bit(dir) + "/cmds-tomcat-browser.png");
   }
 
   // Close Project deletes the context file; Stop Tomcat ends java.

@@ -339,6 +339,26 @@ TEST_F(LibraryTreeTest, ADraggedDefinitionCarriesItsLibraryPath) {
   InsertionHost().SetLibraryDropping = nullptr;
 }
 
+// Shift takes the definition itself (Save Element can write it back); a plain drag an instance of it.
+TEST_F(LibraryTreeTest, AShiftDragInsertsTheDefinitionItselfAPlainOneAnInstance) {
+  Touch("forms/MyButton.qxel", kDefinition);
+  Make();
+  InstallLibraryExplorerWindow();
+  Show();
+  QTreeWidgetItem* button = Node("forms/MyButton");
+  ASSERT_NE(button, nullptr);
+  for (const bool shift : {true, false}) {
+    TLibraryDrag seen;
+    form->ExecDrag = [&](QDrag*) { InsertionHost().LibraryDragSource(tree, seen); };
+    ASSERT_TRUE(form->StartDragAt(CaptionPoint(button), shift));
+    EXPECT_EQ(seen.Kind, dkLibraryElement);
+    EXPECT_EQ(seen.AsReference, shift);
+    QCoreApplication::sendPostedEvents();
+  }
+  InsertionHost().LibraryDragSource = nullptr;
+  InsertionHost().SetLibraryDropping = nullptr;
+}
+
 TEST_F(LibraryTreeTest, NoDragStartsFromAFolderWithoutALoadedPageOrWhileLocked) {
   Touch("forms/MyButton.qxel", kDefinition);
   Make();
@@ -659,7 +679,8 @@ TEST_F(LibraryExplorerWindowTest, TheMainWindowDocksItRightAndF5ShowsAndHidesIt)
   EXPECT_TRUE(lib->isVisible());
   EXPECT_TRUE(lib->IsDocked());
   EXPECT_EQ(lib->parentWidget(), form->PEditPanel_Right());
-  EXPECT_EQ(lib->LibraryTreeList()->topLevelItemCount(), 0) << "the committed library has no components";
+  ASSERT_GE(lib->LibraryTreeList()->topLevelItemCount(), 3);
+  EXPECT_EQ(lib->LibraryTreeList()->topLevelItem(0)->text(0), "forms") << "the committed library's components";
   form->UpdateActionStates();
   EXPECT_TRUE(form->Action("actRunRefreshLibrary")->isEnabled());
   EXPECT_TRUE(form->Action("actViewLibrary1")->isChecked());

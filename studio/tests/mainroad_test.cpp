@@ -60,7 +60,6 @@ namespace qx {
 namespace {
 
 constexpr int kServerLimitMs = 150000;
-const QString kRuntimeJar = "sys/quillon/ROOT/WEB-INF/lib/quillon-runtime.jar";
 
 // What the hosted property editor answers: it may refresh and is showing.
 class ShowingInspector : public TInspectorServices {
@@ -76,12 +75,8 @@ public:
 class MainRoadTest : public testing::Test {
 protected:
   void SetUp() override {
-    if (!test::HaveJavaAndTomcat())
-      GTEST_SKIP() << "Debian's OpenJDK 17 (" << test::kDebianJdk << ") or Tomcat 10 (" << test::kDebianTomcat
-                   << ") is not installed";
+    if (const std::string missing = test::MissingServerPieces(); !missing.empty()) GTEST_SKIP() << missing;
     const QString library = QString(QX_SOURCE_ROOT) + "/library";
-    if (!QFileInfo::exists(library + "/" + kRuntimeJar))
-      GTEST_SKIP() << "The run time was not built (it needs openjdk-17-jdk-headless and libtomcat10-java)";
     QDir().mkpath(user.Native("inst"));
     qputenv("QX_INSTALL_DIR", user.Native("inst").toUtf8());
     test::CopyTree(library, user.Native("lib"));

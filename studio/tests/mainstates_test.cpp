@@ -15,6 +15,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QSysInfo>
 #include <QTabWidget>
 #include <QTest>
@@ -464,6 +466,70 @@ TEST_F(StudioWindowTest, PublishingSettingsOfThePublishButtonSurviveASaveAndReop
   ASSERT_TRUE(reopened);
   EXPECT_EQ(reopened->GetSubValue("local-publish-dir"), target);
   EXPECT_EQ(reopened->GetSubValue("publish-type"), "local");
+}
+
+// --- tool windows across a restart ------------------------------------------------------------
+
+TEST_F(StudioWindowTest, ConsoleAndToolWindowsComeBackWhereTheyWereLeft) {
+  ASSERT_TRUE(form->ExecuteCommand("actShowConsole"));
+  TConsoleForm* console = form->ConsoleWindow();
+  ASSERT_TRUE(console);
+  console->SetDocked(false);
+  console->setGeometry(300, 200, 500, 160);
+  QWidget* editor = form->MadeToolWindow("ObjInspector");
+  ASSERT_TRUE(editor);
+  ToolWindowMakers().at("ObjInspector").SetDocked(editor, false);
+  editor->setGeometry(120, 140, 330, 420);
+  ASSERT_TRUE(form->ExecuteCommand("actToolShowErrorLog1"));
+  Settle();
+  const QRect consoleAt = console->geometry();
+  const QRect editorAt = editor->geometry();
+  ASSERT_EQ(consoleAt, QRect(300, 200, 500, 160));
+
+  Restart();
+  console = form->ConsoleWindow();
+  ASSERT_TRUE(console);
+  EXPECT_TRUE(console->isVisible());
+  EXPECT_FALSE(console->IsDocked());
+  EXPECT_EQ(console->geometry(), consoleAt);
+  EXPECT_TRUE(Checked("actShowConsole"));
+  // Shown, it puts the focus on its lines.
+  EXPECT_EQ(console->focusWidget(), console->Memo());
+  EXPECT_TRUE(console->windowFlags() & Qt::WindowStaysOnTopHint);
+  editor = form->MadeToolWindow("ObjInspector");
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_TRUE(editor->isWindow());
+  EXPECT_EQ(editor->geometry(), editorAt);
+  EXPECT_TRUE(Checked("actShowPropertyEditor1"));
+  ASSERT_TRUE(ErrorLoggerForm);
+  EXPECT_TRUE(ErrorLoggerForm->isVisible());
+  EXPECT_TRUE(Checked("actToolShowErrorLog1"));
+
+  // A caption double click docks the floating console; docked, it comes back docked.
+  console->NcDoubleClick();
+  Settle();
+  EXPECT_TRUE(console->IsDocked());
+  Restart();
+  EXPECT_TRUE(form->ConsoleWindow()->IsDocked());
+  EXPECT_TRUE(form->ConsoleWindow()->isVisible());
+}
+
+TEST_F(StudioWindowTest, AConsoleLeftOffTheScreenIsPulledBackAndOneNeverPlacedIsCentred) {
+  // Never placed: the middle of the screen.
+  ASSERT_TRUE(form->ExecuteCommand("actShowConsole"));
+  TConsoleForm* console = form->ConsoleWindow();
+  console->SetDocked(false);
+  Settle();
+  const QRect screen = console->screen()->geometry();
+  EXPECT_LE(std::abs(console->geometry().center().x() - screen.center().x()), 2);
+  // Left near the bottom right corner: back onto the screen at the next start.
+  console->setGeometry(screen.width() - 20, screen.height() - 10, 400, 120);
+  Settle();
+  Restart();
+  console = form->ConsoleWindow();
+  ASSERT_TRUE(console->isVisible());
+  EXPECT_EQ(console->geometry().topLeft(), QPoint(screen.width() - 100, screen.height() - 100));
 }
 
 // --- the about box ----------------------------------------------------------------------------

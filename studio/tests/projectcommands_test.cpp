@@ -380,7 +380,7 @@ protected:
     h.PublishDeployment = [this](TDepConfig*, bool unattended) {
       builds.push_back(unattended ? "publish unattended" : "publish");
     };
-    h.StartServer = [this] {
+    h.StartServer = [this](bool) {
       ++serverStarts;
       return true;
     };

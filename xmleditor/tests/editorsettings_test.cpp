@@ -211,8 +211,10 @@ TEST_F(EditorSettingsFiles, MissingFontFallsBackToTheFixedWidthOne) {
     LoadEditorSettings(Ini(c.stored), settings);
     EXPECT_EQ(QString::fromStdString(settings.FontName), c.used) << c.stored.toStdString();
   }
-  // The fallback is fixed-width, unlike the first family of the list here.
-  EXPECT_TRUE(QFontInfo(QFont(fixed)).fixedPitch());
+  // The cases tell the fallback from a stored family only when the two differ.
+  // (Whether the desktop's fixed family is reported as fixed pitch depends on
+  // the fonts installed: Noto Sans Mono, for one, is not.)
+  EXPECT_NE(fixed, installed);
   // The file keeps what the user stored until the options are saved.
   EXPECT_NE(FileText(Ini()).indexOf(installed.toUtf8()), -1);
 }

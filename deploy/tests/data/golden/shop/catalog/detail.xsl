@@ -22,7 +22,7 @@
     .c7   {color: #2e7d32}
     .c8   {color: #b71c1c}
   </style>
-  <link rel="stylesheet" type="text/css" href="catalog/css/shop.css"></link>
+  <link rel="stylesheet" type="text/css" href="css/shop.css"></link>
   <xsl:text>
   </xsl:text><script type="text/javascript" src="quillon/face/Common.js"></script>
   <xsl:text>

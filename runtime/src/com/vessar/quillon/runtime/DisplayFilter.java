@@ -58,6 +58,13 @@ public final class DisplayFilter extends HttpFilter {
   @Override
   protected void doFilter(HttpServletRequest request, HttpServletResponse response, FilterChain chain)
       throws IOException, ServletException {
+    String path = request.getServletPath() + (request.getPathInfo() == null ? "" : request.getPathInfo());
+    if (InternalFiles.refused(path)) {
+      response.sendError(HttpServletResponse.SC_NOT_FOUND);
+      return;
+    }
+    // A root with a welcome file is mapped to that file before it gets here.
+    if (path.equals("/") && root != null && sendToDefaultPage(request, response)) return;
     String last = lastSegment(request);
     if (last.equals("display." + extension)) {
       render(request, response);
@@ -69,6 +76,26 @@ public final class DisplayFilter extends HttpFilter {
     } else {
       chain.doFilter(request, response);
     }
+  }
+
+  /**
+   * Redirects the application's root to the site's default page that the build
+   * named, a dynamic one through the display service; false when there is none.
+   */
+  private boolean sendToDefaultPage(HttpServletRequest request, HttpServletResponse response) throws IOException {
+    String page = PageName.confine(SystemInfo.defaultPage(new File(root, CONFIG + "sysinfo.xml"),
+        request.getServletContext()));
+    if (page == null) return false;
+    String target;
+    if (new File(root, page + ".xsl").isFile())
+      target = "display." + extension + "?pg=/" + PageName.toUrlPath(page);
+    else if (new File(root, page + ".html").isFile())
+      target = PageName.toUrlPath(page) + ".html";
+    else
+      return false;
+    response.setHeader("Cache-Control", "no-cache");
+    response.sendRedirect(request.getContextPath() + "/" + target);
+    return true;
   }
 
   /** The last segment of the request's path inside the application, without path parameters. */
