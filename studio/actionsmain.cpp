@@ -185,7 +185,9 @@ TActionSnapshot TMainFormCommands::Snapshot(QWidget* window) const {
   if (LayoutState) LayoutState(s);
   // The server commands follow the port on every recomputation.
   if (s.ProjectOpen && s.ServicePort > 0)
-    s.ServerListening = PortListening ? PortListening(s.ServicePort) : PortChecker().IsPortListening(s.ServicePort);
+    // Only a server that answers as the studio's own counts; another program's is none.
+    s.ServerListening =
+        PortListening ? PortListening(s.ServicePort) : LocalServer() && LocalServer()->IsServerRunning();
   return s;
 }
 

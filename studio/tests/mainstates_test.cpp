@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QSysInfo>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -31,6 +32,7 @@
 #include "controller/projectwatcher.h"
 #include "deploy/gui/consoleform.h"
 #include "deploy/gui/publishdialog.h"
+#include "deploy/server/localserver.h"
 #include "deploy/tests/serverfixture.h"
 #include "foundation/buildstate.h"
 #include "foundation/gui/ambrelbutton.h"
@@ -80,6 +82,12 @@ protected:
     SetBuildMode(false);
     InstallStudioServices();
     Start();
+    // Opening the sample starts the local server: on ports this test program holds alone.
+    bases = test::FreePortBases();
+    WriteIniInteger("Ports", "Service", bases.service);
+    WriteIniInteger("Ports", "Shutdown", bases.shutdown);
+    WriteIniInteger("Ports", "Debug", bases.debug);
+    WriteIniInteger("Ports", "Console", bases.console);
   }
 
   void TearDown() override {
@@ -140,6 +148,7 @@ protected:
 
   test::TempUser user;
   std::unique_ptr<TMainForm> form;
+  TServerPorts bases;
 };
 
 // --- the View checks ---------------------------------------------------------------------------
@@ -530,6 +539,30 @@ TEST_F(StudioWindowTest, AConsoleLeftOffTheScreenIsPulledBackAndOneNeverPlacedIs
   console = form->ConsoleWindow();
   ASSERT_TRUE(console->isVisible());
   EXPECT_EQ(console->geometry().topLeft(), QPoint(screen.width() - 100, screen.height() - 100));
+}
+
+// --- the local server's port -------------------------------------------------------------------
+
+TEST_F(StudioWindowTest, AnotherProgramOnTheServersPortIsNotTakenForTheStudios) {
+  QTcpServer other;
+  ASSERT_TRUE(other.listen(QHostAddress::LocalHost, static_cast<quint16>(bases.service)));
+  // Opening the sample starts the server; the base moves past the other program's port.
+  OpenSample();
+  TWizTomcat* server = LocalServer();
+  ASSERT_TRUE(server);
+  EXPECT_NE(server->ServicePort(), bases.service);
+  EXPECT_NE(server->ShutdownPort(), bases.shutdown);
+  // Told to look at the other program's port, the studio offers no Stop for it.
+  const TServerPorts moved = server->Ports();
+  server->SetPorts(bases);
+  EXPECT_FALSE(server->IsServerRunning());
+  form->UpdateActionStates();
+  form->Commands().UpdateCommandStates();
+  QTest::qWait(1100);
+  form->Commands().UpdateCommandStates();
+  EXPECT_FALSE(form->Action("actStopHelperTomcat")->isVisible());
+  EXPECT_TRUE(form->Action("actStartHelperTomcat")->isVisible());
+  server->SetPorts(moved);
 }
 
 // --- the about box ----------------------------------------------------------------------------
