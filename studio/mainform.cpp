@@ -76,6 +76,7 @@
 #include "studio/startup.h"
 #include "studio/toolcommands.h"
 #include "studio/toolwindow.h"
+#include "studio/welcomeform.h"
 #include "studio/xmldataviewer.h"
 #include "uikit/captionbar.h"
 #include "uikit/filefinder.h"
@@ -731,6 +732,8 @@ void TMainForm::installHosts() {
       if (msgPanel_->layout()) msgPanel_->layout()->removeWidget(form);
       // Floating, it stays above the main window.
       form->setParent(this, Qt::Tool | Qt::WindowStaysOnTopHint);
+      // An emptied message panel gives its room back.
+      if (msgPanel_->layout() && msgPanel_->layout()->count() == 0) msgDock_->hide();
     }
   });
   TXmlDataViewerHost& xml = GetXmlDataViewerHost();
@@ -1003,6 +1006,13 @@ void TMainForm::formClose() {
       });
     Guarded([] {
       if (TipOfDay() && TipOfDay()->isVisible()) TipOfDay()->close();
+    });
+    Guarded([] {
+      // The program ends: no word on where the First Aid can be found again.
+      if (WelcomeForm && WelcomeForm->isVisible()) {
+        WelcomeForm->SetFirstRunShow(false);
+        WelcomeForm->close();
+      }
     });
     Guarded([this] {
       const bool startedHere =

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QSysInfo>
@@ -54,6 +55,10 @@ TEST_F(WithVersion, AboutBoxShowsTheVersionTexts) {
   EXPECT_TRUE(lines[1].startsWith(QSysInfo::prettyProductName() + " (Build " + QSysInfo::kernelVersion() + " - "))
       << lines[1].toStdString();
   EXPECT_FALSE(lines[1].contains("Unknown OS"));
+  // Every line reads whole.
+  for (const QString& line : lines)
+    EXPECT_LE(QFontMetrics(form.SysInfoLabel()->font()).horizontalAdvance(line), form.SysInfoLabel()->width())
+        << line.toStdString();
   EXPECT_TRUE(lines[2].startsWith("Physical memory: ") && lines[2].endsWith(" KB")) << lines[2].toStdString();
   EXPECT_TRUE(lines[3].isEmpty());
   EXPECT_TRUE(form.Pictures()[0]->isVisible());

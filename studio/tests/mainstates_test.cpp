@@ -43,6 +43,7 @@
 #include "foundation/qtstring.h"
 #include "foundation/settings.h"
 #include "foundation/testing/tempuser.h"
+#include "foundation/testing/testutil.h"
 #include "model/notify.h"
 #include "pagemodel/project.h"
 #include "studio/aboutform.h"
@@ -584,9 +585,12 @@ TEST_F(StudioWindowTest, ExitClosesTheFloatingFirstAidWindowToo) {
   ASSERT_TRUE(WelcomeForm->isWindow());
   bool ended = false;
   QObject::connect(form.get(), &TMainForm::Closed, [&ended] { ended = true; });
+  test::Recorder().Calls.clear();
   ASSERT_TRUE(form->ExecuteCommand("actFileMenuExit1"));
   Settle();
   EXPECT_TRUE(ended);
+  // No word on a menu of a window that is gone.
+  for (const auto& call : test::Recorder().Calls) EXPECT_EQ(call.message.find("First Aid"), std::string::npos);
   for (QWidget* w : QApplication::topLevelWidgets())
     EXPECT_FALSE(w->isVisible()) << w->metaObject()->className() << " " << w->windowTitle().toStdString();
 }
