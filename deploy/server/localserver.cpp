@@ -15,6 +15,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUuid>
+#include <algorithm>
 #include <exception>
 
 #include "compiler/emit/links.h"
@@ -130,31 +131,10 @@ std::vector<std::pair<std::string, std::string>> ReadNameValues(const std::strin
   return values;
 }
 
-// One HTTP GET on 127.0.0.1 whose reply is read and dropped. Plain sockets:
-// the poll thread has no event loop.
-void GetAndDrop(int port, const std::string& path) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    const std::string request =
-        "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n\r\n";
-    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
-      char buffer[4096];
-      pollfd p{fd, POLLIN, 0};
-      while (::poll(&p, 1, kPollLimitMs) > 0 && ::recv(fd, buffer, sizeof buffer, 0) > 0) {
-      }
-    }
-  }
-  ::close(fd);
-}
-
-// The body of one HTTP GET on 127.0.0.1; empty when the server does not
-// answer within the limit (a program that is no web server keeps silent).
-std::string GetBody(int port, const std::string& path, int limitMs) {
+// One HTTP GET on 127.0.0.1: the reply, of which at most Keep bytes are kept
+// (the rest is read and dropped), until the server closes or keeps silent for
+// LimitMs. Plain sockets: the poll thread has no event loop.
+std::string GetReply(int port, const std::string& path, int limitMs, size_t keep) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return {};
   std::string reply;
@@ -169,11 +149,23 @@ std::string GetBody(int port, const std::string& path, int limitMs) {
       char buffer[4096];
       pollfd p{fd, POLLIN, 0};
       ssize_t n = 0;
-      while (reply.size() < 65536 && ::poll(&p, 1, limitMs) > 0 && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
-        reply.append(buffer, static_cast<size_t>(n));
+      while ((keep == 0 || reply.size() < keep) && ::poll(&p, 1, limitMs) > 0 &&
+             (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+        reply.append(buffer, std::min(static_cast<size_t>(n), keep - reply.size()));
     }
   }
   ::close(fd);
+  return reply;
+}
+
+void GetAndDrop(int port, const std::string& path) {
+  (void)GetReply(port, path, kPollLimitMs, 0);
+}
+
+// The body of a GET that answered 200; empty when the server does not answer
+// within the limit (a program that is no web server keeps silent).
+std::string GetBody(int port, const std::string& path, int limitMs) {
+  const std::string reply = GetReply(port, path, limitMs, 65536);
   if (reply.compare(0, 5, "HTTP/") != 0 || reply.find(" 200 ") == std::string::npos) return {};
   const size_t body = reply.find("\r\n\r\n");
   return body == std::string::npos ? std::string() : reply.substr(body + 4);
