@@ -387,20 +387,26 @@ TEST_F(XmlEditorTest, ImportAndExportDialogsOfferTheEncodingsAndExportAsksBefore
     return int(QDialog::Rejected);
   });
   const QStringList encodings = {"ANSI", "Utf-8", "Utf-8 without BOM", "Unicode", "Unicode big endian"};
-  std::string name;
-  EXPECT_FALSE(ChooseXmlFile(false, form.get(), name));
-  EXPECT_EQ(seen.title, "Import...");
-  EXPECT_EQ(seen.label, "&Encoding:");
-  EXPECT_EQ(seen.encodings, encodings);
-  EXPECT_FALSE(seen.saves);
-  EXPECT_TRUE(seen.mustExist);
-  EXPECT_FALSE(ChooseXmlFile(true, form.get(), name));
-  EXPECT_EQ(seen.title, "Export...");
-  EXPECT_EQ(seen.label, "&Encoding:");
-  EXPECT_EQ(seen.encodings, encodings);
-  EXPECT_TRUE(seen.saves);
-  EXPECT_TRUE(seen.confirms);
-  EXPECT_EQ(seen.suffix, "xml");
+  // Import takes an existing file; Export saves, asks before replacing one and adds ".xml".
+  const struct {
+    bool exporting;
+    const char* title;
+    bool saves, mustExist, confirms;
+    const char* suffix;
+  } dialogs[] = {{false, "Import...", false, true, false, ""}, {true, "Export...", true, false, true, "xml"}};
+  for (const auto& c : dialogs) {
+    std::string name;
+    EXPECT_FALSE(ChooseXmlFile(c.exporting, form.get(), name));
+    EXPECT_EQ(seen.title, c.title);
+    EXPECT_EQ(seen.label, "&Encoding:");
+    EXPECT_EQ(seen.encodings, encodings);
+    EXPECT_EQ(seen.saves, c.saves) << c.title;
+    EXPECT_EQ(seen.mustExist, c.mustExist) << c.title;
+    if (c.saves) {
+      EXPECT_EQ(seen.confirms, c.confirms) << c.title;
+    }
+    EXPECT_EQ(seen.suffix, c.suffix) << c.title;
+  }
   SetFileDialogExec(previous);
 }
 
