@@ -801,6 +801,8 @@ void TMainForm::formCreate() {
   if (!BuildMode()) Guarded([this] { runFirstAid(); });
   Guarded([this] { restoreConsole(); });
   Guarded([this] { restoreXmlDataViewer(); });
+  // The View checks as the windows are, from the first look at the menu.
+  commands_->UpdateViewChecks();
 }
 
 void TMainForm::applyFirstRunLayout() {

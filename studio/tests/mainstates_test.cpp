@@ -209,6 +209,7 @@ TEST_F(StudioWindowTest, LibraryExplorerAndEventLogChecksFollowTheirWindows) {
 }
 
 TEST_F(StudioWindowTest, TipOfTheDayCheckedOnlyWhileItsWindowShows) {
+  // Checked in the command table, unchecked from the start: no tip window is open.
   EXPECT_FALSE(form->TipOfDayShowing());
   EXPECT_FALSE(Checked("actHelpTipOfDay"));
   ASSERT_TRUE(form->ExecuteCommand("actHelpTipOfDay"));
