@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -37,6 +38,19 @@ QString Text(const char* text) {
 // The size combo's items: the HTML sizes with their points.
 const char* const kFontSizeItems[] = {"0  (12 pt)", "1  (  8 pt)", "2  (10 pt)", "3  (12 pt)",
                                       "4  (14 pt)", "5  (18 pt)",  "6  (24 pt)", "7  (36 pt)"};
+
+// The captions of the format bar's combos.
+const char* ControlCaption(const std::string& name) {
+  static const std::pair<const char*, const char*> kCaptions[] = {{"FontName", "Font:"},
+                                                                  {"FontSize", "Size:"},
+                                                                  {"FontColor", "Color:"},
+                                                                  {"BackgroundColor", "Background color:"},
+                                                                  {"BorderColor", "Border color:"},
+                                                                  {"BorderWidth", "Border width:"}};
+  for (const auto& [control, caption] : kCaptions)
+    if (name == control) return caption;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -189,7 +203,16 @@ void TMainActions::AddItems(QWidget* target, const std::vector<const char*>& ite
           button->setPopupMode(QToolButton::InstantPopup);
       }
     } else if (entry[0] == '@') {
-      if (asBar) asBar->addWidget(MakeControl(entry.substr(1), asBar));
+      if (asBar) {
+        // A bar's combo shows its caption in front of it.
+        if (const char* caption = ControlCaption(entry.substr(1))) {
+          auto* label = new QLabel(Text(caption), asBar);
+          label->setObjectName(ToQString(entry.substr(1) + "Label"));
+          label->setContentsMargins(4, 0, 2, 0);
+          asBar->addWidget(label);
+        }
+        asBar->addWidget(MakeControl(entry.substr(1), asBar));
+      }
     } else if (entry[0] == '#') {
       target->addAction(PlainItem(entry));
     } else if (QAction* action = Action(entry)) {

@@ -157,6 +157,8 @@ int RunStudio(TStudioApplication& app, const std::vector<std::string>& args) {
     alive.OnRaise = [&main] { main.BringToFront(); };
     if (!BuildMode()) alive.Listen();
     if (!BuildMode()) main.show();
+    // The program ends with its main window, whatever else is still on screen.
+    QObject::connect(&main, &TMainForm::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
     if (BuildMode()) {
       // 10.
