@@ -4,6 +4,7 @@
 // listed with their reasons; anything else empty fails here.
 
 #include <QAction>
+#include <QPushButton>
 #include <set>
 #include <type_traits>
 #include <utility>
@@ -19,6 +20,9 @@
 #include "designer/elementinsertion.h"
 #include "designer/formdesigner.h"
 #include "designer/repeatdialog.h"
+#include "elements/elementcontrols.h"
+#include "foundation/gui/messagedlg.h"
+#include "studio/internalbrowser.h"
 #include "studio/pagehost.h"
 #include "studio/tests/studiofixture.h"
 
@@ -135,6 +139,67 @@ TEST_F(PageServices, TheCompilerAndTheRegistryKnowTheOpenPageWindows) {
                      QX_HOOK(f, OnKeyDown), QX_HOOK(f, OnMouseDown), QX_HOOK(f, OnMouseUp), QX_HOOK(f, OnDragOver),
                      QX_HOOK(f, OnDragDrop), QX_HOOK(f, OnAllowPopup), QX_HOOK(f, OnCloseForm)}),
             std::set<std::string>{});
+}
+
+TEST_F(PageServices, TheElementHelpersSeeTheActiveWindowsSelection) {
+  OpenSample();
+  TVPage* home = Page("Shop", "home");
+  TPageForm* w = OpenFromExplorer(home);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->IsDesignMode());
+  w->PageDesigner()->ClearSelection();
+  TProperty* property = nullptr;
+  std::vector<TContextMenuItem> items;
+  GetContextMenuItems(property, items);
+  EXPECT_EQ(property, home) << "nothing selected: the page";
+  ASSERT_GT(home->Children().Count(), 0);
+  TBaseElement* element = home->Children().GetElement(0);
+  QWidget* control = ElementControlWidget(element);
+  ASSERT_NE(control, nullptr);
+  ASSERT_TRUE(w->PageDesigner()->Select(control));
+  GetContextMenuItems(property, items);
+  EXPECT_EQ(property, element) << "one control selected: its element";
+}
+
+TEST_F(PageServices, TheElementsOfALockedPageWindowAreLocked) {
+  // The contact page's file says it is locked.
+  const std::string file = Native("Shop/contact.qxpa");
+  std::string text = ReadFile("Shop/contact.qxpa");
+  const std::string unlocked = "locked=\"false\"";
+  const size_t at = text.find(unlocked);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, unlocked.size(), "locked=\"true\"");
+  QFile out(ToQString(file));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  out.write(text.data(), static_cast<qint64>(text.size()));
+  out.close();
+  OpenSample();
+  TVPage* home = Page("Shop", "home");
+  TVPage* contact = Page("Shop", "contact");
+  ASSERT_NE(contact, nullptr);
+  TPageForm* locked = OpenFromExplorer(contact);
+  ASSERT_NE(locked, nullptr);
+  ASSERT_TRUE(locked->IsLocked());
+  TPageForm* open = OpenFromExplorer(home);
+  ASSERT_NE(open, nullptr);
+  ASSERT_GT(contact->Children().Count(), 0);
+  ASSERT_GT(home->Children().Count(), 0);
+  EXPECT_TRUE(IsElementInLockedPage(contact->Children().GetElement(0)));
+  EXPECT_FALSE(IsElementInLockedPage(home->Children().GetElement(0)));
+}
+
+TEST_F(PageServices, TheMessageDialogsHelpButtonOpensTheHelp) {
+  std::unique_ptr<TQXMessageForm> dialog =
+      CreateQXMessageDialog("", "With help", TMsgDlgType::mtInformation, mbOKOnly | MsgButton(mbHelp), form.get());
+  auto* help = dialog->findChild<QPushButton*>("Help");
+  ASSERT_NE(help, nullptr);
+  dialog->show();
+  QTest::mouseClick(help, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_NE(InternalBrowserForm, nullptr);
+  EXPECT_TRUE(InternalBrowserForm->CurrentUrl().endsWith("/qxstudio.htm"))
+      << InternalBrowserForm->CurrentUrl().toStdString();
+  dialog->reject();
 }
 
 #undef QX_HOOK
