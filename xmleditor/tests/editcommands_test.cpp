@@ -191,6 +191,17 @@ TEST_F(EditorOptions, TheDocumentsUndoReachesBack1024Steps) {
   EXPECT_EQ(window.Document().TextStore()->UndoLevels(), 1);
 }
 
+TEST_F(EditorOptions, TheDefaultWordLetsTheCaretStandBesideTheText) {
+  TChildEditForm window(nullptr);
+  window.ApplyEditorOptions(DefaultEditorOptionFlags);
+  SetMarked(window, "<a>|\n<b/>");
+  QTest::keyClick(window.TextView(), Qt::Key_Right);
+  QTest::keyClick(window.TextView(), Qt::Key_Right);
+  EXPECT_EQ(window.TextView()->CaretColumn(), 5);
+  QTest::keyClicks(window.TextView(), "x");
+  EXPECT_EQ(Marked(window).toStdString(), "<a>  x|\n<b/>");
+}
+
 TEST_F(EditorOptions, TypingKeepsIndentAndDropsTrailingBlanks) {
   TChildEditForm window(nullptr);
   window.ApplyEditorOptions(eoAutoIndent | eoDiscardTrailingSpaces | eoBackspaceUnindents);
