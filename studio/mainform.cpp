@@ -74,6 +74,7 @@
 #include "studio/startup.h"
 #include "studio/toolcommands.h"
 #include "studio/toolwindow.h"
+#include "studio/wizardwindow.h"
 #include "studio/xmldataviewer.h"
 #include "uikit/captionbar.h"
 #include "uikit/filefinder.h"
@@ -207,6 +208,7 @@ TMainForm::TMainForm(QWidget* parent, TMainFormProject project, TMainFormHooks h
   SetPageWindowArea(mdiArea_);
   InstallElementActions(*this);
   InstallHelpCommands(*this);
+  InstallWizardWindows(*this);
   // Tools, shell commands, element search and library saves.
   InstallToolCommands(*this);
   InstallElementSearch(*this);

@@ -11,20 +11,26 @@
 #include <vector>
 
 #include "compiler/emit/support.h"
+#include "compiler/richtext/rvfprinter.h"
 #include "controller/dockanchors.h"
 #include "controller/elementcommands.h"
 #include "controller/explorer.h"
 #include "controller/membership.h"
 #include "controller/pagebinding.h"
 #include "controller/richtextevents.h"
+#include "deploy/gui/jardownloadform.h"
+#include "deploy/gui/wizardform.h"
+#include "deploy/server/localserver.h"
 #include "designer/elementinsertion.h"
 #include "designer/formdesigner.h"
 #include "designer/repeatdialog.h"
 #include "elements/elementcontrols.h"
 #include "foundation/gui/messagedlg.h"
+#include "pagemodel/wizard.h"
 #include "studio/internalbrowser.h"
 #include "studio/pagehost.h"
 #include "studio/tests/studiofixture.h"
+#include "studio/wizardwindow.h"
 
 namespace qx::test {
 namespace {
@@ -200,6 +206,41 @@ TEST_F(PageServices, TheMessageDialogsHelpButtonOpensTheHelp) {
   EXPECT_TRUE(InternalBrowserForm->CurrentUrl().endsWith("/qxstudio.htm"))
       << InternalBrowserForm->CurrentUrl().toStdString();
   dialog->reject();
+}
+
+TEST_F(PageServices, TheWizardsHaveTheirWindowBrowsersAndCallbacks) {
+  const TWizardServices& w = WizardServices();
+  EXPECT_EQ(Missing({QX_HOOK(w, ServicePort), QX_HOOK(w, BuiltHostExists), QX_HOOK(w, WebApplicationName),
+                     QX_HOOK(w, StartProgressGauge), QX_HOOK(w, StopProgressGauge), QX_HOOK(w, CreateWindow),
+                     QX_HOOK(w, ReadWizardFile)},
+                    {
+                        // Unset, the wizard looks for the built web.xml itself.
+                        "BuiltHostExists",
+                        // Unset, the wizard takes the project's name.
+                        "WebApplicationName",
+                    }),
+            std::set<std::string>{});
+  ASSERT_NE(LocalServer(), nullptr);
+  EXPECT_EQ(w.ServicePort(), LocalServer()->ServicePort());
+  const TWizardCallbacks& c = WizardCallbacks();
+  EXPECT_EQ(Missing({QX_HOOK(c, EditColor), QX_HOOK(c, PickPaletteColor), QX_HOOK(c, PickDataSource),
+                     QX_HOOK(c, ShellOpen), QX_HOOK(c, OpenInDefaultBrowser), QX_HOOK(c, OpenHelp),
+                     QX_HOOK(c, ShowFirstAid), QX_HOOK(c, DownloadJar)},
+                    {
+                        // Unset, the wizard window opens the studio's own driver download window.
+                        "DownloadJar",
+                    }),
+            std::set<std::string>{});
+  // The wizard and driver download windows browse with the studio's web view.
+  std::unique_ptr<TWizardWindow> wizard = w.CreateWindow();
+  auto* window = dynamic_cast<TWizardForm*>(wizard.get());
+  ASSERT_NE(window, nullptr);
+  EXPECT_NE(dynamic_cast<TWebWizardBrowser*>(window->Browser()), nullptr);
+  TJarDownloadForm jar(window);
+  EXPECT_NE(dynamic_cast<TWebWizardBrowser*>(jar.InfoBrowser()), nullptr);
+  EXPECT_NE(dynamic_cast<TWebWizardBrowser*>(jar.DownloadBrowser()), nullptr);
+  // Builds write the rich texts' bullet pictures.
+  EXPECT_EQ(RichBulletImages().size(), 3u);
 }
 
 #undef QX_HOOK
