@@ -655,6 +655,8 @@ void TTextEditView::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::DeleteStartOfWord)) return DeleteAt(false, true);
   if (event->matches(QKeySequence::DeleteEndOfWord)) return DeleteAt(true, true);
   if (event->key() == Qt::Key_Backspace && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+    // In the free space beside the text there is nothing to delete: the caret goes back.
+    if (extra_ > 0 && !HasSelection()) return CharLeft(false);
     if (mods == Qt::NoModifier && (editOptions_ & eoBackspaceUnindents) && Unindent()) return;
     return DeleteAt(false, false);
   }

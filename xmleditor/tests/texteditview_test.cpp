@@ -238,8 +238,12 @@ TEST_F(TextEditView, TheCaretKeepsItsColumnOnlyWhenAsked) {
   view_.SetEditOptions(eoPutExtraSpaces);
   QTest::mouseClick(view_.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(0, 5));
   EXPECT_EQ(view_.CaretColumn(), 5);
+  // Backspace in the free space moves back and deletes nothing.
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(view_.CaretColumn(), 4);
+  EXPECT_EQ(view_.Store()->ToString(), u"ab\ncd");
   QTest::keyClicks(&view_, "x");
-  EXPECT_EQ(view_.Store()->ToString(), u"ab   x\ncd");
+  EXPECT_EQ(view_.Store()->ToString(), u"ab  x\ncd");
   view_.SetEditOptions(eoWrapCaret);
   QTest::mouseClick(view_.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(1, 5));
   EXPECT_EQ(view_.CaretColumn(), 2);
