@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -25,6 +27,7 @@
 #include "inspector/dialogs/listgrid.h"
 #include "inspector/dialogs/paramseditors.h"
 #include "inspector/xmleditorform.h"
+#include "xmleditor/encodingdialogs.h"
 #include "xmleditor/textview.h"
 
 namespace qx::test {
@@ -390,6 +393,49 @@ TEST_F(XmlEditorTest, ImportReadsTheFileAndExportWritesTheLines) {
   QFile out(user.Native("out.xml"));
   ASSERT_TRUE(out.open(QIODevice::ReadOnly));
   EXPECT_EQ(out.readAll(), QByteArray("<a>\r\n</a>"));
+}
+
+TEST_F(XmlEditorTest, ImportAndExportDialogsOfferTheEncodingsAndExportAsksBeforeReplacing) {
+  TempUser user;
+  struct Seen {
+    QString title, label, suffix;
+    QStringList encodings;
+    bool confirms = false, saves = false, mustExist = false;
+  } seen;
+  const TFileDialogExec previous = SetFileDialogExec([&](QFileDialog& d) {
+    seen.title = d.windowTitle();
+    seen.suffix = d.defaultSuffix();
+    seen.confirms = !d.testOption(QFileDialog::DontConfirmOverwrite);
+    seen.saves = d.acceptMode() == QFileDialog::AcceptSave;
+    seen.mustExist = d.fileMode() == QFileDialog::ExistingFile;
+    if (auto* l = d.findChild<QLabel*>("ComboLabel")) seen.label = l->text();
+    seen.encodings.clear();
+    if (auto* c = d.findChild<QComboBox*>("ItemsCombo"))
+      for (int i = 0; i < c->count(); ++i) seen.encodings << c->itemText(i);
+    return int(QDialog::Rejected);
+  });
+  const QStringList encodings = {"ANSI", "Utf-8", "Utf-8 without BOM", "Unicode", "Unicode big endian"};
+  // Import takes an existing file; Export saves, asks before replacing one and adds ".xml".
+  const struct {
+    bool exporting;
+    const char* title;
+    bool saves, mustExist, confirms;
+    const char* suffix;
+  } dialogs[] = {{false, "Import...", false, true, false, ""}, {true, "Export...", true, false, true, "xml"}};
+  for (const auto& c : dialogs) {
+    std::string name;
+    EXPECT_FALSE(ChooseXmlFile(c.exporting, form.get(), name));
+    EXPECT_EQ(seen.title, c.title);
+    EXPECT_EQ(seen.label, "&Encoding:");
+    EXPECT_EQ(seen.encodings, encodings);
+    EXPECT_EQ(seen.saves, c.saves) << c.title;
+    EXPECT_EQ(seen.mustExist, c.mustExist) << c.title;
+    if (c.saves) {
+      EXPECT_EQ(seen.confirms, c.confirms) << c.title;
+    }
+    EXPECT_EQ(seen.suffix, c.suffix) << c.title;
+  }
+  SetFileDialogExec(previous);
 }
 
 TEST_F(XmlEditorTest, NewOnAModifiedTextAsksAndNoKeepsIt) {
