@@ -258,8 +258,9 @@ TEST_F(ShippedLibraryStudioTest, EveryViewListsTheComponentsWithTheirIcons) {
     for (const std::string& s : c.shown) {
       EXPECT_TRUE(Shows(s)) << c.view << " " << s;
       // A standard definition has no picture of its own: its element kind's shows.
-      if (QTreeWidgetItem* node = Node(s); node)
+      if (QTreeWidgetItem* node = Node(s); node) {
         EXPECT_GE(TLibExplorerForm::ImageIndexOf(node), 4) << c.view << " " << s << " shows its kind's icon";
+      }
     }
     for (const std::string& s : c.notShown) EXPECT_FALSE(Shows(s)) << c.view << " " << s;
     tree->setCurrentItem(Node("forms/LoginForm"));
