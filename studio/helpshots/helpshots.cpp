@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -51,7 +52,9 @@ int main(int argc, char** argv) {
   qputenv("HOME", home.toUtf8());
   qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
   qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
-  qputenv("XDG_RUNTIME_DIR", home.toUtf8());
+  QDir().mkpath(home + "/runtime");
+  QFile::setPermissions(home + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", (home + "/runtime").toUtf8());
   qunsetenv("QX_INSTALL_DIR");
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -35,7 +35,9 @@
 #include "foundation/qtstring.h"
 #include "inspector/dialogs/fontdialogs.h"
 #include "inspector/linkdialogs.h"
+#include "inspector/peditform.h"
 #include "inspector/processeditor.h"
+#include "inspector/propertygrid.h"
 #include "pagemodel/project.h"
 #include "pagemodel/vpage.h"
 #include "studio/eventlogviewer.h"
@@ -132,6 +134,22 @@ std::function<void(TMainForm&)> PropertyEditor(std::string site, std::string pag
     TPageForm* window = OpenSamplePage(main, site, page);
     TBaseElement* e = SampleElement(window, element);
     if (e) RunPropertyEditor(e, PropertyPath(e, property));
+  };
+}
+
+// The "..." button of a property's row in the Property Editor, for a property of the element itself.
+std::function<void(TMainForm&)> RowButton(std::string site, std::string page, std::string element,
+                                          std::string property) {
+  return [=](TMainForm& main) {
+    TBaseElement* e = SampleElement(OpenSamplePage(main, site, page), element);
+    if (!e) return;
+    FocusPropertyRow(e, e->SubProperties().Find(property));
+    QApplication::processEvents();
+    TPEditForm* editor = PEditForm();
+    TInspectorRow* row = editor ? editor->Inspector()->FocusedRow() : nullptr;
+    if (!row) return;
+    if (row->OnEditButtonClick) row->OnEditButtonClick(row);
+    if (row->OnButtonClick) row->OnButtonClick(row);
   };
 }
 
@@ -250,12 +268,12 @@ std::vector<THelpWindow> MakeHelpWindows() {
   add(Shown("newlanguage", "NewLanguageForm", onNode(false, "actPageAddAltLanguage")));
 
   // The editors of property values, from the sample's elements.
-  add(Shown("fonteditor", "FontEditorForm", PropertyEditor("Shop", "home", "Intro", "font")));
-  add(Shown("linkeditor", "VisualURLEditorForm", PropertyEditor("Shop", "home", "Teaser", "href")));
+  add(Shown("fonteditor", "FontEditorForm", RowButton("Shop", "home", "Intro", "font")));
+  add(Shown("linkeditor", "VisualURLEditorForm", RowButton("Shop", "home", "Teaser", "href")));
   add(Shown("urlparams", "URLParamsForm", OwnDialog<TURLParamsForm>()));
   add(Shown("emaillink", "EmailURLForm", OwnDialog<TEmailURLForm>()));
-  add(Shown("imagemap", "ImageMapEditorForm", PropertyEditor("Shop", "home", "Logo", "map")));
-  add(Shown("xsleditor", "XmlEditorForm", PropertyEditor("Shop", "home", "Intro", "xslcode")));
+  add(Shown("imagemap", "ImageMapEditorForm", RowButton("Shop", "home", "Logo", "map")));
+  add(Shown("xsleditor", "XmlEditorForm", RowButton("Shop", "home", "Intro", "xslcode")));
   add(Shown("scripteditor", "JsEditorForm", PropertyEditor("Shop", "home", "Go", "events.onclick")));
   add(Shown("processeditor", "ProcessEditorForm", OwnDialog<TProcessEditorForm>()));
   add(Shown("datasources", "DatasourceSelectForm", PropertyEditor("Shop", "catalog", "Items", "repeat.foreach")));
