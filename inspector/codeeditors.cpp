@@ -30,9 +30,9 @@
 #include "inspector/dialogconventions.h"
 #include "inspector/peditform.h"
 #include "inspector/propedit.h"
+#include "inspector/valuedialogs.h"
 #include "model/element.h"
 #include "pagemodel/wizard.h"
-#include "inspector/valuedialogs.h"
 #include "xmleditor/editorsettings.h"
 #include "xmleditor/textcommands.h"
 #include "xmleditor/textview.h"
@@ -103,11 +103,21 @@ TCodeEditorFrame::TCodeEditorFrame(const char* memoName, const std::string& posi
   layout_->addWidget(memo_, 1);
   layout_->addWidget(statusBar_);
 
-  connect(actEditUndo, &QAction::triggered, this, [this] { if (actEditUndo->isEnabled()) memo_->undo(); });
-  connect(actEditRedo, &QAction::triggered, this, [this] { if (actEditRedo->isEnabled()) memo_->redo(); });
-  connect(actEditCut, &QAction::triggered, this, [this] { if (actEditCut->isEnabled()) memo_->cut(); });
-  connect(actEditCopy, &QAction::triggered, this, [this] { if (actEditCopy->isEnabled()) memo_->copy(); });
-  connect(actEditPaste, &QAction::triggered, this, [this] { if (actEditPaste->isEnabled()) memo_->paste(); });
+  connect(actEditUndo, &QAction::triggered, this, [this] {
+    if (actEditUndo->isEnabled()) memo_->undo();
+  });
+  connect(actEditRedo, &QAction::triggered, this, [this] {
+    if (actEditRedo->isEnabled()) memo_->redo();
+  });
+  connect(actEditCut, &QAction::triggered, this, [this] {
+    if (actEditCut->isEnabled()) memo_->cut();
+  });
+  connect(actEditCopy, &QAction::triggered, this, [this] {
+    if (actEditCopy->isEnabled()) memo_->copy();
+  });
+  connect(actEditPaste, &QAction::triggered, this, [this] {
+    if (actEditPaste->isEnabled()) memo_->paste();
+  });
   connect(actSearchFind, &QAction::triggered, this, [this] { Find(); });
   connect(actSearchFindNext, &QAction::triggered, this, [this] { FindNext(); });
   connect(actSearchReplace, &QAction::triggered, this, [this] { Replace(); });
@@ -209,13 +219,11 @@ void TCodeEditorFrame::Find() {
   if (!actSearchFind->isEnabled()) return;
   const QString before = PanelText(FirstPositionPanel());
   QString text = searchText_;
-  const bool ok = OnAskSearchText ? OnAskSearchText(text)
-                                  : [&] {
-                                      bool accepted = false;
-                                      text = QInputDialog::getText(this, "Find", "Text to find:", QLineEdit::Normal,
-                                                                   text, &accepted);
-                                      return accepted;
-                                    }();
+  const bool ok = OnAskSearchText ? OnAskSearchText(text) : [&] {
+    bool accepted = false;
+    text = QInputDialog::getText(this, "Find", "Text to find:", QLineEdit::Normal, text, &accepted);
+    return accepted;
+  }();
   if (!ok || text.isEmpty()) return;
   searchText_ = text;
   if (!FindFrom(text, memo_->textCursor().selectionEnd())) ShowSearchNotFound(FromQString(text));
@@ -327,6 +335,8 @@ std::vector<TCodeSample> ParseCodeSamples(const std::string& text) {
 
 TJsEditorForm::TJsEditorForm(QWidget* parent) : TCodeEditorFrame("JSMemo", "JsEditor", "JScript Editor", parent) {
   setObjectName("JsEditorForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("JScript Editor");
   actFileSave->setText("Save and Close");
   highlighter_ = new TCodeHighlighter(TCodeLanguage::JavaScript, memo_->document());
@@ -341,14 +351,12 @@ TJsEditorForm::TJsEditorForm(QWidget* parent) : TCodeEditorFrame("JSMemo", "JsEd
   connect(codeSample_, qOverload<int>(&QComboBox::activated), this, [this](int index) { ChooseSample(index); });
   QAction* tips = Bar()->addAction("Coding tips");
   tips->setObjectName("CodingTips");
-  connect(tips, &QAction::triggered, this, [] {
-    OpenHelpFile(PathOrganizer().InstallDir() + "help\\firstaid\\javascriptcodingtips.htm", {}, 0);
-  });
+  connect(tips, &QAction::triggered, this,
+          [] { OpenHelpFile(PathOrganizer().InstallDir() + "help\\FirstAid\\javascriptcodingtips.htm", {}, 0); });
   QAction* api = Bar()->addAction("Quillon Face API");
   api->setObjectName("FaceApi");
-  connect(api, &QAction::triggered, this, [] {
-    OpenHelpFile(PathOrganizer().GetLibraryDir() + "sys\\quillon\\docs\\faceapi\\index.html", {}, 0);
-  });
+  connect(api, &QAction::triggered, this,
+          [] { OpenHelpFile(PathOrganizer().GetLibraryDir() + "sys\\quillon\\docs\\faceapi\\index.html", {}, 0); });
   loading_ = false;
   RefreshState();
 }
