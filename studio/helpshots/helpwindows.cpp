@@ -40,10 +40,9 @@
 #include "inspector/propertygrid.h"
 #include "pagemodel/project.h"
 #include "pagemodel/vpage.h"
-#include "studio/eventlogviewer.h"
+#include "studio/dialogs/browsersform.h"
 #include "studio/internalbrowser.h"
 #include "studio/mainform.h"
-#include "studio/xmldataviewer.h"
 
 namespace qx {
 
@@ -251,6 +250,8 @@ std::vector<THelpWindow> MakeHelpWindows() {
   add(Shown("customcolors", "CustomColorForm", command("actToolCustomColors")));
   add(Shown("shellcommands", "ShellCommandsForm", command("actToolShellCommands")));
   add(Shown("browsers", "BrowsersForm", command("actPreviewEditBrowsers1")));
+  // The list's add button opens it.
+  add(Shown("browseredit", "BrowserEditForm", OwnDialog<TBrowserEditForm>()));
   add(Shown("elementsearch", "ElementSearchForm", [](TMainForm& main) {
     Home(main);
     Run(main, "actEditSearch1");
@@ -333,18 +334,6 @@ std::vector<THelpWindow> MakeHelpWindows() {
   };
   add(progress);
 
-  // Tool windows of the View menu.
-  THelpWindow log = Docked("eventlog", "ErrorLoggerForm", command("actToolShowErrorLog1"), DockOf);
-  log.Is = IsA<TErrorLoggerForm>;
-  add(log);
-  THelpWindow data = Shown("xmldataviewer", "XmlDataViewerForm", [](TMainForm& main) {
-    Home(main);
-    Run(main, "actShowXmlDataViewer");
-  });
-  data.Is = IsA<TXmlDataViewerForm>;
-  add(data);
-  add(Shown("tipofday", "TipOfDayForm", command("actHelpTipOfDay")));
-
   // The rich-text commands, with the caret in the home page's welcome text.
   const auto richText = [](const char* name) {
     return [name](TMainForm& main) {
@@ -352,6 +341,8 @@ std::vector<THelpWindow> MakeHelpWindows() {
       auto* text = qobject_cast<TECustomRichViewEdit*>(ElementControlWidget(SampleElement(window, "Welcome")));
       if (!text) return;
       window->SetDesignerActive(false);
+      // The page window's text takes the keys again after another window had them.
+      QApplication::setActiveWindow(&main);
       text->setFocus();
       text->SetEditCursor(text->document()->find(QStringLiteral("week")));
       QApplication::processEvents();
@@ -366,14 +357,6 @@ std::vector<THelpWindow> MakeHelpWindows() {
   add(Shown("richtextsplit", "RV_TableSplitForm", OwnDialog<TRV_TableSplitForm>()));
   add(Shown("tablerepeat", "RepeatForm", OwnDialog<TRepeatForm>()));
   add(Shown("fontfamilies", "FontHistoryEditor", [](TMainForm&) { FontHistoryEditor()->exec(); }));
-  add(Docked(
-      "designstate", "qx::TPageForm",
-      [](TMainForm& main) {
-        TPageForm* window = Home(main);
-        window->SetDesignerActive(true);
-        SelectSampleElement(window, "Intro");
-      },
-      SubWindowOf));
   return list;
 }
 
