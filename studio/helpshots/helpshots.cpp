@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include <string>
 
 #include "controller/projecthandler.h"
+#include "deploy/server/localserver.h"
 #include "foundation/gui/messagedlg.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
@@ -122,6 +125,12 @@ int main(int argc, char** argv) {
     // The copy of the sample is thrown away: nothing to save.
     if (main.Controller()) main.Controller()->SetProjectModified(false);
     main.close();
+    // No java stays behind the user's folder, which goes next.
+    if (LocalServer()) {
+      LocalServer()->StopServer(true);
+      if (QPointer<QProcess> java = LocalServer()->Process(); java)
+        (void)QTest::qWaitFor([&] { return !java || java->state() == QProcess::NotRunning; }, 30000);
+    }
   }
   QDir(home).removeRecursively();
   return status;

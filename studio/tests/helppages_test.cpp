@@ -15,6 +15,8 @@
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -24,6 +26,7 @@
 #include "controller/activepage.h"
 #include "controller/inspectorservices.h"
 #include "controller/pagebinding.h"
+#include "deploy/server/localserver.h"
 #include "deploy/tests/serverfixture.h"
 #include "designer/formdesigner.h"
 #include "designer/pageform.h"
@@ -206,6 +209,13 @@ protected:
       delete keys;
     }
     if (form && form->Controller()) form->Controller()->SetProjectModified(false);
+    // The server that opening the sample started goes with the test.
+    if (LocalServer()) {
+      LocalServer()->StopServer(true);
+      if (QPointer<QProcess> java = LocalServer()->Process(); java) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !java || java->state() == QProcess::NotRunning; }, 30000));
+      }
+    }
     StudioTest::TearDown();
   }
 
