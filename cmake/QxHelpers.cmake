@@ -51,6 +51,17 @@ function(qx_tests name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    TEST_FILTER "-HostileInput.*"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # Inputs that once kept a reader busy for minutes (the HostileInput suites):
+  # each must end well within a limit that a loaded machine still meets; they
+  # are sized so that the readers as they were took more than ten times it.
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    TEST_FILTER "HostileInput.*"
+    TEST_LIST ${name}_HOSTILE_TESTS
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 30 LABELS hostile)
 endfunction()

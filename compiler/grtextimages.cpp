@@ -262,7 +262,8 @@ void CheckImageTarget(const std::string& fileName) {
   for (const std::string& root : roots)
     if (!root.empty() && IsPathInside(fileName, root)) return;
   RaiseOMErrorFmt<EOMUserError>(
-      "The image \"%s\" lies outside the project, the web application and the preview folder.", fileName);
+      "The image \"%s\" lies outside the project, the web application and the preview folder.",
+      ToDisplayPath(fileName));
 }
 
 }  // namespace
@@ -388,7 +389,7 @@ bool GenerateImage(TBaseElement* element, const std::string& fileName, const std
     painter.SaveToFile(fileName, gfGif);
     return true;
   } catch (const std::exception& e) {
-    LogSwallowed(Format("Graphic text \"%s\" not written", fileName).c_str(), e);
+    LogSwallowed(Format("Graphic text \"%s\" not written", ToDisplayPath(fileName)).c_str(), e);
     return false;
   }
 }

@@ -22,6 +22,7 @@
 #include "foundation/eventlog.h"
 #include "foundation/format.h"
 #include "foundation/locales.h"
+#include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/strutils.h"
 #include "foundation/sysexception.h"
@@ -477,11 +478,11 @@ void TXSLCompiler::RaiseOutcome(const std::string& pagePath) {
   if (level <= 1) return;
   std::string message;
   if (BuildRunning())
-    message = Format("Error in compiling \"%s\"", pagePath);
+    message = Format("Error in compiling \"%s\"", ToDisplayPath(pagePath));
   else if (level >= 3)
-    message = Format("Error(s) occurred during compiling \"%s\"", pagePath);
+    message = Format("Error(s) occurred during compiling \"%s\"", ToDisplayPath(pagePath));
   else
-    message = Format("Warning(s) issued during compiling \"%s\"", pagePath);
+    message = Format("Warning(s) issued during compiling \"%s\"", ToDisplayPath(pagePath));
   throw CreateSysException(message);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/buildstate.h"
 #include "foundation/eventlog.h"
 #include "foundation/format.h"
+#include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/strutils.h"
@@ -347,7 +348,9 @@ void TXSLPrinter::WriteConfigXml() {
   const std::string file = webApp + configXmlPath_;
   if (!IsPathInside(file, webApp)) {
     GetEventHandler()->AddEvent(
-        Format("The page configuration \"%s\" lies outside the web application folder; it is not written.", file), 3);
+        Format("The page configuration \"%s\" lies outside the web application folder; it is not written.",
+               ToDisplayPath(file)),
+        3);
     return;
   }
   PathCreateFolderTree(ExtractFilePath(file));

@@ -56,7 +56,7 @@ void ShowXsltInvalid(const std::string& fileName) {
   QXMessageDlg("Error",
                Format("\"%s\" is invalid for XSLT processing.\rPlease check if this file exists in the given "
                       "application path.",
-                      fileName),
+                      ToDisplayPath(fileName)),
                TMsgDlgType::mtError, mbOKOnly);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/format.h"
+#include "foundation/nativepath.h"
 #include "foundation/sysexception.h"
 #include "foundation/uiservices.h"
 
@@ -49,7 +50,7 @@ bool ConfirmDeletePageFile(const std::string& pageName) {
 }
 
 bool ConfirmReplace(QWidget*, const std::string& fileName) {
-  return YesNo("Confirm", Format("\"%s\" already exists.\rDo you want to replace it?", fileName));
+  return YesNo("Confirm", Format("\"%s\" already exists.\rDo you want to replace it?", ToDisplayPath(fileName)));
 }
 
 int ConfirmSaveScript() {
@@ -77,7 +78,7 @@ int ConfirmSaveChanges(const std::string& name) {
 }
 
 void ShowProjectLoadError(const std::string& fileName) {
-  Box("Error", Format("Error loading project: \"%s\".", fileName), TMsgDlgType::mtCustom, mbOKOnly);
+  Box("Error", Format("Error loading project: \"%s\".", ToDisplayPath(fileName)), TMsgDlgType::mtCustom, mbOKOnly);
 }
 
 bool ConfirmRemoveMissingPage(const std::string& pageName) {

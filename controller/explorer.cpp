@@ -55,7 +55,7 @@ bool IsFileAt(const std::string& studioPath) {
 // Logs "An error occurred while <what>" with the path that was refused.
 void ReportOutside(const std::string& what, const std::string& path) {
   GetEventHandler()->AddEvent(
-      Format("An error occurred while %s: \"%s\" lies outside the project folder.", what, ToNativePath(path)), 3);
+      Format("An error occurred while %s: \"%s\" lies outside the project folder.", what, ToDisplayPath(path)), 3);
 }
 
 }  // namespace
@@ -590,13 +590,13 @@ bool TProjectExplorer::RenamePageNode(QTreeWidgetItem* node, std::string& newNam
     const QString oldCaption = node->text(kCaptionColumn);
     if (hooks_.EndEditing) hooks_.EndEditing();
     QCoreApplication::processEvents();
-    if (!ConfirmReplace(tree_, ToNativePath(newFile))) {
+    if (!ConfirmReplace(tree_, ToDisplayPath(newFile))) {
       node->setText(kCaptionColumn, oldCaption);
       newName = FromQString(oldCaption);
       return true;
     }
     if (!QFile::remove(ToQString(ToNativePath(newFile))))
-      throw EQXDesignerErrorMessage(Format("An error occurred while overwriting \"%s\".", ToNativePath(newFile)));
+      throw EQXDesignerErrorMessage(Format("An error occurred while overwriting \"%s\".", ToDisplayPath(newFile)));
   }
   if (hooks_.SuspendPageWatch) hooks_.SuspendPageWatch(page, true);
   bool renamed = false;

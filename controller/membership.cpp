@@ -258,7 +258,7 @@ std::string GetPageCaptionPath(const TEPage* page) {
 bool IsInsideProjectFolder(const std::string& path, const std::string& what) {
   const std::string folder = PathOrganizer().ProjectDir();
   if (!folder.empty() && IsPathInside(path, folder)) return true;
-  GetEventHandler()->AddEvent(Format("An error occurred while %s \"%s\".", what, ToNativePath(path)), 3);
+  GetEventHandler()->AddEvent(Format("An error occurred while %s \"%s\".", what, ToDisplayPath(path)), 3);
   return false;
 }
 

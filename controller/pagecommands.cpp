@@ -229,6 +229,20 @@ bool TProjectHandler::PreviewPage(TEPage* page, std::string& previewXml, bool op
   if (!IsFolderAt(folder)) CreateFolderTree(folder);
   const std::string html = WithExt(pageFile, ".html");
   htmlFile = html;
+  // Links from the site's root ("/contact") go to the preview root + site;
+  // with the project folder as that root they lead to the linked page's
+  // preview beside its file, where every preview is written.
+  struct TPreviewRoot {
+    std::string old = CompileSettings().PreviewFolder;
+    ~TPreviewRoot() { CompileSettings().PreviewFolder = old; }
+  } previewRoot;
+  CompileSettings().PreviewFolder = PathOrganizer().ProjectDir();
+  // Only the internal browser asks for a linked preview when a link is
+  // followed; any other browser gets the pages a click can reach written now.
+  const auto show = [this, page, &html] {
+    if (browserChoice_ != 0) WriteReachablePreviews(page, html);
+    return OpenInBrowser(html);
+  };
 
   const bool needsXsl = PageNeedsXslTransform(page);
   VarPool().ClearScope(1);
@@ -241,10 +255,10 @@ bool TProjectHandler::PreviewPage(TEPage* page, std::string& previewXml, bool op
       XSLCompiler().CompilePage(page, html, "", cmHtmlDocument);
     } catch (const EQXSysException& e) {
       // A warning still leaves a page to look at.
-      if (e.Level() <= 2 && open) OpenInBrowser(html);
+      if (e.Level() <= 2 && open) show();
       throw;
     }
-    return open ? OpenInBrowser(html) : true;
+    return open ? show() : true;
   }
 
   const std::string xsl = WithExt(pageFile, ".xsl");
@@ -253,7 +267,7 @@ bool TProjectHandler::PreviewPage(TEPage* page, std::string& previewXml, bool op
   if (TProperty* property = page->FindByPath("previewxml"); property && !Trim(property->GetValue()).empty()) {
     PageUtils().GetPropertyFileName(property, xml);
     if (!xml.empty() && !IsFileAt(xml)) {
-      error = Format("Warning: Preview XML file \"%s\" not found.", ToNativePath(xml));
+      error = Format("Warning: Preview XML file \"%s\" not found.", ToDisplayPath(xml));
       xml.clear();
     }
   }
@@ -274,7 +288,7 @@ bool TProjectHandler::PreviewPage(TEPage* page, std::string& previewXml, bool op
     QFile::remove(ToQString(ToNativePath(html)));
     result = true;
     error = TransformXmlWithXsl(xml, xsl, html);
-    if (error.empty() && open) result = OpenInBrowser(html);
+    if (error.empty() && open) result = show();
   }
   if (!error.empty()) throw EqxSafeException(error);
   return result;

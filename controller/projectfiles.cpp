@@ -26,10 +26,6 @@ bool FileExists(const std::string& fileName) {
   return !fileName.empty() && QFileInfo(ToQString(ToNativePath(fileName))).isFile();
 }
 
-std::string Shown(const std::string& path) {
-  return PathHasDrive(path) ? ToNativePath(path) : path;
-}
-
 // The site's file as the project lists it, in the project folder.
 std::string SiteFileOf(const std::string& projectFolder, const TProjectSite* site) {
   std::string name = site->GetListedFileName();
@@ -133,7 +129,7 @@ void TProjectHandler::CheckProjectFiles() {
     } else {
       if (host_.ShowModifiedFiles) {
         std::vector<std::string> shown;
-        for (const std::string& name : changed) shown.push_back(Shown(name));
+        for (const std::string& name : changed) shown.push_back(ToDisplayPath(name));
         TFlagScope message(ChangeMessageShown);
         host_.ShowModifiedFiles(shown);
       }
@@ -158,7 +154,7 @@ void TProjectHandler::ShowProjectModified() {
 void TProjectHandler::ShowFileModified(const std::string& fileName) {
   if (ChangeMessageShown) return;
   TFlagScope shown(ChangeMessageShown);
-  QXMessageDlg("Information", Format("File '%s' has been modified by another application.", Shown(fileName)),
+  QXMessageDlg("Information", Format("File '%s' has been modified by another application.", ToDisplayPath(fileName)),
                TMsgDlgType::mtInformation, mbOKOnly);
 }
 

@@ -69,11 +69,6 @@ bool EndsWithNoCase(const std::string& text, const std::string& suffix) {
   return EndsWithText(LowerCase(text), LowerCase(suffix));
 }
 
-// Paths in messages are shown as the user knows them.
-std::string Shown(const std::string& path) {
-  return PathHasDrive(path) ? ToNativePath(path) : path;
-}
-
 // Permission bits first (they hold for root too), then whether the file can be written.
 bool CanSaveTo(const std::string& fileName) {
   return !IsReadOnlyFile(fileName, false) && CanWriteFile(fileName);
@@ -217,7 +212,8 @@ bool TProjectHandler::openProject(const std::string& fileName, bool checkingPass
   } done{*this};
 
   if (!fileName.empty() && !FileExists(fileName)) {
-    QXMessageDlg("Error", Format("File \"%s\" does not exist.", Shown(fileName)), TMsgDlgType::mtCustom, mbOKOnly);
+    QXMessageDlg("Error", Format("File \"%s\" does not exist.", ToDisplayPath(fileName)), TMsgDlgType::mtCustom,
+                 mbOKOnly);
     return false;
   }
   bool readOnly = false;
@@ -225,15 +221,16 @@ bool TProjectHandler::openProject(const std::string& fileName, bool checkingPass
     readOnly = IsFileReadOnly && IsFileReadOnly(fileName);
     if (CanReadFile && !CanReadFile(fileName)) {
       const std::string message =
-          Format("File \"%s\" not found.\rPlease make sure that file name is correct.", Shown(fileName));
+          Format("File \"%s\" not found.\rPlease make sure that file name is correct.", ToDisplayPath(fileName));
       if (!checkingPass) RaiseOMError<EOMUserError>(message);
       QXMessageDlg("Error", message, TMsgDlgType::mtCustom, mbOKOnly);
       return false;
     }
     if (readOnly && checkingPass &&
-        QXMessageDlg("Confirmation",
-                     Format("Project file \"%s\" is readonly.\rDo you want to open it as readonly?", Shown(fileName)),
-                     TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+        QXMessageDlg(
+            "Confirmation",
+            Format("Project file \"%s\" is readonly.\rDo you want to open it as readonly?", ToDisplayPath(fileName)),
+            TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
       return false;
   }
 
@@ -357,7 +354,7 @@ bool TProjectHandler::saveProject() {
   TWatchPause pause(
       *this, [this] { stopWatcher(); }, [this] { startWatcher(); });
   if (!CanSaveTo(file)) {
-    ShowErrorBox(Format(kCannotSave, Shown(file)));
+    ShowErrorBox(Format(kCannotSave, ToDisplayPath(file)));
     return false;
   }
   // The project writes its site files too.
@@ -392,7 +389,7 @@ bool TProjectHandler::saveProjectAs(const std::string& fileName) {
       *this, [this] { stopWatcher(); }, [this] { startWatcher(); });
   const std::string folder = ExtractFilePath(target);
   if (!folder.empty() && !FolderExists(folder)) CreateFolderTree(folder);
-  if (!CanSaveTo(target)) throw EqxSafeException(Format(kCannotSave, Shown(target)));
+  if (!CanSaveTo(target)) throw EqxSafeException(Format(kCannotSave, ToDisplayPath(target)));
   project_->SaveToFile(target);
   MarkReadOnly(*project_, false);
   if (project_->GetFileName() != target) project_->SetFileName(target);
@@ -413,7 +410,7 @@ bool TProjectHandler::SaveSite(TProjectSite* site) {
     const std::string siteFile = folder + name;
     const std::string siteFolder = siteFile.substr(0, siteFile.size() - 5);
     if (!IsPathInside(siteFile, folder) || !IsPathInside(siteFolder, folder))
-      RaiseOMErrorFmt<EOMUserError>("The folder \"%s\" lies outside the project folder.", Shown(siteFolder));
+      RaiseOMErrorFmt<EOMUserError>("The folder \"%s\" lies outside the project folder.", ToDisplayPath(siteFolder));
     if (!FolderExists(siteFolder) && !CreateFolderTree(siteFolder)) return false;
     TSiteSaver saver(*site, siteFile);
     return true;
@@ -432,7 +429,7 @@ bool TProjectHandler::CloseProject() {
       return true;
     }
     if (!IsProjectModified()) return releaseProject();
-    const int answer = ConfirmSaveChanges(Shown(GetProjectFileName()));
+    const int answer = ConfirmSaveChanges(ToDisplayPath(GetProjectFileName()));
     if (answer == mrYes) {
       bool result = saveProject();
       pumpWhileClosing();

@@ -364,6 +364,17 @@ public:
   // Compiles the page beside its file and, with Open, shows it in the chosen
   // browser. Compile errors and a failed transform raise.
   bool PreviewPage(TEPage* page, std::string& previewXml, bool open, std::string& htmlFile, std::string& xslFile);
+  // --- previews that a preview's links lead to (pagepreview.cpp) ---
+  // The page of the open project whose preview is File (studio notation):
+  // its page file with ".html". None for site templates, data-source pages
+  // and any other file.
+  TEPage* PageOfPreviewFile(const std::string& file);
+  // Writes the page's preview afresh, reading the page for the while when
+  // it is not loaded. Failures go to the event log; false when nothing was written.
+  bool WriteLinkedPreview(TEPage* page, std::string* htmlFile = nullptr);
+  // Writes the previews of the pages that the written preview HtmlFile of
+  // Page links to, then those their previews link to, each once.
+  void WriteReachablePreviews(TEPage* page, const std::string& htmlFile);
   // The pages' save question was answered "No to All".
   bool NoToAllPages = false;
 

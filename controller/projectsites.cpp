@@ -29,10 +29,6 @@ bool FileExists(const std::string& fileName) {
   return !fileName.empty() && QFileInfo(ToQString(ToNativePath(fileName))).isFile();
 }
 
-std::string Shown(const std::string& path) {
-  return PathHasDrive(path) ? ToNativePath(path) : path;
-}
-
 bool ParseInt(const std::string& text, int& value) {
   const std::string t = Trim(text);
   int v = 0;
@@ -45,7 +41,7 @@ bool ParseInt(const std::string& text, int& value) {
 // Nothing is written outside the project folder.
 void CheckInsideProject(const std::string& path, const std::string& projectFolder) {
   if (projectFolder.empty() || !IsPathInside(path, projectFolder))
-    RaiseOMErrorFmt<EOMUserError>("The folder \"%s\" lies outside the project folder.", Shown(path));
+    RaiseOMErrorFmt<EOMUserError>("The folder \"%s\" lies outside the project folder.", ToDisplayPath(path));
 }
 
 // Stops the folder watch for the scope when it runs, and starts it again afterwards.
@@ -111,7 +107,7 @@ TProjectSite* TProjectHandler::addSite(const std::string& requested, bool& creat
   const std::string siteFolder = ResolveProjectPath(":\\" + name + "\\", false);
   CheckInsideProject(siteFolder, projectFolder);
   if (!FolderExists(siteFolder) && !CreateFolderTree(siteFolder))
-    throw EqxFatalException(Format("An error occurred while creating folder \"%s\".", Shown(siteFolder)));
+    throw EqxFatalException(Format("An error occurred while creating folder \"%s\".", ToDisplayPath(siteFolder)));
 
   TProjectSite* site = project_->Sites().AddNew(name);
   if (!site) return nullptr;

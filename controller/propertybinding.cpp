@@ -569,10 +569,15 @@ void TProjectHandler::ElementExited(QWidget* control) {
   if (!element || !ProjectContainsNode(project_.get(), element)) return;
   TMessengerPause pause;
   if (qobject_cast<TEEditBoxSim*>(control) || qobject_cast<TETextField*>(control) ||
-      qobject_cast<TECustomMultiInput*>(control)) {
-    QObject* attrs = GetClassPropertyObject(control, "htmlattributes");
-    if (!attrs) return;
-    const std::string value = attrs->property("Value").toString().toStdString();
+      qobject_cast<TEMultiEditBoxSim*>(control)) {
+    QString typed;
+    if (auto* edit = qobject_cast<TEEditBoxSim*>(control))
+      typed = edit->HTMLAttributes()->Value();
+    else if (auto* text = qobject_cast<TETextField*>(control))
+      typed = text->HTMLAttributes()->Value();
+    else
+      typed = qobject_cast<TEMultiEditBoxSim*>(control)->HTMLAttributes()->Value();
+    const std::string value = typed.toStdString();
     if (element->SubProperties().GetValue("value") != value) element->SubProperties().SetValue("value", value);
   } else if (auto* rich = qobject_cast<TECustomRichViewEdit*>(control)) {
     // Only what was typed is written: an editor that never changed keeps the stored text.

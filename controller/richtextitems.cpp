@@ -268,7 +268,7 @@ void TProjectHandler::InsertPicture(QWidget* control) {
     e->SetEditCursor(c);
   } catch (const std::exception& ex) {
     qWarning("Insert picture: %s", ex.what());
-    ShowErrorBox("Invalid file '" + ToNativePath(chosen) + "'.\rIt is outside of the project or library paths.");
+    ShowErrorBox("Invalid file '" + ToDisplayPath(chosen) + "'.\rIt is outside of the project or library paths.");
   }
 }
 

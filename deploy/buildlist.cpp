@@ -85,7 +85,8 @@ void TBuildList::LoadFrom(const std::string& file) {
 void TBuildList::ReadFile(const std::string& file, bool intoSiblings) {
   QFile f(ToQString(ToNativePath(file)));
   if (!f.open(QIODevice::ReadOnly)) {
-    ShowMessage(Format("Cannot open file \"%s\". %s", file, FromQString(f.errorString())), TMsgDlgType::mtCustom);
+    ShowMessage(Format("Cannot open file \"%s\". %s", ToDisplayPath(file), FromQString(f.errorString())),
+                TMsgDlgType::mtCustom);
     return;
   }
   const QByteArray bytes = f.readAll();

@@ -515,7 +515,7 @@ bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init) {
   // 17.
   AddBuildProgressRow("Building " + project->GetProjectName() +
                           " :: " + (config ? config->GetApplicationName() : std::string("ROOT")) + SubAppPathPrefix() +
-                          " --> " + W,
+                          " --> " + ToDisplayPath(W),
                       brHeader);
   ProcessBuildMessages();
   // 18.
@@ -571,9 +571,9 @@ bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init) {
         TPWPage* entry = preview.Items(i);
         if (!entry->Compile) continue;
         const std::string file = entry->Page->GetFileName();
-        entry->Row = AddBuildProgressRow(
-            file.substr(0, file.size() - ExtractFileExt(file).size()) + ChangeReasonSuffix(entry->Reason),
-            brQueuedPage);
+        entry->Row = AddBuildProgressRow(ToDisplayPath(file.substr(0, file.size() - ExtractFileExt(file).size())) +
+                                             ChangeReasonSuffix(entry->Reason),
+                                         brQueuedPage);
       }
       run.PagesToCompile = n;
       if (n == 0)
@@ -667,7 +667,7 @@ void LoadProjectDefinitions(TVarPool* pool) {
   if (value.empty()) return;
   const std::string file = ResolveNotationPath(PathOrganizer().ExpandMacros(value), false);
   if (!FileExists(file)) {
-    ShowMessage(Format("Project CF Definitions file \"%s\" is missing.", file), TMsgDlgType::mtCustom);
+    ShowMessage(Format("Project CF Definitions file \"%s\" is missing.", ToDisplayPath(file)), TMsgDlgType::mtCustom);
     return;
   }
   QFile f(ToQString(ToNativePath(file)));
@@ -769,7 +769,10 @@ void FinishBuild() {
   run.HostItem = nullptr;
   run.SysinfoItem = nullptr;
   if (run.DependencyTree) {
-    run.DependencyTree->Save();
+    // The old record stays; the next build would take it for this one's.
+    if (!run.DependencyTree->Save())
+      QXMessageDlg("Information", "Error occurred when saving dependencies (@.dep)", TMsgDlgType::mtInformation,
+                   mbOKOnly);
     run.DependencyTree.reset();
   }
   if (run.ProjectBuildList) {
@@ -803,7 +806,7 @@ void WriteBuildSummary() {
 
 std::string ChangeReasonSuffix(const std::string& reason) {
   if (BuildRun().FullBuild) return {};
-  return "   ......................*  '" + reason + "'";
+  return "   ......................*  '" + ToDisplayPath(reason) + "'";
 }
 
 // Used by the compile loop when no page cache is installed.

@@ -430,7 +430,9 @@ bool RunPageLoop() {
     run.CurrentPageFileItem->SetValue(computer + "#" + std::to_string(entry.Date));
     run.CurrentPageRow = entry.Row;
     TBuildProgress* progress = BuildProgress();
-    if (progress) progress->UpdateRow(entry.Row, WithoutExt(file) + ChangeReasonSuffix(entry.Reason), brCompilingPage);
+    if (progress)
+      progress->UpdateRow(entry.Row, ToDisplayPath(WithoutExt(file)) + ChangeReasonSuffix(entry.Reason),
+                          brCompilingPage);
     if (BuildAborted()) return false;
     run.CurrentLanguage = entry.Language;
     run.PageLanguageMode = entry.LanguageMode;
@@ -441,7 +443,7 @@ bool RunPageLoop() {
     timer.start();
     // A failed compile ends the run, which frees the preview list with the entry.
     TBuildRow* row = entry.Row;
-    const std::string rowText = WithoutExt(file) + ChangeReasonSuffix(entry.Reason);
+    const std::string rowText = ToDisplayPath(WithoutExt(file)) + ChangeReasonSuffix(entry.Reason);
     const bool ok = CompileOnePage(entry);
     if (progress) {
       progress->AddCompiledPages(1);
@@ -475,7 +477,7 @@ bool CompileOnePage(TPWPage& entry) {
     RecordElementDefinitions(run.CurrentPageFileItem, page);
   } catch (const std::exception& e) {
     // The reader's reasons are in the event log; the exception often only names the page.
-    EndWithPageError(Format("Error loading page: \"%s\".", file), e.what());
+    EndWithPageError(Format("Error loading page: \"%s\".", ToDisplayPath(file)), e.what());
     GetEventHandler()->AddEvent(e.what(), 3);
     return false;
   }
@@ -600,7 +602,7 @@ void WriteIndexRedirect(const std::string& file, const std::string& webPath) {
     SaveGeneratedFile(text, file, false);
     SetFileDate(file, static_cast<std::uint32_t>(g_reloadStamp ? g_reloadStamp : FileDateFromNow(2)));
   } catch (const std::exception&) {
-    ShowMessage("Unable to write to file '" + file + "'", TMsgDlgType::mtCustom);
+    ShowMessage("Unable to write to file '" + ToDisplayPath(file) + "'", TMsgDlgType::mtCustom);
   }
 }
 

@@ -137,10 +137,10 @@ std::int64_t VerifyCopySources() {
     missing = true;
     const std::vector<std::string>* names = list->GetNames(i);
     if (names && !names->empty()) {
-      AddBuildProgressRow(Format("File \"%s\" not found. It is referred by", source), brError);
-      for (const std::string& name : *names) AddBuildProgressRow("      - " + name, brError);
+      AddBuildProgressRow(Format("File \"%s\" not found. It is referred by", ToDisplayPath(source)), brError);
+      for (const std::string& name : *names) AddBuildProgressRow("      - " + ToDisplayPath(name), brError);
     } else {
-      AddBuildProgressRow(Format("File \"%s\" not found", source), brError);
+      AddBuildProgressRow(Format("File \"%s\" not found", ToDisplayPath(source)), brError);
     }
   }
   return missing ? -1 : total;
@@ -156,12 +156,12 @@ void ShowCopyProgress(std::int64_t size, const std::string& source, const std::s
   if (mode == 1) {
     if (progress) {
       progress->SetProgress(run.PagesToCompile == 0 ? 100 : RoundedPercent(run.CompiledCount - 1, run.PagesToCompile));
-      progress->SetSourceLabel("Page:  " + source);
+      progress->SetSourceLabel("Page:  " + ToDisplayPath(source));
     }
   } else {
     if (progress) {
       progress->SetProgress(RoundedPercent(size + run.CopiedBytes, run.CopyTotalBytes));
-      progress->SetSourceLabel("File : " + source);
+      progress->SetSourceLabel("File : " + ToDisplayPath(source));
     }
     if (add) run.CopiedBytes += size;
   }
@@ -178,7 +178,8 @@ void RunCopyList() {
     if (task->Target.find("sys\\quillon\\ROOT") != std::string::npos) continue;
     const std::string dest = W + task->Target;
     const std::string folder = ExtractFilePath(dest);
-    if (!IsPathInside(dest, W)) RaiseOMErrorFmt<EOMUserError>("Target directory \"%s\" cannot be created.", folder);
+    if (!IsPathInside(dest, W))
+      RaiseOMErrorFmt<EOMUserError>("Target directory \"%s\" cannot be created.", ToDisplayPath(folder));
     PathCreateFolderTree(folder);
     if (run.FullBuild || SourceIsNewer(task->Source, dest)) {
       const QString native = ToQString(ToNativePath(dest));
@@ -199,10 +200,10 @@ void RunCopyList() {
         if (EndsWithText(LowerCase(task->Source), ".qxzip"))
           run.ReloadWaitSeconds = std::max(run.ReloadWaitSeconds, 10);
         ShowCopyProgress(size, task->Source, dest, true, 2);
-        AddBuildProgressRow(task->Source, brDetail);
+        AddBuildProgressRow(ToDisplayPath(task->Source), brDetail);
         if (run.ProjectBuildList) run.ProjectBuildList->Add(task->Target, task->Kind);
       } else {
-        AddBuildProgressRow(Format("File Copy Error : \"%s\" ", task->Source), brError);
+        AddBuildProgressRow(Format("File Copy Error : \"%s\" ", ToDisplayPath(task->Source)), brError);
         run.CopiedBytes += size;
         ++run.ErrorCount;
       }
@@ -231,7 +232,7 @@ void UndeployObsoleteFiles() {
       TBuildItem* item = list->Items(i);
       if (!item || !item->Obsolete) continue;
       if (!EndsWithText(item->Name, "sysinfo.xml") && !item->AlreadyUndeployed)
-        AddBuildProgressRow(Format("File \"%s\" undeployed.", item->Name), brNotice);
+        AddBuildProgressRow(Format("File \"%s\" undeployed.", ToDisplayPath(item->Name)), brNotice);
       // Names come from the list file: only what lies inside the application goes.
       const std::string file = W + item->Name;
       // The system information is written again after this step.
@@ -268,7 +269,7 @@ void WarnOfBrokenLink(bool& first, const std::string& referrer, const std::strin
   if (first)
     if (TBuildProgress* progress = BuildProgress()) progress->ShowWarning();
   first = false;
-  AddBuildProgressRow(Format("Broken link in '%s' with definition '%s'", referrer, definition), brWarning);
+  AddBuildProgressRow(Format("Broken link in '%s' with definition '%s'", ToDisplayPath(referrer), definition), brWarning);
   ++BuildRun().WarningCount;
 }
 

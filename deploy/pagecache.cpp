@@ -126,9 +126,10 @@ void TScriptCompactor::Scan(const std::string& data, std::string& out) {
 
 bool CompactScriptCopy(const std::string& source, const std::string& target) {
   QFile in(ToQString(ToNativePath(source)));
-  if (!in.open(QIODevice::ReadOnly)) throw EFileOpenError(Format("Cannot open file \"%s\"", source));
+  if (!in.open(QIODevice::ReadOnly)) throw EFileOpenError(Format("Cannot open file \"%s\"", ToDisplayPath(source)));
   QSaveFile outFile(ToQString(ToNativePath(target)));
-  if (!outFile.open(QIODevice::WriteOnly)) throw EFileCreateError(Format("Cannot create file \"%s\"", target));
+  if (!outFile.open(QIODevice::WriteOnly))
+    throw EFileCreateError(Format("Cannot create file \"%s\"", ToDisplayPath(target)));
   TScriptCompactor compactor;
   std::string out;
   const QByteArray all = in.readAll();
@@ -146,7 +147,7 @@ bool CompactScriptCopy(const std::string& source, const std::string& target) {
   }
   if (outFile.write(result.data(), static_cast<qint64>(result.size())) != static_cast<qint64>(result.size()) ||
       !outFile.commit())
-    throw EFileCreateError(Format("Cannot create file \"%s\"", target));
+    throw EFileCreateError(Format("Cannot create file \"%s\"", ToDisplayPath(target)));
   return true;
 }
 

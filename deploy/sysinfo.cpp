@@ -129,7 +129,7 @@ void ReadSysinfoTemplate(const TSysinfoRun& run) {
   if (file.empty() || !ReadFileBytes(file, bytes)) return;
   const std::string error = TSysinfoParser().Parse(TextFileBytesToUtf8(bytes));
   if (error.empty() || !run.AddRow) return;
-  run.AddRow(Format("Error in reading \"%s\"", file), kErrorRow);
+  run.AddRow(Format("Error in reading \"%s\"", ToDisplayPath(file)), kErrorRow);
   run.AddRow("  " + error, kErrorRow);
 }
 
@@ -150,7 +150,7 @@ bool WriteSysinfo(const TSysinfoRun& run) {
     run.ProjectBuildList->Keep(name, 1);
   }
   if (result == -1) {
-    if (run.EndBuildWithError) run.EndBuildWithError(Format("Unable to create file \"%s\"", file));
+    if (run.EndBuildWithError) run.EndBuildWithError(Format("Unable to create file \"%s\"", ToDisplayPath(file)));
     return false;
   }
   if (FileExistsAt(file) && run.ProjectBuildList) run.ProjectBuildList->Add(name, 1);

@@ -105,7 +105,7 @@ bool DetectTextFileEncoding(const std::string& fileName, int& code) {
 // --- dictionary ------------------------------------------------------------------------
 
 TQXDict::TQXDict(const std::string& fileName) {
-  if (!Exists(fileName)) throw EDictError(Format("Dictionary File \"%s\" not found.", fileName));
+  if (!Exists(fileName)) throw EDictError(Format("Dictionary File \"%s\" not found.", ToDisplayPath(fileName)));
   std::string bytes;
   if (!ReadBytes(fileName, bytes)) return;
   for (const std::string& line : SplitTextLines(DecodeText(bytes))) lines_.push_back(Trim(line));
@@ -125,12 +125,12 @@ std::string TQXDict::Lookup(const std::string& id) {
 // --- problem log -------------------------------------------------------------------------
 
 void TQXLog::AddMissingTextId(const std::string& file, int line, const std::string& id) {
-  MissingEntries.push_back(Format("file(%s) line(%d) textid(%s)", file, line, id));
+  MissingEntries.push_back(Format("file(%s) line(%d) textid(%s)", ToDisplayPath(file), line, id));
   if (std::find(MissingIds.begin(), MissingIds.end(), id) == MissingIds.end()) MissingIds.push_back(id);
 }
 
 void TQXLog::AddError(const std::string& file, int line, const std::string& message) {
-  Errors.push_back(Format("file(%s) line(%d). %s", file, line, message));
+  Errors.push_back(Format("file(%s) line(%d). %s", ToDisplayPath(file), line, message));
 }
 
 void TQXLog::Clear() {
@@ -153,7 +153,7 @@ std::string ReadTextFileAsWide(const std::string& fileName) {
 }
 
 void ConvertTextIds(const std::string& input, const std::string& output, TQXDict* dictionary) {
-  if (!Exists(input)) throw EDictError(Format("Input File \"%s\" not found.", input));
+  if (!Exists(input)) throw EDictError(Format("Input File \"%s\" not found.", ToDisplayPath(input)));
   int code = tecEightBit;
   DetectTextFileEncoding(input, code);
   const bool formFile = UpperCase(ExtractFileExt(input)).find("DFM") != std::string::npos;
@@ -228,7 +228,7 @@ void ConvertTextIds(const std::string& input, const std::string& output, TQXDict
   QSaveFile out(ToQString(ToNativePath(output)));
   if (!out.open(QIODevice::WriteOnly) ||
       out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) || !out.commit())
-    throw EDictError(Format("Unable to write to file \"%s\"", output));
+    throw EDictError(Format("Unable to write to file \"%s\"", ToDisplayPath(output)));
 }
 
 }  // namespace qx

@@ -252,7 +252,7 @@ bool TQXThumbnailer::SaveThumbnail(const std::string& fileName) {
   }
   QSaveFile file(ToQString(ToNativePath(fileName)));
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw EFileCreateError(Format("Cannot create file \"%s\"", fileName));
+    throw EFileCreateError(Format("Cannot create file \"%s\"", ToDisplayPath(fileName)));
   return true;
 }
 

@@ -162,12 +162,12 @@ bool CopyTemplateTree(TWebAppInit& run, const std::string& sourceFolder, const s
         failure = PlainCopy(src, dst);
       }
       if (!failure.empty()) {
-        Row(run, Format("File Copy Error : \"%s\" ", src), kErrorRow);
+        Row(run, Format("File Copy Error : \"%s\" ", ToDisplayPath(src)), kErrorRow);
         Row(run, "  > " + failure, kErrorRow);
         run.CopiedBytes += size;
         return false;
       }
-      Row(run, src, kDetailRow);
+      Row(run, ToDisplayPath(src), kDetailRow);
       if (run.SystemList) {
         const std::string entry = TemplateRelativePath(run, src);
         if (!entry.empty()) run.SystemList->Add(entry, 0);
@@ -177,7 +177,7 @@ bool CopyTemplateTree(TWebAppInit& run, const std::string& sourceFolder, const s
       if (Aborted(run)) return false;
     } catch (const std::exception& e) {
       if (run.CountError) run.CountError();
-      Row(run, Format("File Copy Error : \"%s\" ", src), kErrorRow);
+      Row(run, Format("File Copy Error : \"%s\" ", ToDisplayPath(src)), kErrorRow);
       Row(run, "  > " + std::string(e.what()), kErrorRow);
       return false;
     }

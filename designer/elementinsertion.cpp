@@ -437,7 +437,7 @@ QWidget* InsertLibraryElement(TPageForm* window, TBaseElement* parentModel, QWid
                               const TLibraryDrag& drag, int x, int y) {
   if (!ProjectOrLibraryFileExists(drag.FileName))
     throw EqxSafeException(
-        Format("File \"%s\" does not exist.", ToNativePath(ResolveNotationPath(drag.FileName, false))));
+        Format("File \"%s\" does not exist.", ToDisplayPath(ResolveNotationPath(drag.FileName, false))));
   TInsertionContext& ctx = InsertionContext();
   TFormDesigner* designer = window->PageDesigner();
   const std::string base = ExtractFileTitle(drag.FileName);

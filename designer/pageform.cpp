@@ -717,13 +717,13 @@ bool TPageForm::SavePage() {
     SetReadOnly(!path.empty() && QFileInfo::exists(native) && IsReadOnlyFile(path, true));
     if (readOnly_) {
       const bool result = !NeedsSave();
-      QXMessageDlg("Information", Format(kReadOnlyPageMessage, NativeForUser(path)), TMsgDlgType::mtInformation,
+      QXMessageDlg("Information", Format(kReadOnlyPageMessage, ToDisplayPath(path)), TMsgDlgType::mtInformation,
                    mbOKOnly);
       return result;
     }
     if (path.empty()) throw EqxSafeException(Format(kCannotSaveMessage, std::string()));
     PathCreateFolderTree(ExtractFilePath(path));
-    if (!CanWriteFile(path)) throw EqxSafeException(Format(kCannotSaveMessage, NativeForUser(path)));
+    if (!CanWriteFile(path)) throw EqxSafeException(Format(kCannotSaveMessage, ToDisplayPath(path)));
     TProperty* conf = model_->SubProperties().Find("confpage");
     model_->SetConfigPage(conf && SameText(Trim(conf->GetValue()), "true"));
     const bool ajax = !EndsWithText(model_->GetFileName(), ".qxst") && ContainsAjaxSourceArea(model_);
@@ -763,8 +763,7 @@ bool TPageForm::QueryClosePage() {
     } else {
       TMsgDlgButtons buttons = mbYesNoCancel;
       if (Host().IsClosingAll() && PageWindows().size() > 1) buttons |= MsgButton(mbNoToAll);
-      std::string shown = GetPageFileName();
-      if (!shown.empty() && shown[0] == ':') shown.erase(0, 1);
+      const std::string shown = ToDisplayPath(GetPageFileName());
       const int r = QXMessageDlg("Confirmation", Format(kModifiedMessage, shown), TMsgDlgType::mtConfirmation, buttons);
       switch (r) {
         case mrYes:
@@ -923,7 +922,7 @@ std::string TPageForm::GetPageTitle() const {
 }
 
 void TPageForm::UpdateCaption(const std::string& text) {
-  std::string caption = text;
+  std::string caption = ToDisplayPath(text);
   if (locked_)
     caption += " - [Locked]";
   else if (readOnly_)
@@ -1311,6 +1310,20 @@ void TPageForm::SizeSelectionByKey(int key, bool alt) {
 }
 
 bool TPageForm::eventFilter(QObject* watched, QEvent* e) {
+  // The event's kind first: the application's filter also sees the objects of
+  // the browser engine, which are not to be touched for events of no interest.
+  switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate: break;
+    default: return false;
+  }
   if (destroying_ || !watched->isWidgetType()) return false;
   try {
     return ApplicationEvent(watched, e);
@@ -1585,7 +1598,7 @@ bool TPageForm::ShowElementHelp() {
   lastHelpTopic_ = topic;
   if (file != helpFile && !IsAllowedHelpDocument(file)) {
     LogToHandler(GetEventHandler(),
-                 "Element help: \"" + NativeForUser(file) +
+                 "Element help: \"" + ToDisplayPath(file) +
                      "\" is not a help document of the studio, the library or the project",
                  2);
     file = helpFile;
@@ -1745,7 +1758,7 @@ void TPageForm::CheckPageFile() {
     snapshot_ = now;
     checking_ = true;
     try {
-      QXMessageDlg("Information", Format(kOutsideChangeMessage, NativeForUser(GetPageFilePath())),
+      QXMessageDlg("Information", Format(kOutsideChangeMessage, ToDisplayPath(GetPageFilePath())),
                    TMsgDlgType::mtInformation, mbOKOnly);
     } catch (...) {
       checking_ = false;

@@ -10,6 +10,7 @@
 #include "elements/formstyle.h"
 #include "elements/placeholderbitmaps.h"
 #include "foundation/exceptions.h"
+#include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
 
 namespace qx {
@@ -214,7 +215,8 @@ void TEAction::SetSource(const QString& fileName) {
     }
     // The former picture comes back; the new name is not kept.
     if (source_.isEmpty() || !PictureFileExists(source_)) return;
-    if (!LoadPictureFile(source_, image)) throw EFileOpenError("Cannot open file \"" + FromQString(source_) + "\".");
+    if (!LoadPictureFile(source_, image))
+      throw EFileOpenError("Cannot open file \"" + ToDisplayPath(FromQString(source_)) + "\".");
     SetPicture(image);
     return;
   }

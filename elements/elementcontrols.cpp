@@ -14,9 +14,13 @@
 
 #include "elements/customcontrol.h"
 #include "elements/custominput.h"
+#include "elements/custompanel.h"
 #include "elements/designholder.h"
 #include "elements/elementfamily.h"
 #include "elements/formstyle.h"
+#include "elements/imagesim.h"
+#include "elements/optionlist.h"
+#include "elements/richtext.h"
 #include "foundation/colorutils.h"
 #include "foundation/gui/winutils.h"
 #include "foundation/qtstring.h"
@@ -52,7 +56,7 @@ int FindProperty(const QObject* object, const std::string& name) {
 
 bool IsTextEditControl(const QObject* control) {
   return qobject_cast<const TECustomInput*>(control) || qobject_cast<const TECustomMultiInput*>(control) ||
-         (control && control->inherits("qx::TECustomRichViewEdit"));
+         qobject_cast<const TECustomRichViewEdit*>(control);
 }
 
 enum class SetResult { NotSet, Set, Invalid };
@@ -225,17 +229,18 @@ void GroupSet(QObject* control, QObject* attrs, const std::string& group, const 
       }
     }
   } else if (group == "options") {
-    QObject* options = attrs ? GetClassPropertyObject(attrs, "options") : nullptr;
+    auto* options = qobject_cast<TESelectOptions*>(attrs ? GetClassPropertyObject(attrs, "options") : nullptr);
     if (!options) return;
     std::vector<std::string> values, captions;
     TBooleanList selected;
     ParseOptionsValue(value, values, captions, selected);
-    QMetaObject::invokeMethod(options, "Clear");
+    // One change for the whole list: the simulator re-checks its index and repaints once.
+    options->BeginUpdate();
+    options->Clear();
     for (size_t i = 0; i < values.size(); ++i)
-      QMetaObject::invokeMethod(
-          options, "AddOption", Q_ARG(QString, ToQString(i < captions.size() ? captions[i] : "")),
-          Q_ARG(QString, ToQString(values[i])),
-          Q_ARG(bool, static_cast<int>(i) < selected.Count() && selected.GetItem(static_cast<int>(i))));
+      options->Add(ToQString(i < captions.size() ? captions[i] : ""), ToQString(values[i]),
+                   static_cast<int>(i) < selected.Count() && selected.GetItem(static_cast<int>(i)));
+    options->EndUpdate();
   }
 }
 }  // namespace
@@ -364,7 +369,7 @@ bool CanInsertIntoContainer(const QObject* control, const std::string&) {
   if (!control) return false;
   TBaseElement* element = nullptr;
   if (auto* c = qobject_cast<const TECustomControl*>(control)) {
-    if (Busy(c) || !control->inherits("qx::TECustomPanel")) return false;
+    if (Busy(c) || !qobject_cast<const TECustomPanel*>(control)) return false;
     element = c->Element();
   } else if (auto* h = qobject_cast<const TCustomDesignHolder*>(control)) {
     if (h->IsLoading() || h->IsUpdating() || h->IsDestroying()) return false;
@@ -382,15 +387,16 @@ void ResetElementControl(QObject* control) {
 void UpdateElementReadOnly(QObject* control) {
   auto* f = AsElementFamily(control);
   if (!f || !f->Element()) return;
-  const bool rich = control->inherits("qx::TECustomRichViewEdit");
+  auto* richEdit = qobject_cast<TECustomRichViewEdit*>(control);
+  const bool rich = richEdit != nullptr;
   TProperty* p = f->Element()->SubProperties().Find(rich ? "xmlvalue" : "value");
   const bool ro = !p || p->IsReadOnly() || (!rich && p->IsHidden());
   if (auto* e = qobject_cast<QLineEdit*>(control))
     e->setReadOnly(ro);
   else if (auto* m = qobject_cast<QPlainTextEdit*>(control))
     m->setReadOnly(ro);
-  else if (rich)
-    control->setProperty("readOnly", ro);
+  else if (richEdit)
+    richEdit->setReadOnly(ro);
 }
 
 void RelayoutParentElement(QWidget* control) {
@@ -603,15 +609,12 @@ void SetControlBoundsText(QWidget* control, const std::string& boundsWord, const
   const QRect nb(l, t, w, h);
   if (nb == b) return;
   // An image keeps its aspect ratio only when the user sizes it.
-  QObject* attrs = GetClassPropertyObject(control, "htmlattributes");
-  const bool image = control->inherits("qx::TEImageSim") && attrs && HasPublishedProperty(attrs, "keepratio");
-  QVariant keep;
-  if (image) {
-    keep = GetPropertyVariant(attrs, "keepratio");
-    SetPropertyVariant(attrs, "keepratio", false);
-  }
+  auto* image = qobject_cast<TEImageSim*>(control);
+  TImageHTMLAttributes* attrs = image ? image->HTMLAttributes() : nullptr;
+  const bool keep = attrs && attrs->KeepRatio();
+  if (attrs) attrs->SetKeepRatio(false);
   SetControlBounds(control, nb);
-  if (image) SetPropertyVariant(attrs, "keepratio", keep);
+  if (attrs) attrs->SetKeepRatio(keep);
 }
 
 std::string GetPropertyPath(const TProperty* property) {
@@ -736,7 +739,7 @@ void ScrollElementIntoView(QScrollArea* scrollBox, QWidget* control, int margin)
   const QRect inner = r.adjusted(m, m, -m, -m);
   if (!inner.isEmpty()) r = inner;
   QRect c(control->mapTo(client, QPoint(0, 0)), control->size());
-  if (auto* rich = qobject_cast<QTextEdit*>(control); rich && control->inherits("qx::TECustomRichViewEdit")) {
+  if (auto* rich = qobject_cast<TECustomRichViewEdit*>(control)) {
     QRect caret = rich->cursorRect();
     if (caret.top() > rich->viewport()->height()) {
       rich->ensureCursorVisible();

@@ -28,6 +28,33 @@ const TAXDomDocument* AsDocument(const TAXDomItem* item) {
   return dynamic_cast<const TAXDomDocument*>(item);
 }
 
+// Below this many items a look through them is as quick as an index.
+constexpr std::size_t kIndexedFrom = 16;
+
+// The first of Items with that name: by a look through a short list, else by
+// the index, made from the list when it is first needed.
+template <class T, class Items>
+T* FindByName(const Items& items, std::unique_ptr<TAXDomNameIndex<T>>& index, std::u16string_view name) {
+  if (!index && items.size() < kIndexedFrom) {
+    for (const auto& item : items)
+      if (item->Name() == name) return item.get();
+    return nullptr;
+  }
+  if (!index) {
+    index = std::make_unique<TAXDomNameIndex<T>>();
+    index->reserve(items.size());
+    for (const auto& item : items) index->emplace(item->Name(), item.get());
+  }
+  const auto it = index->find(name);
+  return it == index->end() ? nullptr : it->second;
+}
+
+// Notes an item that has just been added to the items of an index.
+template <class T>
+void Indexed(std::unique_ptr<TAXDomNameIndex<T>>& index, T* item) {
+  if (index) index->emplace(item->Name(), item);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -38,6 +65,7 @@ TAXDomItem::~TAXDomItem() = default;
 void TAXDomItem::SetName(std::u16string_view name) {
   CheckName(name);
   name_.assign(name);
+  if (kind_ == sxAttribute && parent_) parent_->AttributeRenamed();
 }
 
 void TAXDomItem::ValidateName(std::u16string_view name, bool allowEmpty) const {
@@ -204,6 +232,7 @@ TAXDomAttribute* TAXDomElement::AddAttribute(std::u16string_view name, std::u16s
   attribute->SetDelimiter(delimiter);
   attribute->SetValue(value);
   attributes_.push_back(std::move(attribute));
+  Indexed(attributeIndex_, attributes_.back().get());
   return attributes_.back().get();
 }
 
@@ -214,6 +243,7 @@ bool TAXDomElement::AddAttributeNode(std::unique_ptr<TAXDomAttribute>&& attribut
 bool TAXDomElement::DeleteAttribute(int index) {
   if (index < 0 || index >= AttributeCount()) return false;
   attributes_.erase(attributes_.begin() + index);
+  attributeIndex_.reset();
   return true;
 }
 
@@ -222,6 +252,7 @@ std::unique_ptr<TAXDomAttribute> TAXDomElement::ExtractAttribute(TAXDomAttribute
   if (i < 0) return nullptr;
   std::unique_ptr<TAXDomAttribute> out = std::move(attributes_[i]);
   attributes_.erase(attributes_.begin() + i);
+  attributeIndex_.reset();
   out->parent_ = nullptr;
   return out;
 }
@@ -234,11 +265,13 @@ bool TAXDomElement::InsertAttribute(std::unique_ptr<TAXDomAttribute>&& attribute
   if (!attribute || index < 0 || index > AttributeCount()) return false;
   CheckNewAttribute(*attribute);
   attribute->parent_ = this;
-  attributes_.insert(attributes_.begin() + index, std::move(attribute));
+  TAXDomAttribute* added = attributes_.insert(attributes_.begin() + index, std::move(attribute))->get();
+  Indexed(attributeIndex_, added);
   return true;
 }
 
 void TAXDomElement::ClearAttributes() {
+  attributeIndex_.reset();
   attributes_.clear();
 }
 
@@ -250,9 +283,7 @@ int TAXDomElement::IndexOfAttribute(const TAXDomAttribute* attribute) const {
 }
 
 TAXDomAttribute* TAXDomElement::FindAttribute(std::u16string_view name) const {
-  for (const auto& a : attributes_)
-    if (a->Name() == name) return a.get();
-  return nullptr;
+  return FindByName(attributes_, attributeIndex_, name);
 }
 
 TAXDomAttribute* TAXDomElement::GetAttribute(int index) const {
@@ -467,10 +498,14 @@ void TAXDomDTD::SetSystemID(std::u16string_view id) {
 }
 
 template <class T>
-T* TAXDomDTD::FindDeclaration(std::u16string_view name) const {
-  for (const auto& d : declarations_)
-    if (auto* t = dynamic_cast<T*>(d.get()); t && t->Name() == name) return t;
-  return nullptr;
+T* TAXDomDTD::FindDeclaration(std::unique_ptr<TAXDomNameIndex<T>>& index, std::u16string_view name) const {
+  if (!index) {
+    index = std::make_unique<TAXDomNameIndex<T>>();
+    for (const auto& d : declarations_)
+      if (auto* t = dynamic_cast<T*>(d.get())) index->emplace(t->Name(), t);
+  }
+  const auto it = index->find(name);
+  return it == index->end() ? nullptr : it->second;
 }
 
 template <class T>
@@ -502,11 +537,16 @@ TAXDomDTDElement* TAXDomDTD::FindElement(std::u16string_view name) const {
 }
 
 TAXDomDTDEntity* TAXDomDTD::FindEntity(std::u16string_view name) const {
-  return FindDeclaration<TAXDomDTDEntity>(name);
+  return FindDeclaration(entities_, name);
 }
 
 TAXDomDTDNotation* TAXDomDTD::FindNotation(std::u16string_view name) const {
-  return FindDeclaration<TAXDomDTDNotation>(name);
+  return FindDeclaration(notations_, name);
+}
+
+void TAXDomDTD::AttributeRenamed() {
+  entities_.reset();
+  notations_.reset();
 }
 
 TAXDomDTDEntity* TAXDomDTD::AddEntity(std::u16string_view name, std::u16string_view value, bool& created,
@@ -516,10 +556,13 @@ TAXDomDTDEntity* TAXDomDTD::AddEntity(std::u16string_view name, std::u16string_v
   if (!entity) {
     auto fresh = std::make_unique<TAXDomDTDEntity>();
     fresh->parent_ = this;
-    fresh->SetName(name);
+    // Named without telling the declarations, which do not hold it yet.
+    fresh->CheckName(name);
+    fresh->StoreName(name);
     fresh->SetDelimiter(delimiter);
     fresh->SetValue(value);
     entity = Adopt(std::move(fresh));
+    Indexed(entities_, entity);
     created = true;
     return entity;
   }
@@ -541,8 +584,10 @@ TAXDomDTDNotation* TAXDomDTD::AddNotation(std::u16string_view name, std::u16stri
   if (!notation) {
     auto fresh = std::make_unique<TAXDomDTDNotation>();
     fresh->parent_ = this;
-    fresh->SetName(name);
+    fresh->CheckName(name);
+    fresh->StoreName(name);
     notation = Adopt(std::move(fresh));
+    Indexed(notations_, notation);
     created = true;
   }
   notation->PublicID = CleanId(publicId);
@@ -565,10 +610,14 @@ bool TAXDomDTD::DeleteDeclaration(int index) {
   if (index < 0 || index >= DeclarationCount()) return false;
   if (auto* e = dynamic_cast<TAXDomDTDElement*>(declarations_[index].get())) elements_.erase(e->Name());
   declarations_.erase(declarations_.begin() + index);
+  entities_.reset();
+  notations_.reset();
   return true;
 }
 
 void TAXDomDTD::Clear() {
+  entities_.reset();
+  notations_.reset();
   declarations_.clear();
   elements_.clear();
   StoreName(u"");
@@ -703,9 +752,12 @@ TAXDomDTDAttribute* TAXDomDTDElement::AddAttribute(std::u16string_view name, std
   if (!attribute) {
     auto fresh = std::make_unique<TAXDomDTDAttribute>();
     fresh->parent_ = this;
-    fresh->SetName(name);
+    // Named without telling this element, which does not hold it yet.
+    fresh->CheckName(name);
+    fresh->StoreName(name);
     attributes_.push_back(std::move(fresh));
     attribute = attributes_.back().get();
+    Indexed(attributeIndex_, attribute);
   }
   attribute->EnumValues.assign(enumValues);
   attribute->AttributeDefault = defaultKind;
@@ -720,9 +772,7 @@ TAXDomDTDAttribute* TAXDomDTDElement::Attribute(int index) const {
 }
 
 TAXDomDTDAttribute* TAXDomDTDElement::FindAttribute(std::u16string_view name) const {
-  for (const auto& a : attributes_)
-    if (a->Name() == name) return a.get();
-  return nullptr;
+  return FindByName(attributes_, attributeIndex_, name);
 }
 
 // ---------------------------------------------------------------------------
@@ -816,7 +866,9 @@ void TAXDomDocument::SaveToFile(const std::string& fileName) {
   const bool ok = file.open(QIODevice::WriteOnly) &&
                   file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
                   file.commit();
-  if (!ok) throw EFileCreateError(Format("Cannot create file \"%s\". %s", name, FromQString(file.errorString())));
+  if (!ok)
+    throw EFileCreateError(
+        Format("Cannot create file \"%s\". %s", ToDisplayPath(name), FromQString(file.errorString())));
 }
 
 bool TAXDomDocument::Validate() {

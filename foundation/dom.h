@@ -19,6 +19,10 @@ class TAXDomDocument;
 class TAXDomElement;
 class TAXDomTreeNode;
 
+// Items by name, the first of each name; the names are those of the items.
+template <class T>
+using TAXDomNameIndex = std::unordered_map<std::u16string_view, T*>;
+
 class TAXDomItem {
 public:
   virtual ~TAXDomItem();
@@ -67,6 +71,8 @@ protected:
   // text and the offending text, else with the error position.
   [[noreturn]] void RaiseError(int code, std::u16string_view offending = {}, char16_t ch = 0) const;
   void StoreName(std::u16string_view name) { name_.assign(name); }
+  // Told when an attribute of this node (or a declaration kept as one) takes another name.
+  virtual void AttributeRenamed() {}
 
 private:
   friend class TAXDomElement;
@@ -247,11 +253,15 @@ protected:
   TAXDomTreeNode* Append(std::unique_ptr<TAXDomTreeNode> node);
   void DeleteChildrenOfKind(TAXSxTokenKind kind);
   void CheckNewAttribute(const TAXDomAttribute& attribute) const;
+  void AttributeRenamed() override { attributeIndex_.reset(); }
 
 private:
   friend class TAXDomTreeNode;
   std::vector<std::unique_ptr<TAXDomAttribute>> attributes_;
   std::vector<std::unique_ptr<TAXDomTreeNode>> children_;
+  // The attributes by name, made for an element with many of them when one is
+  // first looked for, so that adding each costs no look through all the others.
+  mutable std::unique_ptr<TAXDomNameIndex<TAXDomAttribute>> attributeIndex_;
 };
 
 class TAXDomDTDAttribute;
@@ -300,14 +310,19 @@ public:
 
 private:
   template <class T>
-  T* FindDeclaration(std::u16string_view name) const;
+  T* FindDeclaration(std::unique_ptr<TAXDomNameIndex<T>>& index, std::u16string_view name) const;
   template <class T>
   T* Adopt(std::unique_ptr<T> item);
+
+  void AttributeRenamed() override;
 
   std::u16string publicId_;
   std::u16string systemId_;
   std::vector<std::unique_ptr<TAXDomItem>> declarations_;
   std::unordered_map<std::u16string, TAXDomDTDElement*> elements_;
+  // Made when one is first looked for, like the attribute index of an element.
+  mutable std::unique_ptr<TAXDomNameIndex<TAXDomDTDEntity>> entities_;
+  mutable std::unique_ptr<TAXDomNameIndex<TAXDomDTDNotation>> notations_;
 };
 
 class TAXDomDTDAttribute : public TAXDomAttribute {
@@ -359,7 +374,9 @@ public:
   bool Placeholder = false;
 
 private:
+  void AttributeRenamed() override { attributeIndex_.reset(); }
   std::vector<std::unique_ptr<TAXDomDTDAttribute>> attributes_;
+  mutable std::unique_ptr<TAXDomNameIndex<TAXDomDTDAttribute>> attributeIndex_;
 };
 
 class TAXDomDocument : public TAXDomElement {

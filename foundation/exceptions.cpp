@@ -1,6 +1,7 @@
 #include "foundation/exceptions.h"
 
 #include "foundation/eventlog.h"
+#include "foundation/nativepath.h"
 
 namespace qx {
 
@@ -23,7 +24,7 @@ std::string cutEnds(const std::string& s) {
 
 EOMXSLError::EOMXSLError(const std::string& source, const std::string& processorMessage, int errorCode,
                          const std::string& propertyName, const std::string& elementName)
-    : EqxSafeException(Format("An error occurred while processing \"%s\" for preview.", source)),
+    : EqxSafeException(Format("An error occurred while processing \"%s\" for preview.", ToDisplayPath(source))),
       ElementName(elementName),
       PropertyName(propertyName),
       ErrorCode(errorCode) {

@@ -76,7 +76,7 @@ struct IniText {
     QSaveFile f(ToQString(ToNativePath(fileName)));
     bool ok = f.open(QIODevice::WriteOnly) &&
               f.write(out.data(), static_cast<qint64>(out.size())) == static_cast<qint64>(out.size()) && f.commit();
-    if (!ok) throw EqxSafeException(Format("Unable to write to \"%s\"", fileName));
+    if (!ok) throw EqxSafeException(Format("Unable to write to \"%s\"", ToDisplayPath(fileName)));
   }
 
   // A header line gives its section name.

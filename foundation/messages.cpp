@@ -1,6 +1,7 @@
 #include "foundation/messages.h"
 
 #include "foundation/format.h"
+#include "foundation/nativepath.h"
 #include "foundation/uiservices.h"
 
 namespace qx {
@@ -14,7 +15,8 @@ void ShowHtmlHelpNotInstalled() {
 }
 
 void ShowHelpFileNotFound(const std::string& fileName) {
-  QXMessageDlg("Information", Format("Help file \"%s\" not found.", fileName), TMsgDlgType::mtInformation, mbOKOnly);
+  QXMessageDlg("Information", Format("Help file \"%s\" not found.", ToDisplayPath(fileName)),
+               TMsgDlgType::mtInformation, mbOKOnly);
 }
 
 bool AskUseExistingPage(const std::string& name) {
@@ -25,7 +27,7 @@ bool AskUseExistingPage(const std::string& name) {
 }
 
 bool AskReplaceFile(const std::string& name) {
-  return QXMessageDlg("Confirm", "\"" + name + "\" already exists.\nDo you want to replace it?",
+  return QXMessageDlg("Confirm", "\"" + ToDisplayPath(name) + "\" already exists.\nDo you want to replace it?",
                       TMsgDlgType::mtConfirmation, mbYesNo) == mrYes;
 }
 

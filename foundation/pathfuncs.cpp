@@ -464,7 +464,7 @@ std::string ResolveAgainstReferrer(const std::string& referrer, const std::strin
   if (p.empty() || p[0] == '/' || p[0] == ':' || p[0] == '\\' || PathHasDrive(p)) return p;
   if (!referrer.empty() && (referrer[0] == '/' || referrer[0] == ':' || referrer[0] == '\\'))
     return NormalizePath(ReferrerFolder(referrer) + p);
-  RaiseOMErrorFmt<EOMUserError>("File name \"%s\" is not relative.", referrer);
+  RaiseOMErrorFmt<EOMUserError>("File name \"%s\" is not relative.", ToDisplayPath(referrer));
 }
 
 std::string ToNotationPath(const std::string& path, bool strict) {
@@ -475,11 +475,12 @@ std::string ToNotationPath(const std::string& path, bool strict) {
     std::string lib = po.GetLibraryDir();
     if (!lib.empty() && StartsWithIgnoreCase(path, lib)) return path.substr(lib.size() - 1);
     if (strict)
-      RaiseOMErrorFmt<EOMUserError>("File name \"%s\" invalid. It is outside of the project or library paths", path);
+      RaiseOMErrorFmt<EOMUserError>("File name \"%s\" invalid. It is outside of the project or library paths",
+                                    ToDisplayPath(path));
     return path;
   }
   if (strict && (path.empty() || (path[0] != ':' && path[0] != '\\')))
-    RaiseOMErrorFmt<EOMUserError>("File name \"%s\" is not relative.", path);
+    RaiseOMErrorFmt<EOMUserError>("File name \"%s\" is not relative.", ToDisplayPath(path));
   return path;
 }
 

@@ -142,7 +142,7 @@ bool writeSkeleton(const std::string& fileName, const std::string& text) {
   try {
     SaveTextAsUtf8File(text, fileName, true);
   } catch (const std::exception&) {
-    throw EqxSafeException(Format("File \"%s\" can not be created.", fileName));
+    throw EqxSafeException(Format("File \"%s\" can not be created.", ToDisplayPath(fileName)));
   }
   return isFile(fileName);
 }
@@ -266,7 +266,8 @@ bool FolderExists(const std::string& path) {
 }
 
 bool CreateFolderTree(const std::string& path) {
-  if (path.empty()) throw EqxFatalException(Format("An error occurred while creating folder \"%s\".", path));
+  if (path.empty())
+    throw EqxFatalException(Format("An error occurred while creating folder \"%s\".", ToDisplayPath(path)));
   return PathCreateFolderTree(path);
 }
 
@@ -381,22 +382,22 @@ bool RenameFileOrFolder(const std::string& oldPath, const std::string& newPath) 
   const std::string parent = folderOf(newFolder);
   errno = 0;
   if (!parent.empty() && !PathCreateFolderTree(parent))
-    raiseRename(Format("An error occurred while renaming folder to \"%s\".", newFolder), errno);
+    raiseRename(Format("An error occurred while renaming folder to \"%s\".", ToDisplayPath(newFolder)), errno);
 
   int error = 0;
   if (hasFolder) {
     if (!renameEntry(oldFolder, newFolder, error))
-      raiseRename(Format("An error occurred while renaming folder to \"%s\".", newFolder), error);
+      raiseRename(Format("An error occurred while renaming folder to \"%s\".", ToDisplayPath(newFolder)), error);
     if (exists(oldPath) && !renameEntry(oldPath, newPath, error)) {
       int ignored = 0;
       renameEntry(newFolder, oldFolder, ignored);
-      raiseRename(Format("An error occurred while renaming file to \"%s\".", newPath), error);
+      raiseRename(Format("An error occurred while renaming file to \"%s\".", ToDisplayPath(newPath)), error);
     }
     return true;
   }
   if (!exists(oldPath)) return false;
   if (!renameEntry(oldPath, newPath, error))
-    raiseRename(Format("An error occurred while renaming file to \"%s\".", newPath), error);
+    raiseRename(Format("An error occurred while renaming file to \"%s\".", ToDisplayPath(newPath)), error);
   return true;
 }
 
@@ -507,7 +508,7 @@ bool CreatePageFileWithParent(const std::string& fileName, const std::string& ba
   try {
     withBase = withBase || ProjectOrLibraryFileExists(base);
   } catch (const std::exception&) {
-    throw EqxSafeException(Format("File \"%s\" can not be created.", fileName));
+    throw EqxSafeException(Format("File \"%s\" can not be created.", ToDisplayPath(fileName)));
   }
   std::vector<std::string> out{withBase ? "<page basedon=\"" + EscapeXmlText(basedOn) + "\">" : "<page>"};
   if (const auto lang = toInt(language); lang && *lang != -1)
@@ -524,7 +525,7 @@ bool CreatePageFileWithParent(const std::string& fileName, const std::string& ba
 bool CreateLanguagePageFile(const std::string& fileName, const std::string& language, const std::string& width,
                             const std::string& height, bool* written) {
   if (written) *written = false;
-  ensureFolderOf(fileName, Format("File \"%s\" can not be created.", fileName));
+  ensureFolderOf(fileName, Format("File \"%s\" can not be created.", ToDisplayPath(fileName)));
   if (isFile(fileName) && AskUseExistingPage(ExtractBaseName(fileName))) return true;
   std::vector<std::string> out{"<page basedon=\"^baselang\">"};
   const auto lang = toInt(language);
@@ -539,7 +540,8 @@ bool CreateLanguagePageFile(const std::string& fileName, const std::string& lang
 
 bool CreatePreviewXmlFile(const std::string& fileName) {
   if (isFile(fileName)) return true;
-  ensureFolderOf(fileName, Format("An error occurred while creating folder \"%s\".", folderOf(fileName)));
+  ensureFolderOf(fileName,
+                 Format("An error occurred while creating folder \"%s\".", ToDisplayPath(folderOf(fileName))));
   return writeSkeleton(fileName, "<?xml-stylesheet type=\"text/xsl\" href=\"" +
                                      EscapeXmlText(ExtractBaseName(fileName) + ".xsl") + "\"?>" + kCrLf + "<root>" +
                                      kCrLf + "</root>");

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "foundation/format.h"
+#include "foundation/saxrawindex.h"
 
 namespace qx {
 
@@ -143,6 +144,9 @@ bool EndsLine(std::string_view text, size_t index) {
 }
 
 }  // namespace
+
+TEXMLParser::TEXMLParser() = default;
+TEXMLParser::~TEXMLParser() = default;
 
 // Lines and columns for the characters [from, to), as the per-character
 // count would leave them.
@@ -362,6 +366,8 @@ QX_SAX_HOT bool TEXMLParser::Tokenize(std::string_view text) {
   stopped_ = false;
   text_ = text;
   pos_ = 0;
+  endTags_.reset();
+  markers_.reset();
   const size_t n = text_.size();
   while (pos_ < n && !stopped_) {
     if (sax_ && (cur_ == TEXMLToken::Text || cur_ == TEXMLToken::Attr) && buf_.empty() && saxMarkup()) continue;
@@ -552,16 +558,24 @@ bool TEXMLParser::tryCommentJump() {
   if (text_.substr(i, open.size()) != open) return false;
   const size_t contentStart = i + open.size();
   const std::string close = "<!--" + JumpCommentEnd + "-->";
-  const size_t end = text_.find(close, contentStart);
-  if (end == std::string_view::npos) return false;
+  size_t end = std::string_view::npos, after = n;
+  if (!markers_ || !markers_->Find(JumpCommentEnd, contentStart, end, after)) {
+    end = text_.find(close, contentStart);
+    if (end != std::string_view::npos) {
+      after = end + close.size();
+      while (after < n && isWhite(text_[after])) ++after;
+    }
+  }
+  if (end == std::string_view::npos || after >= n || text_[after] != '<') {
+    // The content is read as markup; the next search asks the index.
+    if (!markers_) markers_ = TSaxMarkerIndex::Build(text_, contentStart);
+    return false;
+  }
   size_t s = contentStart;
   while (s < end && (text_[s] == '\t' || text_[s] == ' ')) ++s;
   if (s + 2 <= end && text_.substr(s, 2) == "\r\n") s += 2;
   size_t e = end;
   while (e > s && isBlank(text_[e - 1])) --e;
-  size_t after = end + close.size();
-  while (after < n && isWhite(text_[after])) ++after;
-  if (after >= n || text_[after] != '<') return false;
   const std::string taken(text_.substr(s, e - s));
   advanceTo(after);
   buf_ = taken;
@@ -571,8 +585,14 @@ bool TEXMLParser::tryCommentJump() {
 
 void TEXMLParser::tryAccumulate() {
   const size_t start = pos_ + 1;
+  // A search that finds the end is paid for by the content it takes; one that
+  // does not has gone over the rest of the text, which the index spares the next.
+  if (endTags_ && !endTags_->MayStand(ElementName(), start)) return;
   const size_t end = text_.find("</" + ElementName(), start);
-  if (end == std::string_view::npos) return;
+  if (end == std::string_view::npos) {
+    if (!endTags_) endTags_ = TSaxEndTagIndex::Build(text_, start);
+    return;
+  }
   const std::string_view content = text_.substr(start, end - start);
   size_t b = 0, e = content.size();
   while (b < e && isWhite(content[b])) ++b;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,9 +62,16 @@ struct TEXMLState {
 };
 
 class TECustomSAXParser;
+class TSaxEndTagIndex;
+class TSaxMarkerIndex;
 
 class TEXMLParser {
 public:
+  TEXMLParser();
+  ~TEXMLParser();
+  TEXMLParser(const TEXMLParser&) = delete;
+  TEXMLParser& operator=(const TEXMLParser&) = delete;
+
   using TokenEvent = std::function<void(const TEXMLState& state)>;
   using ErrorEvent = std::function<void(int errorCode, const TEXMLState& state, bool& Continue)>;
 
@@ -151,6 +159,10 @@ private:
   unsigned pathVersion_ = 0;          // counts the changes of path_
   unsigned tokenPathVersion_ = ~0u;   // the version token_.Path holds
   TECustomSAXParser* sax_ = nullptr;  // takes the tokens in place of OnToken
+  // Made after the first search for raw content's end that found none, so
+  // that no later search goes over the rest of the text again (saxrawindex.h).
+  std::unique_ptr<TSaxEndTagIndex> endTags_;
+  std::unique_ptr<TSaxMarkerIndex> markers_;
   friend class TECustomSAXParser;
 };
 

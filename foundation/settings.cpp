@@ -61,8 +61,9 @@ std::string FindUserFolder(const char* productFolder) {
   static bool told = false;
   if (!told) {
     told = true;
-    ShowMessage(Format("The settings folder \"%s\" cannot be created. Settings will not be saved.", primary),
-                TMsgDlgType::mtWarning);
+    ShowMessage(
+        Format("The settings folder \"%s\" cannot be created. Settings will not be saved.", ToDisplayPath(primary)),
+        TMsgDlgType::mtWarning);
   }
   return primary;
 }

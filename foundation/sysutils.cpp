@@ -148,7 +148,7 @@ void ExtractResourceToFile(const std::string& resType, const std::string& resNam
 
   const QString nativeFolder = ToQString(ToNativePath(folder.empty() ? std::string(".") : folder));
   if (!QDir().mkpath(nativeFolder))
-    throw EqxFatalException(Format("An error occurred while creating folder \"%s\".", folder));
+    throw EqxFatalException(Format("An error occurred while creating folder \"%s\".", ToDisplayPath(folder)));
 
   QFile resource(ToQString(":/" + resType + "/" + resName));
   if (!resource.open(QIODevice::ReadOnly)) throw Exception(Format("Resource %s not found", resName));
@@ -157,13 +157,14 @@ void ExtractResourceToFile(const std::string& resType, const std::string& resNam
   const std::string target = folder + name;
   QSaveFile out(ToQString(ToNativePath(target)));
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-    throw EFileCreateError(Format("Cannot create file \"%s\". %s", target, FromQString(out.errorString())));
+    throw EFileCreateError(
+        Format("Cannot create file \"%s\". %s", ToDisplayPath(target), FromQString(out.errorString())));
 }
 
 std::int64_t FileSizeOf(const std::string& fileName) {
   QFile f(ToQString(ToNativePath(fileName)));
   if (!f.open(QIODevice::ReadOnly))
-    throw EFileOpenError(Format("Cannot open file \"%s\". %s", fileName, FromQString(f.errorString())));
+    throw EFileOpenError(Format("Cannot open file \"%s\". %s", ToDisplayPath(fileName), FromQString(f.errorString())));
   return f.size();
 }
 

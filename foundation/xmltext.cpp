@@ -222,14 +222,16 @@ void SaveTextAsUtf8File(std::string_view text, const std::string& fileName, bool
   const bool ok = f.open(QIODevice::WriteOnly) &&
                   f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
                   f.commit();
-  if (!ok) throw EFileCreateError(Format("Cannot create file \"%s\". %s", fileName, FromQString(f.errorString())));
+  if (!ok)
+    throw EFileCreateError(
+        Format("Cannot create file \"%s\". %s", ToDisplayPath(fileName), FromQString(f.errorString())));
 }
 
 void SaveGeneratedFile(std::string_view text, const std::string& fileName, bool withDeclaration) {
   static std::atomic<unsigned> counter{0};
   static const long pid = static_cast<long>(::getpid());
   const auto fail = [&fileName](const std::string& why) {
-    throw EFileCreateError(Format("Cannot create file \"%s\". %s", fileName, why));
+    throw EFileCreateError(Format("Cannot create file \"%s\". %s", ToDisplayPath(fileName), why));
   };
   // A build writes thousands of these: plain system calls, one look at the
   // old file, no flush.

@@ -52,11 +52,6 @@ bool StartsWithQuestion(const std::string& s) {
   return !s.empty() && s[0] == '?';
 }
 
-// A path in the form people read: drive paths natively, notations as they are.
-std::string Shown(const std::string& path) {
-  return PathHasDrive(path) ? ToDisplayPath(path) : path;
-}
-
 // The absolute form of a notation or drive path.
 std::string Absolute(const std::string& path) {
   return NormalizePath(PathHasDrive(path) ? path : ResolveNotationPath(path, true));
@@ -129,7 +124,7 @@ std::string GetHolderBase(TOMNode* node, bool& fromComponent) {
 }
 
 void ShowInvalidFileMessage(const std::string& path) {
-  ShowErrorBox(Format(kInvalidFile, Shown(path)));
+  ShowErrorBox(Format(kInvalidFile, ToDisplayPath(path)));
 }
 
 bool ChosenFileToValue(TOMNode* node, const std::string& chosen, std::string& value) {
@@ -265,7 +260,7 @@ std::string GetInspectorCaption(TOMNode* node, int kind) {
       file = PathStripBackslash(ExtractFilePath(file)) + ExtractFileExt(file);
   }
   if (file.empty()) return ": " + kindName;
-  return Shown(file) + " : " + kindName;
+  return ToDisplayPath(file) + " : " + kindName;
 }
 
 std::string GetPropertyPathCaption(TProperty* property) {
@@ -273,7 +268,7 @@ std::string GetPropertyPathCaption(TProperty* property) {
   for (TOMNode* n = property; n; n = n->GetOwner()) {
     if (auto* e = AsElement(n)) {
       if (e->IsPage()) {
-        text = Shown(e->GetFileName()) + " : " + text;
+        text = ToDisplayPath(e->GetFileName()) + " : " + text;
         break;
       }
       text = e->GetName() + "/" + text;

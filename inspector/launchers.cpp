@@ -3,10 +3,12 @@
 // answer back, inside one "set-value" undo group.
 #include "inspector/launchers.h"
 
+#include <QDialog>
 #include <exception>
 
 #include "compiler/xslprinter.h"
 #include "foundation/colorutils.h"
+#include "foundation/eventlog.h"
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
 #include "foundation/xmltext.h"
@@ -135,6 +137,31 @@ void TPropEdit::RunTextDialog(TInspectorRow* row, std::uint8_t code, const TText
 }
 
 // --- dispatch --------------------------------------------------------------------------
+
+QWidget* TPropEdit::HostForm() const {
+  if (!inspector_) return nullptr;
+  for (QWidget* w = inspector_->parentWidget(); w; w = w->parentWidget())
+    if (auto* form = qobject_cast<QDialog*>(w)) return form;
+  return inspector_->window();
+}
+
+void TPropEdit::EditProperty(TProperty* property) {
+  if (!node_ || !property || inDialog_ || !CanRefresh()) return;
+  QWidget* form = HostForm();
+  if (!form || !form->isVisible()) return;
+  try {
+    TInspectorRow* row = FindPropertyRow(property);
+    if (!row) return;
+    form->show();
+    if (row->Visible() && inspector_ && inspector_->FocusedRow() != row) inspector_->SetFocusedNode(row->Node());
+    // The row may have gone with the focus change (a re-inspection).
+    row = FindPropertyRow(property);
+    if (row) EditProperty(row);
+  } catch (const std::exception& e) {
+    // The rows stay as they are; the reason goes to the event log.
+    GetEventHandler()->AddEvent(std::string("Property editor: ") + e.what(), 1);
+  }
+}
 
 void TPropEdit::EditProperty(TInspectorRow* row) {
   TPropNode* node = GetRowNode(row);
@@ -455,7 +482,7 @@ void TPropEdit::EditLinkGroup(TInspectorRow* row) {
     if (!node || !node->Prop()) return;
     TProperty* prop = node->Prop();
     if (!OnEditLinkGroup(Sub(prop, "value"), Sub(prop, "target"), false, GetPropertyPathCaption(prop),
-                         Sub(prop, "class"), Sub(prop, "accesskey"), Sub(prop, "site")))
+                         Sub(prop, "class"), Sub(prop, "accesskey"), Sub(prop, "site"), prop))
       return;
     MarkEditor();
     RefreshChildRows(row);

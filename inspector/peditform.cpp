@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -126,7 +127,7 @@ std::string PlaceText(TBaseElement* page, TBaseElement* ownPage) {
   if (page == ownPage) return "This Page";
   if (IsTemplatePage(page, ownPage)) return "Site Template";
   const std::string file = page->GetFileName();
-  return PathHasDrive(file) ? ToDisplayPath(file) : file;
+  return ToDisplayPath(file);
 }
 
 }  // namespace
@@ -433,7 +434,7 @@ void TPEditForm::Reparent(QWidget* panel) {
   }
   if (old && old != panel && old->layout() && old->layout()->count() == 0) {
     old->hide();
-    if (QWidget* dock = old->parentWidget(); dock && dock->inherits("QDockWidget")) dock->hide();
+    if (QWidget* dock = old->parentWidget(); qobject_cast<QDockWidget*>(dock)) dock->hide();
   }
   if (wasVisible) show();
   reparenting_ = false;
@@ -609,7 +610,7 @@ void TPEditForm::closeEvent(QCloseEvent* event) {
     hide();
     if (QWidget* panel = parentWidget()) {
       panel->hide();
-      if (QWidget* dock = panel->parentWidget(); dock && dock->inherits("QDockWidget")) dock->hide();
+      if (QWidget* dock = panel->parentWidget(); qobject_cast<QDockWidget*>(dock)) dock->hide();
     }
     event->ignore();
     return;
@@ -940,7 +941,7 @@ void TPEditForm::OnPropertyFocused(TProperty* property) {
         text = "Site Template";
       else if (model && !model->IsDefinition() && !model->IsStandardDefinition()) {
         const std::string file = p->GetFilePath();
-        text = PathHasDrive(file) ? ToDisplayPath(file) : file;
+        text = ToDisplayPath(file);
       }
     }
   }

@@ -91,6 +91,7 @@ public:
 
   // --- state ---
   TPropEdit* Binding() const { return binding_.get(); }
+  const TPEditHost& Host() const { return host_; }
   TInspectorGrid* Inspector() const { return inspector_; }
   int DockSite() const { return dockSite_; }
   int DockedTo() const { return dockedTo_; }

@@ -319,7 +319,7 @@ void TPEditForm::FillHostSlots() {
   };
 
   b.OnEditLinkGroup = [this](TProperty* valueProp, TProperty* targetProp, bool, const std::string& caption,
-                             TProperty* classProp, TProperty* keyProp, TProperty* siteProp) {
+                             TProperty* classProp, TProperty* keyProp, TProperty* siteProp, TProperty* group) {
     if (!CheckSystemResources(10)) return false;
     TLinkValueDialog* editor = ValueDialog<K::VisualURLEditor>();
     if (!editor) return false;
@@ -334,12 +334,15 @@ void TPEditForm::FillHostSlots() {
     editor->SetCssClass(valueOf(classProp));
     editor->SetRestrictions(valueProp && !IsNodeFlagHidden(valueProp) ? valueProp : nullptr, targetProp, classProp,
                             keyProp, siteProp);
+    // What the editor shows for a field the group lacks ("Default" for no target).
+    const std::string value1 = editor->GetValue(), site1 = editor->GetSite(), target1 = editor->GetTarget(),
+                      class1 = editor->GetCssClass(), key1 = editor->GetAccessKey();
     if (!editor->Execute()) return false;
-    TPropRunner::SetValueUnlessReadOnly(valueProp, editor->GetValue());
-    TPropRunner::SetValueUnlessReadOnly(siteProp, editor->GetSite());
-    TPropRunner::SetValueUnlessReadOnly(targetProp, editor->GetTarget());
-    TPropRunner::SetValueUnlessReadOnly(classProp, editor->GetCssClass());
-    TPropRunner::SetValueUnlessReadOnly(keyProp, editor->GetAccessKey());
+    TPropRunner::WriteLinkField(group, valueProp, "value:href", editor->GetValue(), value1);
+    TPropRunner::WriteLinkField(group, siteProp, "site:sitelist", editor->GetSite(), site1);
+    TPropRunner::WriteLinkField(group, targetProp, "target:combo", editor->GetTarget(), target1);
+    TPropRunner::WriteLinkField(group, classProp, "class:string", editor->GetCssClass(), class1);
+    TPropRunner::WriteLinkField(group, keyProp, "accesskey:string", editor->GetAccessKey(), key1);
     return true;
   };
 

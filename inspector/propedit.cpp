@@ -538,7 +538,10 @@ void TPropEdit::SetupRow(TInspectorRow* row, TPropNode* node) {
   if (code == 45) row->OnEditButtonClick = [this](TInspectorRow* r) { FillSiteItems(r); };
   if (code == 46) row->OnEditButtonClick = [this](TInspectorRow* r) { FillServerItemTypeItems(r); };
   if (code == 3 || code == 5 || code == 13 || code == 14) row->OnChange = [this](TInspectorRow* r) { DoRowChange(r); };
-  if (GetRowFamily(row) == TRowFamily::Button) row->OnButtonClick = [this](TInspectorRow* r) { RowButtonClicked(r); };
+  // The colour list has a "..." beside its drop-down too: it opens the palette.
+  const TRowFamily family = GetRowFamily(row);
+  if (family == TRowFamily::Button || family == TRowFamily::Color)
+    row->OnButtonClick = [this](TInspectorRow* r) { RowButtonClicked(r); };
   row->SetText(ToQString(shown));
   row->SetReadOnly(readOnly);
 }

@@ -93,8 +93,9 @@ public:
   TTextDialogSlot OnEditParams;
   TTextDialogSlot OnEditEventQueue;
   TTextDialogSlot OnEditNote;
+  // Group: the link group itself, where the dialog makes a field it lacks.
   std::function<bool(TProperty* valueProp, TProperty* targetProp, bool readOnly, const std::string& caption,
-                     TProperty* classProp, TProperty* accessKeyProp, TProperty* siteProp)>
+                     TProperty* classProp, TProperty* accessKeyProp, TProperty* siteProp, TProperty* group)>
       OnEditLinkGroup;
   TTextDialogSlot OnEditSort;
   TTextDialogSlot OnEditDatasource;
@@ -146,6 +147,11 @@ public:
   void FocusPropertyRow(TProperty* property);
 
   // --- value-dialog launchers: each takes the row whose button was pressed ---
+  // Opens the value dialog of a property of the shown node as its row button
+  // would, after showing the window and focusing the row. Only while the
+  // binding may refresh, no dialog of it is open and its window shows;
+  // errors go to the event log.
+  void EditProperty(TProperty* property);
   // Runs the launcher of the row's type code (modulo 128); other codes do nothing.
   void EditProperty(TInspectorRow* row);
   void EditColor(TInspectorRow* row);
@@ -229,6 +235,9 @@ private:
   void FillPickItems(TInspectorRow* row, TPropNode* node, const TPropDesc& desc);
   std::string ShownText(TPropNode* node, const TPropDesc& desc, const std::string& text);
   void RemoveRowOf(TInspectorRow*& row);
+  // The dialog that holds the grid (the Property Editor, the project
+  // properties), else the grid's window.
+  QWidget* HostForm() const;
   // The frame every launcher runs in: the undo group, the guards and the
   // update bracket, closed again however Body ends.
   void Launch(TInspectorRow* row, std::uint8_t code, const std::function<void(TPropNode* node)>& body);

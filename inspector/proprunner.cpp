@@ -264,6 +264,22 @@ void TPropRunner::SetValueUnlessReadOnly(TProperty* property, const std::string&
   if (property && !IsNodeFlagReadOnly(property)) property->SetValue(text);
 }
 
+void TPropRunner::WriteLinkField(TProperty* group, TProperty* field, const std::string& step, const std::string& text,
+                                 const std::string& shown) {
+  if (field) {
+    SetValueUnlessReadOnly(field, text);
+    return;
+  }
+  if (!group || text == shown || IsNodeFlagReadOnly(group)) return;
+  // A selection's merged group holds what its members share: each member gets the field.
+  if (auto* multi = dynamic_cast<TMultiProperty*>(group)) {
+    for (int i = 0; i < multi->GetMemberCount(); ++i)
+      if (TProperty* member = multi->GetMember(i)) member->SetSubValueByPath(step, text);
+    return;
+  }
+  group->SetSubValueByPath(step, text);
+}
+
 TBaseElement* TPropRunner::SingleElement() const {
   if (auto* multi = dynamic_cast<TMultiElement*>(element_))
     return multi->GetElementCount() == 1 ? multi->GetElement(0) : nullptr;
@@ -622,16 +638,24 @@ bool TPropRunner::EditLinkGroup() {
   editor->SetAccessKey(key0);
   editor->SetCssClass(class0);
   editor->SetRestrictions(valueProp, targetProp, classProp, keyProp, siteProp);
+  // What the editor shows for a field the group lacks ("Default" for no target).
+  const std::string value1 = editor->GetValue(), site1 = editor->GetSite(), target1 = editor->GetTarget(),
+                    class1 = editor->GetCssClass(), key1 = editor->GetAccessKey();
   if (!editor->Execute()) return false;
   const std::string value = editor->GetValue(), site = editor->GetSite(), target = editor->GetTarget(),
                     cls = editor->GetCssClass(), key = editor->GetAccessKey();
-  const bool changed = value != value0 || site != site0 || target != target0 || cls != class0 || key != key0;
+  auto differs = [](TProperty* field, const std::string& now, const std::string& stored, const std::string& shown) {
+    return now != (field ? stored : shown);
+  };
+  const bool changed = differs(valueProp, value, value0, value1) || differs(siteProp, site, site0, site1) ||
+                       differs(targetProp, target, target0, target1) || differs(classProp, cls, class0, class1) ||
+                       differs(keyProp, key, key0, key1);
   if (!changed) return false;
-  SetValueUnlessReadOnly(valueProp, value);
-  SetValueUnlessReadOnly(siteProp, site);
-  SetValueUnlessReadOnly(targetProp, target);
-  SetValueUnlessReadOnly(classProp, cls);
-  SetValueUnlessReadOnly(keyProp, key);
+  WriteLinkField(property_, valueProp, "value:href", value, value1);
+  WriteLinkField(property_, siteProp, "site:sitelist", site, site1);
+  WriteLinkField(property_, targetProp, "target:combo", target, target1);
+  WriteLinkField(property_, classProp, "class:string", cls, class1);
+  WriteLinkField(property_, keyProp, "accesskey:string", key, key1);
   return true;
 }
 

@@ -58,6 +58,13 @@ public:
   static std::string TextDecorationName(int code);
   // Writes unless the property's rule flags make it read-only.
   static void SetValueUnlessReadOnly(TProperty* property, const std::string& text);
+  // One field of a link group after the link editor: a field the group holds
+  // is written as SetValueUnlessReadOnly does; one it lacks is made, as the
+  // element's definition describes it (Step names it and its type, as in
+  // "target:combo"), when the editor gives another text than it showed for
+  // it, so that what the user picks is never dropped.
+  static void WriteLinkField(TProperty* group, TProperty* field, const std::string& step, const std::string& text,
+                             const std::string& shown);
 
   // Binds the condition editor window to a condition panel and shows it; no type code leads here.
   bool EditConditions();

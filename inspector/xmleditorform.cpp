@@ -29,6 +29,7 @@
 #include "inspector/dialogs/paramseditors.h"
 #include "inspector/valuedialogs.h"
 #include "uikit/utf8check.h"
+#include "xmleditor/encodingdialogs.h"
 #include "xmleditor/textcommands.h"
 #include "xmleditor/textview.h"
 #include "xmleditor/xmlhighlighter.h"
@@ -387,12 +388,28 @@ bool TXmlEditorForm::SaveFile(const std::string& fileName) {
   return true;
 }
 
+bool ChooseXmlFile(bool exporting, QWidget* owner, std::string& fileName) {
+  // The open and save dialogs with the encoding list; the text keeps its own encoding either way.
+  std::unique_ptr<TAmbrelOpenDialog> dialog =
+      exporting ? std::make_unique<TAmbrelSaveDialog>() : std::make_unique<TAmbrelOpenDialog>();
+  dialog->Title = exporting ? "Export..." : "Import...";
+  dialog->Filter = TXmlEditorForm::kImportFilter;
+  dialog->DefaultExt = exporting ? "xml" : "";
+  dialog->Options = exporting ? ofOverwritePrompt | ofPathMustExist : ofPathMustExist | ofFileMustExist;
+  dialog->LabelCaption = "&Encoding:";
+  for (const char* name : EncodingChoiceNames) dialog->ComboItems << QString::fromLatin1(name);
+  dialog->PanelVisible = true;
+  dialog->FileName = fileName;
+  if (!dialog->Execute(owner)) return false;
+  fileName = dialog->FileName;
+  return true;
+}
+
 void TXmlEditorForm::Import() {
   if (!actFileImport->isEnabled()) return;
   ClearMessage();
   std::string fileName;
-  const bool chosen = OnChooseImportFile ? OnChooseImportFile(fileName)
-                                         : OpenFileDialog(kImportFilter, "", "Import...", this, fileName);
+  const bool chosen = OnChooseImportFile ? OnChooseImportFile(fileName) : ChooseXmlFile(false, this, fileName);
   if (!chosen) return;
   try {
     LoadFile(fileName);
@@ -403,8 +420,7 @@ void TXmlEditorForm::Import() {
 
 void TXmlEditorForm::Export() {
   std::string fileName;
-  const bool chosen = OnChooseExportFile ? OnChooseExportFile(fileName)
-                                         : SaveFileDialog(kImportFilter, "", "Export...", this, fileName);
+  const bool chosen = OnChooseExportFile ? OnChooseExportFile(fileName) : ChooseXmlFile(true, this, fileName);
   if (!chosen) return;
   if (fileName.find('.', fileName.find_last_of("\\/") + 1) == std::string::npos) fileName += ".xml";
   try {

@@ -6,6 +6,7 @@
 
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
+#include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/strutils.h"
 #include "foundation/sysutils.h"
@@ -1035,7 +1036,7 @@ void TBaseElement::SaveToFile(const std::string& fileName, bool flag) {
   if (Trim(fileName).empty()) RaiseOMError<EOMInternalError>("File name is empty.");
   const std::string folder = ExtractFilePath(fileName);
   if (!folder.empty() && !PathFolderExists(folder))
-    RaiseOMError<EOMInternalError>("Directory: '" + folder + "' can not be found.");
+    RaiseOMError<EOMInternalError>("Directory: '" + ToDisplayPath(folder) + "' can not be found.");
   TEventLogScope scope(GetEventHandler()->ClearLock() == 0);
   {
     NodePtr<TAttribute> clone = Clone(true);
@@ -1044,9 +1045,9 @@ void TBaseElement::SaveToFile(const std::string& fileName, bool flag) {
     if (Services().SaveElement)
       Services().SaveElement(element, fileName, flag);
     else
-      GetEventHandler()->AddEvent(Format("Unable to save file \"%s\"", fileName), 3);
+      GetEventHandler()->AddEvent(Format("Unable to save file \"%s\"", ToDisplayPath(fileName)), 3);
   }
-  if (scope.HighestLevel() > 2) RaiseOMErrorFmt<EOMUserError>("Error saving element: \"%s\".", fileName);
+  if (scope.HighestLevel() > 2) RaiseOMErrorFmt<EOMUserError>("Error saving element: \"%s\".", ToDisplayPath(fileName));
   SetModified(false);
 }
 

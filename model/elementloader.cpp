@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_set>
 #include <utility>
 
 #include "foundation/eventlog.h"
@@ -182,11 +183,20 @@ std::unique_ptr<TRC> CheckTagAttributes(const TAttrPairs& attrs, std::initialize
                                         TOMDef* def) {
   std::vector<std::string_view> names;
   names.reserve(attrs.size());
+  // A tag has a handful of attributes; past that the names seen are looked up
+  // in a set, so that a tag with very many costs no more per name.
+  constexpr size_t kScanned = 16;
+  std::unordered_set<std::string_view> seen;
   bool blank = false;
   for (const auto& a : attrs) {
     if (std::find(skip.begin(), skip.end(), a.first) != skip.end()) continue;
     if (IsBlank(a.first)) blank = true;
-    if (std::find(names.begin(), names.end(), a.first) == names.end()) names.push_back(a.first);
+    if (names.size() < kScanned) {
+      if (std::find(names.begin(), names.end(), a.first) == names.end()) names.push_back(a.first);
+      continue;
+    }
+    if (seen.empty()) seen.insert(names.begin(), names.end());
+    if (seen.insert(a.first).second) names.push_back(a.first);
   }
   if (!blank) return TObjectModel::CheckAttributeNames(names, def);
   NodePtr<TProperty> scratch = MakeNode<TProperty>();
@@ -206,6 +216,13 @@ TProperty* FindInBaseChain(const TBaseElement* element, const std::string& path)
   for (TBaseElement* b = element ? element->GetBase() : nullptr; b; b = b->GetBase())
     if (TProperty* p = b->FindByPath(path)) return p;
   return nullptr;
+}
+
+// The child definition "x-x" of a property's definition when it is a template:
+// any sub-property may be defined below that property.
+TOMDef* WildcardOf(const TProperty* property) {
+  TOMDef* wildcard = property && property->GetDefinition() ? property->GetDefinition()->FindChild("x-x") : nullptr;
+  return IsTemplateDef(wildcard) ? wildcard : nullptr;
 }
 
 TBaseElement* FindLiveInBases(const TBaseElement* container, const std::string& name) {
@@ -465,14 +482,14 @@ bool TElementLoader::Prepare(const std::string& path) {
   }
   for (const TElementLoader* p = parent_; p; p = p->parent_) {
     if (SamePathText(p->fileName_, fileName_)) {
-      Log(Format("Recursive use of \"%s\".", fileName_), 3);
+      Log(Format("Recursive use of \"%s\".", ToDisplayPath(fileName_)), 3);
       return false;
     }
   }
   resolved_ = fromStream_ ? std::string() : AbsolutePath(fileName_);
   const TFileLook look = fromStream_ ? TFileLook() : LookAtFile(resolved_);
   if (!fromStream_ && !look.IsFile) {
-    Log(Format("Library element \"%s\" not found.", fileName_), 3);
+    Log(Format("Library element \"%s\" not found.", ToDisplayPath(fileName_)), 3);
     return false;
   }
   fileTime_ = look.Age;
@@ -505,7 +522,7 @@ void TElementLoader::SetUpParser() {
     ProcessingInstruction(target, data);
   };
   parser_->OnError = [this](const ESAXError& e) {
-    GetEventHandler()->AddEvent(e.Message() + " " + Format(kPosition, fileName_, e.Line), 4);
+    GetEventHandler()->AddEvent(e.Message() + " " + Format(kPosition, ToDisplayPath(fileName_), e.Line), 4);
     failed_ = true;
   };
 }
@@ -561,7 +578,7 @@ void TElementLoader::Finish() {
 // --- positions and stacks ----------------------------------------------------------------------
 
 std::string TElementLoader::Position() const {
-  if (parser_) return Format(kPosition, fileName_, parser_->Line());
+  if (parser_) return Format(kPosition, ToDisplayPath(fileName_), parser_->Line());
   return parent_ ? parent_->Position() : std::string();
 }
 
@@ -897,10 +914,16 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
   auto* current = NodeCast<TProperty>(Top());
   if (!current) return;
   const TFrame& parentFrame = frames_.back();
+  if (parentFrame.PropertyDepth >= kMaxPropertyDepth) {
+    Log(Format("Properties are nested deeper than %d levels.", kMaxPropertyDepth), 3);
+    return;
+  }
+  const int depth = parentFrame.PropertyDepth + 1;
   if (!list_.Tag.empty() && tag == list_.Tag) {
     TFrame& item = frames_.Push();
     item.Kind = TFrameKind::ListItem;
     item.Node = current;
+    item.PropertyDepth = depth;
     return;
   }
   const bool parentIsProperty = parentFrame.Kind == TFrameKind::Property;
@@ -922,6 +945,7 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
     TFrame& frame = frames_.Push();
     frame.Kind = TFrameKind::Elements;
     frame.Node = current;
+    frame.PropertyDepth = depth;
     elementExpected_ = true;
     return;
   }
@@ -950,6 +974,7 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
         TFrame& frame = frames_.Push();
         frame.Pending = moved;
         frame.Rule = rule;
+        frame.PropertyDepth = depth;
         return;
       }
       if (!nameAttr.empty()) {
@@ -985,22 +1010,21 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
 
   TOMDef* def = FindElementDefinition(defPath);
   TProperty* templ = nullptr;
+  // What this frame will know of the wildcards above it, when this tag already tells.
+  bool wildcardKnown = false;
+  TOMDef* wildcard = nullptr;
   if (def && IsTemplateDef(def)) templ = FindInBaseChain(element, namePath.empty() ? std::string(tagPath) : namePath);
   if (!def) {
     templ = FindInBaseChain(element, std::string(tagPath));
     if (templ) {
       def = templ->GetDefinition();
     } else {
-      // A user-defined property below a template that allows any sub-property.
-      for (std::string prefix = TextBeforeLast(tagPath, ".", ""); !prefix.empty();
-           prefix = TextBeforeLast(prefix, ".", "")) {
-        TProperty* q = FindInBaseChain(element, prefix);
-        TOMDef* wildcard = q && q->GetDefinition() ? q->GetDefinition()->FindChild("x-x") : nullptr;
-        if (IsTemplateDef(wildcard)) {
-          def = wildcard;
-          break;
-        }
-      }
+      // A user-defined property below a template that allows any sub-property:
+      // the nearest one along the tag path above. The frames above are those
+      // paths, so each is looked up once, not once per tag below it.
+      wildcardKnown = true;
+      if (parentIsProperty) wildcard = InheritedWildcard(frames_.size() - 1, element);
+      def = wildcard;
     }
     if (!def && !templ) {
       // Kept in memory, hidden, and never written back.
@@ -1009,6 +1033,9 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
       temp->SetAttr("rules", "hid,temp");
       temp->SetDefinitionRaw(FindElementDefinition(".dummy.prop"));
       PushPropertyFrame(temp, defPath, tagAt, std::move(namePath), nullptr, nullptr, nullptr, underElement);
+      frames_.back().PropertyDepth = depth;
+      frames_.back().WildcardKnown = true;
+      frames_.back().Wildcard = wildcard;
       return;
     }
   }
@@ -1071,6 +1098,11 @@ void TElementLoader::StartPropertyTag(std::string& tag, const TAttrPairs& attrs,
   }
   if (rulesConversion_ && underElement && tag == "restr"sv) restrRules_ = "*";
   PushPropertyFrame(prop, defPath, tagAt, std::move(namePath), def, templ, rule, underElement);
+  frames_.back().PropertyDepth = depth;
+  if (wildcardKnown) {
+    frames_.back().WildcardKnown = true;
+    frames_.back().Wildcard = wildcard;
+  }
   if (traits && !traits->SubPropName.empty()) {
     frames_.back().StartedList = true;
     savedLists_.push_back(std::move(list_));
@@ -1095,6 +1127,22 @@ void TElementLoader::PushPropertyFrame(TProperty* prop, std::string& defPath, si
   frame.Template = templ;
   frame.Rule = rule;
   frame.UnderElement = underElement;
+}
+
+TOMDef* TElementLoader::InheritedWildcard(size_t index, const TBaseElement* element) {
+  // Down to a frame that knows, or to the first property below the element;
+  // then each frame from there up takes its own or the one below it.
+  size_t low = index;
+  while (!frames_[low].WildcardKnown && low > 0 && frames_[low - 1].Kind == TFrameKind::Property) --low;
+  for (size_t i = low; i <= index; ++i) {
+    TFrame& frame = frames_[i];
+    if (frame.WildcardKnown) continue;
+    TOMDef* own = WildcardOf(FindInBaseChain(element, std::string(frame.TagPath())));
+    const bool below = i > 0 && frames_[i - 1].Kind == TFrameKind::Property;
+    frame.Wildcard = own ? own : below ? frames_[i - 1].Wildcard : nullptr;
+    frame.WildcardKnown = true;
+  }
+  return frames_[index].Wildcard;
 }
 
 // --- end of an element -------------------------------------------------------------------------

@@ -60,6 +60,9 @@ std::string MapLegacyPropertyName(const std::string& tag);
 // once per level, so a generated or hostile file deeper than this is cut there
 // with an error instead of taking the studio down.
 inline constexpr int kMaxElementDepth = 256;
+// The same for property tags inside one element (sub-properties, list items):
+// a page nests a handful, and each level makes the tag's definition path longer.
+inline constexpr int kMaxPropertyDepth = 256;
 
 class TElementLoader {
 public:
@@ -125,6 +128,13 @@ private:
     std::string DefPath;
     size_t TagAt = 0;
     std::string NamePath;
+    // Frames opened by property tags since the innermost element, this one included.
+    int PropertyDepth = 0;
+    // Property frames, once known: the wildcard child definition ("x-x", a
+    // template) of the property that the element's bases have at this tag path,
+    // else at the nearest path above it; nil when none has one.
+    bool WildcardKnown = false;
+    TOMDef* Wildcard = nullptr;
     // As a new frame is, but the room of the texts (every field above).
     void Reset() {
       Kind = TFrameKind::Skip;
@@ -139,6 +149,9 @@ private:
       DefPath.clear();
       TagAt = 0;
       NamePath.clear();
+      PropertyDepth = 0;
+      WildcardKnown = false;
+      Wildcard = nullptr;
     }
     std::string_view TagPath() const { return std::string_view(DefPath).substr(TagAt); }
     std::string_view NamePathOrTags() const { return NamePath.empty() ? TagPath() : std::string_view(NamePath); }
@@ -160,6 +173,7 @@ private:
     void Pop() { --size_; }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
+    TFrame& operator[](size_t index) { return slots_[index]; }
     TFrame& back() { return slots_[size_ - 1]; }
     const TFrame& back() const { return slots_[size_ - 1]; }
     TFrame& front() { return slots_.front(); }
@@ -203,6 +217,9 @@ private:
   // Takes the text of DefPath and leaves another in its place.
   void PushPropertyFrame(TProperty* prop, std::string& defPath, size_t tagAt, std::string namePath, TOMDef* def,
                          TProperty* templ, const TPropConvDef* rule, bool underElement);
+  // The wildcard of the property frame at Index (TFrame::Wildcard), worked out
+  // once per frame, each along the element's bases at its own tag path.
+  TOMDef* InheritedWildcard(size_t index, const TBaseElement* element);
   void AttachPageBase(TBaseElement* page, const std::string& basedOn);
   void AttachComponentBase(TBaseElement* element, const std::string& basedOn);
   // A base read by a nested reader and held by the cache; nil when it could not be read.

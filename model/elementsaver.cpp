@@ -6,6 +6,7 @@
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
+#include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/strutils.h"
 #include "foundation/vocabulary.h"
@@ -240,14 +241,14 @@ bool EnsureFolder(const std::string& fileName) {
 }
 
 void LogUnsaved(const std::string& fileName) {
-  GetEventHandler()->AddEvent(Format("Unable to save file \"%s\"", fileName), 3);
+  GetEventHandler()->AddEvent(Format("Unable to save file \"%s\"", ToDisplayPath(fileName)), 3);
 }
 
 std::string FingerprintFor(const std::string& fileName) {
   const std::string fingerprint = CurrentFingerprint();
   if (!FingerprintFits(fingerprint))
     GetEventHandler()->AddEvent(
-        Format("The project's fingerprint holds \"?>\" and is left out of file \"%s\".", fileName), 2);
+        Format("The project's fingerprint holds \"?>\" and is left out of file \"%s\".", ToDisplayPath(fileName)), 2);
   return fingerprint;
 }
 
@@ -307,7 +308,7 @@ void TElementSaver::CreateToStream(TBaseElement* root, const std::string& fileNa
       bytes.append(static_cast<char>(unit >> 8));
     }
     if (stream->write(bytes) != bytes.size())
-      throw EFileCreateError(Format("Cannot write the stream of \"%s\".", fileName));
+      throw EFileCreateError(Format("Cannot write the stream of \"%s\".", ToDisplayPath(fileName)));
   } catch (...) {
     LogUnsaved(fileName);
   }

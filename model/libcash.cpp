@@ -361,7 +361,8 @@ std::string ReadJdbcDrivers() {
     TJdbcDriversParser().Parse(fileName);
   } catch (const std::exception& e) {
     // A broken driver list must not keep the studio from starting.
-    GetEventHandler()->AddEvent(Format("The JDBC driver list \"%s\" could not be read: %s", fileName, e.what()), 1);
+    GetEventHandler()->AddEvent(
+        Format("The JDBC driver list \"%s\" could not be read: %s", ToDisplayPath(fileName), e.what()), 1);
   }
   return lists.Error;
 }

@@ -138,7 +138,8 @@ void TLibMaintainer::ReadFile(const std::string& fileName) {
       ReadDirective(folder, line);
     }
   } catch (const std::exception& e) {
-    GetEventHandler()->AddEvent(Format("Maintenance file \"%s\" not fully read: %s", fileName, e.what()), 2);
+    GetEventHandler()->AddEvent(Format("Maintenance file \"%s\" not fully read: %s", ToDisplayPath(fileName), e.what()),
+                                2);
   }
 }
 
@@ -256,7 +257,7 @@ std::string ConvertPropertyValue(const TPropConvDef& rule, TProperty* property, 
     // The old value is kept: a placeholder would be written into the page at
     // its next save.
     GetEventHandler()->AddEvent(Format("Value of property \"%s\" not converted: %s", rule.Name, e.what()) + " " +
-                                    Format("File \"%s\" Line \"%d\".", fileName, line),
+                                    Format("File \"%s\" Line \"%d\".", ToDisplayPath(fileName), line),
                                 2);
     return value;
   }

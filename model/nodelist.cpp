@@ -528,6 +528,7 @@ void TOMNodeList::IndexAppended(TOMNode* node) {
     for (std::size_t i = 0; i < oldSize; ++i)
       if (old[i].node) grown.Insert(old[i].hash, old[i].node);
     grown.SetEpoch(index_.Epoch());
+    grown.SetUniqueFrom(index_.UniqueFrom());
     index_.Swap(grown);
   }
   index_.Insert(NameHash(node->GetName()), node);
@@ -537,7 +538,7 @@ void TOMNodeList::TNameIndex::Make(std::size_t size) {
   Free();
   TNameSlot* block = TPooledAllocator<TNameSlot>().allocate(size + 1);
   std::memset(static_cast<void*>(block + 1), 0, size * sizeof(TNameSlot));
-  ::new (static_cast<void*>(block)) THead{0, static_cast<std::uint32_t>(size - 1)};
+  ::new (static_cast<void*>(block)) THead{0, static_cast<std::uint32_t>(size - 1), 0};
   table = block + 1;
 }
 
@@ -555,19 +556,28 @@ void TOMNodeList::TNameIndex::Insert(std::uint32_t hash, TOMNode* node) {
   table[i] = TNameSlot{hash, node};
 }
 
+// The first number from 1 on that, after Base, names no item. The names are
+// looked up through FindByName (with its index on a long list). For the item
+// base name, the name of every item made without one, the index also keeps
+// where the last search stopped: while the table lives and its epoch holds, no
+// item has left or been renamed, so the numbers below that still name items,
+// and a list given many nameless items does not try them all again each time.
 std::string TOMNodeList::UniqueNumber(const std::string& base) {
   const int count = Count();
-  int n = 1;
-  for (; n <= count; ++n) {
-    const std::string candidate = base + std::to_string(n);
-    bool taken = false;
+  const bool findable = !IsClearing() && !IsDestroying();
+  const auto taken = [&](const std::string& name) {
+    if (findable) return FindByName(name) != nullptr;
     for (const auto& item : items_)
-      if (SameName(item->GetName(), candidate)) {
-        taken = true;
-        break;
-      }
-    if (!taken) break;
-  }
+      if (SameName(item->GetName(), name)) return true;
+    return false;
+  };
+  const auto indexCurrent = [this] { return index_.table && index_.Epoch() == NameEpoch(); };
+  const bool itemBase = base == ItemBaseName();
+  int n = 1;
+  if (itemBase && indexCurrent()) n = std::max<int>(1, static_cast<int>(index_.UniqueFrom()));
+  for (; n <= count; ++n)
+    if (!taken(base + std::to_string(n))) break;
+  if (itemBase && indexCurrent()) index_.SetUniqueFrom(static_cast<std::uint32_t>(n));
   return std::to_string(n);
 }
 

@@ -229,6 +229,10 @@ private:
     std::uint32_t Mask() const { return Head()->mask; }
     std::uint64_t Epoch() const { return Head()->epoch; }
     void SetEpoch(std::uint64_t epoch) { Head()->epoch = epoch; }
+    // Where UniqueNumber last stopped for the item base name: the numbers
+    // below it name items. 0 when unknown.
+    std::uint32_t UniqueFrom() const { return Head()->uniqueFrom; }
+    void SetUniqueFrom(std::uint32_t n) { Head()->uniqueFrom = n; }
     // Empty slots, as many as size (a power of two); the epoch is 0.
     void Make(std::size_t size);
     void Free() noexcept;
@@ -240,6 +244,7 @@ private:
     struct THead {
       std::uint64_t epoch;
       std::uint32_t mask;
+      std::uint32_t uniqueFrom;
     };
     static_assert(sizeof(THead) <= sizeof(TNameSlot) && alignof(THead) <= alignof(TNameSlot));
     THead* Head() const { return reinterpret_cast<THead*>(table - 1); }

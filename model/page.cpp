@@ -6,6 +6,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "foundation/locales.h"
+#include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/strutils.h"
@@ -632,11 +633,11 @@ void TEPage::LoadFromFile(const std::string& fileName, const std::string& langua
   if (Services().ReadPageFile)
     Services().ReadPageFile(*this, fileName, lang);
   else
-    GetEventHandler()->AddEvent(Format("No reader for the page file \"%s\".", fileName), 3);
+    GetEventHandler()->AddEvent(Format("No reader for the page file \"%s\".", ToDisplayPath(fileName)), 3);
 
   if (scope.HighestLevel() > 2) {
     Clear();
-    RaiseOMErrorFmt<EOMUserError>("Error loading page: \"%s\".", fileName);
+    RaiseOMErrorFmt<EOMUserError>("Error loading page: \"%s\".", ToDisplayPath(fileName));
   }
   std::string name = ExtractFileTitle(fileName);
   if (isAlternate_ && StartsWithText(name, "_.")) name.erase(0, 2);
@@ -660,7 +661,7 @@ void TEPage::SaveToFile(const std::string& fileName, bool flag) {
     // A save that failed leaves the old file as it was, its date included.
     if (WritePageFile(*this, flag, fileName)) SetFileDate(fileName, static_cast<std::uint32_t>(GetModate()));
     lookupFlag_ = IsConfigOrAjaxSourcePage();
-    if (scope.HighestLevel() > 2) RaiseOMErrorFmt<EOMUserError>("Error saving page: \"%s\".", fileName);
+    if (scope.HighestLevel() > 2) RaiseOMErrorFmt<EOMUserError>("Error saving page: \"%s\".", ToDisplayPath(fileName));
   }
   SetModified(false);
   pending_ = false;
@@ -673,7 +674,8 @@ void TEPage::SaveToOwnFile() {
 bool CheckProjectFile(const std::string& file) {
   const std::string folder = PathOrganizerExists() ? PathOrganizer().ProjectDir() : std::string();
   if (IsPathInside(file, folder)) return true;
-  GetEventHandler()->AddEvent(Format("The file \"%s\" lies outside the project folder; it is not written.", file), 3);
+  GetEventHandler()->AddEvent(
+      Format("The file \"%s\" lies outside the project folder; it is not written.", ToDisplayPath(file)), 3);
   return false;
 }
 

@@ -229,12 +229,26 @@ bool TProperty::IsModificationAttr(const TOMNode* attribute) const {
 // --- sub-values ----------------------------------------------------------------------------
 
 TProperty* TProperty::FindByPath(const std::string& path) const {
-  const std::string p = Trim(path);
-  if (p.empty()) return nullptr;
+  // Step by step along the text, each name trimmed into one reused text: a
+  // reader asks this for deep paths once per tag.
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  size_t begin = 0, end = path.size();
+  while (begin < end && blank(path[begin])) ++begin;
+  while (end > begin && blank(path[end - 1])) --end;
+  if (begin == end) return nullptr;
   const TProperty* node = this;
-  for (const std::string& part : SplitAt(p, '.')) {
-    node = node->subProperties_->Find(Trim(part));
+  std::string part;
+  for (size_t at = begin;;) {
+    size_t dot = path.find('.', at);
+    if (dot == std::string::npos || dot > end) dot = end;
+    size_t a = at, b = dot;
+    while (a < b && blank(path[a])) ++a;
+    while (b > a && blank(path[b - 1])) --b;
+    part.assign(path, a, b - a);
+    node = node->subProperties_->Find(part);
     if (!node) return nullptr;
+    if (dot == end) break;
+    at = dot + 1;
   }
   return const_cast<TProperty*>(node);
 }

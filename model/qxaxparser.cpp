@@ -216,7 +216,7 @@ bool TQXAXParser::ParseFile(const std::string& fileName) {
   // What is not a plain readable file fails or reads as the toolkit has it.
   QFile f(ToQString(ToNativePath(fileName)));
   if (!f.open(QIODevice::ReadOnly))
-    throw EFileOpenError(Format("Cannot open file \"%s\". %s", fileName, FromQString(f.errorString())));
+    throw EFileOpenError(Format("Cannot open file \"%s\". %s", ToDisplayPath(fileName), FromQString(f.errorString())));
   return ParseStream(f);
 }
 
@@ -347,7 +347,7 @@ void TQXAXParser::ProcessingInstruction(const std::string& target, const std::st
 // <?include "name"?>: the named file, beside the current one, is read at this
 // point of the document with the same element and error handlers.
 void TQXAXParser::include(const std::string& data) {
-  const std::string position = Format(" File \"%s\" Line \"%d\".", fileName_, State().Line);
+  const std::string position = Format(" File \"%s\" Line \"%d\".", ToDisplayPath(fileName_), State().Line);
   const size_t q1 = data.find('"');
   const size_t q2 = q1 == std::string::npos ? std::string::npos : data.find('"', q1 + 1);
   const std::string name = q2 == std::string::npos ? std::string() : data.substr(q1 + 1, q2 - q1 - 1);
@@ -360,7 +360,7 @@ void TQXAXParser::include(const std::string& data) {
   if (file.empty() || !(isInside(file, roots.library) || isInside(file, roots.project))) {
     GetEventHandler()->AddEvent(
         Format("The included file \"%s\" lies outside the library folder and the project folder; it is not read.",
-               file.empty() ? name : file) +
+               ToDisplayPath(file.empty() ? name : file)) +
             position,
         3);
     return;
@@ -368,7 +368,7 @@ void TQXAXParser::include(const std::string& data) {
   for (const TQXAXParser* p = this; p; p = p->parent_) {
     if (normalizePath(p->fileName_) == file) {
       GetEventHandler()->AddEvent(
-          Format("The included file \"%s\" includes itself; it is not read again.", file) + position, 3);
+          Format("The included file \"%s\" includes itself; it is not read again.", ToDisplayPath(file)) + position, 3);
       return;
     }
   }

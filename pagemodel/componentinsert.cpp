@@ -166,7 +166,7 @@ TVElement* TVElementList::AddComponentInstance(const std::string& instanceName, 
       return nullptr;
     }
     if (log.Failed() || (!loaded && !loader.WizardCancelled()))
-      RaiseOMErrorFmt<EOMUserError>("Error loading element: \"%s\".", file);
+      RaiseOMErrorFmt<EOMUserError>("Error loading element: \"%s\".", ToDisplayPath(file));
     recording.Done();
   }
   if (!loaded) return nullptr;

@@ -625,7 +625,7 @@ void TProjectSite::LoadFromFile(const std::string& fileName, const std::string&)
     scratch->SetState(scratch->GetState() | nsLoading);
     TSiteLoader trial(*scratch, fileName);
   }
-  if (log->HighestLevel() > 2) RaiseOMErrorFmt<EOMUserError>("Error loading site: \"%s\".", fileName);
+  if (log->HighestLevel() > 2) RaiseOMErrorFmt<EOMUserError>("Error loading site: \"%s\".", ToDisplayPath(fileName));
   SetLoaded(false);
   PauseMessenger();
   {
@@ -774,14 +774,14 @@ void TProject::LoadFromFile(const std::string& fileName) {
     NodePtr<TProject> scratch = MakeNode<TProject>();
     TProjectLoader trial(*scratch, fileName);
   }
-  if (log->HighestLevel() > 2) RaiseOMErrorFmt<EOMUserError>("Error loading project: \"%s\".", fileName);
+  if (log->HighestLevel() > 2) RaiseOMErrorFmt<EOMUserError>("Error loading project: \"%s\".", ToDisplayPath(fileName));
   PauseMessenger();
   // Should the real read still fail, the project that was open stays the program's.
   TCurrentProjectGuard current;
   Clear();
   TProjectLoader loader(*this, fileName);
   // A read that passed as a trial can still fail the second time (a hook that rebinds the library, ...).
-  if (log->HighestLevel() > 2) RaiseOMErrorFmt<EOMUserError>("Error loading project: \"%s\".", fileName);
+  if (log->HighestLevel() > 2) RaiseOMErrorFmt<EOMUserError>("Error loading project: \"%s\".", ToDisplayPath(fileName));
   current.Keep();
   TOMNode* owner = GetOwner();
   if (!owner || !owner->HasState(nsDetached | nsLoading)) ExcludeState(nsDetached | nsLoading, true);
@@ -798,7 +798,7 @@ void TProject::SaveToFile(const std::string& fileName, bool) {
     ~ResetLock() { GetEventHandler()->ResetClearLock(); }
   } resetLock;
   TProjectSaver saver(*this, fileName);
-  if (log->HighestLevel() > 2) RaiseOMErrorFmt<EOMUserError>("Error saving project: \"%s\".", fileName);
+  if (log->HighestLevel() > 2) RaiseOMErrorFmt<EOMUserError>("Error saving project: \"%s\".", ToDisplayPath(fileName));
   if (fileName != GetFileName()) SetFileName(fileName);
   SetModified(false);
   for (int i = 0; i < sites_->Count(); ++i)
@@ -915,7 +915,7 @@ namespace {
 std::string InsideProjectFolder(const std::string& path) {
   const std::string project = PathOrganizer().ProjectDir();
   if (path != PathAppendBackslash(project) && !IsPathInside(path, project))
-    RaiseOMErrorFmt<EOMUserError>("The folder \"%s\" lies outside the project folder.", path);
+    RaiseOMErrorFmt<EOMUserError>("The folder \"%s\" lies outside the project folder.", ToDisplayPath(path));
   return path;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
+#include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/strutils.h"
@@ -85,7 +86,7 @@ TProjectSaver::TProjectSaver(TProject& project, const std::string& fileName) : p
     unwritten_.push_back(fileName);
   }
   for (auto it = unwritten_.rbegin(); it != unwritten_.rend(); ++it)
-    GetEventHandler()->AddEvent(Format("Unable to save file \"%s\"", *it), 3);
+    GetEventHandler()->AddEvent(Format("Unable to save file \"%s\"", ToDisplayPath(*it)), 3);
 }
 
 void TProjectSaver::WriteProperty(const TProperty& property, int level, std::string& text) const {
@@ -216,7 +217,7 @@ TProjectLoader::TProjectLoader(TProject& project, const std::string& fileName)
   parser.OnEndElementData = [this](const std::string& tag, const std::string& characters, bool, const std::string&,
                                    const std::string&) { EndElement(tag, characters); };
   parser.OnError = [this](const ESAXError& e) {
-    GetEventHandler()->AddEvent(e.Message() + " " + Format(kPosition, fileName_, e.Line), 4);
+    GetEventHandler()->AddEvent(e.Message() + " " + Format(kPosition, ToDisplayPath(fileName_), e.Line), 4);
   };
   try {
     parser.ParseFile(fileName);
@@ -230,7 +231,7 @@ TProjectLoader::TProjectLoader(TProject& project, const std::string& fileName)
 TProjectLoader::~TProjectLoader() = default;
 
 std::string TProjectLoader::Position() const {
-  return parser_ ? Format(kPosition, fileName_, parser_->GetState().Line) : std::string();
+  return parser_ ? Format(kPosition, ToDisplayPath(fileName_), parser_->GetState().Line) : std::string();
 }
 
 void TProjectLoader::Log(const std::string& message, int level) {

@@ -168,7 +168,7 @@ TSiteSaver::TSiteSaver(const TProjectSite& site, const std::string& fileName) {
     }
     SaveTextAsUtf8File(BuildSiteText(site) + "\r\n", file, true);
   } catch (const std::exception&) {
-    GetEventHandler()->AddEvent(Format("Unable to save file \"%s\"", file.empty() ? fileName : file), 3);
+    GetEventHandler()->AddEvent(Format("Unable to save file \"%s\"", ToDisplayPath(file.empty() ? fileName : file)), 3);
   }
 }
 
@@ -192,7 +192,7 @@ TSiteLoader::TSiteLoader(TProjectSite& site, const std::string& fileName) : site
   parser.OnEndElementData = [this](const std::string&, const std::string& characters, bool accumulated,
                                    const std::string&, const std::string&) { EndElement(characters, accumulated); };
   parser.OnError = [this](const ESAXError& e) {
-    GetEventHandler()->AddEvent(e.Message() + " " + Format(kPosition, fileName_, e.Line), 4);
+    GetEventHandler()->AddEvent(e.Message() + " " + Format(kPosition, ToDisplayPath(fileName_), e.Line), 4);
   };
   try {
     TVPage::TListedPagesScope listedPages;
@@ -208,7 +208,7 @@ TSiteLoader::TSiteLoader(TProjectSite& site, const std::string& fileName) : site
 TSiteLoader::~TSiteLoader() = default;
 
 std::string TSiteLoader::Position() const {
-  return parser_ ? Format(kPosition, fileName_, parser_->GetState().Line) : std::string();
+  return parser_ ? Format(kPosition, ToDisplayPath(fileName_), parser_->GetState().Line) : std::string();
 }
 
 void TSiteLoader::Log(const std::string& message, int level) {

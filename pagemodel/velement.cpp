@@ -2,6 +2,7 @@
 
 #include "foundation/eventlog.h"
 #include "foundation/format.h"
+#include "foundation/nativepath.h"
 #include "foundation/strutils.h"
 #include "foundation/xmltext.h"
 #include "model/alivewatch.h"
@@ -340,9 +341,9 @@ void TVElement::ValidateName(const std::string& name) {
   const std::string file = ownerBase ? ownerBase->GetFileName() : std::string();
   if (ownerBase && ownerBase->IsPage())
     RaiseOMErrorFmt<EOMUserError>("Specified name \"%s\" refers to a deleted element defined in template \"%s\".", name,
-                                  file);
+                                  ToDisplayPath(file));
   RaiseOMErrorFmt<EOMUserError>("Specified name \"%s\" refers to a deleted element defined in complex element \"%s\".",
-                                name, file);
+                                name, ToDisplayPath(file));
 }
 
 TOMNodeState TVElement::GetState() const {

@@ -470,7 +470,7 @@ void TVPage::LoadFromFile(const std::string& fileName, const std::string& varian
 
   if (GetEventHandler()->HighestLevel() > 2) {
     Clear();
-    RaiseOMErrorFmt<EOMUserError>("Error loading page: \"%s\".", fileName);
+    RaiseOMErrorFmt<EOMUserError>("Error loading page: \"%s\".", ToDisplayPath(fileName));
   }
   std::string name = ExtractFileTitle(ExtractFileName(fileName));
   if (IsAlternatePage() && StartsWithText(name, "_.")) name.erase(0, 2);
@@ -548,7 +548,8 @@ void TVPage::SaveToFile(const std::string& fileName, bool options) {
     if (written && modified)
       if (const std::int32_t date = GetModate(); date != 0) SetFileDate(fileName, static_cast<std::uint32_t>(date));
     SetLookupFlag(IsConfigOrAjaxSourcePage());
-    if (GetEventHandler()->HighestLevel() > 2) RaiseOMErrorFmt<EOMUserError>("Error saving page: \"%s\".", fileName);
+    if (GetEventHandler()->HighestLevel() > 2)
+      RaiseOMErrorFmt<EOMUserError>("Error saving page: \"%s\".", ToDisplayPath(fileName));
   }
   model_->SetModified(false);
   TEPage::SetModified(false);

@@ -331,7 +331,7 @@ int CopyFilesInto(const std::vector<std::string>& files, const std::string& fold
     const std::string target = PathAppendBackslash(folder) + ExtractFileName(files[i]);
     if (!QFile::copy(ToQString(ToNativePath(files[i])), ToQString(ToNativePath(target)))) {
       QApplication::restoreOverrideCursor();
-      ShowErrorBox(Format("Can not copy \"%s\" to \"%s\".", ToNativePath(files[i]), ToNativePath(target)));
+      ShowErrorBox(Format("Can not copy \"%s\" to \"%s\".", ToDisplayPath(files[i]), ToDisplayPath(target)));
       return copied;
     }
     ++copied;

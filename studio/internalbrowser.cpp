@@ -1,10 +1,12 @@
 #include "studio/internalbrowser.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineCookieStore>
@@ -38,6 +40,20 @@ QToolButton* imageButton(QWidget* parent, QStyle::StandardPixmap pixmap, const c
 
 }  // namespace
 
+// The browser's page, which hands every navigation to its window first.
+class TInternalBrowserPage : public QWebEnginePage {
+public:
+  TInternalBrowserPage(TInternalBrowserForm* form, QObject* parent) : QWebEnginePage(parent), form_(form) {}
+
+protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+    return form_->acceptNavigation(url, type, isMainFrame);
+  }
+
+private:
+  TInternalBrowserForm* form_;
+};
+
 TInternalBrowserForm::TInternalBrowserForm(QWidget* owner) : QWidget(owner) {
   setWindowTitle("Internal Web Browser");
   setMinimumSize(300, 150);
@@ -58,6 +74,7 @@ TInternalBrowserForm::TInternalBrowserForm(QWidget* owner) : QWidget(owner) {
   urlLine_->move(82, 4);
 
   browser_ = new QWebEngineView(this);
+  browser_->setPage(new TInternalBrowserPage(this, browser_));
   // Earlier visits' session cookies are not this run's business.
   browser_->page()->profile()->cookieStore()->deleteSessionCookies();
   auto* frame = new QFrame(this);
@@ -117,6 +134,30 @@ void TInternalBrowserForm::HomeClick() {
     host.TestApplication();
   else
     browser_->reload();
+}
+
+bool TInternalBrowserForm::acceptNavigation(const QUrl& url, int type, bool mainFrame) {
+  // An address given to the browser (Navigate, and the preview's own
+  // re-navigation below) goes as it is; so do history steps, which show
+  // what was shown.
+  if (!mainFrame || !url.isLocalFile() || type == QWebEnginePage::NavigationTypeTyped ||
+      type == QWebEnginePage::NavigationTypeBackForward)
+    return true;
+  const auto& host = GetInternalBrowserHost();
+  if (!host.IsPagePreview || !host.WritePagePreview) return true;
+  // A bookmark of the page shown is no other page.
+  const QUrl shown = browser_->url();
+  if (type == QWebEnginePage::NavigationTypeLinkClicked && url.hasFragment() &&
+      url.adjusted(QUrl::RemoveFragment) == shown.adjusted(QUrl::RemoveFragment))
+    return true;
+  const std::string file = QDir::cleanPath(url.toLocalFile()).toStdString();
+  if (!host.IsPagePreview(file)) return true;
+  // Written after the browser is told no, outside its call, then asked for again.
+  QTimer::singleShot(0, this, [this, url, file] {
+    if (const auto& h = GetInternalBrowserHost(); h.WritePagePreview) h.WritePagePreview(file);
+    browser_->setUrl(url);
+  });
+  return false;
 }
 
 void TInternalBrowserForm::navigateComplete(bool ok) {

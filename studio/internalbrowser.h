@@ -10,6 +10,7 @@
 #include <string>
 
 class QLineEdit;
+class QUrl;
 class QToolButton;
 class QWebEngineView;
 
@@ -27,6 +28,12 @@ struct TInternalBrowserHost {
   std::function<void(QWidget* child)> ChildWindowClosed;
   // WM_UPDATE_SAVE_STATE: the save commands follow the active window.
   std::function<void()> UpdateSaveState;
+  // A page preview links to the other pages' previews. When a link is
+  // followed to a local file (native path) that IsPagePreview knows as a
+  // page's preview, WritePagePreview writes it afresh before it is shown, so
+  // that it exists and shows the page as it is now.
+  std::function<bool(const std::string& file)> IsPagePreview;
+  std::function<void(const std::string& file)> WritePagePreview;
 };
 TInternalBrowserHost& GetInternalBrowserHost();
 
@@ -64,7 +71,10 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  friend class TInternalBrowserPage;
   void navigateComplete(bool ok);
+  // False when the navigation waits for the preview it leads to.
+  bool acceptNavigation(const QUrl& url, int type, bool mainFrame);
 
   QWidget* panel_ = nullptr;
   QLineEdit* urlLine_ = nullptr;

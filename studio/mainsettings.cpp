@@ -199,7 +199,7 @@ TCaption MainCaption(const std::string& projectFile, bool readOnly, const std::s
       display = name;
     }
   }
-  std::string full = ToNativePath(file);
+  std::string full = ToDisplayPath(file);
   const std::string suffix = readOnly ? " (Read-only)" : "";
   if (!Trim(projectId).empty()) {
     display += " : " + projectId;

@@ -543,7 +543,7 @@ void TPageCommands::SetSelectedTemplate(const std::string& requested) {
   if (!path.empty() && !exists) return;
   selectedTemplate_ = path;
   if (auto* field = qobject_cast<QLineEdit*>(form_->Commands().Actions().Control("CurrentTemplate")))
-    field->setText(ToQString(path));
+    field->setText(ToQString(ToDisplayPath(path)));
   TProjectHandler* c = controller();
   if (TProject* project = c ? c->Project() : nullptr) {
     const std::string value = useSelectedTemplate() ? "*" + path : useParentTemplate() ? ">" + path : path;

@@ -3,12 +3,14 @@
 #include <QFile>
 #include <vector>
 
+#include "controller/projecthandler.h"
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
+#include "studio/internalbrowser.h"
 
 namespace qx {
 
@@ -40,6 +42,17 @@ bool LogProcessorErrorFile(const std::string& errorFile, TVantorEventHandler& lo
   for (std::size_t i = lines.size(); i-- > 1;) log.AddEvent("    " + lines[i], -1);
   log.AddEvent(lines[0], 4);
   return true;
+}
+
+void InstallPreviewLinks(TInternalBrowserHost& host, std::function<TProjectHandler*()> controller) {
+  host.IsPagePreview = [controller](const std::string& file) {
+    TProjectHandler* c = controller ? controller() : nullptr;
+    return c && c->PageOfPreviewFile(FromNativePath(file)) != nullptr;
+  };
+  host.WritePagePreview = [controller](const std::string& file) {
+    TProjectHandler* c = controller ? controller() : nullptr;
+    if (TEPage* page = c ? c->PageOfPreviewFile(FromNativePath(file)) : nullptr) c->WriteLinkedPreview(page);
+  };
 }
 
 }  // namespace qx

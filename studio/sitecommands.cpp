@@ -180,9 +180,9 @@ void TSiteCommands::SetUpNewSite(TProjectSite* site) {
     c->Explorer().AddFolderNodes(site, images);
     folder = GetFolderNodePath(images);
     if (!IsFolderAt(folder) && !PathCreateFolderTree(folder))
-      ShowErrorBox(Format("An error occurred while creating folder \"%s\".", ToNativePath(folder)));
+      ShowErrorBox(Format("An error occurred while creating folder \"%s\".", ToDisplayPath(folder)));
   } catch (const std::exception&) {
-    ShowErrorBox(Format("An error occurred while creating folder \"%s\".", ToNativePath(folder)));
+    ShowErrorBox(Format("An error occurred while creating folder \"%s\".", ToDisplayPath(folder)));
   }
   CreatingSite = false;
   try {
@@ -436,7 +436,7 @@ std::string TSiteCommands::TargetFolder() {
   folder = PathAppendBackslash(folder);
   if (!insideProject(folder, "creating folder")) throw EQXDesignerErrorMessage(kNotAContainer);
   if (!IsFolderAt(folder) && !PathCreateFolderTree(folder))
-    throw EQXDesignerErrorMessage(Format("An error occurred while creating folder \"%s\".", ToNativePath(folder)));
+    throw EQXDesignerErrorMessage(Format("An error occurred while creating folder \"%s\".", ToDisplayPath(folder)));
   return folder;
 }
 

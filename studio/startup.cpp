@@ -252,7 +252,7 @@ TBatchStatus RunBatchBuilds(const TBatchRun& run, TBuildProgress& dialog, const 
       std::string path = FromNativePath(line.Project);
       if (!PathHasDrive(path)) path = NormalizePath(ExtractFilePath(run.BaseFolder) + path);
       if (!NativeFileExists(path)) {
-        PlainMessage("Project file \"" + ToNativePath(path) + "\" is missing");
+        PlainMessage("Project file \"" + ToDisplayPath(path) + "\" is missing");
         status = bsNotRun;
         break;
       }
@@ -299,7 +299,7 @@ bool LoadBatchFile(const std::string& typedName, const std::string& currentFolde
   const std::string expanded = ExpandArgumentPath(typedName, currentFolder);
   run.BaseFolder = expanded;
   if (!NativeFileExists(expanded)) {
-    PlainMessage("Cannot load batch file " + ToNativePath(expanded));
+    PlainMessage("Cannot load batch file " + ToDisplayPath(expanded));
     return false;
   }
   QFile file(ToQString(ToNativePath(expanded)));

@@ -212,7 +212,8 @@ std::optional<QDateTime> FileTime(const std::string& file) {
 
 // Creates Folder (inside Root) or raises the user error with Message.
 void CreateFolderOrRaise(const std::string& folder, const std::string& root, const char* message) {
-  if (!IsPathInside(folder, root) || !PathCreateFolderTree(folder)) RaiseOMErrorFmt<EOMUserError>(message, folder);
+  if (!IsPathInside(folder, root) || !PathCreateFolderTree(folder))
+    RaiseOMErrorFmt<EOMUserError>(message, ToDisplayPath(folder));
 }
 
 }  // namespace
@@ -624,7 +625,7 @@ std::string MakeThumbnail() {
       thumbnailer->SetOutputKind(ImageTypeCode(extension));
       if (thumbnailer->SaveThumbnail(file) && build) {
         if (target) target->RecordBuilt();
-        AddProgressRow(Format("%s created", relative), 3);
+        AddProgressRow(Format("%s created", ToDisplayPath(relative)), 3);
       }
     }
   } catch (const EOMUserError&) {

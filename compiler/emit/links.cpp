@@ -15,6 +15,7 @@
 #include "foundation/eventlog.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
+#include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/strutils.h"
@@ -237,8 +238,8 @@ void CheckFileProperty(TBaseElement* element, TProperty* property, int type, con
       if (BuildRunning() && !generatedImage && !countsAsPresent)
         RegisterResourceFile(v, sourcePrefix, targetPrefix, property);
     } else {
-      GetEventHandler()->AddEvent(Format("Specified file \"%s\" is not found. Element: \"%s\", Property: \"%s\"", v,
-                                         ElementPathText(element), property->GetDottedName()),
+      GetEventHandler()->AddEvent(Format("Specified file \"%s\" is not found. Element: \"%s\", Property: \"%s\"",
+                                         ToDisplayPath(v), ElementPathText(element), property->GetDottedName()),
                                   3);
     }
   }
@@ -271,7 +272,7 @@ void GenerateGraphicTextImage(TBaseElement* element, TProperty* property, int ty
     const std::string relativeFolder = SubAppFolderPrefix() + "_images\\";
     const std::string folder = webApp + relativeFolder;
     if (!IsPathInside(folder, webApp) || !PathCreateFolderTree(folder))
-      RaiseOMErrorFmt<EOMUserError>("Target directory \"%s\" cannot be created.", folder);
+      RaiseOMErrorFmt<EOMUserError>("Target directory \"%s\" cannot be created.", ToDisplayPath(folder));
     TDepItemBase* item = CurrentDepItem();
     TDepItemBase* target = item ? item->AddDependency(kGeneratedTarget, relativeFolder + name) : nullptr;
     const auto recordSource = [&](const TProperty* holder) {
@@ -284,9 +285,9 @@ void GenerateGraphicTextImage(TBaseElement* element, TProperty* property, int ty
     if (!services.NeedsRegeneration(element, file, group)) return;
     if (services.GenerateImage(element, file, group)) {
       if (target) target->RecordBuilt();
-      AddProgressRow(Format("%s created", relativeFolder + name), 3);
+      AddProgressRow(Format("%s created", ToDisplayPath(relativeFolder + name)), 3);
     } else {
-      AddProgressRow(Format("Unable to create file \"%s\"", relativeFolder + name), 7);
+      AddProgressRow(Format("Unable to create file \"%s\"", ToDisplayPath(relativeFolder + name)), 7);
     }
   } catch (const EOMUserError&) {
     throw;
@@ -694,7 +695,7 @@ void RegisterResourceFile(const std::string& file, const std::string& sourcePref
   if (!sourceInside || !targetInside) {
     GetEventHandler()->AddEvent(Format("The file \"%s\" lies outside the project and library folders or its target "
                                        "outside the web application; it is not copied.",
-                                       source),
+                                       ToDisplayPath(source)),
                                 3);
     return;
   }

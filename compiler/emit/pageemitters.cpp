@@ -363,7 +363,8 @@ void CopyWhenNewer(const std::string& source, const std::string& target) {
   if (fs::exists(to, error) && fs::last_write_time(to, error) >= fs::last_write_time(from, error)) return;
   fs::create_directories(to.parent_path(), error);
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-  if (error) GetEventHandler()->AddEvent(Format("\"%s\" was not copied: %s", target, error.message()), -1);
+  if (error)
+    GetEventHandler()->AddEvent(Format("\"%s\" was not copied: %s", ToDisplayPath(target), error.message()), -1);
 }
 
 // In a build an included stylesheet of the project goes into the web application beside the page.
@@ -380,7 +381,9 @@ void PublishIncludedStylesheet(const std::string& href, const std::string& sourc
   const std::string target = NormalizePath(webApp + ExtractFilePath(stem) + UrlToPath(href));
   if (!IsPathInside(target, webApp)) {
     GetEventHandler()->AddEvent(
-        Format("The stylesheet \"%s\" would lie outside the web application folder; it is not copied.", target), 3);
+        Format("The stylesheet \"%s\" would lie outside the web application folder; it is not copied.",
+               ToDisplayPath(target)),
+        3);
     return;
   }
   CopyWhenNewer(source, target);

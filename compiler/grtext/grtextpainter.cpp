@@ -92,7 +92,8 @@ void TEGraphicPicture::LoadFromFile(const std::string& fileName) {
   QImageReader reader(ToQString(ToNativePath(fileName)));
   const QImage image = reader.read();
   if (image.isNull())
-    throw EFileOpenError(Format("Cannot open file \"%s\". %s", fileName, FromQString(reader.errorString())));
+    throw EFileOpenError(
+        Format("Cannot open file \"%s\". %s", ToDisplayPath(fileName), FromQString(reader.errorString())));
   image_ = image;
   bitmap_ = reader.format() == "bmp";
   Changed();
@@ -556,7 +557,8 @@ void TEGraphicTextPainter::SaveToFile(const std::string& fileName, TGraphicFileF
   const QByteArray bytes = SaveToStream(format);
   QSaveFile out(ToQString(ToNativePath(fileName)));
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-    throw EFileCreateError(Format("Cannot create file \"%s\". %s", fileName, FromQString(out.errorString())));
+    throw EFileCreateError(
+        Format("Cannot create file \"%s\". %s", ToDisplayPath(fileName), FromQString(out.errorString())));
 }
 
 }  // namespace qx

@@ -255,10 +255,10 @@ TEST_F(CompileDriverTest, TheOutcomeFollowsTheHighestLoggedLevel) {
   };
   const Case cases[] = {
       {1, false, ""},
-      {2, false, "Warning(s) issued during compiling \"catalog\\detail\""},
-      {3, false, "Error(s) occurred during compiling \"catalog\\detail\""},
-      {4, false, "Error(s) occurred during compiling \"catalog\\detail\""},
-      {2, true, "Error in compiling \"catalog\\detail\""},
+      {2, false, "Warning(s) issued during compiling \"catalog/detail\""},
+      {3, false, "Error(s) occurred during compiling \"catalog/detail\""},
+      {4, false, "Error(s) occurred during compiling \"catalog/detail\""},
+      {2, true, "Error in compiling \"catalog/detail\""},
   };
   TVPage* detail = Detail();
   // A build writes its pages and their configuration into the web application.
@@ -303,7 +303,7 @@ TEST_F(CompileDriverTest, AFailingWalkStillWritesWhatItPrinted) {
   });
   const std::optional<EQXSysException> outcome = Compile(detail, "detail.xsl", cmXslStylesheet);
   ASSERT_NE(outcome, std::nullopt);
-  EXPECT_EQ(outcome->Message(), "Error(s) occurred during compiling \"catalog\\detail\"");
+  EXPECT_EQ(outcome->Message(), "Error(s) occurred during compiling \"catalog/detail\"");
   EXPECT_EQ(outcome->Lines(), std::vector<std::string>{"Stop here"});
   ASSERT_NE(Output("detail.xsl"), std::nullopt);
   EXPECT_NE(Output("detail.xsl")->find("<body >\r\n<p>before</p>\r\n"), std::string::npos);
@@ -373,7 +373,7 @@ TEST_F(CompileDriverTest, AContextOnlyCallWritesNothingAndStillReports) {
   CompileSettings().ContextOnlyCompile = true;
   const std::optional<EQXSysException> outcome = Compile(detail, "detail.xsl", cmXslStylesheet);
   ASSERT_NE(outcome, std::nullopt);
-  EXPECT_EQ(outcome->Message(), "Error(s) occurred during compiling \"catalog\\detail\"");
+  EXPECT_EQ(outcome->Message(), "Error(s) occurred during compiling \"catalog/detail\"");
   EXPECT_EQ(outcome->Lines(), std::vector<std::string>{"XSL Document Template is invalid."});
   EXPECT_EQ(Output("detail.xsl"), std::nullopt);
   // The prepared state stays for the caller's expansion.

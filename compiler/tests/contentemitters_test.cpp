@@ -461,7 +461,7 @@ TEST_F(ContentTest, ProblemsAreLoggedWithTheElementsName) {
     if (StartsWithText(line, "3 ")) errors.push_back(line);
   ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(Logged());
   EXPECT_EQ(errors[0],
-            "3 Specified file \"..\\img\\none.png\" is not found. Element: \"/Panel1/Photo\", Property: \"source\"");
+            "3 Specified file \"../img/none.png\" is not found. Element: \"/Panel1/Photo\", Property: \"source\"");
   EXPECT_TRUE(StartsWithText(errors[1], "3 /Panel1/Markup:value ")) << errors[1];
   EXPECT_TRUE(StartsWithText(errors[2], "3 /Panel1/Price:value ")) << errors[2];
   EXPECT_NE(outcome.find("Error(s) occurred during compiling"), std::string::npos) << outcome;

@@ -240,8 +240,7 @@ TEST_F(LinksTest, TheBuildCopiesReferencedFilesAndReportsWhatIsMissing) {
                                                       ":\\Site1\\pages\\home.qxpa:/Panel1"}));
   const std::vector<std::string> logged = Logged();
   ASSERT_EQ(logged.size(), 4u) << ::testing::PrintToString(logged);
-  EXPECT_EQ(logged[0],
-            "3 Specified file \"img\\none.png\" is not found. Element: \"/Panel1/I2\", Property: \"source\"");
+  EXPECT_EQ(logged[0], "3 Specified file \"img/none.png\" is not found. Element: \"/Panel1/I2\", Property: \"source\"");
   EXPECT_TRUE(StartsWithText(logged[1], "3 The file \"")) << logged[1];
   EXPECT_NE(logged[1].find("secret.png\" lies outside"), std::string::npos) << logged[1];
   EXPECT_EQ(logged[2], "3 Element \"/Panel1\" can only be placed in containers with type \"form\".");

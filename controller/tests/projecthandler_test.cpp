@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "controller/tests/controllerfixture.h"
+#include "foundation/nativepath.h"
 #include "foundation/sysexception.h"
 
 namespace qx {
@@ -143,7 +144,7 @@ TEST_F(ControllerTest, OpenUnparsableFileRaisesWithLoggedLinesAndLeavesNoProject
     handler->OpenProject(shopFile, true);
     ADD_FAILURE() << "no exception";
   } catch (const EQXSysException& e) {
-    EXPECT_EQ(std::string(e.what()), "Error loading project: \"" + shopFile + "\".");
+    EXPECT_EQ(std::string(e.what()), "Error loading project: \"" + ToNativePath(shopFile) + "\".");
     EXPECT_FALSE(e.Lines().empty());
     EXPECT_GE(e.Level(), 3);
   }

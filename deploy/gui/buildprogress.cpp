@@ -73,6 +73,8 @@ TBProgressForm::TBProgressForm(QWidget* parent) : QDialog(parent) {
   ListView->setColumnCount(2);
   ListView->setHeaderHidden(true);
   ListView->setColumnHidden(1, true);
+  // A long row is mostly a folder: its end (the page or file) stays in view.
+  ListView->setTextElideMode(Qt::ElideMiddle);
   top->addWidget(ListView, 1);
   layout->addLayout(top, 1);
   LabelSrc = new QLabel(this);
@@ -163,7 +165,7 @@ void TBProgressForm::btnSaveLogClick() {
   const QString chosen = QFileDialog::getSaveFileName(this, "Save Log", start, "*.log");
   if (chosen.isEmpty()) return;
   const std::string file = FromNativePath(FromQString(chosen));
-  if (!SaveLog(file)) ShowMessage(Format("Unable to save file \"%s\"", file), TMsgDlgType::mtError);
+  if (!SaveLog(file)) ShowMessage(Format("Unable to save file \"%s\"", ToDisplayPath(file)), TMsgDlgType::mtError);
 }
 
 void TBProgressForm::AutoCloseClick() {

@@ -45,15 +45,20 @@ QWidget* WithButton(QLineEdit* edit, QToolButton** button, QWidget* parent) {
   return w;
 }
 
+// The path fields show a stored folder natively ("{PRJ_DIR}/publish",
+// "/srv/shop") and take either form back; the stored value keeps the studio's.
+std::string Typed(const QLineEdit* e) {
+  return FromDisplayPath(Text(e));
+}
+
+void ShowPath(QLineEdit* e, const std::string& stored) {
+  e->setText(ToQString(ToDisplayPath(stored)));
+}
+
 std::string Expanded(const std::string& text) {
-  return StudioPathFromUserText(PathOrganizer().ExpandMacros(text));
+  return PathOrganizer().ExpandMacros(FromDisplayPath(text));
 }
 }  // namespace
-
-std::string StudioPathFromUserText(const std::string& text) {
-  if (!text.empty() && text.front() == '/') return FromNativePath(text);
-  return text;
-}
 
 TFormPublishing::TFormPublishing(QWidget* parent) : QDialog(parent) {
   setObjectName("FormPublishing");
@@ -212,11 +217,11 @@ void TFormPublishing::InitForm(TDepConfig* config) {
   cbLoginProxy->setChecked(b("ftp-login-proxy"));
   ebProxyUser->setText(v("ftp-proxy-user"));
   ebProxyPassword->setText(ToQString(ReadConfigSecret(*config, "ftp-proxy-password")));
-  LocalPublishDir->setText(v("local-publish-dir"));
+  ShowPath(LocalPublishDir, config->GetSubValue("local-publish-dir"));
   GenWARFile->setChecked(b("generate-war-file"));
-  WarFileName->setText(v("war-file-name"));
-  CDPrintDir->setText(v("CD-print-dir"));
-  EJDKDir->setText(v("j2sdk-dir"));
+  ShowPath(WarFileName, config->GetSubValue("war-file-name"));
+  ShowPath(CDPrintDir, config->GetSubValue("CD-print-dir"));
+  ShowPath(EJDKDir, config->GetSubValue("j2sdk-dir"));
   const std::string qxexec = config->GetSubValue("publish-qxexec");
   includeFramework_ = qxexec.empty() || config->GetSubBool("publish-qxexec");
   if (ebFtpPort->text().isEmpty()) ebFtpPort->setText("21");
@@ -246,13 +251,13 @@ void TFormPublishing::UpdateEnabling() {
 void TFormPublishing::BrowseFolder(QLineEdit* edit) {
   std::string folder;
   if (SelectFolderDialog(Expanded(Text(edit)), "Select Publish Directory", folder, this))
-    edit->setText(ToQString(PathOrganizer().FoldMacros(StudioPathFromUserText(folder))));
+    ShowPath(edit, PathOrganizer().FoldMacros(folder));
 }
 
 void TFormPublishing::BrowseWar() {
   std::string file = Expanded(Text(WarFileName));
   if (SaveFileDialog("WAR File (*.war)|*.war", ExtractFilePath(file), "Select WAR File", this, file))
-    WarFileName->setText(ToQString(PathOrganizer().FoldMacros(StudioPathFromUserText(file))));
+    ShowPath(WarFileName, PathOrganizer().FoldMacros(file));
 }
 
 // --- validation -----------------------------------------------------------------------------------
@@ -348,7 +353,7 @@ bool TFormPublishing::ValidateSettings() {
   }
   if (QXMessageDlg("Confirmation", message, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return false;
   if (!PathHasDrive(folder) || !PathCreateFolderTree(folder)) {
-    ShowMessage("Target directory \"" + folder + "\" cannot be created.", TMsgDlgType::mtWarning);
+    ShowMessage("Target directory \"" + ToDisplayPath(folder) + "\" cannot be created.", TMsgDlgType::mtWarning);
     return false;
   }
   return true;
@@ -373,10 +378,10 @@ void TFormPublishing::StoreSettings() {
   StoreConfigSecret(c, "ftp-proxy-password", Text(ebProxyPassword));
   StoreTextSetting(c, "ftp-publish-dir", Text(ebFtpPublishDir));
   StoreBoolSetting(c, "PASV-mode", cbPasvMode->isChecked());
-  StoreTextSetting(c, "local-publish-dir", StudioPathFromUserText(Text(LocalPublishDir)));
-  StoreTextSetting(c, "CD-print-dir", StudioPathFromUserText(Text(CDPrintDir)));
+  StoreTextSetting(c, "local-publish-dir", Typed(LocalPublishDir));
+  StoreTextSetting(c, "CD-print-dir", Typed(CDPrintDir));
   StoreBoolSetting(c, "generate-war-file", GenWARFile->isChecked());
-  StoreTextSetting(c, "war-file-name", StudioPathFromUserText(Text(WarFileName)));
+  StoreTextSetting(c, "war-file-name", Typed(WarFileName));
   StoreBoolSetting(c, "publish-qxexec", includeFramework_);
   const std::string port = Text(ebPublishPort), sdPort = Text(ebSdPort);
   if (port == "80")
@@ -388,7 +393,7 @@ void TFormPublishing::StoreSettings() {
   else
     StoreTextSetting(c, "package-shutdown-port", sdPort);
   StoreTextSetting(c, "package-option", rbCopyJDK->isChecked() ? "copyj2sdk" : "usej2sdk");
-  StoreTextSetting(c, "j2sdk-dir", StudioPathFromUserText(Text(EJDKDir)));
+  StoreTextSetting(c, "j2sdk-dir", Typed(EJDKDir));
 }
 
 void TFormPublishing::PublishClick() {

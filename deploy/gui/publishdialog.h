@@ -71,7 +71,4 @@ private:
   bool includeFramework_ = true;
 };
 
-// A typed native path ("/home/me/x") in studio notation; other texts unchanged.
-std::string StudioPathFromUserText(const std::string& text);
-
 }  // namespace qx

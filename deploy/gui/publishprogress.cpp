@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTextEdit>
@@ -20,6 +21,7 @@
 
 #include "foundation/gui/ambrelbutton.h"
 #include "foundation/gui/winutils.h"
+#include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
@@ -144,6 +146,12 @@ TProgressDlg::TProgressDlg(QWidget* parent) : QDialog(parent) {
   tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
   tree_->header()->setSectionsMovable(true);
+  // No column may be dropped at position 4.
+  connect(tree_->header(), &QHeaderView::sectionMoved, this, [this](int, int oldVisual, int newVisual) {
+    if (newVisual != 4 || oldVisual == 4) return;
+    const QSignalBlocker quiet(tree_->header());
+    tree_->header()->moveSection(newVisual, oldVisual);
+  });
   tree_->header()->setSortIndicator(pcSize, Qt::AscendingOrder);
   tree_->header()->setSortIndicatorShown(true);
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -259,8 +267,19 @@ void TProgressDlg::done(int result) {
   QDialog::done(result);
 }
 
+constexpr const char* kNothingToPublish =
+    "Nothing will be published: no file of the list is ticked.\r\r"
+    "A file is ticked when it has changed since it was last published, to this target or another one. "
+    "To publish files again, tick them (right click on the list: \"Check All\" or \"Check Selection\") "
+    "and click Start.";
+
 void TProgressDlg::FinishBtnClick() {
   if (!started_ && !finished_) {
+    // The list decides what is copied; an empty choice is said, not run silently.
+    if (run_ && !run_->HasWork()) {
+      ShowMessage(kNothingToPublish, TMsgDlgType::mtInformation);
+      if (!auto_) return;
+    }
     started_ = true;
     abortBtn_->setVisible(true);
     finishBtn_->setVisible(false);
@@ -309,6 +328,14 @@ void TProgressDlg::SetSteps(const std::vector<std::string>& steps) {
   for (const std::string& s : steps) items << ToQString(s);
   steps_->SetItems(items);
   steps_->SetItemIndex(-1);
+  // Every step reads whole, also the current one in its own style.
+  QFont active = steps_->font();
+  ApplyFontStyles(active, steps_->ActiveFontStyle());
+  int widest = 0;
+  for (const QString& item : items)
+    widest = std::max(
+        {widest, QFontMetrics(steps_->font()).horizontalAdvance(item), QFontMetrics(active).horizontalAdvance(item)});
+  steps_->setMinimumWidth(steps_->Bullet().BulletSize() + steps_->Indent() + widest + 4);
 }
 
 void TProgressDlg::SelectStep(int index) {
@@ -340,8 +367,10 @@ void TProgressDlg::SetTotalsText(const std::string& text) {
 void TProgressDlg::ShowProgress(const TPublishProgress& p) {
   if (!p.Caption.empty()) setWindowTitle(ToQString(p.Caption));
   const QFontMetrics fm(srcText_->font());
-  srcText_->setText(fm.elidedText(ToQString(p.Source), Qt::ElideMiddle, std::max(100, srcText_->width())));
-  targetText_->setText(fm.elidedText(ToQString(p.Target), Qt::ElideMiddle, std::max(100, targetText_->width())));
+  srcText_->setText(
+      fm.elidedText(ToQString(ToDisplayPath(p.Source)), Qt::ElideMiddle, std::max(100, srcText_->width())));
+  targetText_->setText(
+      fm.elidedText(ToQString(ToDisplayPath(p.Target)), Qt::ElideMiddle, std::max(100, targetText_->width())));
   progress1_->SetPercentage(p.FilePercent);
   progress2_->SetPercentage(p.TotalPercent);
   percText1_->setText(ToQString(p.FileText));
@@ -416,7 +445,7 @@ void TProgressDlg::RenderNode(const TPublishNode& node, QTreeWidgetItem* item) {
 }
 
 void TProgressDlg::UpdateItem(const TPublishNode& node, QTreeWidgetItem* item) {
-  item->setText(pcName, ToQString(node.FileName));
+  item->setText(pcName, ToQString(ToDisplayPath(node.FileName)));
   item->setText(pcFileType, ToQString(node.FileType));
   item->setText(pcSize, ToQString(node.Size));
   item->setText(pcType, ToQString(node.Type));

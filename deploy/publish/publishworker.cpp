@@ -32,7 +32,8 @@ struct EPubSilent {};
 
 TPubThread::TPubThread(TPublish& run) : run_(run) {
   run_.SetAbortFlag(false);
-  touchForReload_ = BuildVarPool().GetVariable("s:touch-for-reload-mode") == "true";
+  // The last build (or preview) left its parameters in the compile pool.
+  touchForReload_ = VarPool().GetVariable("s:touch-for-reload-mode") == "true";
   touchFile_ = PathOrganizer().GetWebAppDir() + "WEB-INF\\QX-INF\\touch-me-for-reload.txt";
 }
 
@@ -145,7 +146,7 @@ void TPubThread::DeletePass() {
       DeleteTargetFile(target);
       run_.Sync([&] { run_.EntryDeleted(); });
     } catch (const std::exception&) {
-      SendError("Cannot delete file: \"" + target + "\"");
+      SendError("Cannot delete file: \"" + ToDisplayPath(target) + "\"");
     }
   }
   run_.Sync([&] { run_.SaveBuildLists(); });
@@ -172,7 +173,7 @@ bool TPubThread::CopyPass() {
       return false;
     }
     if (!ForceTargetDir(target)) {
-      SendError("Target directory \"" + ExtractFilePath(target) + "\" cannot be created.");
+      SendError("Target directory \"" + ToDisplayPath(ExtractFilePath(target)) + "\" cannot be created.");
       Terminate();
       return false;
     }
@@ -258,23 +259,24 @@ bool TDirPubThread::ForceTargetDir(const std::string& path) {
 
 bool TDirPubThread::DeleteTargetFile(const std::string& path) {
   if (!IsPathInside(path, run_.TargetRoot()))
-    throw std::runtime_error("The path \"" + path + "\" lies outside the publish folder.");
+    throw std::runtime_error("The path \"" + ToDisplayPath(path) + "\" lies outside the publish folder.");
   return QFile::remove(ToQString(ToNativePath(path)));
 }
 
 void TDirPubThread::CopyFile(const std::string& source, const std::string& target) {
   if (!IsPathInside(target, run_.TargetRoot()))
-    throw std::runtime_error("The path \"" + target + "\" lies outside the publish folder.");
+    throw std::runtime_error("The path \"" + ToDisplayPath(target) + "\" lies outside the publish folder.");
   PathCreateFolderTree(ExtractFilePath(target));
   FileStarted();
   QFile in(ToQString(ToNativePath(source)));
-  if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("File Open Error : \"" + source + "\" ");
+  if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("File Open Error : \"" + ToDisplayPath(source) + "\" ");
   const QString nativeTarget = QFileInfo(ToQString(ToNativePath(target))).absoluteFilePath();
   if (QFileInfo::exists(nativeTarget) && !QFileInfo(nativeTarget).isWritable())
     QFile::setPermissions(nativeTarget, QFile::permissions(nativeTarget) | QFile::WriteOwner);
   // Written beside the target and renamed over it, so an abort leaves no partial file.
   QSaveFile out(nativeTarget);
-  if (!out.open(QIODevice::WriteOnly)) throw std::runtime_error("File Create Error : \"" + target + "\" ");
+  if (!out.open(QIODevice::WriteOnly))
+    throw std::runtime_error("File Create Error : \"" + ToDisplayPath(target) + "\" ");
   char buffer[8192];
   std::int64_t done = 0;
   bool aborted = false;
@@ -282,7 +284,7 @@ void TDirPubThread::CopyFile(const std::string& source, const std::string& targe
     const qint64 n = in.read(buffer, sizeof buffer);
     if (n < 0) {
       out.cancelWriting();
-      throw std::runtime_error("File Open Error : \"" + source + "\" ");
+      throw std::runtime_error("File Open Error : \"" + ToDisplayPath(source) + "\" ");
     }
     if (run_.AbortFlag()) {
       aborted = true;
@@ -290,7 +292,7 @@ void TDirPubThread::CopyFile(const std::string& source, const std::string& targe
     }
     if (n > 0 && out.write(buffer, n) != n) {
       out.cancelWriting();
-      throw std::runtime_error("File Create Error : \"" + target + "\" ");
+      throw std::runtime_error("File Create Error : \"" + ToDisplayPath(target) + "\" ");
     }
     done += n;
     BlockCopied(done);
@@ -300,7 +302,7 @@ void TDirPubThread::CopyFile(const std::string& source, const std::string& targe
     out.cancelWriting();
     out.commit();
   } else if (!out.commit()) {
-    throw std::runtime_error("File Create Error : \"" + target + "\" ");
+    throw std::runtime_error("File Create Error : \"" + ToDisplayPath(target) + "\" ");
   }
   FileFinished();
   in.close();

@@ -79,7 +79,7 @@ TWarResult PackWarFile(const std::string& folder, const std::string& warName,
   if (!ok || zip_close(z) != 0) {
     zip_discard(z);  // after a failed close the handle is still ours
     QFile::remove(zipName);
-    GetEventHandler()->AddEvent("The WAR file \"" + warName + "\" could not be written.", 2);
+    GetEventHandler()->AddEvent("The WAR file \"" + ToDisplayPath(warName) + "\" could not be written.", 2);
     return TWarResult::Failed;
   }
   if (QFileInfo::exists(war) && !QFile::remove(war)) return TWarResult::CannotReplace;

@@ -269,7 +269,7 @@ bool PrepareServerConfiguration(TDepConfig* config, bool package) {
     const QString target = ToQString(ToNativePath(build + "conf\\web.xml"));
     QFile::remove(target);
     if (!QFile::copy(ToQString(ToNativePath(webXml)), target))
-      GetEventHandler()->AddEvent("Cannot copy \"" + webXml + "\" into the build folder", 2);
+      GetEventHandler()->AddEvent("Cannot copy \"" + ToDisplayPath(webXml) + "\" into the build folder", 2);
 
     TVarPool* pool = PathOrganizerPool(po);
     SetServerScriptVariables(config, po, false, package);

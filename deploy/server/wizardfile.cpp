@@ -219,7 +219,8 @@ int TWizardDefinitionFile::ApplyCopyList() {
     const std::string target = root + task->Target;
     // A name from the wizard file never writes outside the ROOT application.
     if (!IsPathInside(target, root)) {
-      GetEventHandler()->AddEvent("The wizard's file \"" + task->Target + "\" lies outside the application", 2);
+      GetEventHandler()->AddEvent(
+          "The wizard's file \"" + ToDisplayPath(task->Target) + "\" lies outside the application", 2);
       continue;
     }
     QDir().mkpath(QFileInfo(Native(target)).path());
@@ -261,7 +262,9 @@ int TWizardDefinitionFile::ApplyCopyList() {
     } else {
       ok = QFile::copy(Native(task->Source), to);
     }
-    if (!ok) throw EFileCreateError("Cannot copy \"" + task->Source + "\" to \"" + target + "\".");
+    if (!ok)
+      throw EFileCreateError("Cannot copy \"" + ToDisplayPath(task->Source) + "\" to \"" + ToDisplayPath(target) +
+                             "\".");
     if (list) list->Add(task->Target, task->Kind);
     weight += EndsWithText(task->Target, ".jar") ? 10 : 1;
   }

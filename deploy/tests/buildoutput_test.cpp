@@ -273,8 +273,8 @@ protected:
   // definitions) when asked.
   static std::vector<std::string> AllPages(bool withDefaults) {
     std::vector<std::string> out;
-    if (withDefaults) out.push_back(":\\Gen\\Gen");
-    for (int i = 1; i <= kPages; ++i) out.push_back(":\\Gen\\" + Page(i));
+    if (withDefaults) out.push_back(ToDisplayPath(":\\Gen\\Gen"));
+    for (int i = 1; i <= kPages; ++i) out.push_back(ToDisplayPath(":\\Gen\\" + Page(i)));
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -295,7 +295,7 @@ TEST_F(GeneratedBuildTest, CompilesToItsGoldenFilesAndRebuildsOnlyWhatChanged) {
   // A page that no other page is based on: only that page.
   Touch(ResolveNotationPath(":\\Gen\\p0100.qxpa", false));
   ASSERT_TRUE(Build()) << AllRowText();
-  EXPECT_EQ(Compiled(), std::vector<std::string>{":\\Gen\\p0100"}) << AllRowText();
+  EXPECT_EQ(Compiled(), std::vector<std::string>{ToDisplayPath(":\\Gen\\p0100")}) << AllRowText();
 
   // The site template: every page based on it, and not the page defaults.
   Touch(ResolveNotationPath(":\\Gen\\Gen.qxst", false), 80);
@@ -330,7 +330,7 @@ TEST_F(GeneratedBuildTest, PagesTakenOutOfALongListAreUndeployedAndNothingElseIs
   // A page of the name comes back: it is compiled, and only it.
   ASSERT_NE(site->SubPages().AddPage(Page(100)), nullptr);
   ASSERT_TRUE(Build()) << AllRowText();
-  EXPECT_EQ(Compiled(), std::vector<std::string>{":\\Gen\\" + Page(100)}) << AllRowText();
+  EXPECT_EQ(Compiled(), std::vector<std::string>{ToDisplayPath(":\\Gen\\" + Page(100))}) << AllRowText();
 }
 
 }  // namespace

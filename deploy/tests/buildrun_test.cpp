@@ -113,6 +113,11 @@ protected:
     for (const TBuildRow* row : progress->AllRows()) out += row->KindCode + " " + row->Text + "\n";
     return out + "caption: " + progress->Caption() + "\n";
   }
+  // Pages as the log shows them: the native paths of their files without extension.
+  static std::vector<std::string> Shown(std::vector<std::string> pages) {
+    for (std::string& page : pages) page = ToDisplayPath(page);
+    return pages;
+  }
   // The pages compiled in the last run, by file without extension.
   std::vector<std::string> Compiled() const {
     std::vector<std::string> out;
@@ -147,11 +152,12 @@ TEST_F(SampleBuildTest, TheFirstBuildCompilesEveryPageAndCopiesTheSite) {
   EXPECT_EQ(progress->BuildTypeText(), "[ Web Application Init + Full Build ]");
   const std::string web = PathOrganizer().GetWebAppDir();
   EXPECT_EQ(web, user.Studio("builds") + "\\webapps\\shop\\");
-  EXPECT_EQ(RowsOfKind("0").front(), "Building shop-shop :: shop --> " + web);
-  EXPECT_EQ(Compiled(),
-            (std::vector<std::string>{":\\Shop\\Shop", ":\\Shop\\home", ":\\Shop\\home\\_.de", ":\\Shop\\catalog",
-                                      ":\\Shop\\catalog\\detail", ":\\Shop\\contact", ":\\Shop\\settings"}))
+  EXPECT_EQ(RowsOfKind("0").front(),
+            "Building shop-shop :: shop --> " + user.Native("builds").toStdString() + "/webapps/shop/");
+  EXPECT_EQ(Compiled(), Shown({":\\Shop\\Shop", ":\\Shop\\home", ":\\Shop\\home\\_.de", ":\\Shop\\catalog",
+                               ":\\Shop\\catalog\\detail", ":\\Shop\\contact", ":\\Shop\\settings"}))
       << AllRowText();
+  EXPECT_EQ(Compiled()[1], ToNativePath(PathOrganizer().ProjectDir()) + "Shop/home");
   // Static pages become documents, dynamic ones stylesheets with their configuration.
   for (const char* file :
        {"home.html", "home\\_.de.html", "catalog.html", "catalog\\detail.xsl", "contact.html",
@@ -172,7 +178,11 @@ TEST_F(SampleBuildTest, TheFirstBuildCompilesEveryPageAndCopiesTheSite) {
   // Every run after the first of the process starts with an empty separator row.
   const std::string first = BuildRun().RunCount > 1 ? "-1:02:\r\n00:00:Building" : "00:00:Building";
   EXPECT_EQ(text.substr(0, first.size()), first);
-  EXPECT_NE(text.find("\r\n-1:07::\\Shop\\home"), std::string::npos) << text;
+  // A log read by people: native paths only.
+  EXPECT_NE(text.find("\r\n-1:07:" + ToNativePath(PathOrganizer().ProjectDir()) + "Shop/home\r\n"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("Z:\\"), std::string::npos) << text;
+  EXPECT_EQ(text.find(":\\Shop"), std::string::npos) << text;
   EXPECT_EQ(RowsOfKind("0").back(), "Build finished successfully") << AllRowText();
   for (const TBuildRow* row : progress->AllRows())
     if (row->Image == 2) {
@@ -215,9 +225,10 @@ TEST_F(SampleBuildTest, ASecondBuildCompilesNothingAndATouchedPageRebuildsWithIt
   const std::string home = ResolveNotationPath(":\\Shop\\home.qxpa", false);
   ASSERT_TRUE(SetFileDate(home, static_cast<std::uint32_t>(DosDateOf(QDateTime::currentDateTime().addSecs(40)))));
   ASSERT_TRUE(Build()) << AllRowText();
-  EXPECT_EQ(Compiled(), (std::vector<std::string>{":\\Shop\\home", ":\\Shop\\home\\_.de"})) << AllRowText();
+  EXPECT_EQ(Compiled(), Shown({":\\Shop\\home", ":\\Shop\\home\\_.de"})) << AllRowText();
   // The reason shown is the newest input.
-  EXPECT_NE(RowsOfKind("7").back().find("':\\Shop\\home.qxpa'"), std::string::npos) << AllRowText();
+  EXPECT_NE(RowsOfKind("7").back().find("'" + ToDisplayPath(":\\Shop\\home.qxpa") + "'"), std::string::npos)
+      << AllRowText();
 }
 
 TEST_F(SampleBuildTest, ARemovedPageIsUndeployed) {
@@ -233,7 +244,7 @@ TEST_F(SampleBuildTest, ARemovedPageIsUndeployed) {
   EXPECT_FALSE(WebFile("WEB-INF\\QX-INF\\config\\pages\\catalog\\detail.xml"));
   EXPECT_TRUE(WebFile("catalog.html"));
   const std::vector<std::string> notices = RowsOfKind("-3");
-  EXPECT_NE(std::find(notices.begin(), notices.end(), "File \"catalog\\detail.xsl\" undeployed."), notices.end())
+  EXPECT_NE(std::find(notices.begin(), notices.end(), "File \"catalog/detail.xsl\" undeployed."), notices.end())
       << AllRowText();
   TBuildList list(blkProject, PathOrganizer().GetWebAppDir());
   EXPECT_EQ(list.Find("catalog\\detail.xsl"), nullptr);
@@ -255,12 +266,35 @@ TEST_F(SampleBuildTest, ALockedDependencyFileRefusesTheBuild) {
   EXPECT_TRUE(Build()) << AllRowText();
 }
 
+TEST_F(SampleBuildTest, ADependencyFileThatCannotBeWrittenIsReported) {
+  ASSERT_TRUE(Build()) << AllRowText();
+  // Late in the run, after the pages, a folder takes the file's place.
+  const QString file = ToQString(ToNativePath(Web("@.dep")));
+  auto saved = BuildRunHooks().EndPageCache;
+  BuildRunHooks().EndPageCache = [&] {
+    if (saved) saved();
+    QFile::remove(file);
+    QDir().mkpath(file + "/inside");
+  };
+  test::Recorder().Calls.clear();
+  Build();
+  BuildRunHooks().EndPageCache = saved;
+  const auto& calls = test::Recorder().Calls;
+  EXPECT_NE(std::find_if(calls.begin(), calls.end(),
+                         [](const RecordingUIServices::Call& c) {
+                           return c.caption == "Information" &&
+                                  c.message == "Error occurred when saving dependencies (@.dep)";
+                         }),
+            calls.end());
+  EXPECT_TRUE(QFileInfo(file).isDir());
+}
+
 TEST_F(SampleBuildTest, AFullBuildCompilesEverythingAgain) {
   ASSERT_TRUE(Build()) << AllRowText();
   ASSERT_TRUE(Build(true)) << AllRowText();
   EXPECT_EQ(Compiled().size(), 7u) << AllRowText();
   // Reasons are shown only in incremental builds.
-  EXPECT_EQ(RowsOfKind("7").front(), ":\\Shop\\Shop");
+  EXPECT_EQ(RowsOfKind("7").front(), ToDisplayPath(":\\Shop\\Shop"));
   EXPECT_GE(ReloadWaitSeconds(), 2);
 }
 
@@ -355,9 +389,8 @@ protected:
 TEST_F(ShippedLibraryBuildTest, EveryPageOfTheSampleBuildsWithTheShippedRuntimeTemplate) {
   ASSERT_TRUE(Build()) << AllRowText();
   EXPECT_EQ(BuildRun().ErrorCount, 0) << AllRowText();
-  EXPECT_EQ(Compiled(),
-            (std::vector<std::string>{":\\Shop\\Shop", ":\\Shop\\home", ":\\Shop\\home\\_.de", ":\\Shop\\catalog",
-                                      ":\\Shop\\catalog\\detail", ":\\Shop\\contact", ":\\Shop\\settings"}))
+  EXPECT_EQ(Compiled(), Shown({":\\Shop\\Shop", ":\\Shop\\home", ":\\Shop\\home\\_.de", ":\\Shop\\catalog",
+                               ":\\Shop\\catalog\\detail", ":\\Shop\\contact", ":\\Shop\\settings"}))
       << AllRowText();
   for (const char* file :
        {"quillon\\xsl\\QXTemplates.xsl", "quillon\\face\\Common.js", "WEB-INF\\web.xml", "home.html", "home\\_.de.html",
@@ -523,7 +556,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"BuildListThatCannotBeDeleted", "Cannot delete file: \"@@.pbl\"", " "},
         FailureCase{"TomcatFolderMissing", "Catalina directory \"", ""},
         FailureCase{"TemplateCopyFails", "Cannot copy /ROOT to new web application directory. Please Retry.", ""},
-        FailureCase{"PageThatDoesNotLoad", "Error loading page: \":\\Shop\\home.qxpa\".", "Unrecognized token"},
+        FailureCase{"PageThatDoesNotLoad", "/work/shop/Shop/home.qxpa\".", "Unrecognized token"},
         FailureCase{"PageThatDoesNotCompile", "Error in page detail", "Premature end of data"},
         FailureCase{"GenerateAsHtmlWithoutItsXml", "Generate as Html is requested but defined XML file \"", ""},
         FailureCase{"FileToCopyMissing", "robots.txt\" not found", ""},

@@ -142,6 +142,22 @@ TEST_F(DepConfigDialogTest, EditsReachTheProjectOnlyThroughOk) {
   EXPECT_TRUE(project->DepConfigs().Find("B")->IsActive());
 }
 
+TEST_F(DepConfigDialogTest, FoldersShowNativePathsAndStoreTheStudioForm) {
+  config->SetSubValue("build-dir", "{PRJ_DIR}\\build");
+  config->SetSubValue("tomcat-home", "Z:\\usr\\share\\tomcat10");
+  Open();
+  EXPECT_EQ(FromQString(dlg->BuildDir->text()), "{PRJ_DIR}/build");
+  EXPECT_EQ(FromQString(dlg->TomcatHome->text()), "/usr/share/tomcat10");
+  EXPECT_EQ(FromQString(dlg->JDKHome->text()), "");
+  dlg->JDKHome->setText("/usr/lib/jvm/default-java");
+  dlg->OkClick();
+  TDepConfig* cfg = project->DepConfigs().Find("Cfg");
+  ASSERT_NE(cfg, nullptr);
+  EXPECT_EQ(cfg->GetSubValue("build-dir"), "{PRJ_DIR}\\build");
+  EXPECT_EQ(cfg->GetSubValue("tomcat-home"), "Z:\\usr\\share\\tomcat10");
+  EXPECT_EQ(cfg->GetSubValue("jdk-home"), "Z:\\usr\\lib\\jvm\\default-java");
+}
+
 TEST_F(DepConfigDialogTest, TheStoredGenerateValueSelectsItsItem) {
   config->SetSubValue("generate", "m*");
   Open();
@@ -168,6 +184,32 @@ TEST_F(DepConfigDialogTest, BuildAndPublishRunOnTheShownCopy) {
   EXPECT_EQ(config->GetApplicationName(), "ROOT");
   // Publish is offered only for an unchanged copy whose application was built.
   EXPECT_FALSE(dlg->actPublish->isVisible());
+}
+
+TEST_F(DepConfigDialogTest, PublishStaysOfferedAndItsSettingsReachTheProject) {
+  Write(webApp + "WEB-INF\\web.xml", "<web-app/>");
+  Open();
+  ASSERT_TRUE(dlg->actPublish->isVisible());
+  int published = 0;
+  // What the Publishing dialog stores into the shown copy.
+  dlg->OnPublish = [&](TDepConfig* c) {
+    ++published;
+    StoreTextSetting(*c, "publish-type", "local");
+    StoreTextSetting(*c, "local-publish-dir", user.Studio("out") + "\\");
+  };
+  dlg->PublishShown();
+  EXPECT_EQ(published, 1);
+  // A second publish needs no reopening of the dialog.
+  EXPECT_TRUE(dlg->actPublish->isVisible());
+  dlg->PublishShown();
+  EXPECT_EQ(published, 2);
+  EXPECT_TRUE(dlg->actPublish->isVisible());
+  EXPECT_EQ(config->GetSubValue("local-publish-dir"), "");
+  dlg->OkClick();
+  TDepConfig* kept = project->DepConfigs().Find("Cfg");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->GetSubValue("local-publish-dir"), user.Studio("out") + "\\");
+  EXPECT_EQ(kept->GetSubValue("publish-type"), "local");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -116,6 +117,45 @@ TEST_F(ProgressDialogTest, AfterStartTheListNoLongerChangesAndTheRunEndsWithClos
   EXPECT_EQ(Item("a.htm")->text(pcStatus), "Completed");
 }
 
+TEST_F(ProgressDialogTest, AListWithNothingTickedSaysWhyAndHowAndDoesNotStart) {
+  // Published before (to another target) and unchanged since: the build-list rule leaves both unticked.
+  Open({{"a.htm", false, true}, {"dir\\b.htm", false, true}});
+  ASSERT_EQ(run->SelectedCount(), 0);
+  EXPECT_FALSE(run->HasWork());
+  test::Recorder().Calls.clear();
+  QTest::mouseClick(dlg->StartButton(), Qt::LeftButton);
+  ASSERT_FALSE(test::Recorder().Calls.empty());
+  const std::string said = test::Recorder().Calls.back().message;
+  EXPECT_NE(said.find("no file of the list is ticked"), std::string::npos) << said;
+  EXPECT_NE(said.find("Check All"), std::string::npos) << said;
+  EXPECT_FALSE(dlg->IsStarted());
+  EXPECT_TRUE(dlg->StartButton()->isVisible());
+  // Ticked as the message says, the files go.
+  dlg->CheckAll();
+  EXPECT_TRUE(run->HasWork());
+  QTest::mouseClick(dlg->StartButton(), Qt::LeftButton);
+  QElapsedTimer t;
+  t.start();
+  while (!dlg->IsFinished() && t.elapsed() < 30000) QTest::qWait(20);
+  ASSERT_TRUE(dlg->IsFinished());
+  EXPECT_EQ(Read(user.Studio("target") + "\\dir\\b.htm"), "data");
+}
+
+TEST_F(ProgressDialogTest, NoColumnIsDroppedAtPositionFourAndTheStepsReadWhole) {
+  Open({{"a.htm"}});
+  QHeaderView* header = dlg->FileTree()->header();
+  header->moveSection(header->visualIndex(pcName), 4);
+  EXPECT_EQ(header->visualIndex(pcName), 0);
+  EXPECT_EQ(header->visualIndex(pcStatus), 4);
+  header->moveSection(header->visualIndex(pcSize), 0);
+  EXPECT_EQ(header->visualIndex(pcSize), 0);
+  // Every step label fits the step list.
+  QFont bold = dlg->StepList()->font();
+  bold.setBold(true);
+  for (const QString& step : dlg->StepList()->Items())
+    EXPECT_GE(dlg->StepList()->width(), QFontMetrics(bold).horizontalAdvance(step)) << step.toStdString();
+}
+
 TEST_F(ProgressDialogTest, MarkedForDeletionIgnoresClicksAndUndeleteBringsItBackUnchecked) {
   Open({{"a.htm"}, {"WEB-INF\\qxexec.conf"}});
   dlg->FileTree()->clearSelection();
@@ -156,7 +196,10 @@ TEST_F(ProgressDialogTest, SwitchingToTheListViewShowsFullPathsAndKeepsTheChecks
   dlg->SelectViewTab(1);
   EXPECT_FALSE(dlg->TreeLayoutShown());
   EXPECT_FALSE(dlg->FileTree()->isColumnHidden(pcType));
-  EXPECT_EQ(Item("dir\\b.htm")->text(pcName), "dir\\b.htm");
+  EXPECT_EQ(Item("dir\\b.htm")->text(pcName), "dir/b.htm");
+  // The target folder heads the list as a file manager names it.
+  ASSERT_GT(dlg->FileTree()->topLevelItemCount(), 0);
+  EXPECT_EQ(dlg->FileTree()->topLevelItem(0)->text(pcName), user.Native("target/"));
   EXPECT_EQ(Node(*run, "dir\\b.htm")->State, psUnchecked);
   EXPECT_EQ(Node(*run, "a.htm")->State, psChecked);
 }
@@ -297,6 +340,47 @@ TEST_F(PublishingDialogStoreTest, TheLocalPageCreatesTheFolderOnYesAndCompletesT
   bad.SaveClick();
   EXPECT_EQ(LastMessage(), "WAR File Name is invalid. ");
   EXPECT_NE(bad.result(), QDialog::Accepted);
+}
+
+// The folders read natively and are typed natively or in the studio's form;
+// the configuration keeps the studio's form, so project files stay as they were.
+TEST_F(PublishingDialogStoreTest, PathFieldsShowNativePathsAndStoreTheStudioForm) {
+  config->SetSubValue("local-publish-dir", user.Studio("pub"));
+  config->SetSubValue("war-file-name", user.Studio("wars\\shop.war"));
+  config->SetSubValue("CD-print-dir", "{PRJ_DIR}\\cd");
+  config->SetSubValue("j2sdk-dir", "Z:\\usr\\lib\\jvm\\default-java");
+  config->SetSubValue("generate-war-file", "true");
+  TFormPublishing dlg;
+  dlg.InitForm(config);
+  EXPECT_EQ(FromQString(dlg.LocalPublishDir->text()), user.Native("pub").toStdString());
+  EXPECT_EQ(FromQString(dlg.WarFileName->text()), user.Native("wars/shop.war").toStdString());
+  EXPECT_EQ(FromQString(dlg.CDPrintDir->text()), "{PRJ_DIR}/cd");
+  EXPECT_EQ(FromQString(dlg.EJDKDir->text()), "/usr/lib/jvm/default-java");
+  for (const QLineEdit* e : {dlg.LocalPublishDir, dlg.WarFileName, dlg.CDPrintDir, dlg.EJDKDir})
+    EXPECT_FALSE(e->text().contains('\\')) << FromQString(e->text());
+
+  // Saved as shown: the stored values come back unchanged.
+  dlg.Pages()->setCurrentIndex(TFormPublishing::pgLocal);
+  QDir().mkpath(user.Native("pub"));
+  dlg.SaveClick();
+  ASSERT_EQ(dlg.result(), QDialog::Accepted) << LastMessage();
+  EXPECT_EQ(config->GetSubValue("local-publish-dir"), user.Studio("pub"));
+  EXPECT_EQ(config->GetSubValue("war-file-name"), user.Studio("wars\\shop.war"));
+  EXPECT_EQ(config->GetSubValue("CD-print-dir"), "{PRJ_DIR}\\cd");
+  EXPECT_EQ(config->GetSubValue("j2sdk-dir"), "Z:\\usr\\lib\\jvm\\default-java");
+
+  // A native path typed, and one in the studio's form, are both taken.
+  TFormPublishing typed;
+  typed.InitForm(config);
+  typed.Pages()->setCurrentIndex(TFormPublishing::pgLocal);
+  typed.LocalPublishDir->setText(user.Native("other/site"));
+  typed.WarFileName->setText(ToQString(user.Studio("wars\\b.war")));
+  test::Recorder().Answers.push_back(mrYes);
+  typed.SaveClick();
+  ASSERT_EQ(typed.result(), QDialog::Accepted) << LastMessage();
+  EXPECT_TRUE(QFileInfo(user.Native("other/site")).isDir());
+  EXPECT_EQ(config->GetSubValue("local-publish-dir"), user.Studio("other\\site"));
+  EXPECT_EQ(config->GetSubValue("war-file-name"), user.Studio("wars\\b.war"));
 }
 
 TEST_F(PublishingDialogStoreTest, AutoModePublishesWhenValidAndStaysOpenOtherwise) {

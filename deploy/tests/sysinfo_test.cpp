@@ -90,7 +90,7 @@ TEST_F(SysinfoTest, ABrokenTemplateAddsTwoErrorRowsAndKeepsWhatWasRead) {
   WriteAll(Native("prj/sysinfo.xml"), "<root>\n<param name=\"a\">1</param>\n<param name=\"b\">2</wrong>\n</root>\n");
   ReadSysinfoTemplate(Run());
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0], std::make_pair(7, "Error in reading \"" + root + "prj\\sysinfo.xml\""));
+  EXPECT_EQ(rows[0], std::make_pair(7, "Error in reading \"" + ToNativePath(root + "prj\\sysinfo.xml") + "\""));
   EXPECT_EQ(rows[1].first, 7);
   EXPECT_EQ(rows[1].second.substr(0, 2), "  ");
   EXPECT_NE(rows[1].second.find(". Line: 3"), std::string::npos) << rows[1].second;
@@ -139,7 +139,8 @@ TEST_F(SysinfoTest, WriteSysinfoEndsTheRunWhenTheFileCannotBeWritten) {
   VarPool().SetVariable("s:a", "1", '0');
   WriteAll(Native("web/WEB-INF"), "a file where a folder should be");
   EXPECT_FALSE(WriteSysinfo(Run()));
-  EXPECT_EQ(endedWith, "Unable to create file \"" + root + "web\\WEB-INF\\QX-INF\\config\\sysinfo.xml\"");
+  EXPECT_EQ(endedWith,
+            "Unable to create file \"" + ToNativePath(root + "web\\WEB-INF\\QX-INF\\config\\sysinfo.xml") + "\"");
 }
 
 struct ParamCase {

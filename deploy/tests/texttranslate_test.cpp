@@ -40,7 +40,7 @@ TEST_F(TextIdTest, WithoutADictionaryMarkersBecomeTheirDefaultTexts) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<page title=\"Welcome\">\r\n"
       "  <p>Hello world and plain</p>\r\n  <p>one caret ^ only</p>\r\n  <p>case stays missing</p>\r\n</page>\r\n");
   ASSERT_EQ(QXLog().Errors.size(), 1u);
-  EXPECT_EQ(QXLog().Errors[0], "file(" + Fixture("page.xml") + ") line(3). Unpaired \"^\" detected");
+  EXPECT_EQ(QXLog().Errors[0], "file(" + ToNativePath(Fixture("page.xml")) + ") line(3). Unpaired \"^\" detected");
   EXPECT_TRUE(QXLog().MissingEntries.empty());
 }
 
@@ -51,7 +51,7 @@ TEST_F(TextIdTest, WithADictionaryMarkersAreTranslatedAndMissingIdsBecomeQuestio
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<page title=\"Willkommen\">\r\n"
             "  <p>Hallo Welt and ???"
             "</p>\r\n  <p>one caret ^ only</p>\r\n  <p>??? stays missing</p>\r\n</page>\r\n");
-  const std::string file = Fixture("page.xml");
+  const std::string file = ToNativePath(Fixture("page.xml"));
   EXPECT_EQ(QXLog().MissingEntries, (std::vector<std::string>{"file(" + file + ") line(2) textid(plain)",
                                                               "file(" + file + ") line(4) textid(case)"}));
   EXPECT_EQ(QXLog().MissingIds, (std::vector<std::string>{"plain", "case"}));
@@ -70,13 +70,13 @@ TEST_F(TextIdTest, MissingFilesRaiseTheirMessages) {
     TQXDict dict(Fixture("none.dict"));
     FAIL() << "no error";
   } catch (const EDictError& e) {
-    EXPECT_EQ(std::string(e.what()), "Dictionary File \"" + Fixture("none.dict") + "\" not found.");
+    EXPECT_EQ(std::string(e.what()), "Dictionary File \"" + ToNativePath(Fixture("none.dict")) + "\" not found.");
   }
   try {
     ConvertTextIds(Fixture("none.txt"), out, nullptr);
     FAIL() << "no error";
   } catch (const EDictError& e) {
-    EXPECT_EQ(std::string(e.what()), "Input File \"" + Fixture("none.txt") + "\" not found.");
+    EXPECT_EQ(std::string(e.what()), "Input File \"" + ToNativePath(Fixture("none.txt")) + "\" not found.");
   }
   const std::string blocked = FromNativePath(dir.path().toStdString()) + "\\no-folder\\out";
   EXPECT_THROW(ConvertTextIds(Fixture("utf8.txt"), blocked, nullptr), EDictError);

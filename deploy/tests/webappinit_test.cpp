@@ -193,7 +193,7 @@ TEST_F(WebAppInitTest, AFailedCopyStopsWithErrorRowsThatSayWhyAndAMessage) {
   EXPECT_FALSE(CopyRuntimeTemplate(run));
   ASSERT_GE(rows.size(), 2u);
   EXPECT_EQ(rows[rows.size() - 2],
-            std::make_pair(7, "File Copy Error : \"" + root + "lib\\sys\\quillon\\ROOT\\WEB-INF\\web.xml\" "));
+            std::make_pair(7, "File Copy Error : \"" + ToNativePath(root + "lib\\sys\\quillon\\ROOT\\WEB-INF\\web.xml") + "\" "));
   EXPECT_EQ(rows.back(), std::make_pair(7, "  > \"" + Native("web/WEB-INF/web.xml").toStdString() + "\" is a folder"));
   ASSERT_EQ(test::Recorder().Calls.size(), 1u);
   EXPECT_EQ(test::Recorder().Calls[0].message, "Cannot copy /ROOT to new web application directory. Please Retry.");

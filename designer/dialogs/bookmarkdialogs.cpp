@@ -221,7 +221,7 @@ void TRV_ImagePropertiesForm::SetFileName(const std::string& name) {
     preview_->clear();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // An absolute file is shown as the system writes it.
-    imageEdit_->setText(ToQString(PathHasDrive(trimmed) ? ToNativePath(trimmed) : trimmed));
+    imageEdit_->setText(ToQString(PathHasDrive(trimmed) ? ToDisplayPath(trimmed) : trimmed));
     SetPicture(picture);
   } catch (const std::exception& ex) {
     qWarning("Image properties: %s", ex.what());
@@ -242,7 +242,7 @@ void TRV_ImagePropertiesForm::SetPicture(const QImage& picture) {
 
 std::string TRV_ImagePropertiesForm::GetFileName() const {
   const std::string text = Trim(FromQString(imageEdit_->text()));
-  return !text.empty() && text[0] == '/' ? FromNativePath(text) : text;
+  return !text.empty() && text[0] == '/' ? FromDisplayPath(text) : text;
 }
 
 void TRV_ImagePropertiesForm::SetImageWidth(int v) {

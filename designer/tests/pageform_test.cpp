@@ -34,6 +34,7 @@
 #include "foundation/gui/winutils.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
+#include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
 #include "foundation/settings.h"
 #include "foundation/testing/testutil.h"
@@ -193,7 +194,8 @@ TEST_F(PageWindowTest, AttachingAPageGivesASurfaceAtThePageSize) {
   EXPECT_EQ(w->Page()->MinHeight(), 1600);
   EXPECT_GE(w->Page()->width(), 1024);
   EXPECT_GE(w->Page()->height(), 1600);
-  EXPECT_EQ(w->windowTitle(), ":\\Shop\\home.qxpa");
+  // The caption is the page file as a file manager takes it.
+  EXPECT_EQ(FromQString(w->windowTitle()), ToNativePath(PathOrganizer().ProjectDir()) + "Shop/home.qxpa");
   EXPECT_TRUE(w->IsDesignMode());
   EXPECT_FALSE(w->IsBusy());
   EXPECT_TRUE(w->CanInsertElements());
@@ -232,7 +234,7 @@ TEST_F(PageWindowTest, ASitesWindowEditsItsTemplateFile) {
   TPageForm* w = Open(shop);
   ASSERT_TRUE(w->IsPageLoaded());
   EXPECT_EQ(w->GetPageFileName(), ":\\Shop\\Shop.qxst");
-  EXPECT_EQ(w->windowTitle(), ":\\Shop\\Shop.qxst");
+  EXPECT_EQ(FromQString(w->windowTitle()), ToDisplayPath(":\\Shop\\Shop.qxst"));
   EXPECT_EQ(w->PageMinWidth(), 1024);
   shop->SetModified(true);
   EXPECT_TRUE(w->SavePage());
@@ -433,7 +435,7 @@ TEST_F(PageWindowTest, AReadOnlyPageFileIsNotWritten) {
   f.open(QIODevice::ReadOnly);
   EXPECT_EQ(f.readAll(), before);
   EXPECT_TRUE(w->IsReadOnly());
-  EXPECT_EQ(w->windowTitle(), ":\\Shop\\catalog.qxpa - [Read-only]");
+  EXPECT_EQ(FromQString(w->windowTitle()), ToDisplayPath(":\\Shop\\catalog.qxpa") + " - [Read-only]");
   QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
@@ -493,7 +495,8 @@ TEST_P(CloseQuestion, AnswersYesNoAndCancel) {
   EXPECT_EQ(w->QueryClosePage(), c.Closes);
   ASSERT_EQ(ui->Calls.size(), 1u);
   EXPECT_EQ(ui->Calls[0].caption, "Confirmation");
-  EXPECT_EQ(ui->Calls[0].message, "\"\\Shop\\catalog.qxpa\" has been modified.\r\rDo you want to save the changes?");
+  EXPECT_EQ(ui->Calls[0].message, "\"" + ToNativePath(PathOrganizer().ProjectDir()) +
+                                      "Shop/catalog.qxpa\" has been modified.\r\rDo you want to save the changes?");
   EXPECT_EQ(ui->Calls[0].buttons, mbYesNoCancel);
   EXPECT_EQ(QFileInfo(NativeQ("Shop\\catalog.qxpa")).lastModified() != stamp, c.Saved);
   EXPECT_EQ(w->IsPageLoaded(), !c.Closes);
@@ -1191,7 +1194,7 @@ TEST_F(FileWatch, ClearingTheWriteBitsGivesTheMessageAndTheReadOnlyCaption) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return OutsideMessages() >= 1; }, 10000));
   EXPECT_EQ(OutsideMessages(), 1);
   EXPECT_TRUE(w->IsReadOnly());
-  EXPECT_EQ(w->windowTitle(), ":\\Shop\\catalog.qxpa - [Read-only]");
+  EXPECT_EQ(FromQString(w->windowTitle()), ToDisplayPath(":\\Shop\\catalog.qxpa") + " - [Read-only]");
   QFile::setPermissions(NativeQ("Shop\\catalog.qxpa"),
                         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }

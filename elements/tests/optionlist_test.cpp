@@ -4,7 +4,10 @@
 
 #include <QTest>
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
+#include "elements/elementcontrols.h"
 #include "elements/tests/formcontrolfixture.h"
 #include "foundation/uiservices.h"
 
@@ -50,6 +53,40 @@ TEST_F(SimFixture, ComboBoxShowsTheSelectedOption) {
   EXPECT_EQ(combo->ItemIndex(), 0);
   combo->Items()->Clear();
   EXPECT_EQ(combo->ItemIndex(), -1);
+}
+
+// The element's "options" value reaches both lists through their attribute
+// holder, in each stored form, replacing what they held.
+TEST_F(SimFixture, AnOptionsValueFillsTheListsOfBothSelectElements) {
+  struct Case {
+    const char* value;
+    std::vector<std::tuple<QString, QString, bool>> options;
+  };
+  const Case cases[] = {
+      {"(order),(An order),1;(return),(A return),0", {{"An order", "order", true}, {"A return", "return", false}}},
+      {"<o>(s),(Small),0</o><o>(l),(Large),1</o>", {{"Small", "s", false}, {"Large", "l", true}}},
+      {"<option name=\"x\">Ex</option>\r\n<option selected=\"true\">Why</option>",
+       {{"Ex", "x", false}, {"Why", "", true}}},
+      {"", {}},
+  };
+  auto* combo = Create<TEComboBoxSim>("TEComboBoxSim");
+  auto* list = Create<TEListBoxSim>("TEListBoxSim");
+  for (TEOptionListSim* sim : {static_cast<TEOptionListSim*>(combo), static_cast<TEOptionListSim*>(list)}) {
+    Fill(sim->Items(), 4);
+    for (const Case& c : cases) {
+      SetElementPropertyText(sim, "options", c.value);
+      ASSERT_EQ(sim->Items()->Count(), static_cast<int>(c.options.size())) << c.value;
+      for (int i = 0; i < sim->Items()->Count(); ++i) {
+        EXPECT_EQ(sim->Items()->Item(i)->Name(), std::get<0>(c.options[i])) << c.value;
+        EXPECT_EQ(sim->Items()->Item(i)->Value(), std::get<1>(c.options[i])) << c.value;
+        EXPECT_EQ(sim->Items()->Item(i)->Selected(), std::get<2>(c.options[i])) << c.value;
+      }
+    }
+  }
+  // The combo box shows the first of new options.
+  SetElementPropertyText(combo, "options", cases[0].value);
+  Grab(combo);
+  EXPECT_EQ(combo->ItemIndex(), 0);
 }
 
 TEST_F(SimFixture, ComboBoxInTheDesignStateShowsTheFirstSelectedOption) {

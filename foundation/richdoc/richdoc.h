@@ -380,6 +380,10 @@ enum TRichCellVAlign : int { cvTop = 0, cvMiddle = 1, cvBottom = 2, cvDefault = 
 // document recurse once per level, so the limit keeps a hostile file from
 // overflowing the stack.
 constexpr int RICH_MAX_TABLE_DEPTH = 64;
+// Most attributes that one tag of stored rich text may have. The writer gives
+// a table two dozen at most; the XML reader compares each attribute of a tag
+// with all before it, so a hostile tag of very many would take minutes.
+constexpr int RICH_MAX_ATTRIBUTES = 256;
 
 struct TRichTableCell {
   TRichTableCell();  // with one empty paragraph

@@ -902,8 +902,94 @@ std::string WriteRichXml(const TRichData& data, const TRichXmlOptions& options) 
   return out.Take();
 }
 
+namespace {
+
+// Where a start tag has its attribute one too many, found before the XML
+// reader sees the text. The scan knows just enough XML to tell start tags from
+// the rest; where the text stops making sense to it, it stops, and the
+// reader's own error comes at that place or before it. The position is the
+// reader's: line from 1, column from 0 in UTF-16 units.
+struct TCrowdedTag {
+  std::string Name;
+  int Line = 0;
+  int Column = 0;
+};
+
+std::optional<TCrowdedTag> FindCrowdedTag(std::string_view s) {
+  const size_t n = s.size();
+  size_t i = 0;
+  const auto skipPast = [&](std::string_view end) {
+    const size_t at = s.find(end, i);
+    i = at == std::string_view::npos ? n : at + end.size();
+    return at != std::string_view::npos;
+  };
+  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  const auto endsName = [&](char c) { return isSpace(c) || c == '=' || c == '>' || c == '/' || c == '<'; };
+  while (i < n) {
+    const size_t lt = s.find('<', i);
+    if (lt == std::string_view::npos) break;
+    i = lt + 1;
+    if (s.compare(i, 3, "!--") == 0) {
+      if (!skipPast("-->")) break;
+    } else if (s.compare(i, 8, "![CDATA[") == 0) {
+      if (!skipPast("]]>")) break;
+    } else if (i < n && s[i] == '?') {
+      if (!skipPast("?>")) break;
+    } else if (i < n && (s[i] == '!' || s[i] == '/')) {
+      // A declaration (no rich text has one) or an end tag: up to its ">".
+      if (!skipPast(">")) break;
+    } else {
+      const size_t nameAt = i;
+      while (i < n && !endsName(s[i])) ++i;
+      if (i == nameAt) break;
+      const std::string_view name = s.substr(nameAt, i - nameAt);
+      int count = 0;
+      while (true) {
+        while (i < n && isSpace(s[i])) ++i;
+        if (i >= n || s[i] == '>' || s[i] == '/') break;
+        const size_t attributeAt = i;
+        while (i < n && !endsName(s[i])) ++i;
+        while (i < n && isSpace(s[i])) ++i;
+        if (i == attributeAt || i >= n || s[i] != '=') return std::nullopt;
+        ++i;
+        while (i < n && isSpace(s[i])) ++i;
+        if (i >= n || (s[i] != '"' && s[i] != '\'')) return std::nullopt;
+        const size_t close = s.find(s[i], i + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        i = close + 1;
+        if (++count > RICH_MAX_ATTRIBUTES) {
+          TCrowdedTag found;
+          found.Name.assign(name);
+          found.Line = 1;
+          size_t lineStart = 0;
+          for (size_t k = 0; k < attributeAt; ++k) {
+            // CR LF, CR and LF each end a line.
+            if (s[k] == '\n' || (s[k] == '\r' && (k + 1 >= n || s[k + 1] != '\n'))) {
+              ++found.Line;
+              lineStart = k + 1;
+            }
+          }
+          for (size_t k = lineStart; k < attributeAt; ++k) {
+            const auto c = static_cast<unsigned char>(s[k]);
+            if ((c & 0xC0) != 0x80) found.Column += c >= 0xF0 ? 2 : 1;
+          }
+          return found;
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool ReadRichXml(std::string_view text, TRichData& data) {
   const std::string utf8 = EightBitToUtf8(text);
+  if (const std::optional<TCrowdedTag> crowded = FindCrowdedTag(utf8)) {
+    Warn(Format("Rich text could not be read: <%s> has more than %d attributes (line %d, column %d)", crowded->Name,
+                RICH_MAX_ATTRIBUTES, crowded->Line, crowded->Column));
+    return false;
+  }
   QXmlStreamReader x(QByteArray(utf8.data(), static_cast<qsizetype>(utf8.size())));
   TRichData result = data;
   result.Document.Clear();

@@ -11,6 +11,7 @@
 #include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
 #include "foundation/testing/testutil.h"
+#include "foundation/widestrings.h"
 
 namespace qx {
 namespace {
@@ -80,6 +81,41 @@ TEST(DomTree, InsertingAndExtracting) {
   EXPECT_EQ(other.AttributeCount(), 1);
   EXPECT_EQ(other.ExtractAttribute(x.get()), nullptr);
   EXPECT_FALSE(other.DeleteAttribute(3));
+}
+
+// An element with many attributes finds them by name (through an index) as
+// one with a few does: the first of a name, after every kind of edit.
+TEST(DomTree, AttributesOfALongListAreFoundByNameAfterEveryEdit) {
+  TAXDomDocument doc;
+  TAXDomElement* e = doc.AddElement(u"e");
+  for (int i = 0; i < 40; ++i) e->AddAttribute(u"a" + Utf8ToWide(std::to_string(i)), u"v");
+  EXPECT_EQ(e->FindAttribute(u"a39"), e->GetAttribute(39));
+  EXPECT_EQ(e->FindAttribute(u"b"), nullptr);
+  try {
+    e->AddAttribute(u"a17", u"again");
+    ADD_FAILURE() << "a name taken";
+  } catch (const Exception& x) {
+    EXPECT_STREQ(x.what(), "Duplicate attribute. a17");
+  }
+  auto front = std::make_unique<TAXDomAttribute>();
+  front->SetName(u"front");
+  ASSERT_TRUE(e->InsertAttribute(std::move(front), 0));
+  EXPECT_EQ(e->FindAttribute(u"front"), e->GetAttribute(0));
+  EXPECT_EQ(e->FindAttribute(u"a0"), e->GetAttribute(1));
+  // A rename can give two attributes one name: the first is found.
+  e->GetAttribute(30)->SetName(u"a5");
+  EXPECT_EQ(e->FindAttribute(u"a5"), e->GetAttribute(6));
+  EXPECT_EQ(e->FindAttribute(u"a29"), nullptr);
+  EXPECT_TRUE(e->DeleteAttribute(6));
+  EXPECT_EQ(e->FindAttribute(u"a5"), e->GetAttribute(29));
+  std::unique_ptr<TAXDomAttribute> taken = e->ExtractAttribute(e->FindAttribute(u"a5"));
+  EXPECT_EQ(e->FindAttribute(u"a5"), nullptr);
+  EXPECT_TRUE(e->InsertAttribute(std::move(taken), 3));
+  EXPECT_EQ(e->FindAttribute(u"a5"), e->GetAttribute(3));
+  e->ClearAttributes();
+  EXPECT_EQ(e->FindAttribute(u"a0"), nullptr);
+  e->AddAttribute(u"a0", u"new");
+  EXPECT_EQ(e->FindAttribute(u"a0")->Value(), u"new");
 }
 
 TEST(DomTree, RefusedEdits) {
@@ -266,6 +302,45 @@ TEST(DomDtd, ModelsAndWriting) {
   EXPECT_TRUE(dtd.DeleteDeclaration(2));
   EXPECT_EQ(dtd.FindElement(u"a"), nullptr);
   EXPECT_THROW(dtd.AddEntity(u"bad", u"<b>", created), Exception);
+}
+
+// Many declarations are found by name (through indexes) as a few are.
+TEST(DomDtd, DeclarationsOfALongListAreFoundByName) {
+  TAXDomDocument doc;
+  TAXDomDTD& dtd = doc.DTD();
+  bool created = false;
+  TAXDomDTDElement* a = dtd.AddElement(u"a", created, ctAny);
+  for (int i = 0; i < 40; ++i) {
+    const std::u16string name = u"n" + Utf8ToWide(std::to_string(i));
+    dtd.AddEntity(name, u"v", created);
+    dtd.AddNotation(name, u"", created, u"s");
+    a->AddAttribute(name, u"", adImplied, atCData, u"");
+  }
+  EXPECT_EQ(dtd.DeclarationCount(), 81);
+  EXPECT_EQ(a->AttributeCount(), 40);
+  EXPECT_EQ(dtd.FindEntity(u"n39"), dtd.Declaration(79));
+  EXPECT_EQ(dtd.FindNotation(u"n39"), dtd.Declaration(80));
+  EXPECT_EQ(a->FindAttribute(u"n39"), a->Attribute(39));
+  // Declared again: the one there takes the new values.
+  TAXDomDTDEntity* again = dtd.AddEntity(u"n7", u"w", created);
+  EXPECT_FALSE(created);
+  EXPECT_EQ(again, dtd.Declaration(15));
+  EXPECT_EQ(again->Value(), u"w");
+  EXPECT_EQ(a->AddAttribute(u"n7", u"", adRequired, atCData, u""), a->Attribute(7));
+  EXPECT_EQ(a->AttributeCount(), 40);
+  EXPECT_EQ(a->Attribute(7)->AttributeDefault, adRequired);
+  // Renamed and deleted ones are found no more by their old names.
+  dtd.FindEntity(u"n8")->SetName(u"m8");
+  EXPECT_EQ(dtd.FindEntity(u"n8"), nullptr);
+  EXPECT_EQ(dtd.FindEntity(u"m8"), dtd.Declaration(17));
+  a->Attribute(8)->SetName(u"m8");
+  EXPECT_EQ(a->FindAttribute(u"n8"), nullptr);
+  EXPECT_EQ(a->FindAttribute(u"m8"), a->Attribute(8));
+  EXPECT_TRUE(dtd.DeleteDeclaration(79));
+  EXPECT_EQ(dtd.FindEntity(u"n39"), nullptr);
+  EXPECT_EQ(dtd.FindNotation(u"n39"), dtd.Declaration(79));
+  dtd.Clear();
+  EXPECT_EQ(dtd.FindNotation(u"n0"), nullptr);
 }
 
 }  // namespace

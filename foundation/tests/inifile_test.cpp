@@ -138,7 +138,7 @@ TEST_F(IniFileTest, AFailedWriteSaysWhichFile) {
     ini.WriteString("S", "k", "v");
     FAIL() << "no exception";
   } catch (const EqxSafeException& e) {
-    EXPECT_EQ(e.Message(), "Unable to write to \"" + missing + "\"");
+    EXPECT_EQ(e.Message(), "Unable to write to \"" + ToNativePath(missing) + "\"");
   }
   EXPECT_EQ(Get("no-such-folder/x.ini"), "<missing>");
 }

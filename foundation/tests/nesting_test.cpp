@@ -13,18 +13,14 @@
 #include "foundation/dtd.h"
 #include "foundation/eventlog.h"
 #include "foundation/richdoc/richdocxml.h"
+#include "foundation/testing/testutil.h"
 #include "foundation/unisax.h"
 #include "foundation/widestrings.h"
 
 namespace qx {
 namespace {
 
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  out.reserve(s.size() * static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
+using test::Repeat;
 
 std::u16string Elements(int depth) {
   return Utf8ToWide(Repeat("<a>", depth) + Repeat("</a>", depth));

@@ -177,14 +177,14 @@ TEST_F(Resolvers, ReferrersAndRelativePaths) {
   for (const TextCase& c : against) EXPECT_EQ(ResolveAgainstReferrer(":\\Site1\\home.qxpa", c.in), c.out) << c.in;
   EXPECT_EQ(ResolveAgainstReferrer("/shop/a/page.html", "x.gif"), "/shop/a/x.gif");
   EXPECT_EQ(MessageOf<EOMUserError>([] { ResolveAgainstReferrer("Z:\\a\\page.qxpa", "x.gif"); }),
-            "File name \"Z:\\a\\page.qxpa\" is not relative.");
+            "File name \"/a/page.qxpa\" is not relative.");
 
   EXPECT_EQ(ToNotationPath(Prj() + "Site1\\a.gif", true), ":\\Site1\\a.gif");
   EXPECT_EQ(ToNotationPath(LowerCase(Prj()) + "x.gif", true), ":\\x.gif");
   EXPECT_EQ(ToNotationPath(lib + "cpn\\b.qxel", true), "\\cpn\\b.qxel");
   EXPECT_EQ(ToNotationPath("Z:\\elsewhere\\c.gif", false), "Z:\\elsewhere\\c.gif");
   EXPECT_EQ(MessageOf<EOMUserError>([] { ToNotationPath("Z:\\elsewhere\\c.gif", true); }),
-            "File name \"Z:\\elsewhere\\c.gif\" invalid. It is outside of the project or library paths");
+            "File name \"/elsewhere/c.gif\" invalid. It is outside of the project or library paths");
   EXPECT_EQ(ToNotationPath("rel.gif", false), "rel.gif");
   EXPECT_EQ(MessageOf<EOMUserError>([] { ToNotationPath("rel.gif", true); }), "File name \"rel.gif\" is not relative.");
   EXPECT_THROW(ToNotationPath("", true), EOMUserError);
@@ -214,6 +214,40 @@ TEST_F(Resolvers, NativePathsRoundTripThroughThePseudoDrive) {
   EXPECT_TRUE(RelativeFileExists(":\\Site1\\home.qxpa", "img\\a b.gif"));
   EXPECT_TRUE(RelativeFileExists("Z:\\x\\y.qxpa", "\\cpn\\forms\\button.qxel"));
   EXPECT_FALSE(RelativeFileExists("Z:\\x\\y.qxpa", "img\\a b.gif"));
+}
+
+// What a person reads: the native path a file manager takes, typed back in either form.
+TEST_F(Resolvers, ShownPathsAreNative) {
+  const std::string prj = user.Native("home/work/shop").toStdString() + "/";
+  const std::string library = user.Native("lib").toStdString() + "/";
+  const TextCase cases[] = {
+      {"Z:\\home\\me\\a.png", "/home/me/a.png"},
+      {"Z:\\", "/"},
+      {":\\Shop\\contact.qxpa", prj + "Shop/contact.qxpa"},
+      {":\\Shop\\home", prj + "Shop/home"},
+      {":\\", prj},
+      {"\\cpn\\forms\\button.qxel", library + "cpn/forms/button.qxel"},
+      {"\\\\server\\share\\x", "//server/share/x"},
+      {"/shop/home.html", "/shop/home.html"},
+      {"Shop\\img\\logo.png", "Shop/img/logo.png"},
+      {"{PRJ_DIR}\\publish", "{PRJ_DIR}/publish"},
+      {"", ""},
+  };
+  for (const TextCase& c : cases) {
+    EXPECT_EQ(ToDisplayPath(c.in), c.out) << c.in;
+    EXPECT_EQ(ToDisplayPath(c.out), c.out) << "shown twice: " << c.in;
+  }
+  EXPECT_EQ(FromDisplayPath("/home/me/a.png"), "Z:\\home\\me\\a.png");
+  EXPECT_EQ(FromDisplayPath("Z:\\home\\me\\a.png"), "Z:\\home\\me\\a.png");
+  EXPECT_EQ(FromDisplayPath(ToDisplayPath(":\\Shop\\home.qxpa")), Prj() + "Shop\\home.qxpa");
+
+  // Without a bound project (and before the organizer exists) a notation stays one.
+  Fresh().SetProject(nullptr);
+  EXPECT_EQ(ToDisplayPath(":\\Shop\\home"), ":\\Shop\\home");
+  SetPathOrganizer(nullptr);
+  EXPECT_EQ(ToDisplayPath("\\cpn\\x.qxel"), "\\cpn\\x.qxel");
+  EXPECT_EQ(ToDisplayPath("Z:\\tmp\\x"), "/tmp/x");
+  EXPECT_FALSE(PathOrganizerExists());
 }
 
 TEST_F(Resolvers, ResolveAgainstBaseNeverChangesTheCurrentFolder) {

@@ -298,7 +298,7 @@ TEST_F(ProjectUtilsTest, AFailedRenameSaysWhyAndChangesNothing) {
     RenameFileOrFolder(Path("p.qxpa"), Path("blocked\\q.qxpa"));
     FAIL();
   } catch (const EQXDesignerErrorMessage& e) {
-    const std::string head = "An error occurred while renaming folder to \"" + Path("blocked\\q") + "\".";
+    const std::string head = "An error occurred while renaming folder to \"" + ToNativePath(Path("blocked\\q")) + "\".";
     EXPECT_EQ(e.Message().substr(0, head.size()), head);
     EXPECT_NE(e.Message().find("\r\rSystem message: ("), std::string::npos) << e.Message();
   }
@@ -369,7 +369,7 @@ TEST_F(ProjectUtilsTest, OpenHelpFileByKind) {
   EXPECT_FALSE(OpenHelpFile("  ", "", 0));
   EXPECT_FALSE(OpenHelpFile(Path("missing.chm"), "", 0));
   ASSERT_EQ(rec.Calls.size(), 1u);
-  EXPECT_EQ(rec.Calls[0].message, "Help file \"" + Path("missing.chm") + "\" not found.");
+  EXPECT_EQ(rec.Calls[0].message, "Help file \"" + ToNativePath(Path("missing.chm")) + "\" not found.");
 
   Touch("help.CHM");
   Touch("old.hlp");

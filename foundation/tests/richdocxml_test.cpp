@@ -148,6 +148,43 @@ TEST(RichXml, ToleratesUnknownAndBrokenInput) {
   }
 }
 
+std::string Attributes(int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += " a" + std::to_string(i) + "='1'";
+  return out;
+}
+
+// A tag may have RICH_MAX_ATTRIBUTES attributes; one more refuses the text with
+// a warning at that attribute, before the XML reader sees it. What only looks
+// like a tag (in a comment, CDATA or an attribute value) counts for nothing.
+TEST(RichXml, ATagWithTooManyAttributesIsRefusedAtTheOneTooMany) {
+  const std::string crowded = "<text" + Attributes(RICH_MAX_ATTRIBUTES - 1) + " style='0'>";
+  const std::string hidden = "<x" + Attributes(RICH_MAX_ATTRIBUTES + 1) + ">";
+  const std::string atLimit = "<richdata><!--" + hidden + "--><document><p title=\"" + hidden.substr(1) + "\">" +
+                              crowded + "a</text><text><![CDATA[" + hidden + "]]></text></p></document></richdata>";
+  TRichData data;
+  GetEventHandler()->Clear();
+  EXPECT_TRUE(ReadRichXml(atLimit, data));
+  EXPECT_EQ(Logged(), std::vector<std::string>{});
+
+  // On the second line, after characters of two and four UTF-8 bytes (one and
+  // two UTF-16 units, as the reader counts columns).
+  const std::string head = "<richdata>\r\n<document><p><text a='\xc3\xa9\xf0\x9f\x98\x80'";
+  const std::string beyond = head + Attributes(RICH_MAX_ATTRIBUTES) + ">a</text></p></document></richdata>";
+  // "<document><p><text a='" and the value make 26 units.
+  const int column = 26 + static_cast<int>(Attributes(RICH_MAX_ATTRIBUTES - 1).size()) + 1;
+  test::AddRichText(data.Document, "old", 0, 0, rsParagraph);
+  const TRichData before = data;
+  GetEventHandler()->Clear();
+  EXPECT_FALSE(ReadRichXml(beyond, data));
+  EXPECT_EQ(Logged(),
+            std::vector<std::string>{"Rich text could not be read: <text> has more than 256 attributes (line 2, "
+                                     "column " +
+                                     std::to_string(column) + ")"});
+  EXPECT_EQ(GetEventHandler()->GetItem(0)->Level(), 2);
+  EXPECT_TRUE(data == before);
+}
+
 TEST(RichXml, OlderBinaryStreamIsRefusedWithAWarning) {
   TRichData data;
   test::AddRichText(data.Document, "old", 0, 0, rsParagraph);

@@ -139,6 +139,41 @@ TEST(SAXParser, CommentJumpTakesTextBetweenMarkers) {
   }
 }
 
+// Once a search for the end of raw content has found none, the tokenizer asks
+// an index of the rest of the text: the answers stay those of the search.
+TEST(SAXParser, RawContentAfterASearchThatFoundNoEnd) {
+  struct Case {
+    std::string xml, expected;
+  };
+  const Case cases[] = {
+      // b never ends; c and d end, and a second b is read as markup.
+      {"<r><b><c> 1 </c><b><d> 2 </d><c>3</c>",
+       "startdoc\nstart b\nstart c\nchars [ 1 ] acc\nend c\nstart b\nstart d\nchars [ 2 ] acc\nend d\nstart c\n"
+       "chars [3]\nend c\nenddoc\n"},
+      // s1's end marker is nowhere; s2's first one is followed by text, its second by a tag.
+      {"<r><s1><!--B-->x</s1><s2><!--B-->a<!--E2-->w</s2><s2><!--B-->b<!--E2--></s2><s1><!--B-->y</s1></r>",
+       "startdoc\nstart s1\ncomment [B]\nchars [x]\nend s1\nstart s2\ncomment [B]\nchars [a]\ncomment [E2]\n"
+       "chars [w]\nend s2\nstart s2\nchars [b] acc\nend s2\nstart s1\ncomment [B]\nchars [y]\nend s1\nend r\n"
+       "enddoc\n"},
+  };
+  for (const Case& c : cases) {
+    TECustomSAXParser p;
+    Transcript t;
+    t.attach(p);
+    p.OnStartElement = [&](std::string_view name, TESAXAttributes&, bool& acc, std::string& js, std::string& je) {
+      if (name == "r") return;
+      t.lines.push_back("start " + std::string(name));
+      acc = name == "b" || name == "c" || name == "d";
+      if (name == "s1" || name == "s2") {
+        js = "B";
+        je = name == "s1" ? "E1" : "E2";
+      }
+    };
+    EXPECT_TRUE(p.Parse(c.xml));
+    EXPECT_EQ(t.text(), c.expected) << c.xml;
+  }
+}
+
 struct ErrorCase {
   const char* name;
   std::string xml;
@@ -239,8 +274,9 @@ TEST(SAXParser, EachStartTagGivesOnlyItsOwnAttributes) {
   TECustomSAXParser p;
   Transcript t;
   t.attach(p);
-  EXPECT_TRUE(p.Parse("<r a=\"1\" b=\"a value too long to be kept in place\" c=\"3\"><s d=\"4\"/><u/>"
-                      "<v e=\"&lt;5&#9;\"></v><w f=\"\"/></r>"));
+  EXPECT_TRUE(
+      p.Parse("<r a=\"1\" b=\"a value too long to be kept in place\" c=\"3\"><s d=\"4\"/><u/>"
+              "<v e=\"&lt;5&#9;\"></v><w f=\"\"/></r>"));
   EXPECT_EQ(t.text(),
             "startdoc\n"
             "start r @.r a=[1] b=[a value too long to be kept in place] c=[3]\n"
@@ -446,8 +482,8 @@ TEST(SAXParser, HandlersSeeTheTokenizersStates) {
             (t.Path == s.Path || (!ownName.empty() && t.Path + "." + ownName == s.Path)))
           return;
       }
-      ADD_FAILURE() << name << ": " << event << " at " << s.Line << ":" << s.Column << " text [" << s.Text
-                    << "] path [" << s.Path << "] matches no token";
+      ADD_FAILURE() << name << ": " << event << " at " << s.Line << ":" << s.Column << " text [" << s.Text << "] path ["
+                    << s.Path << "] matches no token";
       next = 0;
     };
     p.OnStartElement = [&](std::string_view n, TESAXAttributes&, bool&, std::string&, std::string&) {

@@ -79,7 +79,7 @@ TEST(SettingsFolder, FallsBackToAPerUserFolderAndTellsOnceWhenThatFailsToo) {
   EXPECT_EQ(GetSettingsFolder(), wanted);
   ASSERT_EQ(rec.Calls.size(), 1u);
   EXPECT_EQ(rec.Calls[0].message,
-            "The settings folder \"" + wanted + "\" cannot be created. Settings will not be saved.");
+            "The settings folder \"" + ToNativePath(wanted) + "\" cannot be created. Settings will not be saved.");
   EXPECT_FALSE(WriteIniString("S", "k", "v"));
   EXPECT_EQ(ReadIniString("S", "k", "default"), "default");
 }

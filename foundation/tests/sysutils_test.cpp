@@ -114,7 +114,8 @@ TEST(SysUtils, ResourcesAreWrittenIntoNewFolders) {
     ExtractResourceToFile("TESTFILE", "SAMPLE", root + "\\file\\sub\\x.gif");
     FAIL() << "no error";
   } catch (const EqxFatalException& e) {
-    EXPECT_EQ(std::string(e.what()), "An error occurred while creating folder \"" + root + "\\file\\sub\\\".");
+    EXPECT_EQ(std::string(e.what()),
+              "An error occurred while creating folder \"" + ToNativePath(root + "\\file\\sub\\") + "\".");
   }
 }
 

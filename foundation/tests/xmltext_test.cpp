@@ -142,7 +142,8 @@ TEST(XmlText, SaveTextAsUtf8File) {
     SaveTextAsUtf8File("x", bad, false);
     FAIL() << "no error";
   } catch (const EFileCreateError& e) {
-    EXPECT_NE(std::string(e.what()).find("Cannot create file \"" + bad + "\""), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Cannot create file \"" + ToNativePath(bad) + "\""), std::string::npos)
+        << e.what();
   }
 
   // A failed write leaves the old file whole and no temporary file behind.
@@ -212,7 +213,8 @@ TEST(XmlText, SaveGeneratedFileWritesAsSaveTextAsUtf8File) {
         writer.save("x", badFile, false);
         ADD_FAILURE() << "no error for " << bad;
       } catch (const EFileCreateError& e) {
-        EXPECT_NE(std::string(e.what()).find("Cannot create file \"" + badFile + "\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Cannot create file \"" + ToNativePath(badFile) + "\""), std::string::npos)
+            << e.what();
       }
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),

@@ -365,7 +365,7 @@ std::string TOpenDialogForm::LookinOf(const std::string& folder) const {
   if (root.empty()) return ToDisplayPath(folder);
   std::string relative;
   if (PathAppendBackslash(folder).size() > root.size()) relative = PathAppendBackslash(folder).substr(root.size());
-  return std::string(kRootFolderText) + ToDisplayPath("\\" + PathStripBackslash(relative));
+  return std::string(kRootFolderText) + "/" + ToDisplayPath(PathStripBackslash(relative));
 }
 
 std::string TOpenDialogForm::LookinText() const {
@@ -856,12 +856,9 @@ bool TOpenPictureDialogForm::TakesDefaultExt(const std::string& path) const {
   return IsExistingFile(path);
 }
 
+// The folder as a file manager takes it, in the project, the library or elsewhere.
 std::string TOpenPictureDialogForm::LookinOf(const std::string& folder) const {
-  const std::string withSlash = PathAppendBackslash(folder);
-  std::string notation = ToNotationPath(withSlash, false);
-  if (notation == withSlash) return ToDisplayPath(folder);
-  if (notation.size() > 2) notation = PathStripBackslash(notation);
-  return notation;
+  return ToDisplayPath(folder);
 }
 
 bool TOpenPictureDialogForm::MayClimbOrCreate() const {

@@ -91,6 +91,9 @@ TRootedFileList::TRootedFileList(QWidget* parent) : QWidget(parent) {
   details_->header()->resizeSection(0, 200);
   for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(icons_), static_cast<QAbstractItemView*>(details_)}) {
     view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A click selects the item's whole row, as SelectedPaths reads it; the
+    // icon view would otherwise select only the name column.
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::EditKeyPressed);
     view->setDragDropMode(QAbstractItemView::NoDragDrop);
     view->setContextMenuPolicy(Qt::CustomContextMenu);

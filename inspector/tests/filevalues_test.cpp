@@ -8,6 +8,7 @@
 
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
+#include "foundation/pathorganizer.h"
 #include "foundation/projectutils.h"
 #include "foundation/vocabulary.h"
 #include "inspector/tests/inspectfixture.h"
@@ -146,8 +147,11 @@ TEST_F(InspectTest, SiteFilesNamedAtShowTheirFolder) {
 TEST_F(InspectTest, PathCaptionWalksUpToThePage) {
   TProperty* size = E("Panel1/Text1")->FindByPath("font.size");
   ASSERT_NE(size, nullptr);
-  EXPECT_EQ(GetPropertyPathCaption(size), page->GetFileName() + " : Panel1/Text1/font.size");
-  EXPECT_EQ(GetPropertyPathCaption(E("Panel1/Text1")), page->GetFileName() + " : Panel1/Text1");
+  // The page reads as its native file.
+  const std::string shown = ToNativePath(PathOrganizer().ProjectDir()) + "Site/home.qxpa";
+  EXPECT_EQ(page->GetFileName(), ":\\Site\\home.qxpa");
+  EXPECT_EQ(GetPropertyPathCaption(size), shown + " : Panel1/Text1/font.size");
+  EXPECT_EQ(GetPropertyPathCaption(E("Panel1/Text1")), shown + " : Panel1/Text1");
 }
 
 TEST_F(InspectTest, HelpReferences) {

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QToolButton>
+
 #include <functional>
 #include <stdexcept>
 
 #include "compiler/xslprinter.h"
 #include "elements/elementcontrols.h"
 #include "foundation/colorutils.h"
+#include "foundation/eventlog.h"
 #include "foundation/strutils.h"
 #include "inspector/filevalues.h"
 #include "inspector/propedit.h"
@@ -274,10 +278,67 @@ TEST_F(InspectTest, AChosenColourIsWrittenAsItsHtmlName) {
     c = HtmlColorToColor("red");
     return true;
   };
-  binding->EditProperty(row);
+  // The "..." beside the colour list, as the user presses it.
+  grid->SetFocusedNode(row->Node());
+  grid->ShowEditor();
+  ASSERT_TRUE(grid->HasEditor());
+  ASSERT_NE(grid->Editor()->Button(), nullptr);
+  QTest::mouseClick(grid->Editor()->Button(), Qt::LeftButton);
   EXPECT_EQ(seen, HtmlColorToColor("blue"));
   EXPECT_EQ(Value(text, "tint"), "red");
   EXPECT_EQ(Text(row), "red");
+}
+
+// A property chosen outside the inspector: its row is focused and its
+// launcher runs as the row button would; the guards of the binding hold.
+TEST_F(InspectTest, EditPropertyOpensTheDialogOfAPropertyOfTheShownNode) {
+  TBaseElement* text = E("Panel1/Text1");
+  TProperty* tint = text->FindByPath("tint");
+  ASSERT_NE(tint, nullptr);
+  int calls = 0;
+  TInspectorRow* focused = nullptr;
+  binding->OnEditColor = [&](TColor& c, bool) {
+    ++calls;
+    focused = grid->FocusedRow();
+    c = HtmlColorToColor("red");
+    return true;
+  };
+  binding->EditProperty(tint);
+  EXPECT_EQ(calls, 0) << "nothing shown";
+  binding->InspectNode(text);
+  binding->EditProperty(static_cast<TProperty*>(nullptr));
+  binding->BeginUpdate();
+  binding->EditProperty(tint);
+  binding->EndUpdate();
+  EXPECT_EQ(calls, 0) << "inside an update bracket";
+  window->hide();
+  binding->EditProperty(tint);
+  EXPECT_EQ(calls, 0) << "the window is hidden";
+  window->show();
+  binding->InspectNode(text);
+  binding->EditProperty(text->FindByPath("value"));
+  EXPECT_EQ(calls, 0) << "a property without a launcher";
+  binding->EditProperty(tint);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(focused, RowOf(text, "tint"));
+  EXPECT_EQ(Value(text, "tint"), "red");
+  EXPECT_FALSE(binding->InDialog());
+  // While a dialog of the binding is open, another one does not open.
+  binding->OnEditColor = [&](TColor&, bool) {
+    ++calls;
+    binding->EditProperty(tint);
+    return false;
+  };
+  binding->EditProperty(tint);
+  EXPECT_EQ(calls, 2);
+  // An error of the dialog is swallowed and logged; the rows stay.
+  GetEventHandler()->Clear();
+  binding->OnEditColor = [](TColor&, bool) -> bool { throw std::runtime_error("palette broke"); };
+  EXPECT_NO_THROW(binding->EditProperty(tint));
+  EXPECT_NE(RowOf(text, "tint"), nullptr);
+  ASSERT_GT(GetEventHandler()->Count(), 0);
+  EXPECT_NE(GetEventHandler()->GetItem(GetEventHandler()->Count() - 1)->Text().find("palette broke"),
+            std::string::npos);
 }
 
 struct FontCase {
@@ -469,9 +530,11 @@ TEST_F(InspectTest, TheLinkGroupDialogGetsItsSubPropertiesAndTheRowsShowWhatItWr
   std::vector<TProperty*> given;
   bool readOnly = true;
   std::string caption;
+  TProperty* group = nullptr;
   binding->OnEditLinkGroup = [&](TProperty* v, TProperty* t, bool ro, const std::string& c, TProperty* cl, TProperty* k,
-                                 TProperty* s) {
+                                 TProperty* s, TProperty* g) {
     given = {v, t, cl, k, s};
+    group = g;
     readOnly = ro;
     caption = c;
     v->SetValue("new.qxpa");
@@ -482,6 +545,7 @@ TEST_F(InspectTest, TheLinkGroupDialogGetsItsSubPropertiesAndTheRowsShowWhatItWr
   binding->EditProperty(row);
   EXPECT_EQ(given, (std::vector<TProperty*>{link->FindByPath("value"), link->FindByPath("target"),
                                             link->FindByPath("class"), nullptr, link->FindByPath("site")}));
+  EXPECT_EQ(group, link);
   EXPECT_FALSE(readOnly);
   EXPECT_EQ(caption, GetPropertyPathCaption(link));
   EXPECT_EQ(Text(RowOf(text, "go.value")), "new.qxpa");

@@ -163,14 +163,19 @@ TEST_F(ParamsEditorTest, EnterInACellNeverClosesAndOKActsOnlyAsTheActiveControl)
     Grid()->setFocus();
     Grid()->SetFocusedRow(0);
     Grid()->EditCell(0, 0);
+    // On a loaded machine the dialog may not be active yet: the cell editor
+    // takes the focus once it is.
+    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 10000);
     QWidget* editor = QApplication::focusWidget();
-    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_NE(editor, nullptr);
+    QTest::keyClick(editor ? editor : Grid(), Qt::Key_Return);
     QApplication::processEvents();
     visibleAfterEnter = w->isVisible();
     stillEditing = Grid()->IsEditing();
     // Escape ends a cell edit first and leaves the dialog up.
     Grid()->EditCell(0, 1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 10000);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Grid(), Qt::Key_Escape);
     QApplication::processEvents();
     const bool upAfterEscape = w->isVisible();
     form.OKButton()->click();  // not the active control

@@ -594,7 +594,8 @@ TEST_F(PEditTest, TheLinkGroupSlotWritesTheFieldsItsRulesLeaveWritable) {
   target->SetAttr("rules", "ro");
   target->ReparseRules();
   B()->InspectNode(text);
-  ASSERT_TRUE(B()->OnEditLinkGroup(value, target, false, "Text1.lnk", nullptr, nullptr, nullptr));
+  ASSERT_TRUE(
+      B()->OnEditLinkGroup(value, target, false, "Text1.lnk", nullptr, nullptr, nullptr, text->FindByPath("lnk")));
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->caption, "Url editor - Text1.lnk");
   EXPECT_EQ(link->element, text);
@@ -604,7 +605,7 @@ TEST_F(PEditTest, TheLinkGroupSlotWritesTheFieldsItsRulesLeaveWritable) {
   // A hidden value field is not offered.
   value->SetAttr("rules", "hid");
   value->ReparseRules();
-  ASSERT_TRUE(B()->OnEditLinkGroup(value, target, false, "", nullptr, nullptr, nullptr));
+  ASSERT_TRUE(B()->OnEditLinkGroup(value, target, false, "", nullptr, nullptr, nullptr, text->FindByPath("lnk")));
   EXPECT_EQ(link->caption, "Url editor");
   EXPECT_EQ(link->valueShown, nullptr);
   B()->InspectNode(nullptr);

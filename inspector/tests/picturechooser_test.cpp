@@ -2,16 +2,20 @@
 // it may go, the preview pane and its queue, and the full-size preview.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
 #include "inspector/dialogs/opendialogs.h"
 #include "inspector/dialogs/placesbar.h"
+#include "inspector/dialogs/rootedfilelist.h"
 #include "inspector/tests/opendialogfixture.h"
 #include "uikit/ambrelbmpbutton.h"
 
@@ -63,7 +67,8 @@ TEST_F(PictureChooserTest, APlaceWithImagesOpensThereTheFirstTime) {
   TOpenPictureDialogForm* d = Dialog();
   EXPECT_EQ(d->RootFolder(), S("P/site1") + "\\");
   EXPECT_EQ(d->CurrentFolder(), S("P/site1/images"));
-  EXPECT_EQ(d->LookinText(), ":\\site1\\images");
+  // "Look in" names the folder natively, inside the project as anywhere else.
+  EXPECT_EQ(d->LookinText(), user.Native("P/site1/images").toStdString());
   // The same place again keeps the folder.
   d->NavigateTo(S("P/site1/sub"));
   d->SelectGroupByKind(8);
@@ -71,7 +76,7 @@ TEST_F(PictureChooserTest, APlaceWithImagesOpensThereTheFirstTime) {
   // A library without images opens at its root.
   d->SelectSideBarItem(1);
   EXPECT_EQ(d->CurrentFolder(), S("lib"));
-  EXPECT_EQ(d->LookinText(), "\\");
+  EXPECT_EQ(d->LookinText(), user.Native("lib").toStdString());
   // Another site moves the list at once while the Site place is chosen.
   d->SelectSideBarItem(0);
   EXPECT_EQ(d->CurrentFolder(), S("P/site1/images"));
@@ -262,6 +267,32 @@ TEST_F(PictureChooserTest, DoubleClickTakesAFileAndOKWantsOne) {
   });
   EXPECT_TRUE(ok);
   EXPECT_EQ(Dialog()->FileName(), S("P/site1/images/small.png"));
+}
+
+// A real mouse click on an item, in every view of the list: the name fills,
+// the preview shows and Open takes the file.
+TEST_F(PictureChooserTest, ASingleClickInEveryViewTakesThePicture) {
+  for (int style = 0; style < 4; ++style) {
+    bool loaded = false;
+    std::string name;
+    const bool ok = Run([&](TOpenPictureDialogForm* d) {
+      d->NavigateTo(S("P/site1/images"));
+      d->ViewMenu()->actions()[style]->trigger();
+      QAbstractItemView* view = d->FileList()->ActiveView();
+      const QModelIndex index = d->FileList()->Model()->index(user.Native("P/site1/images/mid.png"));
+      ASSERT_TRUE(Pump([&] { return index.isValid() && view->visualRect(index).isValid(); })) << style;
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+      loaded = Pump([&] { return d->PictureLoaded(); });
+      name = FromQString(d->FileNameEdit()->text());
+      QTest::mouseClick(d->OpenButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(ok) << style;
+    EXPECT_TRUE(loaded) << style;
+    EXPECT_EQ(name, "mid.png") << style;
+    EXPECT_EQ(Caption(), "Picture: (300x200)") << style;
+    EXPECT_EQ(Dialog()->FileName(), S("P/site1/images/mid.png")) << style;
+    dialog.reset();
+  }
 }
 
 }  // namespace

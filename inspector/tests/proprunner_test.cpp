@@ -745,6 +745,38 @@ TEST_F(RunnerTest, TheLinkEditorWritesItsFieldsAsOneStepAndSkipsReadOnlyOnes) {
   EXPECT_FALSE(runner.EditProperty(Text1(), Text1()->FindByPath("go")));
 }
 
+// The link editor as it shows a missing target: "Default".
+class DefaultTargetLink : public FakeLink {
+public:
+  void SetTarget(const std::string& t) override { target = t.empty() ? "Default" : t; }
+};
+
+// A group without a target: what the editor showed for it writes nothing; a
+// target the user picks makes the field, of the combo type.
+TEST_F(RunnerTest, TheLinkEditorMakesAFieldTheGroupLacksWhenTheUserFillsIt) {
+  DefaultTargetLink* editor = Install<TValueDialogKind::VisualURLEditor, DefaultTargetLink>();
+  TProperty* link = AddProp(Text1(), "go", "hrefgroup");
+  link->SetSubValueByPath("value:href", "old.qxpa");
+  editor->change = [](FakeLink& l) { l.value = "new.qxpa"; };
+  EXPECT_TRUE(runner.EditProperty(Text1(), link));
+  EXPECT_EQ(Value(Text1(), "go.value"), "new.qxpa");
+  EXPECT_EQ(Text1()->FindByPath("go.target"), nullptr) << "the default as shown is no choice";
+  EXPECT_EQ(Text1()->FindByPath("go.class"), nullptr);
+  // Accepted as shown: nothing changed, nothing made.
+  editor->change = nullptr;
+  EXPECT_FALSE(runner.EditProperty(Text1(), Text1()->FindByPath("go")));
+
+  editor->change = [](FakeLink& l) {
+    l.target = "New Window";
+    l.cls = "nav";
+  };
+  EXPECT_TRUE(runner.EditProperty(Text1(), Text1()->FindByPath("go")));
+  ASSERT_NE(Text1()->FindByPath("go.target"), nullptr);
+  EXPECT_EQ(Value(Text1(), "go.target"), "New Window");
+  EXPECT_EQ(Text1()->FindByPath("go.target")->GetValueType(), 13);
+  EXPECT_EQ(Value(Text1(), "go.class"), "nav");
+}
+
 struct LookupCase {
   const char* name;
   bool autoSelect;

@@ -580,10 +580,11 @@ TEST_F(ElementTest, SaveToFileChecksItsFileAndReportsTheWriter) {
   EXPECT_EQ(RaisedBy([&] { e->SaveToFile("", false); }), "File name is empty.");
   const std::string missing = folder + "\\nowhere\\";
   EXPECT_EQ(RaisedBy([&] { e->SaveToFile(missing + "x.qxel", false); }),
-            "Directory: '" + missing + "' can not be found.");
+            "Directory: '" + ToNativePath(missing) + "' can not be found.");
   // Without a writer the save fails the way a failed write does.
   const std::string file = folder + "\\x.qxel";
-  EXPECT_EQ(RaisedBy([&] { e->SaveToFile(file, false); }), "user: Error saving element: \"" + file + "\".");
+  EXPECT_EQ(RaisedBy([&] { e->SaveToFile(file, false); }),
+            "user: Error saving element: \"" + ToNativePath(file) + "\".");
   EXPECT_TRUE(e->GetModified());
 
   std::string written;

@@ -16,10 +16,12 @@
 #include "foundation/settings.h"
 #include "foundation/testing/tempuser.h"
 #include "foundation/testing/testutil.h"
+#include "foundation/vocabulary.h"
 #include "model/builtindefs.h"
 #include "model/elementsaver.h"
 #include "model/libcash.h"
 #include "model/libmaint.h"
+#include "model/objectmodel.h"
 #include "model/page.h"
 #include "model/tests/elementfixture.h"
 
@@ -109,6 +111,8 @@ protected:
   QTemporaryDir dir;
 };
 
+using test::Repeat;
+
 // The entries at level 3 and above.
 std::vector<std::string> Errors() {
   std::vector<std::string> out;
@@ -120,7 +124,7 @@ std::vector<std::string> Errors() {
 }
 
 std::string At(const std::string& file, int line) {
-  return " File \"" + file + "\" Line \"" + std::to_string(line) + "\".";
+  return " File \"" + ToNativePath(file) + "\" Line \"" + std::to_string(line) + "\".";
 }
 
 TEST_F(ElementLoaderTest, AGoldenPageLoadsBackIntoTheSameTreeAndTheSameBytes) {
@@ -171,6 +175,16 @@ TEST_F(ElementLoaderTest, ProblemsAreLoggedWithFileAndLineAndTheRestIsRead) {
         "<text name=\"T2\" caption=\"a\" colour=\"c\" caption=\"b\" colour=\"d\"/>", "</elements>", "</page>"},
        {"3 Invalid Attribute \"colour\" detected.@6"},
        {"T1"}},
+      {"an attribute not known after many named twice",
+       {"<page>", "<elements>",
+        "<text name=\"T1\"" + Repeat(" caption=\"a\" rules=\"\"", 12) + " colour=\"c\" caption=\"b\"/>",
+        "<text name=\"T2\"" + Repeat(" caption=\"a\"", 24) + "/>", "</elements>", "</page>"},
+       {"3 Invalid Attribute \"colour\" detected.@5"},
+       {"T2"}},
+      {"attributes without names on a property",
+       {"<page>", "<title \t=\"1\" \t=\"2\">T</title>", "</page>"},
+       {"3 Invalid Attribute \"Attribute1\" detected.@4"},
+       {}},
       {"a page inside a page",
        {"<page>", "<elements>", "<page/>", "<text name=\"T1\"/>", "</elements>", "</page>"},
        {"3 \"page\" is Invalid in \"page\".@5"},
@@ -232,7 +246,7 @@ TEST_F(ElementLoaderTest, ABaseThatRefersToItselfIsRecursive) {
   const std::string file = File("self.qxpa");
   Write("self.qxpa", {"<page basedon=\"" + file + "\">", "</page>"});
   NodePtr<TEPage> page = LoadPage(file);
-  EXPECT_EQ(Errors(), std::vector<std::string>{"3 Recursive use of \"" + file + "\"." + At(file, 3)});
+  EXPECT_EQ(Errors(), std::vector<std::string>{"3 Recursive use of \"" + ToNativePath(file) + "\"." + At(file, 3)});
 }
 
 // A user-defined property that the base page defines stands on it by its name
@@ -264,6 +278,50 @@ TEST_F(ElementLoaderTest, UserDefinedPropertiesOfTheBaseAreFoundByTheirNames) {
     EXPECT_EQ(p->IsUserDefined(), !c.fromBase);
   }
   EXPECT_EQ(page->FindByPath("box.size")->GetValueType(), b->FindByPath("box.size")->GetValueType());
+}
+
+// Below a user-defined property of the base, whose definition lets any
+// sub-property be defined, every level is user-defined too; below another
+// property a tag without a definition stays a hidden one.
+TEST_F(ElementLoaderTest, PropertiesBelowAUserDefinedOneOfTheBaseAreUserDefinedAtEveryDepth) {
+  const std::string base = Write("base.qxpa", {"<page>", "<prop name=\"box\" type=\"string\">b</prop>", "</page>"});
+  NodePtr<TEPage> page = LoadPage(Write(
+      "p.qxpa", {"<page basedon=\"" + base + "\">",
+                 "<box><inner type=\"string\"><deeper type=\"integer\"><deepest type=\"string\">5</deepest></deeper>"
+                 "</inner></box>",
+                 "<title>T<junk><more>j</more></junk></title>", "</page>"}));
+  ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+  TOMDef* wildcard = ElementDefinitions()->FindDefinition(".page.prop.x-x");
+  ASSERT_NE(wildcard, nullptr);
+  EXPECT_EQ(page->FindByPath("box")->GetTemplateSource(), page->GetBase()->FindByPath("box"));
+  for (const char* path : {"box.inner", "box.inner.deeper", "box.inner.deeper.deepest"}) {
+    SCOPED_TRACE(path);
+    TProperty* p = page->FindByPath(path);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->IsUserDefined());
+    EXPECT_EQ(p->GetDefinition(), wildcard);
+  }
+  EXPECT_EQ(page->FindByPath("box.inner.deeper")->GetValueType(), PropertyTypeFromName("integer"));
+  EXPECT_EQ(page->FindByPath("box.inner.deeper.deepest")->GetValue(), "5");
+  for (const char* path : {"title.junk", "title.junk.more"}) {
+    SCOPED_TRACE(path);
+    TProperty* p = page->FindByPath(path);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->IsUserDefined());
+    EXPECT_EQ(p->GetAttr("rules"), "hid,temp");
+  }
+}
+
+// A property whose start marker has no end marker is read as markup; the next
+// one with both still takes the text between them raw.
+TEST_F(ElementLoaderTest, AMarkerWithoutItsEndLeavesTheNextPropertysMarkersWorking) {
+  NodePtr<TEPage> page = LoadPage(
+      Write("p.qxpa", {"<page>", "<prop name=\"a\" type=\"string\" valuetype=\"begin-end\"><!--a-begin-->x</prop>",
+                       "<prop name=\"b\" type=\"string\" valuetype=\"begin-end\">",
+                       "<!--b-begin--><i>raw</i><!--b-end-->", "</prop>", "</page>"}));
+  ASSERT_EQ(GetEventHandler()->HighestLevel(), 0) << Logged();
+  EXPECT_EQ(page->FindByPath("a")->GetValue(), "x");
+  EXPECT_EQ(page->FindByPath("b")->GetValue(), "<i>raw</i>");
 }
 
 TEST_F(ElementLoaderTest, LegacyFormsAreConverted) {
@@ -590,6 +648,94 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElementNesting,
                          [](const ::testing::TestParamInfo<NestingCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// Property tags nested in one another, one a line, in a panel of a page; a
+// second panel follows.
+struct PropertyNestingCase {
+  const char* name;
+  int levels;
+  bool whole;
+};
+
+void PrintTo(const PropertyNestingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PropertyNesting : public ElementLoaderTest, public ::testing::WithParamInterface<PropertyNestingCase> {};
+
+TEST_P(PropertyNesting, DeeperThanTheLimitIsCutWithAnErrorAtTheTag) {
+  const PropertyNestingCase& c = GetParam();
+  std::vector<std::string> lines{"<page>", "<elements>", "<panel name=\"P\">"};
+  for (int i = 0; i < c.levels; ++i) lines.push_back("<x>");
+  for (int i = 0; i < c.levels; ++i) lines.push_back("</x>");
+  lines.insert(lines.end(), {"</panel>", "<panel name=\"Q\"/>", "</elements>", "</page>"});
+  const std::string file = Write("deep.qxpa", lines);
+  NodePtr<TEPage> page = LoadPage(file);
+
+  TBaseElement* panel = page->Children().FindLive("P");
+  ASSERT_NE(panel, nullptr);
+  int levels = 0;
+  for (TProperty* p = panel->SubProperties().Find("x"); p; p = p->SubProperties().Find("x")) ++levels;
+  EXPECT_NE(page->Children().FindLive("Q"), nullptr);
+  if (c.whole) {
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    EXPECT_EQ(levels, c.levels);
+    return;
+  }
+  // The first tag too many stands on line 5 + kMaxPropertyDepth + 1 (two
+  // lines of declarations, the page, its elements and the panel before it).
+  EXPECT_EQ(levels, kMaxPropertyDepth);
+  EXPECT_EQ(Errors(), std::vector<std::string>{"3 Properties are nested deeper than 256 levels." +
+                                               At(file, 5 + kMaxPropertyDepth + 1)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PropertyNesting,
+                         ::testing::Values(PropertyNestingCase{"AtTheLimit", kMaxPropertyDepth, true},
+                                           PropertyNestingCase{"OneBeyond", kMaxPropertyDepth + 1, false},
+                                           PropertyNestingCase{"TwoThousand", 2000, false}),
+                         [](const ::testing::TestParamInfo<PropertyNestingCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Pages of a few hundred kilobytes at most that once kept the loader busy for
+// minutes, each read to its proper end. CTest gives each test of the
+// HostileInput suite a time limit (cmake/QxHelpers.cmake); the pages are
+// sized so that the loader as it was took more than ten times that limit.
+class HostileInput : public ElementLoaderTest {};
+
+// Twelve panels, each with property tags nested 2,000 deep (170 KB; about 5
+// minutes: each tag tried every path above it along the panel's bases).
+TEST_F(HostileInput, PropertyTagsNestedThousandsDeep) {
+  std::vector<std::string> lines{"<page>", "<elements>"};
+  for (int i = 0; i < 12; ++i)
+    lines.push_back("<panel name=\"P" + std::to_string(i) + "\">" + Repeat("<x>", 2000) + Repeat("</x>", 2000) +
+                    "</panel>");
+  lines.insert(lines.end(), {"</elements>", "</page>"});
+  const std::string file = Write("deep.qxpa", lines);
+  NodePtr<TEPage> page = LoadPage(file);
+  EXPECT_EQ(page->Children().Count(), 12);
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 12u);
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(errors[i], "3 Properties are nested deeper than 256 levels." + At(file, 5 + i));
+}
+
+// 450,000 attributes on a panel tag (5 MB; about 6 minutes), and 10,000
+// without names on a property tag (60 KB; about 12 minutes: each nameless one
+// tried every number for a free name against every attribute before it).
+TEST_F(HostileInput, TagsWithVeryManyAttributes) {
+  std::string many;
+  for (int i = 0; i < 450000; ++i) many += " a" + std::to_string(i) + "=\"1\"";
+  const std::string file =
+      Write("many.qxpa", {"<page>", "<title" + Repeat(" \t=\"1\"", 10000) + ">T</title>", "<elements>",
+                          "<panel name=\"P\"" + many + "/>", "<panel name=\"Q\"/>", "</elements>", "</page>"});
+  NodePtr<TEPage> page = LoadPage(file);
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"3 Invalid Attribute \"Attribute1\" detected." + At(file, 4),
+                                                "3 Invalid Attribute \"a0\" detected." + At(file, 6)}));
+  EXPECT_EQ(page->FindByPath("title")->Attributes().Count(), 10000);
+  EXPECT_EQ(page->Children().FindLive("P"), nullptr);
+  EXPECT_NE(page->Children().FindLive("Q"), nullptr);
+}
 
 }  // namespace
 }  // namespace qx

@@ -272,7 +272,7 @@ TEST_F(ElementSaverTest, AFailedSaveKeepsTheOldFileAndSaysWhichFile) {
   TElementSaver::Create(page.get(), false, file);
   EXPECT_EQ(Written("keep.qxpa"), before);
   EXPECT_EQ(Logged(4), std::vector<std::string>{"Internal error: Basedon is not assigned for element Text1."});
-  EXPECT_EQ(Logged(3), std::vector<std::string>{Format("Unable to save file \"%s\"", file)});
+  EXPECT_EQ(Logged(3), std::vector<std::string>{Format("Unable to save file \"%s\"", ToNativePath(file))});
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.qxpa"});  // no temporary left
 
   // The same through the page, which turns the log into its own error.
@@ -281,7 +281,7 @@ TEST_F(ElementSaverTest, AFailedSaveKeepsTheOldFileAndSaysWhichFile) {
     page->SaveToFile(file, false);
     ADD_FAILURE() << "no error";
   } catch (const EOMUserError& e) {
-    EXPECT_EQ(e.Message(), Format("Error saving page: \"%s\".", file));
+    EXPECT_EQ(e.Message(), Format("Error saving page: \"%s\".", ToNativePath(file)));
   }
   EXPECT_EQ(Written("keep.qxpa"), before);
 }

@@ -149,7 +149,7 @@ TEST_F(LibMaintTest, FailingConversionKeepsTheValueAndWarns) {
     const TEEventItem* item = GetEventHandler()->GetItem(0);
     EXPECT_EQ(item->Level(), 2);
     EXPECT_NE(item->Text().find(c.reason), std::string::npos) << item->Text();
-    EXPECT_NE(item->Text().find("File \"Z:\\p\\home.qxpa\" Line \"12\"."), std::string::npos) << item->Text();
+    EXPECT_NE(item->Text().find("File \"/p/home.qxpa\" Line \"12\"."), std::string::npos) << item->Text();
   }
 }
 

@@ -124,6 +124,23 @@ TEST_F(NodeListTest, AddNewNamesItemsAfterTheItemClass) {
   EXPECT_EQ(list.Count(), 2);
 }
 
+// Past the size where names are indexed, a nameless item still takes the first
+// free number: one freed by an item that left or was renamed, else the next.
+TEST_F(NodeListTest, NamelessItemsOfALongListTakeTheFirstFreeNumber) {
+  TOMNodeList list(box.get(), TItem::StaticClass(), 0);
+  for (int i = 1; i <= 40; ++i) ASSERT_EQ(list.AddNew("")->GetName(), "Item" + std::to_string(i));
+  ASSERT_TRUE(list.NameIndexed());
+  list.Delete(4);  // Item5
+  EXPECT_EQ(list.AddNew("")->GetName(), "Item5");
+  EXPECT_EQ(list.AddNew("")->GetName(), "Item41");
+  list.FindByName("Item7")->SetNameRaw("seven");
+  EXPECT_EQ(list.AddNew("")->GetName(), "Item7");
+  list.AddNew("Item43");
+  EXPECT_EQ(list.AddNew("")->GetName(), "Item42");
+  EXPECT_EQ(list.AddNew("")->GetName(), "Item44");
+  EXPECT_EQ(list.Count(), 45);
+}
+
 TEST_F(NodeListTest, AddNewTakesANameOfBlanksForNoName) {
   TOMNodeList list(box.get(), TItem::StaticClass(), 0);
   struct Case {

@@ -341,7 +341,7 @@ TEST_F(PageTest, AFailedLoadLeavesThePageClearedAndNotLoading) {
   SetPageServices(services);
   NodePtr<TEPage> page = NewPage();
   EXPECT_EQ(RaisedBy([&] { page->LoadFromFile(":\\S\\bad.qxpa", ""); }),
-            "user: Error loading page: \":\\S\\bad.qxpa\".");
+            "user: Error loading page: \"" + ToDisplayPath(":\\S\\bad.qxpa") + "\".");
   EXPECT_EQ(page->Children().Count(), 0);
   EXPECT_FALSE(page->IsLoaded());
   EXPECT_FALSE(page->HasState(nsLoading));
@@ -349,7 +349,7 @@ TEST_F(PageTest, AFailedLoadLeavesThePageClearedAndNotLoading) {
   // Without a reader nothing can be loaded.
   SetPageServices({});
   EXPECT_EQ(RaisedBy([&] { page->LoadFromFile(":\\S\\home.qxpa", ""); }),
-            "user: Error loading page: \":\\S\\home.qxpa\".");
+            "user: Error loading page: \"" + ToDisplayPath(":\\S\\home.qxpa") + "\".");
 }
 
 TEST_F(PageTest, ResetKeepsFileAndBaseButEmptiesTheTree) {
@@ -416,7 +416,8 @@ TEST_F(PageTest, AFailedSaveLeavesTheOldFileAndItsDate) {
   panel->SetBase(nullptr);
   page->SetModate(0x5A8C6000);  // 2025-04-12 12:00:00
   page->SetModified(true);
-  EXPECT_EQ(RaisedBy([&] { page->SaveToFile(file, false); }), "user: Error saving page: \"" + file + "\".");
+  EXPECT_EQ(RaisedBy([&] { page->SaveToFile(file, false); }),
+            "user: Error saving page: \"" + ToNativePath(file) + "\".");
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_EQ(written.readAll(), before);
   EXPECT_EQ(QFileInfo(native).lastModified(), dated);

@@ -273,11 +273,11 @@ TEST_F(Includes, ErrorInsideIncludedFileReachesTheHandler) {
 TEST_F(Includes, FilesOutsideTheRootsAreRefused) {
   const Transcript t = read("inc/lib/escape.xml");
   EXPECT_EQ(t.text, "start root @.root\nend root chars=[]\n");
-  const std::string outside = data("inc\\outside.xml");
-  const std::string position = " File \"" + data("inc/lib/escape.xml") + "\" Line \"1\".\n";
+  const std::string outside = test::DataPath("sax/inc/outside.xml");
+  const std::string position = " File \"" + test::DataPath("sax/inc/lib/escape.xml") + "\" Line \"1\".\n";
   EXPECT_EQ(log(), "3 The included file \"" + outside +
                        "\" lies outside the library folder and the project folder; it is not read." + position +
-                       "3 The included file \"" + "..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\etc\\passwd" +
+                       "3 The included file \"" + "../../../../../../../../../../../etc/passwd" +
                        "\" lies outside the library folder and the project folder; it is not read." + position);
   // With another library and no project bound, the library file is not included.
   useLibrary(data("inc\\prj"));
@@ -288,12 +288,13 @@ TEST_F(Includes, FilesOutsideTheRootsAreRefused) {
 
 TEST_F(Includes, CyclesAreRefused) {
   EXPECT_EQ(read("inc/lib/self.xml").text, "start root @.root\nend root chars=[]\n");
-  EXPECT_EQ(log(), "3 The included file \"" + data("inc\\lib\\self.xml") +
-                       "\" includes itself; it is not read again. File \"" + data("inc/lib/self.xml") +
+  EXPECT_EQ(log(), "3 The included file \"" + test::DataPath("sax/inc/lib/self.xml") +
+                       "\" includes itself; it is not read again. File \"" + test::DataPath("sax/inc/lib/self.xml") +
                        "\" Line \"1\".\n");
   GetEventHandler()->Clear();
   EXPECT_EQ(read("inc/lib/cycle-a.xml").text, "start a @.a\nstart b @.a.b\nend b chars=[]\nend a chars=[]\n");
-  EXPECT_NE(log().find("\"" + data("inc\\lib\\cycle-a.xml") + "\" includes itself"), std::string::npos) << log();
+  EXPECT_NE(log().find("\"" + test::DataPath("sax/inc/lib/cycle-a.xml") + "\" includes itself"), std::string::npos)
+      << log();
 }
 
 }  // namespace

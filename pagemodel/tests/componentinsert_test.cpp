@@ -9,7 +9,9 @@
 #include <QTcpServer>
 
 #include "foundation/exceptions.h"
+#include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
+#include "foundation/strutils.h"
 #include "foundation/testing/testutil.h"
 #include "model/elementloader.h"
 #include "pagemodel/insertionservices.h"
@@ -267,7 +269,7 @@ TEST_F(ComponentInsertTest, RefusedInsertionsSayWhyAndLeaveThePageAsItWas) {
     } catch (const EOMUserError& e) {
       raised = e.what();
     }
-    EXPECT_EQ(raised, c.message) << c.name;
+    EXPECT_EQ(raised, ReplaceAllNoCase(c.message, c.file, ToDisplayPath(c.file))) << c.name;
     EXPECT_EQ(internal, c.internal) << c.name;
     EXPECT_EQ(list.Count(), 1) << c.name;
     EXPECT_EQ(CurrentElement(), nullptr) << c.name;

@@ -8,7 +8,9 @@
 #include <stdexcept>
 
 #include "foundation/exceptions.h"
+#include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
+#include "foundation/strutils.h"
 #include "model/elementloader.h"
 #include "model/serveritemtypes.h"
 #include "pagemodel/projectfile.h"
@@ -42,6 +44,11 @@ void Dump(const TOMNode* node, int level, std::string& out) {
   if (const auto* site = dynamic_cast<const TProjectSite*>(node))
     for (int i = 0; i < site->Folders().Count(); ++i) Dump(site->Folders().GetItem(i), level + 1, out);
   out += "\n";
+}
+
+// A logged position names the site file as a person reads it: the native path in the bound project.
+std::string Shown(const std::string& text) {
+  return ReplaceAllNoCase(text, "File \":\\S.qxsi\"", "File \"" + ToDisplayPath(":\\S.qxsi") + "\"");
 }
 
 std::string Dump(const TProject* project) {
@@ -167,7 +174,7 @@ TEST_F(ProjectTest, ABrokenSiteFileLeavesTheOpenProjectUntouched) {
     fresh->LoadFromFile(broken);
     ADD_FAILURE() << "no error";
   } catch (const EOMUserError& e) {
-    EXPECT_EQ(std::string(e.what()), "Error loading project: \"" + broken + "\".");
+    EXPECT_EQ(std::string(e.what()), "Error loading project: \"" + ToNativePath(broken) + "\".");
   }
   EXPECT_EQ(fresh->Sites().Count(), 0);
   EXPECT_EQ(fresh->DepConfigs().Count(), 0);
@@ -234,7 +241,7 @@ TEST_F(ProjectTest, ARealReadThatFailsAfterThePassingTrialLeavesTheOpenProjectUn
   };
   const Case cases[] = {
       {1, "the library cannot be bound"},
-      {2, "Error loading project: \"" + other + "\"."},
+      {2, "Error loading project: \"" + ToNativePath(other) + "\"."},
   };
   for (const Case& c : cases) {
     TProject* fresh = NewProject();
@@ -457,7 +464,7 @@ TEST_F(ProjectTest, SiteFileProblemsAreLoggedWithTheirPosition) {
     SetCurrentProject(project);
     TProjectSite* site = project->Sites().AddNew("S");
     TSiteLoader(*site, "S.qxsi");
-    EXPECT_EQ(Errors(), std::vector<std::string>{c.error});
+    EXPECT_EQ(Errors(), std::vector<std::string>{Shown(c.error)});
     EXPECT_EQ(site->SubPages().Count() + site->Folders().Count() + site->FileItems().Count(),
               c.lines.size() > 2 && c.lines[1].find("<folder name=\"f\">") != std::string::npos ? 1 : 0);
     projects.clear();
@@ -496,9 +503,10 @@ TEST_F(ProjectTest, AnAlternateNameThatIsNoFileNameIsLeftOut) {
   TSiteLoader(*site, "S.qxsi");
   EXPECT_EQ(Errors(),
             (std::vector<std::string>{
-                "The name \"..\" can not be used for a file or folder; it is left out. File \":\\S.qxsi\" Line \"3\".",
-                "The name \"x/../../../../../../tmp/evil\" can not be used for a file or folder; it is left out. File "
-                "\":\\S.qxsi\" Line \"4\"."}));
+                Shown("The name \"..\" can not be used for a file or folder; it is left out. File \":\\S.qxsi\" Line "
+                      "\"3\"."),
+                Shown("The name \"x/../../../../../../tmp/evil\" can not be used for a file or folder; it is left "
+                      "out. File \":\\S.qxsi\" Line \"4\".")}));
   EXPECT_EQ(site->GetSiteTemplate()->GetAlternates(), std::vector<std::string>{"en"});
   auto* home = dynamic_cast<TVPage*>(site->SubPages().Find("home"));
   ASSERT_NE(home, nullptr);
@@ -519,8 +527,8 @@ TEST_F(ProjectTest, PathsOutsideTheProjectFolderAreRefused) {
     GetFolderNodePath(up);
     ADD_FAILURE() << "no error";
   } catch (const EOMUserError& e) {
-    EXPECT_EQ(e.Message(),
-              "The folder \"" + PathOrganizer().ProjectDir() + "S\\..\\..\\\" lies outside the project folder.");
+    EXPECT_EQ(e.Message(), "The folder \"" + ToNativePath(PathOrganizer().ProjectDir() + "S\\..\\..\\") +
+                               "\" lies outside the project folder.");
   }
   EXPECT_EQ(GetFolderNodePath(project), PathOrganizer().ProjectDir());
   TProjectSite* climbing = project->Sites().AddNew("..");
@@ -529,7 +537,7 @@ TEST_F(ProjectTest, PathsOutsideTheProjectFolderAreRefused) {
   GetEventHandler()->Clear();
   const std::string outside = PathOrganizer().ProjectDir() + "..\\outside.qxsi";
   TSiteSaver(*site, outside);
-  EXPECT_EQ(Errors(), std::vector<std::string>{"The file \"" + outside +
+  EXPECT_EQ(Errors(), std::vector<std::string>{"The file \"" + ToNativePath(outside) +
                                                "\" lies outside the project folder; it is not written."});
   EXPECT_FALSE(QFileInfo::exists(user.Native("outside.qxsi")));
   // The project saver writes no site file named out of the folder either.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/exceptions.h"
+#include "foundation/nativepath.h"
 #include "foundation/testing/testutil.h"
 #include "pagemodel/clipboard.h"
 #include "pagemodel/tests/designerfixture.h"
@@ -148,7 +149,8 @@ TEST_F(VElementTest, RenamingChecksTheNamesThatTheTemplateDefines) {
   TVElement* button = dynamic_cast<TVElement*>(page->Children().AddElement("Button1", kButton));
   TOMNode::Free(page->Designer("Head"));
   EXPECT_EQ(RaisedBy([&] { button->SetName("Head"); }),
-            "Specified name \"Head\" refers to a deleted element defined in template \":\\Site1\\Site1.qxst\".");
+            "Specified name \"Head\" refers to a deleted element defined in template \"" +
+                ToDisplayPath(":\\Site1\\Site1.qxst") + "\".");
   EXPECT_EQ(button->GetName(), "Button1");
   EXPECT_EQ(RaisedBy([&] { button->SetName(""); }), "Element name is empty.");
 

@@ -340,7 +340,7 @@ TEST_F(DesignerPageTest, ALoadErrorLeavesThePageClearedAndRecordingOn) {
     catalog->LoadFromFile(catalog->GetFileName(), "");
     FAIL() << "no error";
   } catch (const EOMUserError& e) {
-    EXPECT_EQ(std::string(e.what()), "Error loading page: \":\\Shop\\catalog.qxpa\".");
+    EXPECT_EQ(std::string(e.what()), "Error loading page: \"" + ToDisplayPath(":\\Shop\\catalog.qxpa") + "\".");
   }
   EXPECT_FALSE(Errors().empty());  // the details stay in the log
   EXPECT_EQ(catalog->Children().Count(), 0);
@@ -516,10 +516,11 @@ TEST_F(DesignerPageTest, AFileOutsideTheProjectFolderIsNotWritten) {
       c.save();
       ADD_FAILURE() << "no error for " << c.file;
     } catch (const EOMUserError& e) {
-      EXPECT_EQ(e.Message(), "Error saving page: \"" + c.file + "\".");
+      EXPECT_EQ(e.Message(), "Error saving page: \"" + ToNativePath(c.file) + "\".");
     }
     ASSERT_FALSE(Errors().empty());
-    EXPECT_EQ(Errors().front(), "The file \"" + c.file + "\" lies outside the project folder; it is not written.");
+    EXPECT_EQ(Errors().front(),
+              "The file \"" + ToNativePath(c.file) + "\" lies outside the project folder; it is not written.");
     EXPECT_FALSE(QFileInfo::exists(user.Native("work/outside.qxpa")));
     EXPECT_FALSE(QFileInfo::exists(user.Native("outside.qxpa")));
   }

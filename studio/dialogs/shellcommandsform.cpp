@@ -271,9 +271,9 @@ void TShellCommandsForm::FillRows() {
   tree_->clear();
   for (int i = 0; i < list_.Count(); ++i) {
     const TCommandItem* c = list_.GetCommand(i);
-    new QTreeWidgetItem(tree_,
-                        QStringList{ToQString(c->Caption()), ToQString(c->Application()), ToQString(c->WorkingDir()),
-                                    ToQString(c->Parameters()), c->OnExplorer ? "1" : "0"});
+    new QTreeWidgetItem(tree_, QStringList{ToQString(c->Caption()), ToQString(c->Application()),
+                                           ToQString(ToDisplayPath(c->WorkingDir())), ToQString(c->Parameters()),
+                                           c->OnExplorer ? "1" : "0"});
   }
 }
 
@@ -283,7 +283,7 @@ void TShellCommandsForm::WriteBack() {
     TCommandItem* c = list_.Add();
     c->SetCaption(RowValue(i, colCaption));
     c->SetApplication(RowValue(i, colApplication));
-    c->SetWorkingDir(RowValue(i, colWorkingDir));
+    c->SetWorkingDir(FromDisplayPath(RowValue(i, colWorkingDir)));
     c->SetParameters(RowValue(i, colParameters));
     c->OnExplorer = RowValue(i, colExplorer) == "1";
   }
@@ -300,7 +300,7 @@ void TShellCommandsForm::UpdateButtons() {
 void TShellCommandsForm::setRow(QTreeWidgetItem* row, const TCommandEditForm& edit) {
   row->setText(colCaption, ToQString(edit.Caption()));
   row->setText(colApplication, ToQString(edit.Application()));
-  row->setText(colWorkingDir, ToQString(edit.WorkingDir()));
+  row->setText(colWorkingDir, ToQString(ToDisplayPath(edit.WorkingDir())));
   row->setText(colParameters, ToQString(edit.Parameters()));
   row->setText(colExplorer, edit.OnExplorer() ? "1" : "0");
 }
@@ -326,7 +326,7 @@ void TShellCommandsForm::Edit() {
   const int r = FocusedRow();
   edit.SetCaption(RowValue(r, colCaption));
   edit.SetApplication(RowValue(r, colApplication));
-  edit.SetWorkingDir(RowValue(r, colWorkingDir));
+  edit.SetWorkingDir(FromDisplayPath(RowValue(r, colWorkingDir)));
   edit.SetParameters(RowValue(r, colParameters));
   edit.SetOnExplorer(RowValue(r, colExplorer) == "1");
   if (edit.exec() == QDialog::Accepted) setRow(row, edit);

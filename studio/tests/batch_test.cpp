@@ -190,6 +190,24 @@ INSTANTIATE_TEST_SUITE_P(
             "PageThatDoesNotCompile", "shop.qxpr /C Local\n", {"@batch"}, 1, {kSummary, ":07:"}, {}, false, 0, true},
         BatchCase{"ProjectAndConfigWithoutBatch", "", {"@project", "/CLocal"}, 0, {kSummary}, {}, true}));
 
+// The log is read by people: its rows, on standard output and in
+// latestBuild.log, name folders and pages natively.
+TEST_F(Batch, TheLogNamesFoldersAndPagesNatively) {
+  ASSERT_EQ(Run({Work() + "/shop.qxpr", "/CLocal"}), 0) << out << err;
+  QFile log(Work() + "/latestBuild.log");
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const std::string saved = log.readAll().toStdString();
+  const std::string work = FromQString(QDir(Work()).canonicalPath());
+  // The saved log ends its lines as it always has; standard output as the platform does.
+  for (const auto& [text, eol] : {std::pair{out, std::string("\n")}, std::pair{saved, std::string("\r\n")}}) {
+    EXPECT_NE(text.find(" --> " + FromQString(QDir(Builds()).canonicalPath()) + "/"), std::string::npos) << text;
+    EXPECT_NE(text.find(":07:" + work + "/Shop/home" + eol), std::string::npos) << text;
+    EXPECT_NE(text.find(":07:" + work + "/Shop/catalog/detail" + eol), std::string::npos) << text;
+    EXPECT_EQ(text.find("Z:\\"), std::string::npos) << text;
+    EXPECT_EQ(text.find(":\\"), std::string::npos) << text;
+  }
+}
+
 TEST_F(BatchFixture, NoDisplayPicksTheOffscreenPlatformItself) {
   QFile f(Work() + "/jobs.txt");
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -197,6 +215,16 @@ TEST_F(BatchFixture, NoDisplayPicksTheOffscreenPlatformItself) {
   f.close();
   EXPECT_EQ(Run({"/B" + Work() + "/jobs.txt"}, false), 2) << err;
   EXPECT_NE(err.find("is missing"), std::string::npos) << err;
+}
+
+// The home page holds rich text: its build writes the bullet pictures into the project.
+TEST_F(BatchFixture, ARichTextBuildWritesTheBulletPictures) {
+  ASSERT_EQ(Run({Work() + "/shop.qxpr", "/CLocal"}), 0) << out << err;
+  for (const char* name : {"rvb0.gif", "rvb1.gif", "rvb2.gif"}) {
+    QFile gif(Work() + "/_bullets/" + name);
+    ASSERT_TRUE(gif.open(QIODevice::ReadOnly)) << name;
+    EXPECT_TRUE(gif.read(6).startsWith("GIF8")) << name;
+  }
 }
 
 // What the command line settles before any window exists, whatever display
@@ -242,8 +270,10 @@ TEST_F(BatchFixture, APageThatDoesNotCompileEndsWithStatus1AndTheRowThatSaysWhy)
   CopyTree(QString(QX_TEST_DATA) + "/brokenpage", dir.path() + "/work/brokenpage");
   WriteIni("[Paths]\nBuild=" + FromNativePath(FromQString(Builds())) + "\nTomcat=" + StandInTomcat() + "\n");
   EXPECT_EQ(Run({dir.path() + "/work/brokenpage/broken.qxpr", "/CLocal"}), 1) << out << err;
-  for (const char* row : {"-1:07::\\Site\\good\n", "-1:-1:Error in page bad\n",
-                          "-1:-1:  > /Broken:value Premature end of data", "02:00:Build finished with Error(s)\n"})
+  const std::string good = "-1:07:" + FromQString(QDir(dir.path() + "/work/brokenpage").canonicalPath()) + "/Site/good\n";
+  for (const std::string& row : {good, std::string("-1:-1:Error in page bad\n"),
+                                 std::string("-1:-1:  > /Broken:value Premature end of data"),
+                                 std::string("02:00:Build finished with Error(s)\n")})
     EXPECT_NE(out.find(row), std::string::npos) << row << "\nin:\n" << out;
   EXPECT_NE(err.find("Error in page bad\n  > /Broken:value Premature end of data"), std::string::npos) << err;
 }

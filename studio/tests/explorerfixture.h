@@ -27,6 +27,7 @@
 #include "foundation/settings.h"
 #include "foundation/testing/tempuser.h"
 #include "foundation/testing/testutil.h"
+#include "inspector/propertygrid.h"
 #include "model/builtindefs.h"
 #include "model/elementsaver.h"
 #include "model/libcash.h"
@@ -139,6 +140,28 @@ private:
   QByteArray oldInstall_;
   bool hadInstall_ = false;
 };
+
+// The element of that name anywhere below Root, depth first.
+inline TBaseElement* FindElementBelow(TBaseElement* root, const std::string& name) {
+  TElementList& children = root->Children();
+  for (int i = 0; i < children.Count(); ++i) {
+    TBaseElement* e = children.GetElement(i);
+    if (!e) continue;
+    if (e->GetName() == name) return e;
+    if (TBaseElement* below = FindElementBelow(e, name)) return below;
+  }
+  return nullptr;
+}
+
+// Types into the row's in-place editor without Enter, as a user leaves it.
+inline void TypeUnposted(TInspectorGrid* grid, TInspectorRow* row, const QString& text) {
+  ASSERT_NE(row, nullptr);
+  grid->SetFocusedNode(row->Node());
+  grid->ShowEditor();
+  ASSERT_TRUE(grid->HasEditor());
+  grid->SetEditorText(text);
+  grid->SetEditorModified(true);
+}
 
 // Runs the event loop until Done says so or ten seconds pass.
 template <class F>

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 
 #include "foundation/testing/testutil.h"
 #include "studio/internalbrowser.h"
@@ -166,6 +171,72 @@ TEST(InternalBrowser, ClosingTellsTheMainWindow) {
   EXPECT_TRUE(guard.isNull());
   EXPECT_EQ(InternalBrowserForm, nullptr);
   GetInternalBrowserHost() = {};
+}
+
+// A link to a file that the host knows as a page preview has the preview
+// written before it is shown; history steps, typed addresses, bookmarks of
+// the page shown and links to other files leave it alone; Refresh writes it again.
+TEST(InternalBrowser, AFollowedLinkToAPagePreviewHasItWrittenFirst) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto write = [&](const QString& name, const QByteArray& text) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+  };
+  write("a.html",
+        "<html><head><title>A</title></head><body><a id='p' href='b.html'>b</a> <a id='o' href='c.html'>c</a>"
+        " <a id='m' href='#x'>x</a><p id='x'>x</p></body></html>");
+  write("c.html", "<html><head><title>C</title></head><body>c</body></html>");
+  const std::string preview = QDir::cleanPath(dir.filePath("b.html")).toStdString();
+  std::vector<std::string> asked, written;
+  auto& host = GetInternalBrowserHost();
+  host.IsPagePreview = [&](const std::string& file) {
+    asked.push_back(file);
+    return file == preview;
+  };
+  host.WritePagePreview = [&](const std::string& file) {
+    written.push_back(file);
+    write("b.html", "<html><head><title>B " + QByteArray::number(static_cast<int>(written.size())) +
+                        "</title></head><body>b</body></html>");
+  };
+  {
+    TInternalBrowserForm form;
+    form.show();
+    QWebEngineView* view = form.WebBrowser1();
+    const auto shows = [&](const QString& title) {
+      return QTest::qWaitFor([&] { return !view->page()->isLoading() && view->title() == title; }, 60000);
+    };
+    const auto click = [&](const char* id) {
+      view->page()->runJavaScript(QString("document.getElementById('%1').click()").arg(id));
+    };
+
+    form.Navigate(QUrl::fromLocalFile(dir.filePath("a.html")).toString());
+    ASSERT_TRUE(shows("A"));
+    click("m");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->url().fragment() == "x"; }, 60000));
+    click("p");
+    ASSERT_TRUE(shows("B 1"));
+    EXPECT_EQ(written, std::vector<std::string>{preview});
+    form.BackClick();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view->url().fileName() == "a.html" && !view->page()->isLoading(); }, 60000));
+    form.ForwardClick();
+    ASSERT_TRUE(shows("B 1"));
+    EXPECT_EQ(written.size(), 1u) << "history shows what was shown";
+    form.HomeButton()->click();
+    ASSERT_TRUE(shows("B 2"));
+    form.Navigate(QUrl::fromLocalFile(dir.filePath("a.html")).toString());
+    ASSERT_TRUE(shows("A"));
+    click("o");
+    ASSERT_TRUE(shows("C"));
+    EXPECT_EQ(written.size(), 2u);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), QDir::cleanPath(dir.filePath("c.html")).toStdString()),
+              asked.end());
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), QDir::cleanPath(dir.filePath("a.html")).toStdString()), 0)
+        << "typed addresses and bookmarks are not asked about";
+  }
+  host = {};
 }
 
 }  // namespace

@@ -37,28 +37,15 @@ protected:
     for (TPageForm* w : std::vector<TPageForm*>(PageWindows())) delete w;
     ExplorerWindowTest::TearDown();
   }
-  TBaseElement* Find(TBaseElement* root, const std::string& name) const {
-    TElementList& children = root->Children();
-    for (int i = 0; i < children.Count(); ++i) {
-      TBaseElement* e = children.GetElement(i);
-      if (!e) continue;
-      if (e->GetName() == name) return e;
-      if (TBaseElement* below = Find(e, name)) return below;
-    }
-    return nullptr;
-  }
+  TBaseElement* Find(TBaseElement* root, const std::string& name) const { return test::FindElementBelow(root, name); }
   TVPage* Home() const {
     TProjectSite* site = Site("Shop");
     return site ? dynamic_cast<TVPage*>(site->SubPages().Find("home")) : nullptr;
   }
   // Types into a row of the Property Editor as the user does and presses Enter.
   static void Type(TInspectorGrid* grid, TInspectorRow* row, const QString& text) {
-    ASSERT_NE(row, nullptr);
-    grid->SetFocusedNode(row->Node());
-    grid->ShowEditor();
-    ASSERT_TRUE(grid->HasEditor());
-    grid->SetEditorText(text);
-    grid->SetEditorModified(true);
+    test::TypeUnposted(grid, row, text);
+    if (::testing::Test::HasFatalFailure()) return;
     QWidget* editor = grid->Editor();
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
