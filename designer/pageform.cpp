@@ -1324,7 +1324,7 @@ bool TPageForm::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::WindowDeactivate: break;
     default: return false;
   }
-  if (destroying_ || !watched->isWidgetType()) return false;
+  if (destroying_ || !IsWidgetObject(watched)) return false;
   try {
     return ApplicationEvent(watched, e);
   } catch (const std::exception& ex) {

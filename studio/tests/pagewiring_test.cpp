@@ -13,6 +13,7 @@
 #include <set>
 
 #include "controller/elementcommands.h"
+#include "deploy/gui/buildlog.h"
 #include "deploy/gui/buildprogress.h"
 #include "deploy/tests/serverfixture.h"
 #include "designer/elementinsertion.h"
@@ -317,6 +318,8 @@ TEST_F(PageWiring, AfterABuildOfTheOpenPageItsEditCommandsStillWork) {
   const QString built = ToQString(ToNativePath(PathOrganizer().GetWebAppDir() + "home.html"));
   EXPECT_TRUE(QFileInfo::exists(built)) << "the page was compiled";
   EXPECT_EQ(home->GetState() & 0x1042u, 0u) << "no loading or resetting mark is left on the open page";
+  // The build's log shows, and goes with the main window even when left open.
+  EXPECT_EQ(form->findChildren<TBuildLogForm*>(Qt::FindDirectChildrenOnly).size(), 1);
 
   form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
   w->PageDesigner()->Select(go);
