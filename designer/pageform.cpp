@@ -39,6 +39,7 @@
 #include "foundation/uiservices.h"
 #include "model/geometry.h"
 #include "model/notify.h"
+#include "model/objectmodel.h"
 #include "model/property.h"
 #include "pagemodel/elementutils.h"
 #include "pagemodel/project.h"
@@ -1615,7 +1616,9 @@ std::string TPageForm::GetElementHelpRef(TPageForm*, TOMNode* node) {
     LogToHandler(GetEventHandler(), std::string("Element help: ") + e.what(), 1);
     return std::string();
   }
-  const std::string shbm = element->GetAttr("shbm");
+  // The element's own topic, else its kind's.
+  std::string shbm = element->GetAttr("shbm");
+  if (shbm.empty() && element->GetDefinition()) shbm = element->GetDefinition()->GetAttribute("shbm");
   if (!shbm.empty()) return "topic::" + shbm;
   return std::string();
 }
@@ -1629,7 +1632,7 @@ bool TPageForm::ShowElementHelp() {
     node = bound ? bound : node;
   }
   std::string file = helpFile;
-  std::string topic = "page_context";
+  std::string topic = kPageContextHelpTopic;
   if (node) {
     const std::string ref = GetElementHelpRef(this, node);
     const size_t marker = ref.find(":*?*:");
@@ -1647,7 +1650,7 @@ bool TPageForm::ShowElementHelp() {
   // An empty or missing file: the page topic of the application help.
   if (file.empty() || !QFileInfo(ToQString(NativeForUser(file))).isFile()) {
     file = helpFile;
-    topic = "page_context";
+    topic = kPageContextHelpTopic;
   }
   lastHelpFile_ = file;
   lastHelpTopic_ = topic;
@@ -1657,7 +1660,7 @@ bool TPageForm::ShowElementHelp() {
                      "\" is not a help document of the studio, the library or the project",
                  2);
     file = helpFile;
-    topic = "page_context";
+    topic = kPageContextHelpTopic;
     lastHelpFile_ = file;
     lastHelpTopic_ = topic;
   }

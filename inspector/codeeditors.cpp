@@ -352,6 +352,8 @@ std::vector<TCodeSample> ParseCodeSamples(const std::string& text) {
 
 TJsEditorForm::TJsEditorForm(QWidget* parent) : TCodeEditorFrame("JSMemo", "JsEditor", "JScript Editor", parent) {
   setObjectName("JsEditorForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("JScript Editor");
   actFileSave->setText("Save and Close");
   highlighter_ = new TCodeHighlighter(TCodeLanguage::JavaScript, memo_->document());
@@ -367,7 +369,7 @@ TJsEditorForm::TJsEditorForm(QWidget* parent) : TCodeEditorFrame("JSMemo", "JsEd
   QAction* tips = Bar()->addAction("Coding tips");
   tips->setObjectName("CodingTips");
   connect(tips, &QAction::triggered, this,
-          [] { OpenHelpFile(PathOrganizer().InstallDir() + "help\\firstaid\\javascriptcodingtips.htm", {}, 0); });
+          [] { OpenHelpFile(PathOrganizer().InstallDir() + "help\\FirstAid\\javascriptcodingtips.htm", {}, 0); });
   QAction* api = Bar()->addAction("Quillon Face API");
   api->setObjectName("FaceApi");
   connect(api, &QAction::triggered, this,

@@ -68,6 +68,8 @@ std::string DecodeImportedBytes(std::string_view bytes) {
 
 TXmlEditorForm::TXmlEditorForm(QWidget* parent) : TCodeEditorFrame("CodeMemo", "XmlEditor", "", parent) {
   setObjectName("XmlEditorForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("XML Editor");
   SetPanelCount(4);
   sax_ = std::make_unique<TAXCustomUniSaxParser>();
