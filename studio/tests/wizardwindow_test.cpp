@@ -124,9 +124,11 @@ TEST_F(WizardWindow, TheQueryWizardOnAHelperApplicationWithoutItsPageSaysSo) {
   EndSteps();
   EXPECT_TRUE(notice.startsWith(kWizardPageMissing)) << notice.toStdString();
   EXPECT_TRUE(notice.endsWith(server.Url("/StartWizard.doms"))) << notice.toStdString();
-  ASSERT_FALSE(server.Requests.isEmpty());
-  EXPECT_TRUE(server.Requests.front().startsWith("/StartWizard.doms?wizardName=%2Fcpn%2FWizards%2FDB%2FQBuilder"))
-      << server.Requests.front().toStdString();
+  // The studio may also have asked the server whether it is its own (qx-base-id.txt).
+  const QStringList wizardRequests = server.Requests.filter(QStringLiteral("/StartWizard.doms"));
+  ASSERT_FALSE(wizardRequests.isEmpty()) << server.Requests.join(' ').toStdString();
+  EXPECT_TRUE(wizardRequests.front().startsWith("/StartWizard.doms?wizardName=%2Fcpn%2FWizards%2FDB%2FQBuilder"))
+      << wizardRequests.front().toStdString();
 }
 
 TEST_F(WizardWindow, ACallbackLinkIsAnsweredInTheTitleAndTheResponseEndsTheWizard) {
