@@ -44,6 +44,7 @@
 #include "foundation/sysexception.h"
 #include "foundation/uiservices.h"
 #include "foundation/unisax.h"
+#include "foundation/vocabulary.h"
 #include "foundation/widestrings.h"
 #include "model/libmaint.h"
 #include "model/qxaxparser.h"
@@ -812,7 +813,7 @@ int TLibExplorerForm::FindIconFile(const std::string& fileName) const {
   return iconHandler_->IndexOfFile(fileName);
 }
 
-std::string TLibExplorerForm::DefinitionIconFile(const std::string& definitionFile) {
+std::string TLibExplorerForm::DefinitionIconFile(const std::string& definitionFile, std::string* rootTag) {
   std::string value;
   bool found = false;
   int depth = 0;
@@ -821,6 +822,7 @@ std::string TLibExplorerForm::DefinitionIconFile(const std::string& definitionFi
   TAXCustomUniSaxParser& p = *iconParser_;
   p.OnStartElement = [&](std::u16string_view name, int, int, bool&) {
     ++depth;
+    if (depth == 1 && rootTag) *rootTag = WideToUtf8(name);
     inIcon = depth == 2 && (name == u"iconfile" || name == u"qx:iconfile");
     if (inIcon) text.clear();
   };
@@ -882,9 +884,18 @@ void TLibExplorerForm::nodeIcon(QTreeWidgetItem* node) {
       if (IsFile(folder + "@icon.bmp")) file = folder + "@icon.bmp";
     } else if (word == ldwElement) {
       const std::string def = GetNodeFile(node);
-      if (IsFile(def)) file = DefinitionIconFile(def);
+      std::string tag;
+      if (IsFile(def)) file = DefinitionIconFile(def, &tag);
       // An icon that does not load leaves the definition's own file to try.
       if (!file.empty() && AddIconFile(file) < 0 && IsFile(def + ".icon")) file = def + ".icon";
+      // A definition without a picture of its own shows its element kind's,
+      // the one the palette and the project explorer show.
+      if (file.empty()) {
+        if (tag.rfind("qx:", 0) == 0) tag.erase(0, 3);
+        if (const int kind = ElementKindFromName(tag); kind > 0)
+          if (const int index = KindImageIndex(kind); index >= 0) SetNodeImage(node, images_.get(), index);
+        return;
+      }
     }
     if (file.empty()) return;
     const int index = AddIconFile(file);
@@ -892,6 +903,16 @@ void TLibExplorerForm::nodeIcon(QTreeWidgetItem* node) {
   } catch (const std::exception&) {
     // The node keeps its fixed image.
   }
+}
+
+int TLibExplorerForm::KindImageIndex(int kind) {
+  for (const auto& [k, index] : kindImages_)
+    if (k == kind) return index;
+  const QIcon icon = ElementKindIcon(kind);
+  if (icon.isNull()) return -1;
+  const int index = images_->Add(IconPicture(icon, 18));
+  kindImages_.emplace_back(kind, index);
+  return index;
 }
 
 void TLibExplorerForm::LoadIcons(QTreeWidgetItem* node) {

@@ -77,6 +77,7 @@
 #include "studio/toolcommands.h"
 #include "studio/toolwindow.h"
 #include "studio/welcomeform.h"
+#include "studio/wizardwindow.h"
 #include "studio/xmldataviewer.h"
 #include "uikit/actionicons.h"
 #include "uikit/captionbar.h"
@@ -212,6 +213,7 @@ TMainForm::TMainForm(QWidget* parent, TMainFormProject project, TMainFormHooks h
   SetPageWindowArea(mdiArea_);
   InstallElementActions(*this);
   InstallHelpCommands(*this);
+  InstallWizardWindows(*this);
   // Tools, shell commands, element search and library saves.
   InstallToolCommands(*this);
   InstallElementSearch(*this);
