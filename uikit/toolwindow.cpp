@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -92,8 +93,8 @@ void TToolWindow::LoadDockedSize(const QSize& fallback) {
   if (!PositionsIniExists()) return;
   try {
     const TIniFile ini(GetPositionsIniPath());
-    dockedSize_ = QSize(ini.ReadInteger(section_, "DockedWidth", fallback.width()),
-                        ini.ReadInteger(section_, "DockedHeight", fallback.height()));
+    SetDockedSize(QSize(ini.ReadInteger(section_, "DockedWidth", fallback.width()),
+                        ini.ReadInteger(section_, "DockedHeight", fallback.height())));
   } catch (const std::exception&) {
     // The size stays as it was.
   }
@@ -147,6 +148,11 @@ void TToolWindow::Loaded() {
   floatingBounds_ = geometry();
   applySavedPlace();
   loading_ = false;
+}
+
+void TToolWindow::SetDockedSize(const QSize& size) {
+  dockedSize_ = size;
+  dockedBounds_.setSize(size);
 }
 
 void TToolWindow::SetFloatingSize(const QSize& size) {
@@ -216,6 +222,7 @@ bool TToolWindow::DockAt(int site) {
     if (!MoveToSite(site)) return false;
   }
   if (IsDocked()) {
+    dockedBounds_ = geometry();
     dockedSize_ = size();
     dockedTo_ = ParentSite();
   }
@@ -233,7 +240,7 @@ bool TToolWindow::DockWithDockedSize(int site) {
 
 void TToolWindow::Float() {
   if (IsDocked()) {
-    dockedSize_ = size();
+    SetDockedSize(size());
     if (floatInside_) floatingBounds_.moveTo(std::max(0, floatingBounds_.x()), std::max(0, floatingBounds_.y()));
     MoveOut();
     if (!IsDocked()) {
@@ -251,16 +258,12 @@ void TToolWindow::recordBounds(bool moved) {
   if (reparenting_ || loading_) return;
   if (IsDocked()) {
     dockedBounds_ = geometry();
-    dockedBoundsKnown_ = true;
     dockedSize_ = size();
     dockedTo_ = ParentSite();
   } else if (isVisible()) {
     floatingBounds_ = GetNormalBounds(this);
     floatingKnown_ = true;
-    if (!dockedBoundsKnown_) {
-      dockedBounds_ = QRect(pos(), floatingBounds_.size());
-      dockedBoundsKnown_ = true;
-    }
+    if (dockedBounds_ == QRect(-1, -1, -1, -1)) dockedBounds_ = QRect(pos(), floatingBounds_.size());
   }
   BoundsRecorded(moved);
 }
@@ -343,6 +346,41 @@ void TToolWindow::PullOntoScreen() {
   if (s.height() < g.top() + 30) g.moveTop(s.height() - 100);
   if (s.width() < g.left() + 50) g.moveLeft(s.width() - 100);
   if (g != geometry()) setGeometry(g);
+}
+
+void TToolWindow::PullOntoNewScreen() {
+  if (IsDocked()) return;
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const QSize s = screen ? screen->size() : QSize(1024, 768);
+  if (s.width() * s.height() == screenArea_) return;
+  PullOntoScreen();
+  screenArea_ = s.width() * s.height();
+}
+
+void TToolWindow::FitUnderExplorer(int explorerHeight, bool firstStart) {
+  if (!firstStart && height() < explorerHeight / 3 * 2) return;
+  int h = explorerHeight / 2;
+  if (h < 10) h = height() / 2;
+  if (h < height()) resize(width(), h);
+}
+
+void TToolWindow::GiveHeightUnderExplorer(QWidget* panel, int height, int explorerHeight) {
+  auto* splitter = qobject_cast<QSplitter*>(panel->parentWidget());
+  if (!splitter) {
+    panel->resize(panel->width(), height);
+    return;
+  }
+  QList<int> sizes = splitter->sizes();
+  const int index = splitter->indexOf(panel);
+  // Both parts share the splitter's height less its handle; before the first
+  // layout the sizes count as proportions.
+  int total = splitter->height() - splitter->handleWidth();
+  if (total <= height && explorerHeight >= 0) total = std::max(explorerHeight, 2 * height);
+  if (index >= 0 && sizes.size() == 2 && total > height) {
+    sizes[index] = height;
+    sizes[1 - index] = total - height;
+    splitter->setSizes(sizes);
+  }
 }
 
 void TToolWindow::setVisible(bool visible) {

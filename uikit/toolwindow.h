@@ -72,11 +72,11 @@ public:
   int DockedWidth() const { return dockedSize_.width(); }
   int DockedHeight() const { return dockedSize_.height(); }
   QSize DockedSize() const { return dockedSize_; }
-  void SetDockedSize(const QSize& size) { dockedSize_ = size; }
-  // The bounds while docked; before the first docking, the floating position
-  // with the floating size.
+  // The docked bounds take the size too.
+  void SetDockedSize(const QSize& size);
+  // The bounds while docked, all -1 until known; while they are, a floating
+  // window gives them its position and floating size.
   QRect DockedBounds() const { return dockedBounds_; }
-  bool DockedBoundsKnown() const { return dockedBoundsKnown_; }
   // The site the window was docked at when it last moved or changed size there.
   int DockedTo() const { return dockedTo_; }
   void SetDockedTo(int site) { dockedTo_ = site; }
@@ -141,6 +141,16 @@ protected:
   // bottom moves to 100 pixels above it, and likewise 50 and 100 pixels for
   // the left and the right edge.
   void PullOntoScreen();
+  // The same, once for each screen size the window shows on.
+  void PullOntoNewScreen();
+
+  // For the windows that dock beside the project explorer. Before docking
+  // under it: a window of two thirds of the explorer panel's height or more
+  // (any window at the first start) shrinks to half that height.
+  void FitUnderExplorer(int explorerHeight, bool firstStart);
+  // After: the panel under the explorer takes Height from the splitter it
+  // shares with the explorer; ExplorerHeight is -1 when unknown.
+  static void GiveHeightUnderExplorer(QWidget* panel, int height, int explorerHeight);
 
   void setVisible(bool visible) override;
   void showEvent(QShowEvent* event) override;
@@ -173,11 +183,11 @@ private:
   QRect floatingBounds_;
   QSize dockedSize_{-1, -1};
   QRect dockedBounds_{-1, -1, -1, -1};
-  bool dockedBoundsKnown_ = false;
   int dockedTo_ = dsNone;
   TAmbrelControlSizer* sizeGrip_ = nullptr;
   QToolButton* dockButton_ = nullptr;
   int dockButtonSite_ = dsNone;
+  int screenArea_ = 0;
 };
 
 }  // namespace qx
