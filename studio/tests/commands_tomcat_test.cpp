@@ -49,6 +49,7 @@
 #include "studio/mainform.h"
 #include "studio/projectcommands.h"
 #include "studio/services.h"
+#include "studio/tests/publishdriver.h"
 
 namespace qx {
 namespace {
@@ -268,42 +269,9 @@ TEST_F(CommandsTomcatTest, PublishToAFolderThroughThePublishingDialog) {
   const QString target = user.Native("published");
   QDir().mkpath(target);
 
-  // The publishing dialog, then the progress dialog, as the user fills and presses them.
-  bool filled = false, started = false, closed = false;
-  QTimer driver;
-  driver.setInterval(200);
-  QObject::connect(&driver, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (!w->isVisible()) continue;
-      if (auto* d = qobject_cast<TFormPublishing*>(w); d && !filled) {
-        filled = true;
-        d->Pages()->setCurrentIndex(TFormPublishing::pgLocal);
-        d->LocalPublishDir->setText(ToQString(FromNativePath(target.toStdString())));
-        QTest::mouseClick(d->btnPublish, Qt::LeftButton);
-      } else if (auto* p = qobject_cast<TProgressDlg*>(w)) {
-        // Started once the dialog has listed what it will copy.
-        if (!started && !p->IsStarted() && p->FileTree()->topLevelItemCount() > 0) {
-          started = true;
-          QTest::mouseClick(p->StartButton(), Qt::LeftButton);
-        } else if (p->IsFinished() && !closed) {
-          closed = true;
-          QTest::mouseClick(p->StartButton(), Qt::LeftButton);
-        }
-      }
-    }
-  });
-  driver.start();
-  // Nothing may hang: whatever is still open after the limit is cancelled.
-  QTimer::singleShot(120000, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
-  });
-  Idle();
-  form->UpdateActionStates();
-  form->BuildCommands().Publish();
-  driver.stop();
-  EXPECT_TRUE(filled);
-  EXPECT_TRUE(started);
+  const test::TPublishDriven run = test::PublishToFolderAsAUser(*form, target, [this] { Idle(); });
+  EXPECT_TRUE(run.filled);
+  EXPECT_TRUE(run.started);
   // The built files are in the target folder.
   const QString webApp = ToQString(ToNativePath(PathOrganizer().GetWebAppDir()));
   EXPECT_TRUE(QFileInfo(target + "/WEB-INF/web.xml").isFile()) << QDir(target).entryList().join(' ').toStdString();

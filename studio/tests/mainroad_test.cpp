@@ -55,6 +55,7 @@
 #include "studio/mainform.h"
 #include "studio/projectcommands.h"
 #include "studio/services.h"
+#include "studio/tests/publishdriver.h"
 
 namespace qx {
 namespace {
@@ -322,39 +323,9 @@ TEST_F(MainRoadTest, FromTheSampleToTheServedPageAndAPublishedFolder) {
   // Publish to a folder.
   const QString target = user.Native("published");
   QDir().mkpath(target);
-  bool filled = false, started = false, closed = false;
-  QTimer driver;
-  driver.setInterval(200);
-  QObject::connect(&driver, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (!w->isVisible()) continue;
-      if (auto* d = qobject_cast<TFormPublishing*>(w); d && !filled) {
-        filled = true;
-        d->Pages()->setCurrentIndex(TFormPublishing::pgLocal);
-        d->LocalPublishDir->setText(ToQString(FromNativePath(target.toStdString())));
-        QTest::mouseClick(d->btnPublish, Qt::LeftButton);
-      } else if (auto* p = qobject_cast<TProgressDlg*>(w)) {
-        if (!started && !p->IsStarted() && p->FileTree()->topLevelItemCount() > 0) {
-          started = true;
-          QTest::mouseClick(p->StartButton(), Qt::LeftButton);
-        } else if (p->IsFinished() && !closed) {
-          closed = true;
-          QTest::mouseClick(p->StartButton(), Qt::LeftButton);
-        }
-      }
-    }
-  });
-  driver.start();
-  QTimer::singleShot(120000, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
-  });
-  Idle();
-  form->UpdateActionStates();
-  form->BuildCommands().Publish();
-  driver.stop();
-  EXPECT_TRUE(filled);
-  EXPECT_TRUE(started);
+  const test::TPublishDriven run = test::PublishToFolderAsAUser(*form, target, [this] { Idle(); });
+  EXPECT_TRUE(run.filled);
+  EXPECT_TRUE(run.started);
   const std::string published = test::ReadNative(target + "/home.html");
   EXPECT_NE(published.find(name), std::string::npos) << QDir(target).entryList().join(' ').toStdString();
   EXPECT_EQ(test::ReadNative(target + "/WEB-INF/QX-INF/touch-me-for-reload.txt"), "*\r\n");
