@@ -50,6 +50,7 @@
 #include "studio/projectcommands.h"
 #include "studio/services.h"
 #include "studio/tests/publishdriver.h"
+#include "studio/tests/servedstudiofixture.h"
 
 namespace qx {
 namespace {
@@ -68,78 +69,11 @@ QString PlainText(QWebEngineView* view) {
   return text;
 }
 
-class CommandsTomcatTest : public testing::Test {
+class CommandsTomcatTest : public test::ServedStudioTest {
 protected:
-  void SetUp() override {
-    if (const std::string missing = test::MissingServerPieces(); !missing.empty()) GTEST_SKIP() << missing;
-    const QString library = QString(QX_SOURCE_ROOT) + "/library";
-    QDir().mkpath(user.Native("inst"));
-    qputenv("QX_INSTALL_DIR", user.Native("inst").toUtf8());
-    // The library as it ships, with the run time the build put into its template.
-    test::CopyTree(library, user.Native("lib"));
-    ASSERT_TRUE(WriteIniString("Paths", "Library", user.Studio("lib")));
-    ASSERT_TRUE(WriteIniString("Paths", "Projects", user.Studio("work")));
-    ASSERT_TRUE(WriteIniString("Paths", "Tomcat", FromNativePath(test::kDebianTomcat)));
-    ASSERT_TRUE(WriteIniString("Paths", "J2SDK", FromNativePath(test::kDebianJdk)));
-    const TServerPorts bases = test::FreePortBases();
-    WriteIniInteger("Ports", "Service", bases.service);
-    WriteIniInteger("Ports", "Shutdown", bases.shutdown);
-    WriteIniInteger("Ports", "Debug", bases.debug);
-    WriteIniInteger("Ports", "Console", bases.console);
-    // The build dialog closes by itself after a clean build.
-    WriteIniBool("Build", "AutoCloseBuildProgressDialog", true);
-    // A copy of the sample whose folder names it: it is served as "/shop".
-    test::CopyTree(QString(QX_SOURCE_ROOT) + "/samples/shop", user.Native("work/shop"));
-    ASSERT_TRUE(QFile::rename(user.Native("work/shop/shop.qxpr"), user.Native("work/shop/@.qxpr")));
-    SetPathOrganizer(nullptr);
-    SetBuildMode(false);
-    test::Recorder().Calls.clear();
-    InstallStudioServices();
-    previousServer = SetLocalServer(std::make_unique<TWizTomcat>());
-    LocalServer()->SetStopGrace(std::chrono::milliseconds(20000));
+  void BeforeWindow() override {
     BrowsersList().Clear();
     BrowsersList().SetDefaultIndex(0);
-
-    TMainFormHooks hooks;
-    hooks.ShowFirstAid = [] {};
-    hooks.ShowStartPage = [] {};
-    form = std::make_unique<TMainForm>(nullptr, TMainFormProject{}, std::move(hooks));
-    form->resize(1580, 960);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    QApplication::setActiveWindow(form.get());
-    // A build dialog that ends with warnings is closed as the user would.
-    closer.setInterval(300);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<TBProgressForm*>(w); d && d->isVisible() && d->IsDone()) d->accept();
-    });
-    closer.start();
-  }
-
-  void TearDown() override {
-    closer.stop();
-    if (LocalServer()) {
-      LocalServer()->StopServer(true);
-      if (QPointer<QProcess> p = LocalServer()->Process(); p)
-        (void)QTest::qWaitFor([&] { return !p || p->state() == QProcess::NotRunning; }, 30000);
-    }
-    if (form) {
-      if (form->Controller()) form->Controller()->ReleaseProject();
-      form->hide();
-      form.reset();
-    }
-    UnlockOMNotifications();
-    (void)QTest::qWaitFor([] { return TProjectDirWatcher::LiveThreadCount() == 0; }, 10000);
-    SetLocalServer(std::move(previousServer));
-    SetCurrentProject(nullptr);
-    SetPathOrganizer(nullptr);
-    qunsetenv("QX_INSTALL_DIR");
-  }
-
-  void Idle() {
-    now += 5000;
-    form->Commands().States().UpdateCommandStates(now, [this] { return form->Commands().Snapshot(); });
   }
 
   void Key(int key, Qt::KeyboardModifiers modifiers) {
@@ -149,12 +83,6 @@ protected:
   }
 
   QString ContextFile() { return ToQString(ToNativePath(form->BuildCommands().GetContextFileName())); }
-
-  test::TempUser user;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TWizTomcat> previousServer;
-  QTimer closer;
-  std::uint32_t now = 100000;
 };
 
 TEST_F(CommandsTomcatTest, BuildTestAndServeTheSampleOnTheLocalServer) {

@@ -56,6 +56,7 @@
 #include "studio/projectcommands.h"
 #include "studio/services.h"
 #include "studio/tests/publishdriver.h"
+#include "studio/tests/servedstudiofixture.h"
 
 namespace qx {
 namespace {
@@ -73,84 +74,17 @@ public:
   TOMNode* shown = nullptr;
 };
 
-class MainRoadTest : public testing::Test {
+class MainRoadTest : public test::ServedStudioTest {
 protected:
-  void SetUp() override {
-    if (const std::string missing = test::MissingServerPieces(); !missing.empty()) GTEST_SKIP() << missing;
-    const QString library = QString(QX_SOURCE_ROOT) + "/library";
-    QDir().mkpath(user.Native("inst"));
-    qputenv("QX_INSTALL_DIR", user.Native("inst").toUtf8());
-    test::CopyTree(library, user.Native("lib"));
-    ASSERT_TRUE(WriteIniString("Paths", "Library", user.Studio("lib")));
-    ASSERT_TRUE(WriteIniString("Paths", "Projects", user.Studio("work")));
-    ASSERT_TRUE(WriteIniString("Paths", "Tomcat", FromNativePath(test::kDebianTomcat)));
-    ASSERT_TRUE(WriteIniString("Paths", "J2SDK", FromNativePath(test::kDebianJdk)));
-    const TServerPorts bases = test::FreePortBases();
-    WriteIniInteger("Ports", "Service", bases.service);
-    WriteIniInteger("Ports", "Shutdown", bases.shutdown);
-    WriteIniInteger("Ports", "Debug", bases.debug);
-    WriteIniInteger("Ports", "Console", bases.console);
-    WriteIniBool("Build", "AutoCloseBuildProgressDialog", true);
-    // Served as "/shop": the project file is named after its folder.
-    test::CopyTree(QString(QX_SOURCE_ROOT) + "/samples/shop", user.Native("work/shop"));
-    ASSERT_TRUE(QFile::rename(user.Native("work/shop/shop.qxpr"), user.Native("work/shop/@.qxpr")));
-    SetPathOrganizer(nullptr);
-    SetBuildMode(false);
-    test::Recorder().Calls.clear();
-    InstallStudioServices();
+  void BeforeWindow() override {
     // The picker, the repeat dialogs and the bind options dialog are what the studio installs.
     for (TValueDialogKind kind : {TValueDialogKind::DatasourceSelect, TValueDialogKind::RepeatSort,
                                   TValueDialogKind::RepeatParameters, TValueDialogKind::BindOptionsTo})
       EXPECT_TRUE(IsValueDialogRegistered(kind)) << static_cast<int>(kind);
     EXPECT_TRUE(WizardCallbacks().PickDataSource);
     SetInspectorServices(&inspector);
-    previousServer = SetLocalServer(std::make_unique<TWizTomcat>());
-    LocalServer()->SetStopGrace(std::chrono::milliseconds(20000));
-
-    TMainFormHooks hooks;
-    hooks.ShowFirstAid = [] {};
-    hooks.ShowStartPage = [] {};
-    form = std::make_unique<TMainForm>(nullptr, TMainFormProject{}, std::move(hooks));
-    form->resize(1580, 960);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    QApplication::setActiveWindow(form.get());
-    closer.setInterval(300);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<TBProgressForm*>(w); d && d->isVisible() && d->IsDone()) d->accept();
-    });
-    closer.start();
   }
-
-  void TearDown() override {
-    closer.stop();
-    // The server goes also after a failure; no java stays behind.
-    if (LocalServer()) {
-      LocalServer()->StopServer(true);
-      if (QPointer<QProcess> p = LocalServer()->Process(); p) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !p || p->state() == QProcess::NotRunning; }, 30000));
-      }
-    }
-    if (form) {
-      for (QMdiSubWindow* sub : form->MdiArea()->subWindowList()) delete sub;
-      if (form->Controller()) form->Controller()->ReleaseProject();
-      form->hide();
-      form.reset();
-    }
-    UnlockOMNotifications();
-    (void)QTest::qWaitFor([] { return TProjectDirWatcher::LiveThreadCount() == 0; }, 10000);
-    SetLocalServer(std::move(previousServer));
-    SetInspectorServices(nullptr);
-    SetCurrentProject(nullptr);
-    SetPathOrganizer(nullptr);
-    qunsetenv("QX_INSTALL_DIR");
-  }
-
-  void Idle() {
-    now += 5000;
-    form->Commands().States().UpdateCommandStates(now, [this] { return form->Commands().Snapshot(); });
-  }
+  void AfterWindow() override { SetInspectorServices(nullptr); }
 
   TPageForm* ActiveWindow() { return GetActivePageForm(); }
 
@@ -182,12 +116,7 @@ protected:
   // F2 switches between design and live editing.
   void ToggleEditState(TPageForm* window) { QTest::keyClick(window, Qt::Key_F2); }
 
-  test::TempUser user;
   ShowingInspector inspector;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TWizTomcat> previousServer;
-  QTimer closer;
-  std::uint32_t now = 100000;
 };
 
 TEST_F(MainRoadTest, FromTheSampleToTheServedPageAndAPublishedFolder) {
