@@ -575,35 +575,33 @@ TEST_F(StudioWindowTest, EveryToolWindowComesBackWhereItWasLeftDockedAndFloating
   Settle();
   for (const auto& w : windows) ASSERT_EQ(w.window()->geometry(), w.floatAt) << w.name;
 
-  Restart();
-  ASSERT_TRUE(form->ExecuteCommand("actStartWelcome"));
-  Settle();
-  for (const auto& w : windows) {
-    TToolWindow* window = w.window();
-    ASSERT_TRUE(window) << w.name;
-    EXPECT_TRUE(window->isVisible()) << w.name;
-    EXPECT_TRUE(window->isWindow()) << w.name;
-    EXPECT_EQ(window->geometry(), w.floatAt) << w.name;
-    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint) << w.name;
-    EXPECT_TRUE(window->SizeGrip() == nullptr || window->SizeGrip()->isVisible()) << w.name;
-    w.dock(true);
-  }
+  // After a restart, with First Aid opened from the Help menu, every window
+  // shows as it was left; the size grip only while it floats.
+  auto restartAndCheck = [&](bool docked) {
+    Restart();
+    ASSERT_TRUE(form->ExecuteCommand("actStartWelcome"));
+    Settle();
+    for (const auto& w : windows) {
+      TToolWindow* window = w.window();
+      ASSERT_TRUE(window) << w.name;
+      EXPECT_TRUE(window->isVisible()) << w.name;
+      EXPECT_EQ(window->IsDocked(), docked) << w.name;
+      EXPECT_TRUE(window->SizeGrip() == nullptr || window->SizeGrip()->isVisible() != docked) << w.name;
+      if (docked) {
+        QWidget* panel = w.panel();
+        EXPECT_TRUE(!panel || window->parentWidget() == panel) << w.name;
+      } else {
+        EXPECT_TRUE(window->isWindow()) << w.name;
+        EXPECT_EQ(window->geometry(), w.floatAt) << w.name;
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint) << w.name;
+      }
+    }
+  };
+  restartAndCheck(false);
+  for (const auto& w : windows) w.dock(true);
   Settle();
   for (const auto& w : windows) ASSERT_TRUE(w.window()->IsDocked()) << w.name;
-
-  Restart();
-  ASSERT_TRUE(form->ExecuteCommand("actStartWelcome"));
-  Settle();
-  for (const auto& w : windows) {
-    TToolWindow* window = w.window();
-    ASSERT_TRUE(window) << w.name;
-    EXPECT_TRUE(window->isVisible()) << w.name;
-    EXPECT_TRUE(window->IsDocked()) << w.name;
-    if (QWidget* panel = w.panel()) {
-      EXPECT_EQ(window->parentWidget(), panel) << w.name;
-    }
-    EXPECT_TRUE(window->SizeGrip() == nullptr || !window->SizeGrip()->isVisible()) << w.name;
-  }
+  restartAndCheck(true);
 }
 
 TEST_F(StudioWindowTest, AConsoleLeftOffTheScreenIsPulledBackAndOneNeverPlacedIsCentred) {
