@@ -129,6 +129,8 @@ TXmlEditorForm::TXmlEditorForm(QWidget* parent) : TCodeEditorFrame("CodeMemo", "
   SearchMenu()->addAction(actSearchGotoLine);
   QMenu* view = MenuBar()->addMenu("View");
   view->addAction(actViewGutter);
+  // The look goes with the numbers when they come back.
+  connect(actViewGutter, &QAction::triggered, this, [this] { ApplyGutterLook(); });
   QMenu* xml = MenuBar()->addMenu("XML");
   for (QAction* a : {actXMLValidateWellForm, actXMLSelectTag, actXMLCloseTag}) xml->addAction(a);
   xml->addSeparator();
@@ -428,10 +430,14 @@ void TXmlEditorForm::Export() {
   }
 }
 
+void TXmlEditorForm::ApplyGutterLook() {
+  memo_->SetGutterColor(clWindow);
+  memo_->SetGutterGradient(clBtnFace, clBtnShadow, clBtnShadow);
+}
+
 void TXmlEditorForm::Shown() {
   searchDone_ = false;
-  // The gutter in the button face (the view paints one colour, no gradient).
-  memo_->SetGutterColor(QColorToColor(QApplication::palette().color(QPalette::Button)));
+  ApplyGutterLook();
 }
 
 void TXmlEditorForm::Closed() {

@@ -1611,6 +1611,7 @@ void InstallLibraryExplorerWindow() {
   ih.SetLibraryDropping = [](bool dropping) {
     if (LibExplorerForm) LibExplorerForm->LockDrag(dropping);
   };
+  ih.LibraryExplorerWindow = []() -> QWidget* { return LibExplorerForm; };
 }
 
 }  // namespace qx
