@@ -123,10 +123,8 @@ void TBrowserEditForm::SetDefault(bool on) {
 }
 
 void TBrowserEditForm::ApplicationEditButtonClick() {
-  const std::string program = FromDisplayPath(ProgramOfCommandLine(Application()));
-  const std::string folder = program.empty() ? std::string() : ExtractFilePath(program);
   std::string chosen;
-  if (!ChooseProgram || !ChooseProgram(PathFolderExists(folder) ? folder : std::string(), chosen)) return;
+  if (!ChooseProgramFor(Application(), ChooseProgram, chosen)) return;
   // The command line the preview runs: the program quoted, then the document.
   SetApplication("\"" + ToDisplayPath(chosen) + "\" %1");
 }

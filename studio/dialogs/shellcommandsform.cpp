@@ -145,10 +145,8 @@ void TCommandEditForm::SetOnExplorer(bool on) {
 }
 
 void TCommandEditForm::ApplicationEditButtonClick() {
-  const std::string program = FromDisplayPath(ProgramOfCommandLine(Application()));
-  const std::string folder = program.empty() ? std::string() : ExtractFilePath(program);
   std::string chosen;
-  if (!ChooseProgram || !ChooseProgram(PathFolderExists(folder) ? folder : std::string(), chosen)) return;
+  if (!ChooseProgramFor(Application(), ChooseProgram, chosen)) return;
   SetApplication(ToDisplayPath(chosen));
   SetWorkingDir(ExtractFilePath(chosen));
 }
