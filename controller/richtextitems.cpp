@@ -116,7 +116,7 @@ void TProjectHandler::ParagraphProperties(QWidget* editor) {
   TRichStyleSheet& sheet = e->Data().Style;
   QTextCursor c = e->EditCursor();
   const std::vector<int> styles = RichSelectedParaStyles(c, sheet);
-  // 1. The first valid style gives the values, every other one mixes in.
+  // The first valid style gives the values, every other one mixes in.
   bool any = false;
   int align = 0, space0 = 0, space1 = 0, lineSpacing = 0, left = 0, right = 0, first = 0;
   TColor back = clNone;
@@ -314,11 +314,11 @@ void TProjectHandler::EditHyperlink(QWidget* control, bool clear) {
   if (!e) return;
   QTextCursor c = e->EditCursor();
   if (!c.hasSelection() || !TextOrPicture(RichCurrentItemKind(c))) return;
-  // 1. A picture at the end of the selection is what gets the link.
+  // A picture at the end of the selection is what gets the link.
   if (!RichReduceToLastPicture(c)) return;
   if (!RichSelectionUniform(c)) throw EQXDesignerErrorMessage(kLinkTypesMessage);
   const int anchor = c.anchor(), position = c.position();
-  // 2. The link editor.
+  // The link editor.
   std::string text;
   if (!clear) {
     const TRichLinkEditor& edit = RichLinkEditor();
@@ -335,7 +335,7 @@ void TProjectHandler::EditHyperlink(QWidget* control, bool clear) {
     else if (result != 3)
       return;
   }
-  // 3. The link, as one undo step.
+  // The link, as one undo step.
   int remembered = -1;
   {
     TRichEditBlock group(c, text.empty() ? "Clear link" : "Hyperlink");
@@ -355,7 +355,7 @@ void TProjectHandler::EditHyperlink(QWidget* control, bool clear) {
     c = e->EditCursor();
     RichSetCurrentItemTag(c, MakeLinkTag(e, text));
   }
-  // 4. Typing after the link goes on in the plain style.
+  // Typing after the link goes on in the plain style.
   const TRichStyleSheet& sheet = e->Data().Style;
   if (remembered < 0 || remembered >= static_cast<int>(sheet.TextStyles.size())) remembered = 0;
   if (sheet.TextStyles[remembered].Jump) remembered = PlainCopyOfStyle(e, remembered);

@@ -213,7 +213,7 @@ bool TProjectHandler::BulletsAndNumbering(QWidget* editor, bool& plain, bool& nu
       FreeAndNilOnWin9x(form);
       return false;
     }
-    // 1. What the end of the selection is.
+    // What the end of the selection is.
     TRichMarker marker;
     int kind = 0, level = 0;
     std::optional<bool> numbered;
@@ -226,7 +226,7 @@ bool TProjectHandler::BulletsAndNumbering(QWidget* editor, bool& plain, bool& nu
       numbered = false;
       itemOnly = false;
     }
-    // 2. The start value: the last list paragraph from the one before the selection on
+    // The start value: the last list paragraph from the one before the selection on
     // tells, with its own start when it has one inside the selection.
     int start = 0;
     std::vector<QTextBlock> range;
@@ -240,7 +240,7 @@ bool TProjectHandler::BulletsAndNumbering(QWidget* editor, bool& plain, bool& nu
       start = inside && m.UseStartFrom ? m.StartFrom : -1;
     }
     if (start < 1) start = 0;
-    // 3. The dialog.
+    // The dialog.
     form->SetStartFrom(start);
     if (*numbered) {
       form->SetNumberPageVisible(true);
@@ -255,7 +255,7 @@ bool TProjectHandler::BulletsAndNumbering(QWidget* editor, bool& plain, bool& nu
       form->SetNumberKind(0);
       form->SetBulletKind(std::min(kind, 3) + 1);
     }
-    // 4. What was chosen.
+    // What was chosen.
     if (ListDialogRunner() && ListDialogRunner()(*form)) {
       level = std::clamp(level, 0, ListLevelCount);
       const bool recursive = !itemOnly;

@@ -161,7 +161,7 @@ void LogBuildProcessFinished() {
   if (TBuildProgress* p = BuildProgress()) p->SetRowOutcome(row, run.WarningCount > 0 ? boWarnings : boSucceeded);
 }
 
-// The run after the dependency file is loaded (steps 13 to 30); false when it stopped.
+// The run after the dependency file is loaded; false when it stopped.
 bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init);
 
 // The error rows of the run in progress: an error end does not write its
@@ -451,7 +451,7 @@ bool RunBuild(TDepConfig* config, bool fullBuild, TEPage* page) {
   TBuildRunState& run = BuildRun();
   TProject* project = BuildProject();
   if (!project) return false;
-  // 1.
+  // The run starts: no other build may begin until it ends.
   run.Building = true;
   SetBuildRunning(true);
   run.FullBuild = fullBuild;
@@ -483,7 +483,8 @@ bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init) {
   TDepTree& tree = *run.DependencyTree;
   const std::string W = PathOrganizer().GetWebAppDir();
   const std::string appFolder = W + SubAppFolderPrefix();
-  // 13.
+  // The build list of an earlier build stays, every entry obsolete until it is
+  // built again; without one the build is full.
   try {
     if (FileExists(appFolder + "@.pbl")) {
       run.ProjectBuildList->Purge();
@@ -497,35 +498,34 @@ bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init) {
     EndBuildWithError("Cannot modify project build list");
     return false;
   }
-  // 14.
+  // A main application without a build list, or a full build, initialises the
+  // web application first.
   run.IsMainApp = IsMainApplication();
   if (SubAppFolderPrefix().empty()) {
     init = !FileExists(W + "@.pbl") || run.FullBuild;
     if (init) run.FullBuild = true;
   }
-  // 15.
+  // Fresh counts for this run.
   run.AbortRequested = false;
   run.StepIndex = -1;
   run.ErrorCount = 0;
   run.WarningCount = 0;
   run.Aborted = false;
-  // 16.
   if (TBuildProgress* p = BuildProgress()) p->PrepareSteps(run.FullBuild, init);
   if (run.RunCount > 1) AddBuildProgressRow("", brDetail);
-  // 17.
+  // The header row names the project, the application and the target folder.
   AddBuildProgressRow("Building " + project->GetProjectName() +
                           " :: " + (config ? config->GetApplicationName() : std::string("ROOT")) + SubAppPathPrefix() +
                           " --> " + ToDisplayPath(W),
                       brHeader);
   ProcessBuildMessages();
-  // 18.
+  // The spacer image the pages use.
   if (TDepItem* spacer = run.HostItem->AddDependency(dkOutput, SubAppFolderPrefix() + "s_.gif")) {
     if (run.FullBuild || spacer->IsOutOfDate()) {
       WriteSpacerImage(appFolder + "s_.gif");
       spacer->RecordBuilt();
     }
   }
-  // 19.
   // Initialisation writes its reasons as rows; the first is the caption's.
   if (init) {
     NextStep();
@@ -535,7 +535,7 @@ bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init) {
       return false;
     }
   }
-  // 20.
+  // The run-time template goes into the web application first.
   if (Hooks().CopyRuntimeTemplate) {
     const int r = Hooks().CopyRuntimeTemplate();
     if (r == 1) return false;
@@ -545,13 +545,13 @@ bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init) {
     }
   }
   if (BuildAborted()) return false;
-  // 21.
+  // Built pages whose page is gone are removed.
   PruneRemovedPages(tree, *project, PageShouldBuild);
-  // 22.
+  // The files to copy are gathered while the pages compile.
   run.CopyList = std::make_unique<TCopyList>();
   if (Hooks().BeginPageCache) Hooks().BeginPageCache(9);
   NextStep();
-  // 23.
+  // The pages of the site, compiled with the messenger paused.
   TProjectSite* site = project->Sites().Count() > 0 ? project->Sites().GetItem(0) : nullptr;
   if (BuildAborted()) return false;
   {
@@ -583,10 +583,9 @@ bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init) {
       if (IsMainApplication()) RecordSiteDefaultPage(site);
     }
   }
-  // 24.
   ProcessBuildMessages();
   if (BuildAborted()) return false;
-  // 25.
+  // Every file to copy must exist before anything is copied.
   NextStep();
   const std::size_t missingMark = RunErrorRows().size();
   const std::int64_t total = VerifyCopySources();
@@ -597,7 +596,6 @@ bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init) {
   run.CopyTotalBytes = total;
   run.CopiedBytes = 0;
   if (BuildAborted()) return false;
-  // 26.
   AddBuildProgressRow("Copying Files", brStage);
   std::string brokers;
   if (FileExists(PathOrganizer().ProjectDir() + "securitybrokers.xml"))
@@ -607,19 +605,16 @@ bool RunMainPart(TDepConfig* config, TEPage* singlePage, bool& init) {
     brokers = "\\sys\\quillon\\ROOT\\WEB-INF\\QX-INF\\config\\";
   if (IsMainApplication() && !brokers.empty())
     AddCopyTaskForFile("securitybrokers.xml", brokers, "WEB-INF\\QX-INF\\config\\", ckSystem);
-  // 27.
   RunCopyList();
   UndeployObsoleteFiles();
   run.ProjectBuildList->Purge();
-  // 28.
+  // The system information page.
   const bool sysinfo = Hooks().WriteSysinfo ? Hooks().WriteSysinfo() : DefaultWriteSysinfo();
   if (!sysinfo) return false;
   if (BuildAborted()) return false;
-  // 29.
   NextStep();
   AddBuildProgressRow("Checking Broken Links", brStage);
   CheckBrokenLinks();
-  // 30.
   NextStep();
   LogBuildProcessFinished();
   FinishBuild();

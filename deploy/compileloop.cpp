@@ -464,7 +464,7 @@ bool CompileOnePage(TPWPage& entry) {
   TEPage* page = entry.Page;
   const std::string file = page->GetFileName();
   const std::string W = WebAppDir();
-  // 1.
+  // The page is loaded.
   try {
     ProcessBuildMessages();
     BuildLoadPage(page);
@@ -481,7 +481,7 @@ bool CompileOnePage(TPWPage& entry) {
     GetEventHandler()->AddEvent(e.what(), 3);
     return false;
   }
-  // 2.
+  // Where the output goes.
   const bool isConf = page->IsConfigPage();
   const bool isGenHtml = g_dynamic && SameText(Trim(page->GetSubValue("genhtml")), "true");
   std::string outName = PageOutputName(page, isGenHtml);
@@ -498,7 +498,7 @@ bool CompileOnePage(TPWPage& entry) {
     EndBuildWithError(text);
     return false;
   }
-  // 3.
+  // A page written as HTML is transformed from its preview data.
   std::string previewXml;
   if (isGenHtml) {
     previewXml = PreviewXmlFile(page);
@@ -523,14 +523,13 @@ bool CompileOnePage(TPWPage& entry) {
       }
     }
   }
-  // 4.
+  // The old output goes first, so that a failed compile leaves none.
   const std::string compileTarget = isGenHtml ? ExtractFilePath(outPath) + "~.xsl" : outPath;
   DeleteFile(compileTarget);
   if (g_dynamic && !isGenHtml) {
     DeleteFile(WithExt(outPath, ".html"));
     DeleteFile(WithExt(outPath, ".xsl~inerror"));
   }
-  // 5.
   TDepItem* outputItem = run.CurrentPageItem->AddDependency(dkOutput, outName);
   try {
     // A configuration page's output is its configuration, which only the stylesheet mode writes.
@@ -552,7 +551,8 @@ bool CompileOnePage(TPWPage& entry) {
     EndWithPageError(Format("Error in page %s", page->GetName()), e.what());
     return false;
   }
-  // 6.
+  // The compiled stylesheet runs on the preview data: a check, or for an HTML
+  // page the page itself.
   if (g_dynamic && !isConf && (isGenHtml || !g_skipValidation)) {
     if (isGenHtml) DeleteFile(outPath);
     const std::string error = TransformXmlWithXsl(previewXml, compileTarget, isGenHtml ? outPath : std::string());
@@ -567,13 +567,13 @@ bool CompileOnePage(TPWPage& entry) {
     }
     run.CurrentPageItem->SetValue(outName);
   }
-  // 7. The output carries the stamp, so that what the compile wrote before it
+  // The output carries the stamp, so that what the compile wrote before it
   // (configuration, images) never counts as newer than the page.
   if (outputItem) outputItem->RecordBuilt();
   g_reloadStamp = FileDateFromNow(2);
   SetFileDate(outPath, static_cast<std::uint32_t>(g_reloadStamp));
   run.CurrentPageItem->SetValue(outName);
-  // 8.
+  // The index page gets a redirecting .htm beside it.
   if (g_dynamic && !isGenHtml && WithoutExt(outName) == SubAppFolderPrefix() + "index") {
     WriteIndexRedirect(basePath + ".htm", SubAppUrlPrefix() + "index");
     if (TDepItem* index = run.CurrentPageItem->AddDependency(dkOutput, WithoutExt(outName) + ".htm"))

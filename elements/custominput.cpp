@@ -93,6 +93,51 @@ std::string NormalizeLineBreaks(const std::string& text) {
   return out;
 }
 
+struct TInputFrameRules {
+  template <class Input>
+  static void SetAlert(Input& in, bool value) {
+    if (value && !in.f_.CanAlert) return;
+    if (value == in.f_.Alert) return;
+    in.f_.Alert = value;
+    in.PaintBorderFrame();
+  }
+
+  template <class Input>
+  static void SetCanAlert(Input& in, bool value) {
+    in.f_.CanAlert = value;
+    if (!value) in.f_.Alert = false;
+    if (!in.IsLoading()) ParentRecheck(&in);
+  }
+
+  template <class Input>
+  static void SetShowFlat(Input& in, bool value) {
+    if (value == in.f_.Flat) return;
+    in.f_.Flat = value;
+    in.updateMargins();
+    in.FlatChanged();
+    if (in.f_.BorderWidth == 0 && !in.IsLoading() && !in.IsUpdating()) {
+      if (in.Align() != alNone || in.Anchors() == 0) in.SetAnchors(DefaultAnchorsOf(in.Align()));
+      RequestParentAlign(&in);
+    }
+    in.update();
+  }
+
+  template <class Input>
+  static void SetBorderWidth(Input& in, int value) {
+    if (value < 0) value = 0;
+    if (value == in.f_.BorderWidth) return;
+    in.f_.BorderWidth = value;
+    in.updateMargins();
+    in.update();
+  }
+
+  template <class Input>
+  static void EndDesignUpdate(Input& in) {
+    if (in.updating_ > 0) --in.updating_;
+    if (!in.UpdateListedState()) in.update();
+  }
+};
+
 // --- single-line input ------------------------------------------------------------------
 
 TECustomInput::TECustomInput(QWidget* parent) : QLineEdit(parent), TElementFamily(this) {
@@ -110,36 +155,19 @@ TECustomInput::~TECustomInput() {
 }
 
 void TECustomInput::SetAlert(bool value) {
-  if (value && !f_.CanAlert) return;
-  if (value == f_.Alert) return;
-  f_.Alert = value;
-  PaintBorderFrame();
+  TInputFrameRules::SetAlert(*this, value);
 }
 
 void TECustomInput::SetCanAlert(bool value) {
-  f_.CanAlert = value;
-  if (!value) f_.Alert = false;
-  if (!IsLoading()) ParentRecheck(this);
+  TInputFrameRules::SetCanAlert(*this, value);
 }
 
 void TECustomInput::SetShowFlat(bool value) {
-  if (value == f_.Flat) return;
-  f_.Flat = value;
-  updateMargins();
-  FlatChanged();
-  if (f_.BorderWidth == 0 && !IsLoading() && !IsUpdating()) {
-    if (Align() != alNone || Anchors() == 0) SetAnchors(DefaultAnchorsOf(Align()));
-    RequestParentAlign(this);
-  }
-  update();
+  TInputFrameRules::SetShowFlat(*this, value);
 }
 
 void TECustomInput::SetBorderWidth(int value) {
-  if (value < 0) value = 0;
-  if (value == f_.BorderWidth) return;
-  f_.BorderWidth = value;
-  updateMargins();
-  update();
+  TInputFrameRules::SetBorderWidth(*this, value);
 }
 
 bool TECustomInput::UpdateListedState() {
@@ -151,8 +179,7 @@ void TECustomInput::SetBounds(int left, int top, int width, int height) {
 }
 
 void TECustomInput::EndDesignUpdate() {
-  if (updating_ > 0) --updating_;
-  if (!UpdateListedState()) update();
+  TInputFrameRules::EndDesignUpdate(*this);
 }
 
 void TECustomInput::SetColor(TColor v) {
@@ -327,36 +354,19 @@ TECustomMultiInput::~TECustomMultiInput() {
 }
 
 void TECustomMultiInput::SetAlert(bool value) {
-  if (value && !f_.CanAlert) return;
-  if (value == f_.Alert) return;
-  f_.Alert = value;
-  PaintBorderFrame();
+  TInputFrameRules::SetAlert(*this, value);
 }
 
 void TECustomMultiInput::SetCanAlert(bool value) {
-  f_.CanAlert = value;
-  if (!value) f_.Alert = false;
-  if (!IsLoading()) ParentRecheck(this);
+  TInputFrameRules::SetCanAlert(*this, value);
 }
 
 void TECustomMultiInput::SetShowFlat(bool value) {
-  if (value == f_.Flat) return;
-  f_.Flat = value;
-  updateMargins();
-  FlatChanged();
-  if (f_.BorderWidth == 0 && !IsLoading() && !IsUpdating()) {
-    if (Align() != alNone || Anchors() == 0) SetAnchors(DefaultAnchorsOf(Align()));
-    RequestParentAlign(this);
-  }
-  update();
+  TInputFrameRules::SetShowFlat(*this, value);
 }
 
 void TECustomMultiInput::SetBorderWidth(int value) {
-  if (value < 0) value = 0;
-  if (value == f_.BorderWidth) return;
-  f_.BorderWidth = value;
-  updateMargins();
-  update();
+  TInputFrameRules::SetBorderWidth(*this, value);
 }
 
 bool TECustomMultiInput::UpdateListedState() {
@@ -368,8 +378,7 @@ void TECustomMultiInput::SetBounds(int left, int top, int width, int height) {
 }
 
 void TECustomMultiInput::EndDesignUpdate() {
-  if (updating_ > 0) --updating_;
-  if (!UpdateListedState()) update();
+  TInputFrameRules::EndDesignUpdate(*this);
 }
 
 void TECustomMultiInput::SetColor(TColor v) {

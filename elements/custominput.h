@@ -18,6 +18,9 @@ namespace qx {
 // Every lone CR or LF becomes CR LF.
 std::string NormalizeLineBreaks(const std::string& text);
 
+// The alert, flat and border rules both inputs follow.
+struct TInputFrameRules;
+
 class TECustomInput : public QLineEdit, public TElementFamily {
   Q_OBJECT
   Q_PROPERTY(qx::TEBorderProperties* Border READ Border)
@@ -95,6 +98,7 @@ protected:
   virtual void DrawBorderFrame(QPainter& painter);
 
 private:
+  friend struct TInputFrameRules;
   void updateMargins();
   void updateTransparency();
   TColor color_ = clWhite;
@@ -153,6 +157,7 @@ protected:
   virtual void DrawBorderFrame(QPainter& painter);
 
 private:
+  friend struct TInputFrameRules;
   void updateMargins();
   void applyColor();
   TColor color_ = clWhite;

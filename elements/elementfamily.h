@@ -334,7 +334,7 @@ protected:
   void BeginDestroy() noexcept;
   // The dock memory step of SetBounds, RequestAlign and AdjustSize: may replace the requested bounds.
   void ApplyDockMemory(QRect& requested);
-  // The design-flag rule of SetBounds (step 5).
+  // The design-flag rule of SetBounds.
   QRect ApplyDesignFlags(const QRect& old, const QRect& requested) const;
   // Places the widget at r given in parent client coordinates.
   void PlaceWidget(const QRect& r);

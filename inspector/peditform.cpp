@@ -6,10 +6,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,8 +15,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QScreen>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -53,7 +49,6 @@
 #include "uikit/captionbar.h"
 #include "uikit/controlsizer.h"
 #include "uikit/mac/mactabset.h"
-#include "uikit/possaver.h"
 
 namespace qx {
 
@@ -63,7 +58,6 @@ TPEditForm* gPEditForm = nullptr;
 TPropEdit* gSharedPropEdit = nullptr;
 
 constexpr const char* kSection = "ObjInspector";
-constexpr Qt::WindowFlags kFloatingFlags = Qt::Tool | Qt::WindowStaysOnTopHint;
 const char kCategoryLetters[] = {'a', 'v', 'f', 'e', 0, 'd'};
 
 void Ignore(const char* what, const std::exception& e) {
@@ -142,25 +136,19 @@ TPropEdit* SharedPropEdit() {
 
 // --- creation ------------------------------------------------------------------------------
 
-TPEditForm::TPEditForm(QWidget* owner, TPEditHost host) : TUnscaledForm(owner), host_(std::move(host)), owner_(owner) {
+TPEditForm::TPEditForm(QWidget* owner, TPEditHost host) : TToolWindow(owner, kSection), host_(std::move(host)) {
   setObjectName("PEditForm");
   // F1 finds the window by this name among the help's bookmarks.
   setProperty("HelpContext", 1);
   setWindowTitle("Property Editor");
-  setWindowFlags(kFloatingFlags);
-  resize(undockWidth_, undockHeight_);
+  resize(260, 420);
+  SetDockedSize(QSize(210, 180));
+  SetDockedTo(dsBottom);
+  SetCloseKey(TCloseKey::CtrlEscape);
+  SetFloatInsideScreen(true);
   BuildControls();
-  posSaver_ = new TEPosSaver(this);
-  auto name = [](TEPosSaver* saver) {
-    saver->SetIniName(GetPositionsIniPath());
-    saver->SetIniSection(kSection);
-  };
-  posSaver_->OnLoad = name;
-  posSaver_->OnSave = name;
   LoadExpandedRows();
-  posSaver_->Loaded();
-  undockedPosition_ = geometry();
-  // FormCreate
+  Loaded();
   gPEditForm = this;
   binding_ = std::make_unique<TPropEdit>(inspector_);
   if (!gSharedPropEdit) gSharedPropEdit = binding_.get();
@@ -183,7 +171,6 @@ TPEditForm::TPEditForm(QWidget* owner, TPEditHost host) : TUnscaledForm(owner), 
 
 TPEditForm::~TPEditForm() {
   SetRulesTarget(nullptr);
-  // FormDestroy
   destroying_ = true;
   if (gPEditForm == this) gPEditForm = nullptr;
   // Saved while the binding still tells the category.
@@ -314,18 +301,16 @@ void TPEditForm::BuildControls() {
   BuildRulesPage(rulesPage);
   propNotebook_->addWidget(rulesPage);
 
-  statusBar1_ = new TAmbrelControlSizer(this);
-  statusBar1_->setObjectName("StatusBar1");
-  statusBar1_->installEventFilter(this);
+  TAmbrelControlSizer* sizeGrip = AddSizeGrip("StatusBar1");
+  sizeGrip->installEventFilter(this);
   auto* grip = new QHBoxLayout;
   grip->setContentsMargins(0, 0, 0, 0);
   grip->addStretch(1);
-  grip->addWidget(statusBar1_);
+  grip->addWidget(sizeGrip);
   outer->addLayout(grip);
   backPanel_->installEventFilter(this);
   topPanel_->installEventFilter(this);
   captionPanel_->installEventFilter(this);
-  UpdateSizeGrip();
 }
 
 // --- settings -------------------------------------------------------------------------------
@@ -351,9 +336,8 @@ void TPEditForm::LoadSettings() {
     StartDocked = ini.ReadBool(kSection, "Docked", true);
     StartVisible = ini.ReadBool(kSection, "Visible", true) || StartDocked;
     dockSite_ = ini.ReadInteger(kSection, "DockedSite", 1);
-    dockedBounds_.setHeight(ini.ReadInteger(kSection, "DockedHeight", 180));
-    dockedBounds_.setWidth(ini.ReadInteger(kSection, "DockedWidth", 210));
-    dockedTo_ = ini.ReadInteger(kSection, "DockedTo", 1);
+    SetDockedSize(QSize(ini.ReadInteger(kSection, "DockedWidth", 210), ini.ReadInteger(kSection, "DockedHeight", 180)));
+    SetDockedTo(ini.ReadInteger(kSection, "DockedTo", 1));
     const int divider = ini.ReadInteger(kSection, "DivPos", -1);
     inspector_->SetDividerPosition(divider < 0 ? inspector_->width() / 2 : divider);
     category = ini.ReadInteger(kSection, "Category", 0);
@@ -364,14 +348,10 @@ void TPEditForm::LoadSettings() {
 }
 
 void TPEditForm::LoadDockedSizes() {
+  if (!LoadUndockedSize(true)) return;
+  LoadDockedSize(QSize(208, 374));
   try {
-    if (!QFileInfo::exists(ToQString(ToNativePath(GetPositionsIniPath())))) return;
     const TIniFile ini(GetPositionsIniPath());
-    if (!ini.ReadBool(kSection, "Docked", true)) return;
-    undockWidth_ = ini.ReadInteger(kSection, "UndockedWidth", undockWidth_);
-    undockHeight_ = ini.ReadInteger(kSection, "UndockedHeight", undockHeight_);
-    dockedBounds_.setHeight(ini.ReadInteger(kSection, "DockedHeight", 374));
-    dockedBounds_.setWidth(ini.ReadInteger(kSection, "DockedWidth", 208));
     const int divider = ini.ReadInteger(kSection, "DivPos", -1);
     inspector_->SetDividerPosition(divider < 0 ? inspector_->width() / 2 : divider);
   } catch (const std::exception& e) {
@@ -383,12 +363,12 @@ void TPEditForm::SaveSettings() {
   try {
     TIniFile ini(GetPositionsIniPath());
     ini.WriteInteger(kSection, "Category", CategoryIndex());
-    ini.WriteInteger(kSection, "DockedWidth", dockedBounds_.width());
-    ini.WriteInteger(kSection, "DockedHeight", dockedBounds_.height());
-    ini.WriteInteger(kSection, "DockedTo", dockedTo_);
+    ini.WriteInteger(kSection, "DockedWidth", DockedWidth());
+    ini.WriteInteger(kSection, "DockedHeight", DockedHeight());
+    ini.WriteInteger(kSection, "DockedTo", DockedTo());
     ini.WriteInteger(kSection, "DivPos", inspector_->DividerPosition());
-    ini.WriteInteger(kSection, "UndockedWidth", undockWidth_);
-    ini.WriteInteger(kSection, "UndockedHeight", undockHeight_);
+    ini.WriteInteger(kSection, "UndockedWidth", FloatingSize().width());
+    ini.WriteInteger(kSection, "UndockedHeight", FloatingSize().height());
     TIniFile main(GetMainIniPath());
     const int old = main.ReadInteger(kSection, "NodeCount", 0);
     main.WriteInteger(kSection, "NodeCount", static_cast<int>(expandedRows_.size()));
@@ -402,98 +382,33 @@ void TPEditForm::SaveSettings() {
 
 // --- docking --------------------------------------------------------------------------------
 
-bool TPEditForm::IsDocked() const {
-  return !isWindow() && parentWidget() != nullptr;
+QWidget* TPEditForm::DockPanel(int site) const {
+  if ((site != dsBottom && site != dsRight) || !host_.DockPanel) return nullptr;
+  return host_.DockPanel(site);
 }
 
 int TPEditForm::GetDockSite() const {
-  if (IsDocked() && host_.DockPanel) {
-    if (parentWidget() == host_.DockPanel(1)) return 1;
-    if (parentWidget() == host_.DockPanel(2)) return 2;
-  }
-  return dockSite_;
-}
-
-void TPEditForm::Reparent(QWidget* panel) {
-  reparenting_ = true;
-  const bool wasVisible = isVisible() || IsDocked();
-  QWidget* old = IsDocked() ? parentWidget() : nullptr;
-  if (panel) {
-    setParent(panel, Qt::Widget);
-    if (!panel->layout()) {
-      auto* l = new QVBoxLayout(panel);
-      l->setContentsMargins(0, 0, 0, 0);
-    }
-    panel->layout()->addWidget(this);
-    // The panel and the dock that holds it show with the window.
-    for (QWidget* w = panel; w && !w->isWindow(); w = w->parentWidget())
-      if (w->isHidden()) w->show();
-  } else {
-    if (old && old->layout()) old->layout()->removeWidget(this);
-    setParent(owner_, kFloatingFlags);
-  }
-  if (old && old != panel && old->layout() && old->layout()->count() == 0) {
-    old->hide();
-    if (QWidget* dock = old->parentWidget(); qobject_cast<QDockWidget*>(dock)) dock->hide();
-  }
-  if (wasVisible) show();
-  reparenting_ = false;
-  UpdateSizeGrip();
+  const int site = ParentSite();
+  return site == dsBottom || site == dsRight ? site : dockSite_;
 }
 
 void TPEditForm::SetDocked(bool dock) {
   if (host_.MainWindowAlive && !host_.MainWindowAlive()) return;
   if (!dock) {
-    if (IsDocked()) {
-      dockedBounds_.setSize(size());
-      int left = undockedPosition_.left(), top = undockedPosition_.top();
-      if (left < 0) left = 0;
-      if (top < 0) top = 0;
-      Reparent(nullptr);
-      setGeometry(left, top, undockWidth_, undockHeight_);
-      raise();
-    }
+    Float();
   } else {
     // A dock button of a docked window moves it to the button's site.
-    const int site = (IsDocked() ? dockSite_ : GetDockSite()) == 2 ? 2 : 1;
-    QWidget* panel = host_.DockPanel ? host_.DockPanel(site) : nullptr;
-    if (panel) {
-      if (!IsDocked()) {
-        undockWidth_ = width();
-        undockHeight_ = height();
-      }
-      if (site == 1 && host_.ExplorerPanelHeight) {
-        const int e = host_.ExplorerPanelHeight();
-        const bool firstStart = host_.FirstStart && host_.FirstStart();
-        if (firstStart || height() >= e / 3 * 2) {
-          int h = e / 2;
-          if (h < 10) h = height() / 2;
-          if (h < height()) resize(width(), h);
-        }
-      }
+    const int site = (IsDocked() ? dockSite_ : GetDockSite()) == dsRight ? dsRight : dsBottom;
+    if (QWidget* panel = DockPanel(site)) {
+      if (!IsDocked()) SetFloatingSize(size());
+      const int explorer = host_.ExplorerPanelHeight ? host_.ExplorerPanelHeight() : -1;
+      if (site == dsBottom && explorer >= 0) FitUnderExplorer(explorer, host_.FirstStart && host_.FirstStart());
       const int h = height();
-      if (parentWidget() != panel) Reparent(panel);
-      if (site == 1) {
-        // The panel under the explorer takes the window's height.
-        if (auto* splitter = qobject_cast<QSplitter*>(panel->parentWidget())) {
-          QList<int> sizes = splitter->sizes();
-          const int index = splitter->indexOf(panel);
-          // Both parts share the splitter's height less its handle; before
-          // the first layout the sizes count as proportions.
-          int total = splitter->height() - splitter->handleWidth();
-          if (total <= h && host_.ExplorerPanelHeight) total = std::max(host_.ExplorerPanelHeight(), 2 * h);
-          if (index >= 0 && sizes.size() == 2 && total > h) {
-            sizes[index] = h;
-            sizes[1 - index] = total - h;
-            splitter->setSizes(sizes);
-          }
-        } else {
-          panel->resize(panel->width(), h);
-        }
-      }
-      dockedBounds_.setSize(size());
+      if (parentWidget() != panel) PlaceIn(panel);
+      if (site == dsBottom) GiveHeightUnderExplorer(panel, h, explorer);
+      SetDockedSize(size());
       dockSite_ = site;
-      dockedTo_ = site;
+      SetDockedTo(site);
     }
   }
   QCoreApplication::processEvents();
@@ -508,41 +423,17 @@ void TPEditForm::DockButtonClick() {
     dockRight_->setChecked(false);
     return;
   }
-  const int w = undockWidth_, h = undockHeight_;
-  setGeometry(x(), y(), dockedBounds_.width(), dockedBounds_.height());
-  dockSite_ = dockedTo_ == 2 ? 2 : 1;
+  const QSize floating = FloatingSize();
+  setGeometry(x(), y(), DockedWidth(), DockedHeight());
+  dockSite_ = DockedTo() == dsRight ? dsRight : dsBottom;
   SetDocked(true);
-  if (IsDocked()) {
-    undockWidth_ = w;
-    undockHeight_ = h;
-  }
+  if (IsDocked()) SetFloatingSize(floating);
 }
 
 void TPEditForm::DockIfFloating() {
   if (IsDocked()) return;
   DockButtonClick();
   FocusInspector();
-}
-
-void TPEditForm::UpdateSizeGrip() {
-  statusBar1_->setVisible(!IsDocked());
-}
-
-void TPEditForm::RecordBounds() {
-  if (reparenting_ || loading_) return;
-  if (IsDocked()) {
-    dockedBounds_ = geometry();
-    if (host_.DockPanel && parentWidget() == host_.DockPanel(1))
-      dockedTo_ = 1;
-    else if (host_.DockPanel && parentWidget() == host_.DockPanel(2))
-      dockedTo_ = 2;
-    else
-      dockedTo_ = -1;
-  } else if (isVisible()) {
-    undockedPosition_ = geometry();
-    undockWidth_ = width();
-    undockHeight_ = height();
-  }
 }
 
 // --- show, size, keys -------------------------------------------------------------------------
@@ -564,40 +455,21 @@ void TPEditForm::PlaceDivider() {
 
 void TPEditForm::FormShow() {
   if (host_.RefreshInspectorSelection) host_.RefreshInspectorSelection();
-  if (!IsDocked()) {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QSize s = screen ? screen->size() : QSize(1024, 768);
-    if (s.width() * s.height() != screenArea_) {
-      QPoint p = pos();
-      if (s.height() < p.y() + 30) p.setY(s.height() - 100);
-      if (s.width() < p.x() + 50) p.setX(s.width() - 100);
-      if (p != pos()) move(p);
-      screenArea_ = s.width() * s.height();
-    }
-  }
+  PullOntoNewScreen();
   dockLeft_->setChecked(false);
   dockRight_->setChecked(false);
   PlaceDivider();
   shownOnce_ = true;
 }
 
-void TPEditForm::setVisible(bool visible) {
-  // A docked window shows with its panel and the dock that holds the panel.
-  if (visible && IsDocked() && !reparenting_)
-    for (QWidget* w = parentWidget(); w && !w->isWindow(); w = w->parentWidget())
-      if (w->isHidden()) w->show();
-  TUnscaledForm::setVisible(visible);
-}
-
 void TPEditForm::showEvent(QShowEvent* event) {
-  TUnscaledForm::showEvent(event);
-  if (!reparenting_) FormShow();
-  UpdateSizeGrip();
+  TToolWindow::showEvent(event);
+  if (!Reparenting()) FormShow();
 }
 
 void TPEditForm::hideEvent(QHideEvent* event) {
-  TUnscaledForm::hideEvent(event);
-  if (!reparenting_ && !destroying_ && binding_ && !IsDocked()) binding_->InspectNode(nullptr);
+  TToolWindow::hideEvent(event);
+  if (!Reparenting() && !destroying_ && binding_ && !IsDocked()) binding_->InspectNode(nullptr);
 }
 
 void TPEditForm::closeEvent(QCloseEvent* event) {
@@ -605,41 +477,13 @@ void TPEditForm::closeEvent(QCloseEvent* event) {
   SetRulesTarget(nullptr);
   if (binding_) binding_->InspectNode(nullptr);
   dividerWidth_ = width();
-  if (IsDocked()) {
-    // A docked window closes by leaving its panel hidden.
-    hide();
-    if (QWidget* panel = parentWidget()) {
-      panel->hide();
-      if (QWidget* dock = panel->parentWidget(); qobject_cast<QDockWidget*>(dock)) dock->hide();
-    }
-    event->ignore();
-    return;
-  }
-  event->accept();
-  hide();
-}
-
-void TPEditForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    // Ctrl+Esc closes the floating window; Esc alone never closes it.
-    if (event->modifiers() == Qt::ControlModifier && !IsDocked()) close();
-    event->accept();
-    return;
-  }
-  TUnscaledForm::keyPressEvent(event);
+  TToolWindow::closeEvent(event);
 }
 
 void TPEditForm::resizeEvent(QResizeEvent* event) {
-  TUnscaledForm::resizeEvent(event);
   if (host_.RefreshActivePageSelection) host_.RefreshActivePageSelection();
-  RecordBounds();
+  TToolWindow::resizeEvent(event);
   if (shownOnce_) PlaceDivider();
-  UpdateSizeGrip();
-}
-
-void TPEditForm::moveEvent(QMoveEvent* event) {
-  TUnscaledForm::moveEvent(event);
-  RecordBounds();
 }
 
 void TPEditForm::FocusInspector() {
@@ -651,7 +495,7 @@ void TPEditForm::FocusInspector() {
 }
 
 bool TPEditForm::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == backPanel_ || watched == topPanel_ || watched == statusBar1_) &&
+  if ((watched == backPanel_ || watched == topPanel_ || watched == SizeGrip()) &&
       event->type() == QEvent::MouseButtonPress)
     FocusInspector();
   // A double click on the caption floats a docked window and docks a floating one.
@@ -709,7 +553,7 @@ bool TPEditForm::eventFilter(QObject* watched, QEvent* event) {
       default: break;
     }
   }
-  return TUnscaledForm::eventFilter(watched, event);
+  return TToolWindow::eventFilter(watched, event);
 }
 
 void TPEditForm::PostPendingEdit() {
@@ -731,7 +575,7 @@ void TPEditForm::SetCaptionText(const std::string& text) {
 
 bool TPEditForm::IsShowing() const {
   if (loading_ || destroying_) return false;
-  if (isVisible() || reparenting_) return true;
+  if (isVisible() || Reparenting()) return true;
   return false;
 }
 

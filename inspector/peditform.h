@@ -18,6 +18,7 @@
 
 #include "foundation/gui/filedialogs.h"
 #include "foundation/strutils.h"
+#include "uikit/toolwindow.h"
 
 class QComboBox;
 class QLabel;
@@ -34,7 +35,6 @@ namespace qx {
 class TAmbrelCaption;
 class TAmbrelControlSizer;
 class TBaseElement;
-class TEPosSaver;
 class TElmNode;
 class TInspectorGrid;
 class TInspectorRow;
@@ -69,14 +69,13 @@ struct TNoCaseLess {
   bool operator()(const std::string& a, const std::string& b) const { return CompareText(a, b) < 0; }
 };
 
-class TPEditForm : public TUnscaledForm {
+class TPEditForm : public TToolWindow {
 public:
   explicit TPEditForm(QWidget* owner, TPEditHost host = {});
   ~TPEditForm() override;
 
   // --- what the studio calls ---
   void SetDocked(bool dock);
-  bool IsDocked() const;
   int GetDockSite() const;
   void LoadDockedSizes();
   void PostPendingEdit();
@@ -94,8 +93,6 @@ public:
   const TPEditHost& Host() const { return host_; }
   TInspectorGrid* Inspector() const { return inspector_; }
   int DockSite() const { return dockSite_; }
-  int DockedTo() const { return dockedTo_; }
-  QRect DockedBounds() const { return dockedBounds_; }
   bool RememberExpansion() const { return rememberExpansion_; }
   const std::set<std::string, TNoCaseLess>& ExpandedRows() const { return expandedRows_; }
   const std::string& EditPath() const { return editPath_; }
@@ -124,7 +121,7 @@ public:
   QLineEdit* AssignedInEdit() const { return assignedInEdit_; }
   TAmbrelCaption* CaptionPanel() const { return captionPanel_; }
   QStackedWidget* PropNotebook() const { return propNotebook_; }
-  TAmbrelControlSizer* StatusBar1() const { return statusBar1_; }
+  TAmbrelControlSizer* StatusBar1() const { return SizeGrip(); }
 
   // --- the usage-restrictions page ---
   QComboBox* NoSelectPickEdit() const { return pickEdits_[0]; }
@@ -157,15 +154,12 @@ public:
   // A drop of a data node on a row: the text written, empty when refused.
   std::string DropOnRow(TInspectorRow* row, const std::string& nodeText);
 
-  void setVisible(bool visible) override;
-
 protected:
+  QWidget* DockPanel(int site) const override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -176,9 +170,6 @@ private:
   void LoadExpandedRows();
   void FormShow();
   void PlaceDivider();
-  void RecordBounds();
-  void Reparent(QWidget* panel);
-  void UpdateSizeGrip();
   void FocusInspector();
   // Expanded rows and the last edited row.
   void RememberExpandedRows();
@@ -201,7 +192,6 @@ private:
   TPEditHost host_;
   std::unique_ptr<TPropEdit> binding_;
   TInspectorGrid* inspector_ = nullptr;
-  TEPosSaver* posSaver_ = nullptr;
   QWidget* backPanel_ = nullptr;
   QWidget* topPanel_ = nullptr;
   TAmbrelCaption* captionPanel_ = nullptr;
@@ -218,8 +208,6 @@ private:
   QLineEdit* locatedInEdit_ = nullptr;
   QLabel* assignedInLabel_ = nullptr;
   QLineEdit* assignedInEdit_ = nullptr;
-  TAmbrelControlSizer* statusBar1_ = nullptr;
-  QWidget* owner_ = nullptr;
 
   std::set<std::string, TNoCaseLess> expandedRows_;
   bool rememberExpansion_ = true;
@@ -227,17 +215,11 @@ private:
   bool restoringPath_ = false;
   std::string helpFile_, helpTopic_;
   int dockSite_ = 1;
-  int dockedTo_ = 1;
-  QRect dockedBounds_{0, 0, 210, 180};
-  QRect undockedPosition_;
   int dividerWidth_ = 0;
-  int screenArea_ = 0;
   bool shownOnce_ = false;
   bool ownTabChange_ = false;
   bool loading_ = true;
   bool destroying_ = false;
-  bool reparenting_ = false;
-  int undockWidth_ = 260, undockHeight_ = 420;
 
   // The rules page.
   QWidget* rulesPanel_ = nullptr;

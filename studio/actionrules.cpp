@@ -352,7 +352,7 @@ void ExplorerRules(const TActionSnapshot& s, TRuleResult& r) {
   const TTerms t = Terms(s);
   const TNodeSnapshot& node = s.Node;
 
-  // 1. The read-only state of the node's file.
+  // The read-only state of the node's file.
   TActionState& readOnly = r["actFileResetReadonly"];
   if ((t.PRJ || t.PAGE || t.TPL || t.DSP || t.SITE) && !node.FileCheckFailed) {
     const bool writable = (t.PRJ && node.ProjectFileHeld) || node.FileWritable;
@@ -363,7 +363,7 @@ void ExplorerRules(const TActionSnapshot& s, TRuleResult& r) {
     readOnly.Checked = false;
   }
 
-  // 2. The node's commands.
+  // The node's commands.
   r.Enable("actFileRename1", (t.PAGE || t.SITE) && !node.FileReadOnly);
   r.Enable("actFileInsertPage1", t.BASE || t.SITE);
   // Variants are restored into a page that is no variant, the site template included.
@@ -397,7 +397,7 @@ void ExplorerRules(const TActionSnapshot& s, TRuleResult& r) {
   r.Show("actShellSendToQxEdit1", !t.FOLDER);
   r.Enable("actRunRefreshLibrary", s.LibraryExplorerOpen);
 
-  // 3. The site name display.
+  // The site name display.
   TActionState& site = r["actProjectSiteName1"];
   site.Visible = t.SITE;
   // Names are shown as written: an "&" in them is no mnemonic.
@@ -405,19 +405,19 @@ void ExplorerRules(const TActionSnapshot& s, TRuleResult& r) {
       t.SITE ? " " + ReplaceAllNoCase(node.SiteName, "&", "&&") + " : " + ReplaceAllNoCase(node.SiteCaption, "&", "&&")
              : std::string();
 
-  // 4. Exclusion from build.
+  // Exclusion from build.
   r["actPageCanGenerate"].Caption = t.PAGE && node.Excluded ? "Include in Build" : "Exclude from Build";
 
-  // 5. The template choice.
+  // The template choice.
   r.Controls.TemplateFieldEnabled = t.P && s.UseSelectedTemplate;
   r["actPageUseSelectedTemplate"].ImageIndex = s.UseSelectedTemplate ? 122 : 123;
 
-  // 6. The page status menu.
+  // The page status menu.
   const bool statusNode = t.PAGE || t.TPL || t.DSP;
   r.Controls.PageStatusEnabled = statusNode;
   r.Controls.PageStatus = statusNode && node.Status >= 1 && node.Status <= 3 ? node.Status : 0;
 
-  // 7. The tree clipboard commands.
+  // The tree clipboard commands.
   const bool pageNode = t.PAGE || t.TPL || t.DSP;
   const bool base =
       t.A && (t.ELEM || pageNode) && node.PageInProject && node.PageLoaded && node.HasWindow && !node.WindowBusy;
@@ -438,7 +438,6 @@ void ExplorerRules(const TActionSnapshot& s, TRuleResult& r) {
   r.Enable("actTreePasteInNodeElement", paste);
   r.Enable("actTreeCloneNodeElement", clone);
 
-  // 8.
   SaveRules(s, r);
 }
 
@@ -448,7 +447,7 @@ void FormatRules(const TActionSnapshot& s, TRuleResult& r, bool fromPopup) {
   const TTargetSnapshot& target = s.Target;
   const auto& props = target.Props;
 
-  // 1. The context the target gives.
+  // The context the target gives.
   bool rich = false, format = false, align = false, justified = false;
   if (t.W && !t.minimised && !t.locked && target.Exists) {
     const int kind = target.Kind;
@@ -467,7 +466,7 @@ void FormatRules(const TActionSnapshot& s, TRuleResult& r, bool fromPopup) {
   }
   const bool context = rich || format || align;
 
-  // 2. Narrowed by the properties of an editable target.
+  // Narrowed by the properties of an editable target.
   bool bold = format, italic = format, underline = format, family = format, size = format, color = format;
   bool valueEditable = rich;
   if (target.Exists && target.Editable) {
@@ -486,7 +485,7 @@ void FormatRules(const TActionSnapshot& s, TRuleResult& r, bool fromPopup) {
   }
   justified = justified && align;
 
-  // 3. Enabled.
+  // Enabled.
   r.Enable("actFormatBold1", bold);
   r.Enable("actFormatItalic1", italic);
   r.Enable("actFormatUnderlined1", underline);
@@ -505,7 +504,7 @@ void FormatRules(const TActionSnapshot& s, TRuleResult& r, bool fromPopup) {
             richEdit);
   if (fromPopup) r.Show("actRVPopupTableInsert", richEdit);
 
-  // 4. Without a context the rich-text commands are off.
+  // Without a context the rich-text commands are off.
   if (!context) {
     EnableAll(r, {"actRVClearLink", "actRVInsertBookmark", "actRVInsertBulletItem", "actRVDeleteBulletItem"}, false);
     for (const char* name : kRichTableMenu) r.Enable(name, false);
@@ -524,13 +523,13 @@ void FormatRules(const TActionSnapshot& s, TRuleResult& r, bool fromPopup) {
     }
   }
 
-  // 5. Hyperlink follows its own rule.
+  // Hyperlink follows its own rule.
   const TPropState& href = props[tpHref];
   r.Enable("actEditHyperlink", !t.minimised && !t.locked && (rich || t.design) && target.Exists && href.Exists &&
                                    target.HrefIsLinkWithSubProps && !href.Hidden && props[tpHrefValue].Exists &&
                                    !props[tpHrefValue].Hidden);
 
-  // 6. The values shown; while rich text is edited its own state routine sets them.
+  // The values shown; while rich text is edited its own state routine sets them.
   const char* const aligns[] = {"actFormatAlgnLeft1", "actFormatAlgnRight1", "actFormatAlgnCenter1",
                                 "actFormatAlgnTiled1"};
   if (t.W && !t.minimised && target.Exists && !rich) {

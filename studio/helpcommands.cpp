@@ -121,7 +121,7 @@ TContextHelpHost& GetContextHelpHost() {
 
 void TMainForm::ShowContextHelp(bool& handled) {
   try {
-    // 1.
+    // The topic and the context, from the focused control, else from the active window.
     std::string topic;
     int context = 1;
     bool inspector = false;
@@ -130,7 +130,6 @@ void TMainForm::ShowContextHelp(bool& handled) {
     QWidget* contextControl = nullptr;
     QWidget* focused = QApplication::focusWidget();
     if (focused) {
-      // 2.
       QWidget* form = FormOf(focused);
       std::string reference;
       if (IsLibraryExplorer(form)) {
@@ -164,7 +163,7 @@ void TMainForm::ShowContextHelp(bool& handled) {
         while (contextControl && HelpContextOf(contextControl) == 0) contextControl = contextControl->parentWidget();
       }
     } else {
-      // 3.
+      // Nothing focused: the active window may still name a topic.
       QWidget* active = QApplication::activeWindow();
       std::string reference;
       if (active && InspectorReference(active, reference)) {
@@ -173,12 +172,12 @@ void TMainForm::ShowContextHelp(bool& handled) {
       }
       contextControl = active;
     }
-    // 4.
+    // A control with its own help context needs no topic.
     if (contextControl && HelpContextOf(contextControl) != 1) {
       context = HelpContextOf(contextControl);
       contextControl = nullptr;
     }
-    // 5. The component names from the control up to its form.
+    // The component names from the control up to its form.
     if (contextControl) {
       for (QWidget* w = contextControl; w; w = w->parentWidget()) {
         const std::string name = LowerCase(FromQString(w->objectName()));
@@ -188,7 +187,7 @@ void TMainForm::ShowContextHelp(bool& handled) {
       if (!topic.empty() && topic.front() == '.') topic.erase(0, 1);
       if (!topic.empty() && topic.back() == '.') topic.pop_back();
     }
-    // 6.
+    // The topic becomes a bookmark of the help file.
     if (!inspector && !topic.empty()) {
       topic = FindHelpBookmark(topic);
       if (!topic.empty()) {
@@ -196,12 +195,11 @@ void TMainForm::ShowContextHelp(bool& handled) {
         context = 1;
       }
     }
-    // 7.
     if (helpFile.empty()) SetApplicationHelpFile(helpFile);
     OpenHelpFile(helpFile, topic, context);
     handled = true;
   } catch (const std::exception&) {
-    // 8.
+    // A help that cannot open must not end the command.
     handled = true;
   }
 }

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QDrag>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -14,8 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
-#include <QScreen>
-#include <QSplitter>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QToolBar>
@@ -56,7 +53,6 @@
 #include "uikit/captionbar.h"
 #include "uikit/controlsizer.h"
 #include "uikit/mac/imagelist.h"
-#include "uikit/possaver.h"
 
 namespace qx {
 
@@ -67,7 +63,6 @@ namespace {
 
 constexpr const char* kSection = "LibraryExplorer";
 constexpr const char* kLibraryMime = "application/x-qx-library-element";
-constexpr Qt::WindowFlags kFloatingFlags = Qt::Tool | Qt::WindowStaysOnTopHint;
 constexpr int kRoleDataWord = Qt::UserRole;
 constexpr int kRoleImage = Qt::UserRole + 1;
 constexpr int kRowHeight = 20;
@@ -328,10 +323,12 @@ void TLibraryTreeList::dropEvent(QDropEvent* event) {
 // --- creation ----------------------------------------------------------------------------------------
 
 TLibExplorerForm::TLibExplorerForm(QWidget* owner, TLibExplorerHost host)
-    : TUnscaledForm(owner), host_(std::move(host)), owner_(owner) {
+    : TToolWindow(owner, kSection), host_(std::move(host)) {
   setObjectName("LibExplorerForm");
   setWindowTitle("Library Explorer");
-  setWindowFlags(kFloatingFlags);
+  SetDockedSize(QSize(240, 370));
+  SetDockedTo(dsRight);
+  SetFloatInsideScreen(true);
   setMinimumSize(120, 100);
   images_ = std::make_unique<TCustomImageList>(18, 18);
   for (int i = 0; i < 4; ++i) images_->Add(FixedImage(i));
@@ -340,17 +337,8 @@ TLibExplorerForm::TLibExplorerForm(QWidget* owner, TLibExplorerHost host)
   buildControls();
   buildActions();
   buildMenus();
-  resize(undockWidth_, undockHeight_);
-
-  posSaver_ = new TEPosSaver(this);
-  auto name = [](TEPosSaver* saver) {
-    saver->SetIniName(GetPositionsIniPath());
-    saver->SetIniSection(kSection);
-  };
-  posSaver_->OnLoad = name;
-  posSaver_->OnSave = name;
-  posSaver_->Loaded();
-  floatRect_ = geometry();
+  resize(236, 373);
+  Loaded();
   LibExplorerForm = this;
 
   readSettings();
@@ -366,7 +354,6 @@ TLibExplorerForm::TLibExplorerForm(QWidget* owner, TLibExplorerHost host)
     LogToHandler(GetEventHandler(), e.what(), 1);
   }
   InitTree();
-  loading_ = false;
 }
 
 TLibExplorerForm::~TLibExplorerForm() {
@@ -441,9 +428,7 @@ void TLibExplorerForm::buildControls() {
   auto* grip = new QHBoxLayout;
   grip->setContentsMargins(0, 0, 0, 0);
   grip->addStretch(1);
-  sizeGrip_ = new TAmbrelControlSizer(this);
-  sizeGrip_->setObjectName("StatusBar");
-  grip->addWidget(sizeGrip_);
+  grip->addWidget(AddSizeGrip("StatusBar"));
   outer->addLayout(grip);
 }
 
@@ -564,9 +549,8 @@ void TLibExplorerForm::readSettings() {
     visibleSetting_ = ini.ReadBool(kSection, "Visible", true);
     dockedSetting_ = ini.ReadBool(kSection, "Docked", true);
     dockedSite_ = ini.ReadInteger(kSection, "DockedSite", 2);
-    dockedHeight_ = ini.ReadInteger(kSection, "DockedHeight", 370);
-    dockedWidth_ = ini.ReadInteger(kSection, "DockedWidth", 240);
-    dockedTo_ = ini.ReadInteger(kSection, "DockedTo", 2);
+    SetDockedSize(QSize(ini.ReadInteger(kSection, "DockedWidth", 240), ini.ReadInteger(kSection, "DockedHeight", 370)));
+    SetDockedTo(ini.ReadInteger(kSection, "DockedTo", 2));
   } catch (const std::exception&) {
     // The defaults stay.
   }
@@ -590,9 +574,9 @@ void TLibExplorerForm::writeSettings() {
   try {
     if (!QFileInfo::exists(Native(GetPositionsIniPath()))) return;
     TIniFile ini(GetPositionsIniPath());
-    ini.WriteInteger(kSection, "DockedHeight", dockedHeight_);
-    ini.WriteInteger(kSection, "DockedWidth", dockedWidth_);
-    ini.WriteInteger(kSection, "DockedTo", dockedTo_);
+    ini.WriteInteger(kSection, "DockedHeight", DockedHeight());
+    ini.WriteInteger(kSection, "DockedWidth", DockedWidth());
+    ini.WriteInteger(kSection, "DockedTo", DockedTo());
   } catch (const std::exception&) {
     // Not written.
   }
@@ -601,13 +585,8 @@ void TLibExplorerForm::writeSettings() {
 void TLibExplorerForm::RestoreUndockedSize() {
   try {
     if (!QFileInfo::exists(Native(GetPositionsIniPath()))) return;
-    const TIniFile ini(GetPositionsIniPath());
-    dockedSetting_ = ini.ReadBool(kSection, "Docked", true);
-    if (!dockedSetting_) return;
-    undockWidth_ = ini.ReadInteger(kSection, "UndockedWidth", undockWidth_);
-    undockHeight_ = ini.ReadInteger(kSection, "UndockedHeight", undockHeight_);
-    dockedHeight_ = ini.ReadInteger(kSection, "DockedHeight", 373);
-    dockedWidth_ = ini.ReadInteger(kSection, "DockedWidth", 236);
+    dockedSetting_ = LoadUndockedSize(true);
+    if (dockedSetting_) LoadDockedSize(QSize(236, 373));
   } catch (const std::exception&) {
     // The sizes stay.
   }
@@ -1172,83 +1151,31 @@ void TLibExplorerForm::endDrag() {
 
 // --- docking -----------------------------------------------------------------------------------------------
 
-bool TLibExplorerForm::IsDocked() const {
-  return !isWindow() && parentWidget() != nullptr;
+QWidget* TLibExplorerForm::DockPanel(int site) const {
+  if ((site != dsBottom && site != dsRight) || !host_.DockPanel) return nullptr;
+  return host_.DockPanel(site);
 }
 
 int TLibExplorerForm::GetDockedSite() const {
-  if (IsDocked() && host_.DockPanel) {
-    if (parentWidget() == host_.DockPanel(1)) return 1;
-    if (parentWidget() == host_.DockPanel(2)) return 2;
-  }
-  return dockedSite_;
-}
-
-void TLibExplorerForm::reparent(QWidget* panel) {
-  reparenting_ = true;
-  const bool wasVisible = isVisible() || IsDocked();
-  QWidget* old = IsDocked() ? parentWidget() : nullptr;
-  if (panel) {
-    setParent(panel, Qt::Widget);
-    if (!panel->layout()) {
-      auto* l = new QVBoxLayout(panel);
-      l->setContentsMargins(0, 0, 0, 0);
-    }
-    panel->layout()->addWidget(this);
-    for (QWidget* w = panel; w && !w->isWindow(); w = w->parentWidget())
-      if (w->isHidden()) w->show();
-  } else {
-    if (old && old->layout()) old->layout()->removeWidget(this);
-    setParent(owner_, kFloatingFlags);
-  }
-  if (old && old != panel && old->layout() && old->layout()->count() == 0) {
-    old->hide();
-    if (QWidget* dock = old->parentWidget(); dock && dock->inherits("QDockWidget")) dock->hide();
-  }
-  if (wasVisible) show();
-  if (!panel && isVisible()) SetWindowTopMost(this, true);
-  reparenting_ = false;
-  updateSizeGrip();
+  const int site = ParentSite();
+  return site == dsBottom || site == dsRight ? site : dockedSite_;
 }
 
 bool TLibExplorerForm::DockOrFloat(bool dock) {
   if (host_.MainWindowShowing && !host_.MainWindowShowing()) return IsDocked();
   if (dock) {
-    const int site = GetDockedSite() == 2 ? 2 : 1;
-    QWidget* panel = host_.DockPanel ? host_.DockPanel(site) : nullptr;
-    if (panel) {
-      if (site == 1) {
-        const int e = host_.ExplorerPanelHeight ? host_.ExplorerPanelHeight() : 0;
-        int h = e / 2;
-        if (h < 10) h = height() / 2;
-        const bool firstStart = host_.FirstStart && host_.FirstStart();
-        if ((firstStart || height() >= e / 3 * 2) && h < height()) resize(width(), h);
-      }
+    const int site = GetDockedSite() == dsRight ? dsRight : dsBottom;
+    if (QWidget* panel = DockPanel(site)) {
+      const int explorer = host_.ExplorerPanelHeight ? host_.ExplorerPanelHeight() : -1;
+      if (site == dsBottom) FitUnderExplorer(std::max(0, explorer), host_.FirstStart && host_.FirstStart());
       const int h = height();
-      if (parentWidget() != panel) reparent(panel);
-      if (site == 1) {
-        // The panel under the explorer takes the window's height.
-        if (auto* splitter = qobject_cast<QSplitter*>(panel->parentWidget())) {
-          QList<int> sizes = splitter->sizes();
-          const int index = splitter->indexOf(panel);
-          int total = splitter->height() - splitter->handleWidth();
-          if (total <= h && host_.ExplorerPanelHeight) total = std::max(host_.ExplorerPanelHeight(), 2 * h);
-          if (index >= 0 && sizes.size() == 2 && total > h) {
-            sizes[index] = h;
-            sizes[1 - index] = total - h;
-            splitter->setSizes(sizes);
-          }
-        }
-      }
+      if (parentWidget() != panel) PlaceIn(panel);
+      if (site == dsBottom) GiveHeightUnderExplorer(panel, h, explorer);
       dockedSite_ = site;
-      dockedTo_ = site;
+      SetDockedTo(site);
     }
-  } else if (IsDocked()) {
-    dockedWidth_ = width();
-    dockedHeight_ = height();
-    reparent(nullptr);
-    setGeometry(std::max(0, floatRect_.left()), std::max(0, floatRect_.top()), undockWidth_, undockHeight_);
-    raise();
+  } else {
+    Float();
   }
   QCoreApplication::processEvents();
   isDockedFlag_ = IsDocked();
@@ -1274,106 +1201,36 @@ void TLibExplorerForm::TitleDoubleClick() {
     dockRight_->setChecked(false);
     return;
   }
-  const int w = undockWidth_, h = undockHeight_;
-  resize(dockedWidth_, dockedHeight_);
-  dockedSite_ = dockedTo_ == 2 ? 2 : 1;
+  const QSize floating = FloatingSize();
+  resize(DockedSize());
+  dockedSite_ = DockedTo() == dsRight ? dsRight : dsBottom;
   DockOrFloat(true);
-  undockWidth_ = w;
-  undockHeight_ = h;
-}
-
-void TLibExplorerForm::updateSizeGrip() {
-  sizeGrip_->setVisible(isVisible() && !IsDocked());
-}
-
-void TLibExplorerForm::recordBounds() {
-  if (reparenting_ || loading_) return;
-  if (IsDocked()) {
-    dockedWidth_ = width();
-    dockedHeight_ = height();
-    if (host_.DockPanel && parentWidget() == host_.DockPanel(1))
-      dockedTo_ = 1;
-    else if (host_.DockPanel && parentWidget() == host_.DockPanel(2))
-      dockedTo_ = 2;
-    else
-      dockedTo_ = -1;
-  } else if (isVisible()) {
-    floatRect_ = GetNormalBounds(this);
-    undockWidth_ = width();
-    undockHeight_ = height();
-  }
+  SetFloatingSize(floating);
 }
 
 void TLibExplorerForm::formShow() {
   LibraryExplorerShown = true;
   if (host_.UpdateActions) host_.UpdateActions();
   RefillShellCommands();
-  if (!IsDocked()) {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QSize s = screen ? screen->size() : QSize(1024, 768);
-    if (s.width() * s.height() != screenArea_) {
-      QPoint p = pos();
-      if (s.height() < p.y() + 30) p.setY(s.height() - 100);
-      if (s.width() < p.x() + 50) p.setX(s.width() - 100);
-      if (p != pos()) move(p);
-      screenArea_ = s.width() * s.height();
-    }
-  }
+  PullOntoNewScreen();
   dockLeft_->setChecked(false);
   dockRight_->setChecked(false);
 }
 
-void TLibExplorerForm::setVisible(bool visible) {
-  // A docked window shows with its panel and the dock that holds the panel.
-  if (visible && IsDocked() && !reparenting_)
-    for (QWidget* w = parentWidget(); w && !w->isWindow(); w = w->parentWidget())
-      if (w->isHidden()) w->show();
-  TUnscaledForm::setVisible(visible);
-}
-
 void TLibExplorerForm::showEvent(QShowEvent* event) {
-  TUnscaledForm::showEvent(event);
-  if (!reparenting_) formShow();
-  updateSizeGrip();
+  TToolWindow::showEvent(event);
+  if (!Reparenting()) formShow();
 }
 
 void TLibExplorerForm::closeEvent(QCloseEvent* event) {
   LibraryExplorerShown = false;
-  if (IsDocked()) {
-    // A docked window closes by leaving its panel hidden.
-    hide();
-    if (QWidget* panel = parentWidget()) {
-      panel->hide();
-      if (QWidget* dock = panel->parentWidget(); dock && dock->inherits("QDockWidget")) dock->hide();
-    }
-    event->ignore();
-  } else {
-    event->accept();
-    hide();
-  }
+  TToolWindow::closeEvent(event);
   if (host_.UpdateActions) host_.UpdateActions();
 }
 
-void TLibExplorerForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    // Esc closes the window only while it floats.
-    if (!IsDocked()) close();
-    event->accept();
-    return;
-  }
-  TUnscaledForm::keyPressEvent(event);
-}
-
 void TLibExplorerForm::moveEvent(QMoveEvent* event) {
-  TUnscaledForm::moveEvent(event);
-  recordBounds();
+  TToolWindow::moveEvent(event);
   if (host_.RefreshActivePageSelection) host_.RefreshActivePageSelection();
-}
-
-void TLibExplorerForm::resizeEvent(QResizeEvent* event) {
-  TUnscaledForm::resizeEvent(event);
-  recordBounds();
-  updateSizeGrip();
 }
 
 bool TLibExplorerForm::eventFilter(QObject* watched, QEvent* event) {
@@ -1381,7 +1238,7 @@ bool TLibExplorerForm::eventFilter(QObject* watched, QEvent* event) {
     TitleDoubleClick();
     return true;
   }
-  return TUnscaledForm::eventFilter(watched, event);
+  return TToolWindow::eventFilter(watched, event);
 }
 
 // --- menus -------------------------------------------------------------------------------------------------

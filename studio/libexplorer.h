@@ -18,6 +18,7 @@
 
 #include "foundation/gui/filedialogs.h"
 #include "uikit/imagelisthandler.h"
+#include "uikit/toolwindow.h"
 
 class QAction;
 class QDrag;
@@ -122,7 +123,7 @@ private:
   TLibExplorerForm* form_;
 };
 
-class TLibExplorerForm : public TUnscaledForm {
+class TLibExplorerForm : public TToolWindow {
 public:
   explicit TLibExplorerForm(QWidget* owner, TLibExplorerHost host = {});
   ~TLibExplorerForm() override;
@@ -172,7 +173,6 @@ public:
   std::function<void(QDrag* drag)> ExecDrag;
 
   // --- the window ---
-  bool IsDocked() const;
   int GetDockedSite() const;
   void SetDockedSite(int site) { dockedSite_ = site; }
   bool DockOrFloat(bool dock);
@@ -182,11 +182,8 @@ public:
   void RestoreUndockedSize();
   bool VisibleSetting() const { return visibleSetting_; }
   bool DockedSetting() const { return dockedSetting_; }
-  int DockedWidth() const { return dockedWidth_; }
-  int DockedHeight() const { return dockedHeight_; }
-  int DockedTo() const { return dockedTo_; }
-  int UndockWidth() const { return undockWidth_; }
-  int UndockHeight() const { return undockHeight_; }
+  int UndockWidth() const { return FloatingSize().width(); }
+  int UndockHeight() const { return FloatingSize().height(); }
 
   // --- menus and commands ---
   void RefillShellCommands();
@@ -224,14 +221,11 @@ public:
   QToolButton* DockRightButton() const { return dockRight_; }
   TAmbrelCaption* CaptionPanel() const { return caption_; }
 
-  void setVisible(bool visible) override;
-
 protected:
+  QWidget* DockPanel(int site) const override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -241,9 +235,6 @@ private:
   void buildMenus();
   void readSettings();
   void writeSettings();
-  void recordBounds();
-  void reparent(QWidget* panel);
-  void updateSizeGrip();
   void formShow();
   QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const std::string& name, int cls);
   void nodeIcon(QTreeWidgetItem* node);
@@ -257,7 +248,6 @@ private:
   void openFolder(const std::string& folder);
 
   TLibExplorerHost host_;
-  QPointer<QWidget> owner_;
 
   // Tree state.
   std::string viewFile_ = ".maint.basic";
@@ -278,12 +268,8 @@ private:
 
   // Window state.
   bool visibleSetting_ = true, dockedSetting_ = true;
-  int dockedSite_ = 2, dockedTo_ = 2;
-  int dockedWidth_ = 240, dockedHeight_ = 370;
-  int undockWidth_ = 236, undockHeight_ = 373;
-  QRect floatRect_;
+  int dockedSite_ = 2;
   bool isDockedFlag_ = false;
-  int screenArea_ = 0;
   QPoint menuPoint_;
   int shellTarget_ = 0;
   bool menuOnSpace_ = false;
@@ -291,8 +277,6 @@ private:
   std::vector<int> shellCommandIndexes_;
   std::string helpFile_, helpBookmark_;
   bool helpBusy_ = false;
-  bool reparenting_ = false;
-  bool loading_ = true;
 
   // Components.
   TAmbrelCaption* caption_ = nullptr;
@@ -303,8 +287,6 @@ private:
   QToolButton* viewButton_ = nullptr;
   QMenu* viewMenu_ = nullptr;
   TLibraryTreeList* tree_ = nullptr;
-  TAmbrelControlSizer* sizeGrip_ = nullptr;
-  TEPosSaver* posSaver_ = nullptr;
   QAction* viewActions_[4] = {};
   std::vector<QAction*> actions_;
   QMenu* elementMenu_ = nullptr;

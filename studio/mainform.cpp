@@ -729,27 +729,8 @@ void TMainForm::buildStatusBar() {
 }
 
 void TMainForm::installHosts() {
-  GetToolWindowHost().MessagePanel = [this]() -> QWidget* {
-    msgDock_->show();
-    return msgPanel_;
-  };
-  TConsoleForm::SetDockHandler([this](TConsoleForm* form, bool dock) {
-    if (dock) {
-      msgDock_->show();
-      form->setParent(msgPanel_, Qt::Widget);
-      if (!msgPanel_->layout()) {
-        auto* l = new QVBoxLayout(msgPanel_);
-        l->setContentsMargins(0, 0, 0, 0);
-      }
-      msgPanel_->layout()->addWidget(form);
-    } else {
-      if (msgPanel_->layout()) msgPanel_->layout()->removeWidget(form);
-      // Floating, it stays above the main window.
-      form->setParent(this, Qt::Tool | Qt::WindowStaysOnTopHint);
-      // An emptied message panel gives its room back.
-      if (msgPanel_->layout() && msgPanel_->layout()->count() == 0) msgDock_->hide();
-    }
-  });
+  GetToolWindowHost().MessagePanel = [this]() -> QWidget* { return msgPanel_; };
+  TConsoleForm::SetDockHandler([this](TConsoleForm* form, bool dock) { form->PlaceIn(dock ? msgPanel_ : nullptr); });
   TXmlDataViewerHost& xml = GetXmlDataViewerHost();
   xml.ProjectOpen = [this] { return project_.IsOpen && project_.IsOpen(); };
   xml.WebAppDir = [this]() -> std::string {

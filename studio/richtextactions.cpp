@@ -163,7 +163,7 @@ TRichTextSnapshot TakeRichTextSnapshot(QWidget* control, bool controllerExists) 
 }
 
 void RichTextActionRules(const TRichTextSnapshot& s, TRuleResult& r, bool fromPopup) {
-  // 3. What a usable editor enables.
+  // What a usable editor enables.
   for (const char* name : kUsableCommands) r.Enable(name, s.Usable);
   r.Controls.FontNameEnabled = s.Usable;
   r.Controls.FontSizeEnabled = s.Usable;
@@ -171,7 +171,7 @@ void RichTextActionRules(const TRichTextSnapshot& s, TRuleResult& r, bool fromPo
   r.Controls.StyleEnabled = s.Usable;
   if (fromPopup) r.Show("actRVPopupTableInsert", s.Usable);
 
-  // 4. Nothing to edit.
+  // Nothing to edit.
   if (!s.Usable) {
     r.Controls.BackgroundColor = "black";
     r.Controls.FontName = "";
@@ -185,20 +185,20 @@ void RichTextActionRules(const TRichTextSnapshot& s, TRuleResult& r, bool fromPo
     for (const char* name : {"actEditHyperlink", "actRVClearLink", "actRVInsertBookmark"}) r.Enable(name, false);
     return;
   }
-  // 5. No controller or no style sheet.
+  // No controller or no style sheet.
   if (!s.ControllerExists || !s.HasStyle) {
     TablesOff(r, fromPopup);
     for (const char* name : kParagraphAndListCommands) r.Enable(name, false);
     return;
   }
-  // 6. List marks.
+  // List marks.
   r.Check("actRVPlainBullets", s.PlainBullets);
   r.Check("actRVNumberBullets", s.Numbering);
-  // 7. Links.
+  // Links.
   const bool linkable = s.CurrentKind == rkText || s.CurrentKind == rkPicture || s.CurrentKind == rkHotPicture;
   const bool link = s.CanChange && s.SelectionUniform && linkable;
   for (const char* name : {"actEditHyperlink", "actRVInsertBookmark", "actRVClearLink"}) r.Enable(name, link);
-  // 8. Tables.
+  // Tables.
   if (!s.InTable) {
     TablesOff(r, fromPopup);
     for (const Twin& v : kVAligns) r.Check(v.main, std::string(v.main) == "actRVVertAlignDefault");
@@ -239,7 +239,7 @@ void RichTextActionRules(const TRichTextSnapshot& s, TRuleResult& r, bool fromPo
       }
     }
   }
-  // 9. The background colour.
+  // The background colour.
   r.Controls.BackgroundColor = s.BackColor;
 }
 

@@ -37,7 +37,7 @@ int SelectedCellsVAlign(QWidget* editor);
 // The table at the caret is a list-item table: its first cell starts with a list paragraph.
 bool IsListItemTable(QWidget* editor);
 
-// Steps 2 to 9 of UpdateRichTextActions over a snapshot.
+// The rules of UpdateRichTextActions over a snapshot.
 void RichTextActionRules(const TRichTextSnapshot& s, TRuleResult& r, bool fromPopup);
 
 // The rich-text commands whose operation is built; the others stay disabled

@@ -450,7 +450,7 @@ void AddPageFiles(const TEPageList& pages, std::vector<std::string>& out) {
   for (int i = 0; i < pages.Count(); ++i) out.push_back(ExtractFileName(GetPageFileName(pages.GetItem(i))));
 }
 
-// What a target already holds (Part of the file commands).
+// What a target already holds (one of the file commands).
 std::vector<std::string> NamesPresentIn(TOMNode* target) {
   std::vector<std::string> out;
   if (auto* site = dynamic_cast<TProjectSite*>(target)) {

@@ -48,7 +48,7 @@ void ShowSplashWindow() {
   }
 }
 
-// Step 10: the batch inside one "Building Host" dialog.
+// The batch inside one "Building Host" dialog.
 int RunBuildMode(TMainForm& main, const TCommandLine& line, const TBatchHost& host) {
   main.showMinimized();
   TBatchRun run;
@@ -117,33 +117,29 @@ void ChoosePlatformForCommandLine(int argc, char** argv) {
 }
 
 int RunStudio(TStudioApplication& app, const std::vector<std::string>& args) {
-  // 1. The start-up atom, held until the message loop.
+  // The start-up atom, held until the message loop.
   TLocalName startupAtom;
   TCommandLine& line = StartupCommandLine();
   line.StartupAtomName = StartupAtomArgument(args);
   if (!line.StartupAtomName.empty() && !startupAtom.Acquire(ToQString(line.StartupAtomName)))
     line.StartupAtomName.clear();
-  // 2.
+  // Too few resources end the program before anything is shown.
   if (!CheckResourcesOrInform(kLowResources, 30)) return 1;
-  // 4.
   QApplication::setApplicationName("Quillon Application Studio");
   InitProjectSubUtils();
-  // 6.
   ParseCommandLine(line, args, CurrentFolderPath());
   SetBuildMode(line.BuildMode);
   SetUIServices(BuildMode() ? std::unique_ptr<UIServices>(std::make_unique<LoggingUIServices>())
                             : std::unique_ptr<UIServices>(std::make_unique<QtUIServices>()));
-  // 7. The form-creation rule: every window takes the studio's font.
+  // The form-creation rule: every window takes the studio's font.
   ChooseIdeFont();
   QApplication::setFont(QFont(ToQString(IdeFontName), IdeFontSize));
   InstallIconTheme();
-  // 8.
   if (line.ShowSplash()) ShowSplashWindow();
   InstallStudioServices();
 
   int status = 0;
   try {
-    // 9.
     TMainFormHooks hooks;
     InstallProgramHelpHooks(hooks);
     TMainForm main(nullptr, {}, std::move(hooks));
@@ -161,7 +157,6 @@ int RunStudio(TStudioApplication& app, const std::vector<std::string>& args) {
     QObject::connect(&main, &TMainForm::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
     if (BuildMode()) {
-      // 10.
       TBatchHost host;
       host.OpenProject = [&main](const std::string& file) { return main.Project().Open && main.Project().Open(file); };
       host.FindConfiguration = [&main](const std::string& name) -> TDepConfig* {
@@ -173,7 +168,7 @@ int RunStudio(TStudioApplication& app, const std::vector<std::string>& args) {
       status = RunBuildMode(main, line, host);
       startupAtom.Release();
     } else {
-      // 11.
+      // The splash window goes before the main window takes over.
       if (SplashForm) {
         SplashForm->hide();
         delete SplashForm;
@@ -182,9 +177,8 @@ int RunStudio(TStudioApplication& app, const std::vector<std::string>& args) {
         QCoreApplication::processEvents();
         main.Project().Open(line.CmdProjectFile);
       }
-      // 12.
+      // Another start may run from here on.
       startupAtom.Release();
-      // 13.
       if (!CheckResourcesOrInform(kLowResources, 10)) return 1;
       app.exec();
     }

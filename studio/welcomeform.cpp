@@ -36,7 +36,6 @@ TWelcomeForm* WelcomeForm = nullptr;
 
 namespace {
 
-constexpr Qt::WindowFlags kFloatingFlags = Qt::Tool | Qt::WindowStaysOnTopHint;
 constexpr const char* kSection = "FirstAid";
 
 QString CanonicalFolder(const std::string& studioFolder) {
@@ -140,11 +139,11 @@ bool TFirstAidPage::acceptNavigationRequest(const QUrl& url, NavigationType type
   return form_->BeforeNavigate(url, this->url());
 }
 
-TWelcomeForm::TWelcomeForm(QWidget* owner, TWelcomeHost host)
-    : TRollUpForm(owner), owner_(owner), host_(std::move(host)) {
+TWelcomeForm::TWelcomeForm(QWidget* owner, TWelcomeHost host) : TToolWindow(owner, kSection), host_(std::move(host)) {
   setObjectName("WelcomeForm");
   setWindowTitle("First Aid");
-  setWindowFlags(kFloatingFlags);
+  SetCloseKey(TCloseKey::None);
+  SetFloatInsideScreen(true);
   resize(500, 540);
   SetDefaultHeight(540);
   auto* layout = new QVBoxLayout(this);
@@ -167,14 +166,14 @@ TWelcomeForm::TWelcomeForm(QWidget* owner, TWelcomeHost host)
   layout->addWidget(browser_, 1);
   // The size grip keeps to the corner, below the page.
   layout->addSpacing(TAmbrelControlSizer::kSize);
-  sizeGrip_ = new TAmbrelControlSizer(this);
-  sizeGrip_->setObjectName("StatusBar1");
-  sizeGrip_->raise();
+  AddSizeGrip("StatusBar1")->raise();
 
   const TIniFile ini(GetPositionsIniPath());
   dockedAtStart_ = ini.ReadBool(kSection, "Docked", true);
-  dockedWidth_ = ini.ReadInteger(kSection, "DockedWidth", 400);
-  if (dockedAtStart_) resize(dockedWidth_, height());
+  // A height of 0 keeps the window's own.
+  SetDockedSize(QSize(ini.ReadInteger(kSection, "DockedWidth", 400), 0));
+  if (dockedAtStart_) resize(DockedWidth(), height());
+  Loaded();
   OnNcDblClick = [this] {
     if (!IsDocked()) ToggleDock();
   };
@@ -255,55 +254,18 @@ void TWelcomeForm::runAction(const TFirstAidDecision& d) {
   }
 }
 
-bool TWelcomeForm::IsDocked() const {
-  return !isWindow() && parentWidget() != nullptr;
-}
-
-void TWelcomeForm::reparent(QWidget* panel) {
-  reparenting_ = true;
-  const bool wasVisible = isVisible() || IsDocked();
-  QWidget* old = IsDocked() ? parentWidget() : nullptr;
-  if (panel) {
-    setParent(panel, Qt::Widget);
-    if (!panel->layout()) {
-      auto* l = new QVBoxLayout(panel);
-      l->setContentsMargins(0, 0, 0, 0);
-    }
-    panel->layout()->addWidget(this);
-    for (QWidget* w = panel; w && !w->isWindow(); w = w->parentWidget())
-      if (w->isHidden()) w->show();
-  } else {
-    if (old && old->layout()) old->layout()->removeWidget(this);
-    setParent(owner_, kFloatingFlags);
-  }
-  if (old && old != panel && old->layout() && old->layout()->count() == 0) {
-    old->hide();
-    if (QWidget* dock = old->parentWidget(); dock && dock->inherits("QDockWidget")) dock->hide();
-  }
-  if (wasVisible) show();
-  reparenting_ = false;
-  updateSizeGrip();
+QWidget* TWelcomeForm::DockPanel(int site) const {
+  return site == dsRight && host_.DockPanel ? host_.DockPanel() : nullptr;
 }
 
 void TWelcomeForm::SetDocked(bool docked) {
-  QWidget* panel = host_.DockPanel ? host_.DockPanel() : nullptr;
-  if (!panel) return;  // the main window is gone
+  if (!DockPanel(dsRight)) return;  // the main window is gone
   if (docked) {
-    if (!IsDocked()) {
-      reparent(panel);
-      dockSide_ = 2;
-    }
+    if (!IsDocked() && DockAt(dsRight)) dockSide_ = dsRight;
   } else if (IsDocked()) {
-    dockedHeight_ = height();
-    dockedWidth_ = width();
-    reparent(nullptr);
-    QRect bounds(floatingBounds_.topLeft(), floatingSize_.isValid() ? floatingSize_ : floatingBounds_.size());
-    if (!bounds.isValid()) bounds = QRect(0, 0, 500, 540);
-    bounds.moveTo(std::max(0, bounds.left()), std::max(0, bounds.top()));
-    setGeometry(bounds);
+    Float();
     dockSide_ = 0;
   }
-  QCoreApplication::processEvents();
 }
 
 void TWelcomeForm::ToggleDock() {
@@ -312,10 +274,10 @@ void TWelcomeForm::ToggleDock() {
     return;
   }
   const QSize floating = size();
-  if (dockedWidth_ == 0) dockedWidth_ = 500;
-  resize(dockedWidth_, dockedHeight_ > 0 ? dockedHeight_ : height());
+  if (DockedWidth() == 0) SetDockedSize(QSize(500, DockedHeight()));
+  resize(DockedWidth(), DockedHeight() > 0 ? DockedHeight() : height());
   SetDocked(true);
-  if (IsDocked()) floatingSize_ = floating;
+  if (IsDocked()) SetFloatingSize(floating);
 }
 
 void TWelcomeForm::DockRightClick() {
@@ -327,34 +289,9 @@ void TWelcomeForm::DefaultNcDoubleClick() {
   ToggleDock();
 }
 
-void TWelcomeForm::recordBounds() {
-  if (reparenting_) return;
-  if (IsDocked()) {
-    dockedBounds_ = geometry();
-  } else {
-    floatingBounds_ = normalGeometry().isValid() ? normalGeometry() : geometry();
-    if (!floatingSize_.isValid()) floatingSize_ = size();
-  }
-}
-
-void TWelcomeForm::updateSizeGrip() {
-  sizeGrip_->setVisible(isVisible() && !IsDocked());
-}
-
 void TWelcomeForm::showEvent(QShowEvent* event) {
-  TRollUpForm::showEvent(event);
-  updateSizeGrip();
-  if (!reparenting_ && !links_.History().empty()) browser_->setUrl(QUrl(ToQString(links_.History().back())));
-}
-
-void TWelcomeForm::moveEvent(QMoveEvent* event) {
-  TRollUpForm::moveEvent(event);
-  recordBounds();
-}
-
-void TWelcomeForm::resizeEvent(QResizeEvent* event) {
-  TRollUpForm::resizeEvent(event);
-  recordBounds();
+  TToolWindow::showEvent(event);
+  if (!Reparenting() && !links_.History().empty()) browser_->setUrl(QUrl(ToQString(links_.History().back())));
 }
 
 void TWelcomeForm::closeEvent(QCloseEvent* event) {
@@ -362,11 +299,11 @@ void TWelcomeForm::closeEvent(QCloseEvent* event) {
   try {
     TIniFile ini(GetPositionsIniPath());
     ini.WriteBool(kSection, "Docked", IsDocked());
-    ini.WriteInteger(kSection, "DockedWidth", dockedWidth_);
+    ini.WriteInteger(kSection, "DockedWidth", DockedWidth());
   } catch (const std::exception& e) {
     GetEventHandler()->AddEvent(e.what(), 2);
   }
-  TRollUpForm::closeEvent(event);
+  TToolWindow::closeEvent(event);
 }
 
 void TMainForm::ShowFirstAid(bool firstRun, const std::string& page) {

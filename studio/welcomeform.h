@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "foundation/gui/rollupform.h"
 #include "studio/firstaid.h"
+#include "uikit/toolwindow.h"
 
 class QToolButton;
 class QWebEngineView;
@@ -57,7 +57,7 @@ private:
   TWelcomeForm* form_;
 };
 
-class TWelcomeForm : public TRollUpForm {
+class TWelcomeForm : public TToolWindow {
 public:
   explicit TWelcomeForm(QWidget* owner, TWelcomeHost host = {});
   ~TWelcomeForm() override;
@@ -67,7 +67,6 @@ public:
   void SetDocked(bool docked);
   void ToggleDock();
   void DockRightClick();
-  bool IsDocked() const;
 
   // The link rules for a navigation to Url requested while From was shown;
   // false cancels it.
@@ -83,42 +82,28 @@ public:
   bool DockedAtStart() const { return dockedAtStart_; }
   int DockSide() const { return dockSide_; }
   void SetDockSide(int v) { dockSide_ = v; }
-  int DockedWidth() const { return dockedWidth_; }
-  int DockedHeight() const { return dockedHeight_; }
-  QRect FloatingBounds() const { return floatingBounds_; }
 
   QWebEngineView* WebBrowser1() const { return browser_; }
   QToolButton* DockRight() const { return dockRight_; }
-  TAmbrelControlSizer* StatusBar1() const { return sizeGrip_; }
+  TAmbrelControlSizer* StatusBar1() const { return SizeGrip(); }
 
 protected:
+  QWidget* DockPanel(int site) const override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void DefaultNcDoubleClick() override;
 
 private:
   bool handleAddress(const std::string& address, const QUrl& target, const QUrl& from);
-  void reparent(QWidget* panel);
-  void recordBounds();
   void runAction(const TFirstAidDecision& d);
-  void updateSizeGrip();
 
-  QPointer<QWidget> owner_;
   TWelcomeHost host_;
   TFirstAidLinks links_;
   QWebEngineView* browser_ = nullptr;
   QToolButton* dockRight_ = nullptr;
-  TAmbrelControlSizer* sizeGrip_ = nullptr;
   bool firstRunShow_ = false;
   bool dockedAtStart_ = true;
-  bool reparenting_ = false;
   int dockSide_ = 0;
-  int dockedWidth_ = 400, dockedHeight_ = 0;
-  QRect floatingBounds_;
-  QSize floatingSize_;
-  QRect dockedBounds_{-1, -1, -1, -1};
 };
 
 // The one First Aid window while it exists.

@@ -30,7 +30,7 @@ std::string EmitListBox();
 // control's value; a static value marks its option selected and is cleared,
 // so that the bound options do not test it again.
 void EmitStaticOptions(std::string& value, std::string& out);
-// An xsl:for-each that writes option tags from data. Spec: "select path,
+// An xsl:for-each that writes option tags from data. Source: "select path,
 // value expression, caption expression, (sort keys), (name:select variables)"
 // and, with WithSelectedTest, a selected test. Appends to Out.
 void EmitBoundOptions(const std::string& source, std::string& value, const std::string& staticOptions,

@@ -449,7 +449,7 @@ std::string ExpandHrefRec(THrefRec& record) {
 
 namespace {
 
-// Step 8 of a link: files and addresses.
+// A link to a file or an address.
 std::string OtherReferenceUrl(std::string out) {
   if ((CompileSettings().HtmlMode || XSLPrinter().GenerateHtml()) && !Has(out, ":") && !HoldsDisplayPage(out))
     out = PathToFileUrl(MakeRelativeUrl(LinkSettings().LinkPageFile, BackslashesForSlashes(out)));

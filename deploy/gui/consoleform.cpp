@@ -1,21 +1,13 @@
 #include "deploy/gui/consoleform.h"
 
-#include <QFileInfo>
 #include <QFont>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
-#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "foundation/inifile.h"
-#include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
-#include "foundation/settings.h"
 
 namespace qx {
 
@@ -43,7 +35,7 @@ void TConsoleForm::SetDockHandler(std::function<void(TConsoleForm* form, bool do
 }
 
 TConsoleForm::TConsoleForm(QWidget* parent, TWizTomcat* server)
-    : QWidget(parent), core_(std::make_unique<TConsoleCore>(server)) {
+    : TToolWindow(parent, "Console"), core_(std::make_unique<TConsoleCore>(server)) {
   setObjectName("ConsoleForm");
   setWindowTitle("Tomcat Console");
   setMinimumWidth(100);
@@ -58,12 +50,12 @@ TConsoleForm::TConsoleForm(QWidget* parent, TWizTomcat* server)
   auto* buttons = new QVBoxLayout(gutter);
   buttons->setContentsMargins(1, 1, 1, 1);
   buttons->setSpacing(1);
-  dockButton_ = GutterButton(gutter, "DockButton", "Docks or undocks control", QStyle::SP_TitleBarNormalButton);
-  dockButton_->setCheckable(true);
+  SetDockButton(GutterButton(gutter, "DockButton", "Docks or undocks control", QStyle::SP_TitleBarNormalButton),
+                dsMessages);
   clearButton_ = GutterButton(gutter, "ClearLogsButton", "Clear Console", QStyle::SP_DialogResetButton);
   startButton_ = GutterButton(gutter, "StartBtn", "Start Tomcat", QStyle::SP_MediaPlay);
   stopButton_ = GutterButton(gutter, "StopBtn", "Stop Tomcat", QStyle::SP_MediaStop);
-  for (QToolButton* b : {dockButton_, clearButton_, startButton_, stopButton_}) buttons->addWidget(b);
+  for (QToolButton* b : {DockButton(), clearButton_, startButton_, stopButton_}) buttons->addWidget(b);
   buttons->addStretch(1);
   startButton_->hide();
   stopButton_->hide();
@@ -95,15 +87,9 @@ TConsoleForm::TConsoleForm(QWidget* parent, TWizTomcat* server)
   });
   connect(startButton_, &QToolButton::clicked, this, [this] { core_->StartClicked(); });
   connect(stopButton_, &QToolButton::clicked, this, [this] { core_->StopClicked(); });
-  connect(dockButton_, &QToolButton::clicked, this, [this](bool down) {
-    const QSize undock = undocked_.size();
-    if (!IsDocked() && sizes_.dockedWidth > 0 && sizes_.dockedHeight > 0)
-      resize(sizes_.dockedWidth, sizes_.dockedHeight);
-    SetDocked(down);
-    if (IsDocked() && undock.isValid()) undocked_.setSize(undock);
-  });
+  SetCentreWhenNeverPlaced(true);
+  Loaded();
   LoadDockSizes();
-  LoadPosition();
 }
 
 TConsoleForm::~TConsoleForm() {
@@ -112,8 +98,6 @@ TConsoleForm::~TConsoleForm() {
   core_->OnCleared = nullptr;
   core_->OnStatus = nullptr;
   core_->OnShowRequest = nullptr;
-  SaveDockSizes();
-  SavePosition();
 }
 
 void TConsoleForm::ApplyStatus(const TConsoleStatus& status) {
@@ -122,136 +106,46 @@ void TConsoleForm::ApplyStatus(const TConsoleStatus& status) {
   stopButton_->setVisible(status.stopVisible);
 }
 
-bool TConsoleForm::IsDocked() const {
-  return parentWidget() != nullptr && !isWindow();
+bool TConsoleForm::ReadVisibleSetting() {
+  return ReadSetting("Console", "Visible", false);
+}
+
+bool TConsoleForm::ReadDockedSetting() {
+  return ReadSetting("Console", "Docked", true);
+}
+
+bool TConsoleForm::MoveToSite(int) {
+  if (!DockHandler()) return false;
+  DockHandler()(this, true);
+  return IsDocked();
+}
+
+void TConsoleForm::MoveOut() {
+  if (DockHandler()) DockHandler()(this, false);
 }
 
 void TConsoleForm::SetDocked(bool docked) {
-  if (!DockHandler()) {
-    dockButton_->setChecked(IsDocked());
-    return;
-  }
-  if (docked) {
-    DockHandler()(this, true);
-  } else {
-    if (IsDocked()) {
-      sizes_.dockedWidth = width();
-      sizes_.dockedHeight = height();
-    }
-    DockHandler()(this, false);
-    const QSize size(sizes_.undockedWidth > 0 ? sizes_.undockedWidth : width(),
-                     sizes_.undockedHeight > 0 ? sizes_.undockedHeight : height());
-    setGeometry(QRect(undocked_.isValid() ? undocked_.topLeft() : pos(), size));
-    show();
-    raise();
-  }
-  dockButton_->setChecked(IsDocked());
+  if (docked)
+    DockAt(dsMessages);
+  else
+    Float();
+  DockButton()->setChecked(IsDocked());
 }
 
 void TConsoleForm::LoadDockSizes() {
-  sizes_.undockedWidth = width();
-  sizes_.undockedHeight = height();
-  LoadConsoleDockSizes(sizes_);
+  LoadUndockedSize(false);
+  LoadDockedSize(QSize(-1, -1));
 }
 
 void TConsoleForm::SaveDockSizes() {
-  SaveConsoleDockSizes(sizes_);
-}
-
-void TConsoleForm::RememberGeometry() {
-  if (IsDocked()) {
-    sizes_.dockedWidth = width();
-    sizes_.dockedHeight = height();
-  } else if (isWindow()) {
-    undocked_ = normalGeometry().isValid() ? normalGeometry() : geometry();
-    sizes_.undockedWidth = undocked_.width();
-    sizes_.undockedHeight = undocked_.height();
-  }
-}
-
-void TConsoleForm::moveEvent(QMoveEvent* event) {
-  QWidget::moveEvent(event);
-  RememberGeometry();
-  dockButton_->setChecked(IsDocked());
-}
-
-void TConsoleForm::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  RememberGeometry();
-}
-
-void TConsoleForm::LoadPosition() {
-  const std::string ini = GetPositionsIniPath();
-  const bool found = QFileInfo::exists(ToQString(ToNativePath(ini))) && TIniFile(ini).SectionExists("Console");
-  const int left = found ? ReadIniInteger("Console", "Left", -1, ini) : -1;
-  const int top = found ? ReadIniInteger("Console", "Top", -1, ini) : -1;
-  const int w = found ? ReadIniInteger("Console", "Width", -1, ini) : -1;
-  const int h = found ? ReadIniInteger("Console", "Height", -1, ini) : -1;
-  noSavedPosition_ = left < 0 || top < 0 || w <= 0 || h <= 0;
-  if (noSavedPosition_) return;
-  undocked_ = QRect(left, top, w, h);
-  sizes_.undockedWidth = w;
-  sizes_.undockedHeight = h;
-}
-
-void TConsoleForm::SavePosition() {
-  if (!undocked_.isValid()) return;
-  const std::string ini = GetPositionsIniPath();
-  WriteIniInteger("Console", "Left", undocked_.left(), ini);
-  WriteIniInteger("Console", "Top", undocked_.top(), ini);
-  WriteIniInteger("Console", "Width", undocked_.width(), ini);
-  WriteIniInteger("Console", "Height", undocked_.height(), ini);
-  WriteIniInteger("Console", "UndockedWidth", undocked_.width(), ini);
-  WriteIniInteger("Console", "UndockedHeight", undocked_.height(), ini);
+  SaveDockedSize();
 }
 
 void TConsoleForm::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (isWindow()) {
-    QRect g = geometry();
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    // Without a saved place the window starts in the middle of the screen, once.
-    if (noSavedPosition_ && !centred_) {
-      g.moveCenter(s.center());
-      centred_ = true;
-    }
-    // Back onto the screen when it was left near its bottom or right edge.
-    if (s.height() < g.top() + 30) g.moveTop(s.height() - 100);
-    if (s.width() < g.left() + 50) g.moveLeft(s.width() - 100);
-    if (g != geometry()) setGeometry(g);
-  }
+  TToolWindow::showEvent(event);
+  if (Reparenting()) return;
+  PullOntoScreen();
   memo_->setFocus();
-}
-
-void TConsoleForm::hideEvent(QHideEvent* event) {
-  QWidget::hideEvent(event);
-  SavePosition();
-}
-
-void TConsoleForm::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  // The caption's double click asks the window manager to maximise; the console docks instead.
-  if (event->type() == QEvent::WindowStateChange && isWindow() && (windowState() & Qt::WindowMaximized)) {
-    setWindowState(windowState() & ~Qt::WindowMaximized);
-    QMetaObject::invokeMethod(
-        this, [this] { NcDoubleClick(); }, Qt::QueuedConnection);
-  }
-}
-
-void TConsoleForm::NcDoubleClick() {
-  if (!isWindow()) return;
-  // The dock button goes down and does what its click does.
-  dockButton_->setChecked(false);
-  dockButton_->click();
-}
-
-void TConsoleForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && isWindow()) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 }  // namespace qx

@@ -5,12 +5,11 @@
 // window's message panel or floats it. The line store, the sharing and the
 // timers are TConsoleCore's.
 
-#include <QRect>
-#include <QWidget>
 #include <functional>
 #include <memory>
 
 #include "deploy/server/console.h"
+#include "uikit/toolwindow.h"
 
 class QPlainTextEdit;
 class QToolButton;
@@ -19,7 +18,7 @@ namespace qx {
 
 class TWizTomcat;
 
-class TConsoleForm : public QWidget {
+class TConsoleForm : public TToolWindow {
 public:
   // Server: the one whose state the console follows; the program's one when none.
   explicit TConsoleForm(QWidget* parent = nullptr, TWizTomcat* server = nullptr);
@@ -32,9 +31,9 @@ public:
   // Docks into the main window's message panel (through the installed dock
   // handler) or floats at the undocked position and size.
   void SetDocked(bool docked);
-  bool IsDocked() const;
-  static bool ReadVisibleSetting() { return ReadConsoleVisibleSetting(); }
-  static bool ReadDockedSetting() { return ReadConsoleDockedSetting(); }
+  // "Visible" (false when unknown) and "Docked" (true when unknown) of positions.ini [Console].
+  static bool ReadVisibleSetting();
+  static bool ReadDockedSetting();
   void LoadDockSizes();
   void SaveDockSizes();
   // The main window's docking: puts the form into its message panel (true) or
@@ -42,42 +41,24 @@ public:
   static void SetDockHandler(std::function<void(TConsoleForm* form, bool dock)> handler);
 
   QPlainTextEdit* Memo() const { return memo_; }
-  QToolButton* DockButton() const { return dockButton_; }
   QToolButton* ClearButton() const { return clearButton_; }
   QToolButton* StartButton() const { return startButton_; }
   QToolButton* StopButton() const { return stopButton_; }
 
-  // The floating window's last place; invalid until known.
-  QRect UndockedRect() const { return undocked_; }
-  // A double click on the floating window's caption docks it.
-  void NcDoubleClick();
-
 protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  // The message panel is the main window's to choose, through the dock handler.
+  bool MoveToSite(int site) override;
+  void MoveOut() override;
   void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
 private:
   void ApplyStatus(const TConsoleStatus& status);
-  void RememberGeometry();
 
   std::unique_ptr<TConsoleCore> core_;
   QPlainTextEdit* memo_ = nullptr;
-  QToolButton* dockButton_ = nullptr;
   QToolButton* clearButton_ = nullptr;
   QToolButton* startButton_ = nullptr;
   QToolButton* stopButton_ = nullptr;
-  // The floating place in positions.ini, as the position savers keep it.
-  void LoadPosition();
-  void SavePosition();
-
-  TConsoleDockSizes sizes_;
-  QRect undocked_;
-  bool noSavedPosition_ = false;
-  bool centred_ = false;
 };
 
 }  // namespace qx

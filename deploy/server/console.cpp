@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -14,9 +13,7 @@
 #include "deploy/server/localserver.h"
 #include "foundation/eventlog.h"
 #include "foundation/format.h"
-#include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
-#include "foundation/settings.h"
 #include "foundation/strutils.h"
 #include "foundation/sysutils.h"
 #include "pagemodel/project.h"
@@ -144,40 +141,6 @@ private:
   const std::vector<std::string>& lines_;
   QTcpServer* server_ = nullptr;
 };
-
-// --- settings ---------------------------------------------------------------------------------------------
-
-namespace {
-bool PositionsIniExists() {
-  return QFileInfo::exists(ToQString(ToNativePath(GetPositionsIniPath())));
-}
-}  // namespace
-
-bool ReadConsoleVisibleSetting() {
-  return ReadIniBool("Console", "Visible", false, GetPositionsIniPath());
-}
-
-bool ReadConsoleDockedSetting() {
-  return ReadIniBool("Console", "Docked", true, GetPositionsIniPath());
-}
-
-void LoadConsoleDockSizes(TConsoleDockSizes& sizes) {
-  if (!PositionsIniExists()) return;
-  const std::string ini = GetPositionsIniPath();
-  if (ReadIniBool("Console", "Docked", false, ini)) {
-    sizes.undockedWidth = ReadIniInteger("Console", "UndockedWidth", sizes.undockedWidth, ini);
-    sizes.undockedHeight = ReadIniInteger("Console", "UndockedHeight", sizes.undockedHeight, ini);
-  }
-  sizes.dockedHeight = ReadIniInteger("Console", "DockedHeight", -1, ini);
-  sizes.dockedWidth = ReadIniInteger("Console", "DockedWidth", -1, ini);
-}
-
-void SaveConsoleDockSizes(const TConsoleDockSizes& sizes) {
-  if (!PositionsIniExists()) return;
-  const std::string ini = GetPositionsIniPath();
-  WriteIniInteger("Console", "DockedWidth", sizes.dockedWidth, ini);
-  WriteIniInteger("Console", "DockedHeight", sizes.dockedHeight, ini);
-}
 
 // --- the console --------------------------------------------------------------------------------------------
 

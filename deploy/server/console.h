@@ -47,20 +47,6 @@ struct TConsoleStatus {
   bool stopVisible = false;
 };
 
-// positions.ini section "Console", beside what the position saver keeps there.
-struct TConsoleDockSizes {
-  int undockedWidth = 0;
-  int undockedHeight = 0;
-  int dockedWidth = -1;
-  int dockedHeight = -1;
-};
-bool ReadConsoleVisibleSetting();  // "Visible", false when unknown
-bool ReadConsoleDockedSetting();   // "Docked", true when unknown
-// Only when positions.ini exists: the undocked size (when "Docked" holds) and the docked size.
-void LoadConsoleDockSizes(TConsoleDockSizes& sizes);
-// Only when positions.ini exists: the docked size.
-void SaveConsoleDockSizes(const TConsoleDockSizes& sizes);
-
 class TConsoleCore : public QObject {
 public:
   // Server: the local server whose ports and state the console follows; the

@@ -141,7 +141,7 @@ public:
   QTreeWidget* SystemFontsTreeList() const { return system_; }
   QTreeWidget* ChoosenFontsTreeList() const { return chosen_; }
   QTreeWidget* FontHistoryTreeList() const { return history_; }
-  // In the order of the Part's list: add, remove, up, down, add to list,
+  // In this order: add, remove, up, down, add to list,
   // replace, edit, remove item, item up, item down.
   TAmbrelBmpButton* Button(int index) const { return buttons_[index]; }
   TAmbrelButton* OKButton() const { return okButton_; }

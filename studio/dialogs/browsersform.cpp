@@ -24,6 +24,7 @@
 #include "foundation/strutils.h"
 #include "foundation/uiservices.h"
 #include "studio/dialogs/dialogcommon.h"
+#include "studio/dialogs/rowlistform.h"
 #include "uikit/possaver.h"
 
 namespace qx {
@@ -122,10 +123,8 @@ void TBrowserEditForm::SetDefault(bool on) {
 }
 
 void TBrowserEditForm::ApplicationEditButtonClick() {
-  const std::string program = FromDisplayPath(ProgramOfCommandLine(Application()));
-  const std::string folder = program.empty() ? std::string() : ExtractFilePath(program);
   std::string chosen;
-  if (!ChooseProgram || !ChooseProgram(PathFolderExists(folder) ? folder : std::string(), chosen)) return;
+  if (!ChooseProgramFor(Application(), ChooseProgram, chosen)) return;
   // The command line the preview runs: the program quoted, then the document.
   SetApplication("\"" + ToDisplayPath(chosen) + "\" %1");
 }
@@ -145,62 +144,23 @@ void TBrowserEditForm::done(int result) {
 
 // --- the list ------------------------------------------------------------------------------------
 
-TBrowsersForm::TBrowsersForm(TQXBrowsersList& list, QWidget* parent) : TUnscaledForm(parent), list_(list) {
+TBrowsersForm::TBrowsersForm(TQXBrowsersList& list, QWidget* parent)
+    : TRowListForm(parent, "BrowsersTreeList", "browser", kFixedRows), list_(list) {
   setObjectName("BrowsersForm");
   SetHelpContextMarker(this);
   setWindowTitle("Browsers");
   setMinimumWidth(328);
   resize(460, 260);
-
-  tree_ = new QTreeWidget(this);
-  tree_->setObjectName("BrowsersTreeList");
-  tree_->setColumnCount(2);
-  tree_->setHeaderLabels({"Caption", "Application"});
-  tree_->setRootIsDecorated(false);
-  tree_->setUniformRowHeights(true);
-  tree_->header()->resizeSection(0, 215);
-  tree_->viewport()->installEventFilter(this);
-
-  addButton_ = MakeSpeedButton(this, "Add new browser", QStyle::SP_FileDialogNewFolder);
-  editButton_ = MakeSpeedButton(this, "Edit selection", QStyle::SP_FileDialogDetailedView);
-  removeButton_ = MakeSpeedButton(this, "Remove selected browser", QStyle::SP_TrashIcon);
-  upButton_ = MakeSpeedButton(this, "Move selected browser up", QStyle::SP_ArrowUp);
-  downButton_ = MakeSpeedButton(this, "Move selected browser down", QStyle::SP_ArrowDown);
-  ok_ = MakeSettingsButton(this, "OKButton", "OK", mrOk);
-  cancel_ = MakeSettingsButton(this, "CancelButton", "Cancel", mrCancel);
-  cancel_->SetCancel(true);
-  connect(addButton_, &QToolButton::clicked, this, [this] { Add(); });
-  connect(editButton_, &QToolButton::clicked, this, [this] { Edit(); });
-  connect(removeButton_, &QToolButton::clicked, this, [this] { Remove(); });
-  connect(upButton_, &QToolButton::clicked, this, [this] { MoveUp(); });
-  connect(downButton_, &QToolButton::clicked, this, [this] { MoveDown(); });
-  connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
-
-  auto* keys = new TListDialogKeys(tree_);
-  keys->Add = [this] { Add(); };
+  QTreeWidget* tree = Tree();
+  tree->setColumnCount(2);
+  tree->setHeaderLabels({"Caption", "Application"});
+  tree->setUniformRowHeights(true);
+  tree->header()->resizeSection(0, 215);
+  tree->viewport()->installEventFilter(this);
   // Space makes the row the default here; a double click edits.
-  keys->Edit = [this] { SetDefaultRow(FocusedRow()); };
-  keys->DoubleClick = [this] { Edit(); };
-  keys->Remove = [this] { Remove(); };
-  keys->MoveTop = [this] { MoveTop(); };
-  keys->MoveEnd = [this] { MoveEnd(); };
-  keys->MoveUp = [this] { MoveUp(); };
-  keys->MoveDown = [this] { MoveDown(); };
-
-  auto* side = new QHBoxLayout;
-  for (QToolButton* b : {addButton_, editButton_, removeButton_, upButton_, downButton_}) side->addWidget(b);
-  side->addStretch(1);
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch(1);
-  bottom->addWidget(ok_);
-  bottom->addWidget(cancel_);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(side);
-  layout->addWidget(tree_, 1);
-  layout->addLayout(bottom);
-
-  posSaver_ = AttachPositionSaver(this, "PreviewBrowsers", &centreOnShow_);
-  Loaded();
+  Keys()->Edit = [this] { SetDefaultRow(FocusedRow()); };
+  Keys()->DoubleClick = [this] { Edit(); };
+  Finish("PreviewBrowsers");
 }
 
 TBrowserEditForm& TBrowsersForm::EditForm() {
@@ -208,12 +168,8 @@ TBrowserEditForm& TBrowsersForm::EditForm() {
   return *editForm_;
 }
 
-int TBrowsersForm::RowCount() const {
-  return tree_->topLevelItemCount();
-}
-
 bool TBrowsersForm::IsMarked(int row) const {
-  const QTreeWidgetItem* item = tree_->topLevelItem(row);
+  const QTreeWidgetItem* item = Tree()->topLevelItem(row);
   return item && item->data(0, kMarkRole).toBool();
 }
 
@@ -230,39 +186,31 @@ void TBrowsersForm::setMark(QTreeWidgetItem* row, bool on) {
 
 void TBrowsersForm::SetDefaultRow(int row) {
   if (row < 0 || row >= RowCount()) return;
-  for (int i = 0; i < RowCount(); ++i) setMark(tree_->topLevelItem(i), i == row);
+  for (int i = 0; i < RowCount(); ++i) setMark(Tree()->topLevelItem(i), i == row);
 }
 
 std::string TBrowsersForm::RowCaption(int row) const {
-  const QTreeWidgetItem* item = tree_->topLevelItem(row);
+  const QTreeWidgetItem* item = Tree()->topLevelItem(row);
   return item ? FromQString(item->text(0)) : std::string();
 }
 
 std::string TBrowsersForm::RowApplication(int row) const {
-  const QTreeWidgetItem* item = tree_->topLevelItem(row);
+  const QTreeWidgetItem* item = Tree()->topLevelItem(row);
   return item ? FromQString(item->text(1)) : std::string();
-}
-
-int TBrowsersForm::FocusedRow() const {
-  return tree_->currentItem() ? tree_->indexOfTopLevelItem(tree_->currentItem()) : -1;
-}
-
-void TBrowsersForm::SetFocusedRow(int row) {
-  if (QTreeWidgetItem* item = tree_->topLevelItem(row)) tree_->setCurrentItem(item);
 }
 
 QTreeWidgetItem* TBrowsersForm::addRow(const std::string& caption, const std::string& application, int at) {
   auto* item = new QTreeWidgetItem(QStringList{ToQString(caption), ToQString(application)});
   if (at < 0)
-    tree_->addTopLevelItem(item);
+    Tree()->addTopLevelItem(item);
   else
-    tree_->insertTopLevelItem(at, item);
+    Tree()->insertTopLevelItem(at, item);
   setMark(item, false);
   return item;
 }
 
 void TBrowsersForm::FillRows() {
-  tree_->clear();
+  Tree()->clear();
   const int def = list_.DefaultIndex();
   addRow("Internal Web Browser", "{IBrowser}");
   addRow("Default System Web Browser", "{DSBrowser}");
@@ -276,7 +224,7 @@ void TBrowsersForm::FillRows() {
     QTreeWidgetItem* row = addRow(caption, application);
     if (def == i + kFixedRows) setMark(row, true);
   }
-  if (def == 0 || def == 1) setMark(tree_->topLevelItem(def), true);
+  if (def == 0 || def == 1) setMark(Tree()->topLevelItem(def), true);
 }
 
 void TBrowsersForm::WriteBack() {
@@ -291,43 +239,6 @@ void TBrowsersForm::WriteBack() {
   list_.SetDefaultIndex(defaultIndex);
 }
 
-void TBrowsersForm::UpdateButtons() {
-  const int row = FocusedRow();
-  const bool entry = row >= kFixedRows;
-  editButton_->setEnabled(entry);
-  removeButton_->setEnabled(entry);
-  upButton_->setEnabled(row >= kFixedRows + 1);
-  downButton_->setEnabled(entry && row < RowCount() - 1);
-}
-
-void TBrowsersForm::moveRow(int from, int to) {
-  if (from == to) return;
-  QTreeWidgetItem* item = tree_->takeTopLevelItem(from);
-  tree_->insertTopLevelItem(to, item);
-  tree_->setCurrentItem(item);
-  UpdateButtons();
-}
-
-void TBrowsersForm::MoveUp() {
-  const int row = FocusedRow();
-  if (row >= kFixedRows + 1) moveRow(row, row - 1);
-}
-
-void TBrowsersForm::MoveDown() {
-  const int row = FocusedRow();
-  if (row >= kFixedRows && row < RowCount() - 1) moveRow(row, row + 1);
-}
-
-void TBrowsersForm::MoveTop() {
-  const int row = FocusedRow();
-  if (row >= kFixedRows) moveRow(row, kFixedRows);
-}
-
-void TBrowsersForm::MoveEnd() {
-  const int row = FocusedRow();
-  if (row >= kFixedRows) moveRow(row, RowCount() - 1);
-}
-
 void TBrowsersForm::Add() {
   if (!CheckSystemResources(10)) return;
   TBrowserEditForm& edit = EditForm();
@@ -336,7 +247,7 @@ void TBrowsersForm::Add() {
   edit.SetDefault(false);
   if (edit.exec() == QDialog::Accepted) {
     QTreeWidgetItem* row = addRow(edit.Caption(), edit.Application());
-    tree_->setCurrentItem(row);
+    Tree()->setCurrentItem(row);
     if (edit.IsDefault()) SetDefaultRow(RowCount() - 1);
   }
   UpdateButtons();
@@ -350,7 +261,7 @@ void TBrowsersForm::Edit() {
   edit.SetApplication(RowApplication(row));
   edit.SetDefault(IsMarked(row));
   if (edit.exec() == QDialog::Accepted) {
-    QTreeWidgetItem* item = tree_->topLevelItem(row);
+    QTreeWidgetItem* item = Tree()->topLevelItem(row);
     item->setText(0, ToQString(edit.Caption()));
     item->setText(1, ToQString(edit.Application()));
     // Clearing the box of the default row does not move the default.
@@ -363,22 +274,22 @@ void TBrowsersForm::Remove() {
   const int row = FocusedRow();
   if (row < kFixedRows) return;
   const bool wasDefault = IsMarked(row);
-  delete tree_->takeTopLevelItem(row);
+  delete Tree()->takeTopLevelItem(row);
   // The default goes back to the internal browser.
   if (wasDefault) SetDefaultRow(0);
   UpdateButtons();
 }
 
 int TBrowsersForm::markAt(const QPoint& pos) const {
-  QTreeWidgetItem* item = tree_->itemAt(pos);
+  QTreeWidgetItem* item = Tree()->itemAt(pos);
   if (!item) return -1;
-  const QRect cell = tree_->visualItemRect(item);
-  const int iconRight = cell.left() + tree_->iconSize().width() + 8;
-  return pos.x() <= std::max(iconRight, cell.left() + 24) ? tree_->indexOfTopLevelItem(item) : -1;
+  const QRect cell = Tree()->visualItemRect(item);
+  const int iconRight = cell.left() + Tree()->iconSize().width() + 8;
+  return pos.x() <= std::max(iconRight, cell.left() + 24) ? Tree()->indexOfTopLevelItem(item) : -1;
 }
 
 bool TBrowsersForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == tree_->viewport()) {
+  if (watched == Tree()->viewport()) {
     if (event->type() == QEvent::MouseButtonPress)
       pressedMark_ = markAt(static_cast<QMouseEvent*>(event)->position().toPoint());
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -387,31 +298,22 @@ bool TBrowsersForm::eventFilter(QObject* watched, QEvent* event) {
       pressedMark_ = -1;
     }
   }
-  return TUnscaledForm::eventFilter(watched, event);
+  return TRowListForm::eventFilter(watched, event);
 }
 
 void TBrowsersForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) pressedMark_ = -1;
-  TUnscaledForm::changeEvent(event);
+  TRowListForm::changeEvent(event);
 }
 
 void TBrowsersForm::showEvent(QShowEvent* event) {
-  TUnscaledForm::showEvent(event);
-  SetHoverColor({ok_, cancel_});
-  FillRows();
-  PlaceDialogOnShow(this, &centreOnShow_);
-  ok_->SetDefault(true);
-  tree_->setFocus();
-  if (!tree_->currentItem()) SetFocusedRow(0);
   pressedMark_ = -1;
-  UpdateButtons();
+  TRowListForm::showEvent(event);
 }
 
 void TBrowsersForm::done(int result) {
   pressedMark_ = -1;
-  if (result == mrOk) WriteBack();
-  posSaver_->SavePosition();
-  TUnscaledForm::done(result);
+  TRowListForm::done(result);
 }
 
 }  // namespace qx

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/gui/filedialogs.h"
+#include "studio/dialogs/rowlistform.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -57,39 +58,24 @@ private:
   bool centreOnShow_ = false;
 };
 
-class TBrowsersForm : public TUnscaledForm {
+class TBrowsersForm : public TRowListForm {
 public:
   explicit TBrowsersForm(TQXBrowsersList& list, QWidget* parent = nullptr);
 
   // Rows of the list; the default one carries the mark.
-  QTreeWidget* BrowsersTreeList() const { return tree_; }
-  int RowCount() const;
+  QTreeWidget* BrowsersTreeList() const { return Tree(); }
   int DefaultRow() const;
   void SetDefaultRow(int row);
   bool IsMarked(int row) const;
   std::string RowCaption(int row) const;
   std::string RowApplication(int row) const;
-  int FocusedRow() const;
-  void SetFocusedRow(int row);
 
-  void FillRows();
-  void WriteBack();
-  void UpdateButtons();
-  void Add();
-  void Edit();
-  void Remove();
-  void MoveUp();
-  void MoveDown();
-  void MoveTop();
-  void MoveEnd();
+  void FillRows() override;
+  void WriteBack() override;
+  void Add() override;
+  void Edit() override;
+  void Remove() override;
 
-  QToolButton* AddButton() const { return addButton_; }
-  QToolButton* EditButton() const { return editButton_; }
-  QToolButton* RemoveButton() const { return removeButton_; }
-  QToolButton* UpButton() const { return upButton_; }
-  QToolButton* DownButton() const { return downButton_; }
-  TAmbrelButton* OKButton() const { return ok_; }
-  TAmbrelButton* CancelButton() const { return cancel_; }
   // Made on first use with this dialog as owner, then kept.
   TBrowserEditForm& EditForm();
 
@@ -103,16 +89,10 @@ protected:
 private:
   QTreeWidgetItem* addRow(const std::string& caption, const std::string& application, int at = -1);
   void setMark(QTreeWidgetItem* row, bool on);
-  void moveRow(int from, int to);
   int markAt(const QPoint& pos) const;
 
   TQXBrowsersList& list_;
-  QTreeWidget* tree_;
-  QToolButton *addButton_, *editButton_, *removeButton_, *upButton_, *downButton_;
-  TAmbrelButton *ok_, *cancel_;
   TBrowserEditForm* editForm_ = nullptr;
-  TEPosSaver* posSaver_;
-  bool centreOnShow_ = false;
   int pressedMark_ = -1;
 };
 

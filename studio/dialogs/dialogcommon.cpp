@@ -180,6 +180,14 @@ std::string ProgramOfCommandLine(const std::string& application) {
   return text.substr(0, text.find('"'));
 }
 
+bool ChooseProgramFor(const std::string& application,
+                      const std::function<bool(const std::string& initialDir, std::string& file)>& choose,
+                      std::string& chosen) {
+  const std::string program = FromDisplayPath(ProgramOfCommandLine(application));
+  const std::string folder = program.empty() ? std::string() : ExtractFilePath(program);
+  return choose && choose(PathFolderExists(folder) ? folder : std::string(), chosen);
+}
+
 // --- the palette ---------------------------------------------------------------------------------
 
 namespace {

@@ -82,6 +82,12 @@ bool ChooseExecutableFile(QWidget* owner, const std::string& initialDir, std::st
 // The program of an application text: without surrounding blanks, one leading
 // double quote (and the blanks after it) dropped, up to the next double quote.
 std::string ProgramOfCommandLine(const std::string& application);
+// A program chosen through Choose for an application text (as shown), starting
+// in the folder of the program the text names when that folder exists; false
+// when none was chosen.
+bool ChooseProgramFor(const std::string& application,
+                      const std::function<bool(const std::string& initialDir, std::string& file)>& choose,
+                      std::string& chosen);
 
 // The shared colour palette as these dialogs open it: seeded with Color,
 // at a screen point (its top-left corner there) or centred, with the custom

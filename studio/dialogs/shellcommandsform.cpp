@@ -20,6 +20,7 @@
 #include "foundation/strutils.h"
 #include "foundation/uiservices.h"
 #include "studio/dialogs/dialogcommon.h"
+#include "studio/dialogs/rowlistform.h"
 #include "uikit/possaver.h"
 
 namespace qx {
@@ -144,10 +145,8 @@ void TCommandEditForm::SetOnExplorer(bool on) {
 }
 
 void TCommandEditForm::ApplicationEditButtonClick() {
-  const std::string program = FromDisplayPath(ProgramOfCommandLine(Application()));
-  const std::string folder = program.empty() ? std::string() : ExtractFilePath(program);
   std::string chosen;
-  if (!ChooseProgram || !ChooseProgram(PathFolderExists(folder) ? folder : std::string(), chosen)) return;
+  if (!ChooseProgramFor(Application(), ChooseProgram, chosen)) return;
   SetApplication(ToDisplayPath(chosen));
   SetWorkingDir(ExtractFilePath(chosen));
 }
@@ -191,58 +190,18 @@ void TCommandEditForm::done(int result) {
 
 // --- the list ------------------------------------------------------------------------------------
 
-TShellCommandsForm::TShellCommandsForm(TCommandList& list, QWidget* parent) : TUnscaledForm(parent), list_(list) {
+TShellCommandsForm::TShellCommandsForm(TCommandList& list, QWidget* parent)
+    : TRowListForm(parent, "CommandsTreeList", "command", 0), list_(list) {
   setObjectName("ShellCommandsForm");
   SetHelpContextMarker(this);
   setWindowTitle("Shell Commands");
   setMinimumSize(220, 150);
   resize(320, 260);
-
-  tree_ = new QTreeWidget(this);
-  tree_->setObjectName("CommandsTreeList");
-  tree_->setColumnCount(colCount);
-  tree_->setHeaderLabels({"Shell commands"});
-  tree_->setRootIsDecorated(false);
-  for (int c = colApplication; c < colCount; ++c) tree_->setColumnHidden(c, true);
-
-  addButton_ = MakeSpeedButton(this, "Add new command", QStyle::SP_FileDialogNewFolder);
-  editButton_ = MakeSpeedButton(this, "Edit selection", QStyle::SP_FileDialogDetailedView);
-  removeButton_ = MakeSpeedButton(this, "Remove selected command", QStyle::SP_TrashIcon);
-  upButton_ = MakeSpeedButton(this, "Move selected command up", QStyle::SP_ArrowUp);
-  downButton_ = MakeSpeedButton(this, "Move selected command down", QStyle::SP_ArrowDown);
-  ok_ = MakeSettingsButton(this, "OKButton", "OK", mrOk);
-  cancel_ = MakeSettingsButton(this, "CancelButton", "Cancel", mrCancel);
-  cancel_->SetCancel(true);
-  connect(addButton_, &QToolButton::clicked, this, [this] { Add(); });
-  connect(editButton_, &QToolButton::clicked, this, [this] { Edit(); });
-  connect(removeButton_, &QToolButton::clicked, this, [this] { Remove(); });
-  connect(upButton_, &QToolButton::clicked, this, [this] { MoveUp(); });
-  connect(downButton_, &QToolButton::clicked, this, [this] { MoveDown(); });
-  connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
-
-  auto* keys = new TListDialogKeys(tree_);
-  keys->Add = [this] { Add(); };
-  keys->Edit = [this] { Edit(); };
-  keys->Remove = [this] { Remove(); };
-  keys->MoveTop = [this] { MoveTop(); };
-  keys->MoveEnd = [this] { MoveEnd(); };
-  keys->MoveUp = [this] { MoveUp(); };
-  keys->MoveDown = [this] { MoveDown(); };
-
-  auto* side = new QHBoxLayout;
-  for (QToolButton* b : {addButton_, editButton_, removeButton_, upButton_, downButton_}) side->addWidget(b);
-  side->addStretch(1);
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch(1);
-  bottom->addWidget(ok_);
-  bottom->addWidget(cancel_);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(side);
-  layout->addWidget(tree_, 1);
-  layout->addLayout(bottom);
-
-  posSaver_ = AttachPositionSaver(this, "ShellCommands", &centreOnShow_);
-  Loaded();
+  QTreeWidget* tree = Tree();
+  tree->setColumnCount(colCount);
+  tree->setHeaderLabels({"Shell commands"});
+  for (int c = colApplication; c < colCount; ++c) tree->setColumnHidden(c, true);
+  Finish("ShellCommands");
 }
 
 TCommandEditForm& TShellCommandsForm::EditForm() {
@@ -250,30 +209,18 @@ TCommandEditForm& TShellCommandsForm::EditForm() {
   return *editForm_;
 }
 
-int TShellCommandsForm::RowCount() const {
-  return tree_->topLevelItemCount();
-}
-
 std::string TShellCommandsForm::RowValue(int row, int column) const {
-  const QTreeWidgetItem* item = tree_->topLevelItem(row);
+  const QTreeWidgetItem* item = Tree()->topLevelItem(row);
   return item ? FromQString(item->text(column)) : std::string();
 }
 
-int TShellCommandsForm::FocusedRow() const {
-  return tree_->currentItem() ? tree_->indexOfTopLevelItem(tree_->currentItem()) : -1;
-}
-
-void TShellCommandsForm::SetFocusedRow(int row) {
-  if (QTreeWidgetItem* item = tree_->topLevelItem(row)) tree_->setCurrentItem(item);
-}
-
 void TShellCommandsForm::FillRows() {
-  tree_->clear();
+  Tree()->clear();
   for (int i = 0; i < list_.Count(); ++i) {
     const TCommandItem* c = list_.GetCommand(i);
-    new QTreeWidgetItem(tree_, QStringList{ToQString(c->Caption()), ToQString(c->Application()),
-                                           ToQString(ToDisplayPath(c->WorkingDir())), ToQString(c->Parameters()),
-                                           c->OnExplorer ? "1" : "0"});
+    new QTreeWidgetItem(Tree(), QStringList{ToQString(c->Caption()), ToQString(c->Application()),
+                                            ToQString(ToDisplayPath(c->WorkingDir())), ToQString(c->Parameters()),
+                                            c->OnExplorer ? "1" : "0"});
   }
 }
 
@@ -287,14 +234,6 @@ void TShellCommandsForm::WriteBack() {
     c->SetParameters(RowValue(i, colParameters));
     c->OnExplorer = RowValue(i, colExplorer) == "1";
   }
-}
-
-void TShellCommandsForm::UpdateButtons() {
-  const int row = FocusedRow();
-  editButton_->setEnabled(row >= 0);
-  removeButton_->setEnabled(row >= 0);
-  upButton_->setEnabled(row > 0);
-  downButton_->setEnabled(row >= 0 && row < RowCount() - 1);
 }
 
 void TShellCommandsForm::setRow(QTreeWidgetItem* row, const TCommandEditForm& edit) {
@@ -312,15 +251,15 @@ void TShellCommandsForm::Add() {
     (edit.*set)("");
   edit.SetOnExplorer(false);
   if (edit.exec() == QDialog::Accepted) {
-    auto* row = new QTreeWidgetItem(tree_);
+    auto* row = new QTreeWidgetItem(Tree());
     setRow(row, edit);
-    tree_->setCurrentItem(row);
+    Tree()->setCurrentItem(row);
   }
   UpdateButtons();
 }
 
 void TShellCommandsForm::Edit() {
-  QTreeWidgetItem* row = tree_->currentItem();
+  QTreeWidgetItem* row = Tree()->currentItem();
   if (!row) return;
   TCommandEditForm& edit = EditForm();
   const int r = FocusedRow();
@@ -334,49 +273,8 @@ void TShellCommandsForm::Edit() {
 }
 
 void TShellCommandsForm::Remove() {
-  delete tree_->currentItem();
+  delete Tree()->currentItem();
   UpdateButtons();
-}
-
-void TShellCommandsForm::moveRow(int from, int to) {
-  if (from < 0 || from == to) return;
-  QTreeWidgetItem* item = tree_->takeTopLevelItem(from);
-  tree_->insertTopLevelItem(to, item);
-  tree_->setCurrentItem(item);
-  UpdateButtons();
-}
-
-void TShellCommandsForm::MoveUp() {
-  if (const int row = FocusedRow(); row > 0) moveRow(row, row - 1);
-}
-
-void TShellCommandsForm::MoveDown() {
-  if (const int row = FocusedRow(); row >= 0 && row < RowCount() - 1) moveRow(row, row + 1);
-}
-
-void TShellCommandsForm::MoveTop() {
-  moveRow(FocusedRow(), 0);
-}
-
-void TShellCommandsForm::MoveEnd() {
-  moveRow(FocusedRow(), RowCount() - 1);
-}
-
-void TShellCommandsForm::showEvent(QShowEvent* event) {
-  TUnscaledForm::showEvent(event);
-  SetHoverColor({ok_, cancel_});
-  PlaceDialogOnShow(this, &centreOnShow_);
-  FillRows();
-  ok_->SetDefault(true);
-  tree_->setFocus();
-  if (RowCount() > 0) SetFocusedRow(0);
-  UpdateButtons();
-}
-
-void TShellCommandsForm::done(int result) {
-  if (result == mrOk) WriteBack();
-  posSaver_->SavePosition();
-  TUnscaledForm::done(result);
 }
 
 }  // namespace qx

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/gui/filedialogs.h"
+#include "studio/dialogs/rowlistform.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -67,54 +68,28 @@ private:
   bool centreOnShow_ = false;
 };
 
-class TShellCommandsForm : public TUnscaledForm {
+class TShellCommandsForm : public TRowListForm {
 public:
   explicit TShellCommandsForm(TCommandList& list, QWidget* parent = nullptr);
 
-  QTreeWidget* CommandsTreeList() const { return tree_; }
-  int RowCount() const;
+  QTreeWidget* CommandsTreeList() const { return Tree(); }
   // Caption, application, working folder, parameters and "1" or "0".
   std::string RowValue(int row, int column) const;
-  int FocusedRow() const;
-  void SetFocusedRow(int row);
 
-  void FillRows();
-  void WriteBack();
-  void UpdateButtons();
-  void Add();
-  void Edit();
-  void Remove();
-  void MoveUp();
-  void MoveDown();
-  void MoveTop();
-  void MoveEnd();
+  void FillRows() override;
+  void WriteBack() override;
+  void Add() override;
+  void Edit() override;
+  void Remove() override;
 
-  QToolButton* AddButton() const { return addButton_; }
-  QToolButton* EditButton() const { return editButton_; }
-  QToolButton* RemoveButton() const { return removeButton_; }
-  QToolButton* UpButton() const { return upButton_; }
-  QToolButton* DownButton() const { return downButton_; }
-  TAmbrelButton* OKButton() const { return ok_; }
-  TAmbrelButton* CancelButton() const { return cancel_; }
   // Made on first use with this dialog as owner, then kept.
   TCommandEditForm& EditForm();
 
-  void done(int result) override;
-
-protected:
-  void showEvent(QShowEvent* event) override;
-
 private:
   void setRow(QTreeWidgetItem* row, const TCommandEditForm& edit);
-  void moveRow(int from, int to);
 
   TCommandList& list_;
-  QTreeWidget* tree_;
-  QToolButton *addButton_, *editButton_, *removeButton_, *upButton_, *downButton_;
-  TAmbrelButton *ok_, *cancel_;
   TCommandEditForm* editForm_ = nullptr;
-  TEPosSaver* posSaver_;
-  bool centreOnShow_ = false;
 };
 
 }  // namespace qx

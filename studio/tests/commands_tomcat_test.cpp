@@ -49,6 +49,8 @@
 #include "studio/mainform.h"
 #include "studio/projectcommands.h"
 #include "studio/services.h"
+#include "studio/tests/publishdriver.h"
+#include "studio/tests/servedstudiofixture.h"
 
 namespace qx {
 namespace {
@@ -67,78 +69,11 @@ QString PlainText(QWebEngineView* view) {
   return text;
 }
 
-class CommandsTomcatTest : public testing::Test {
+class CommandsTomcatTest : public test::ServedStudioTest {
 protected:
-  void SetUp() override {
-    if (const std::string missing = test::MissingServerPieces(); !missing.empty()) GTEST_SKIP() << missing;
-    const QString library = QString(QX_SOURCE_ROOT) + "/library";
-    QDir().mkpath(user.Native("inst"));
-    qputenv("QX_INSTALL_DIR", user.Native("inst").toUtf8());
-    // The library as it ships, with the run time the build put into its template.
-    test::CopyTree(library, user.Native("lib"));
-    ASSERT_TRUE(WriteIniString("Paths", "Library", user.Studio("lib")));
-    ASSERT_TRUE(WriteIniString("Paths", "Projects", user.Studio("work")));
-    ASSERT_TRUE(WriteIniString("Paths", "Tomcat", FromNativePath(test::kDebianTomcat)));
-    ASSERT_TRUE(WriteIniString("Paths", "J2SDK", FromNativePath(test::kDebianJdk)));
-    const TServerPorts bases = test::FreePortBases();
-    WriteIniInteger("Ports", "Service", bases.service);
-    WriteIniInteger("Ports", "Shutdown", bases.shutdown);
-    WriteIniInteger("Ports", "Debug", bases.debug);
-    WriteIniInteger("Ports", "Console", bases.console);
-    // The build dialog closes by itself after a clean build.
-    WriteIniBool("Build", "AutoCloseBuildProgressDialog", true);
-    // A copy of the sample whose folder names it: it is served as "/shop".
-    test::CopyTree(QString(QX_SOURCE_ROOT) + "/samples/shop", user.Native("work/shop"));
-    ASSERT_TRUE(QFile::rename(user.Native("work/shop/shop.qxpr"), user.Native("work/shop/@.qxpr")));
-    SetPathOrganizer(nullptr);
-    SetBuildMode(false);
-    test::Recorder().Calls.clear();
-    InstallStudioServices();
-    previousServer = SetLocalServer(std::make_unique<TWizTomcat>());
-    LocalServer()->SetStopGrace(std::chrono::milliseconds(20000));
+  void BeforeWindow() override {
     BrowsersList().Clear();
     BrowsersList().SetDefaultIndex(0);
-
-    TMainFormHooks hooks;
-    hooks.ShowFirstAid = [] {};
-    hooks.ShowStartPage = [] {};
-    form = std::make_unique<TMainForm>(nullptr, TMainFormProject{}, std::move(hooks));
-    form->resize(1580, 960);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    QApplication::setActiveWindow(form.get());
-    // A build dialog that ends with warnings is closed as the user would.
-    closer.setInterval(300);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<TBProgressForm*>(w); d && d->isVisible() && d->IsDone()) d->accept();
-    });
-    closer.start();
-  }
-
-  void TearDown() override {
-    closer.stop();
-    if (LocalServer()) {
-      LocalServer()->StopServer(true);
-      if (QPointer<QProcess> p = LocalServer()->Process(); p)
-        (void)QTest::qWaitFor([&] { return !p || p->state() == QProcess::NotRunning; }, 30000);
-    }
-    if (form) {
-      if (form->Controller()) form->Controller()->ReleaseProject();
-      form->hide();
-      form.reset();
-    }
-    UnlockOMNotifications();
-    (void)QTest::qWaitFor([] { return TProjectDirWatcher::LiveThreadCount() == 0; }, 10000);
-    SetLocalServer(std::move(previousServer));
-    SetCurrentProject(nullptr);
-    SetPathOrganizer(nullptr);
-    qunsetenv("QX_INSTALL_DIR");
-  }
-
-  void Idle() {
-    now += 5000;
-    form->Commands().States().UpdateCommandStates(now, [this] { return form->Commands().Snapshot(); });
   }
 
   void Key(int key, Qt::KeyboardModifiers modifiers) {
@@ -148,12 +83,6 @@ protected:
   }
 
   QString ContextFile() { return ToQString(ToNativePath(form->BuildCommands().GetContextFileName())); }
-
-  test::TempUser user;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TWizTomcat> previousServer;
-  QTimer closer;
-  std::uint32_t now = 100000;
 };
 
 TEST_F(CommandsTomcatTest, BuildTestAndServeTheSampleOnTheLocalServer) {
@@ -268,42 +197,9 @@ TEST_F(CommandsTomcatTest, PublishToAFolderThroughThePublishingDialog) {
   const QString target = user.Native("published");
   QDir().mkpath(target);
 
-  // The publishing dialog, then the progress dialog, as the user fills and presses them.
-  bool filled = false, started = false, closed = false;
-  QTimer driver;
-  driver.setInterval(200);
-  QObject::connect(&driver, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (!w->isVisible()) continue;
-      if (auto* d = qobject_cast<TFormPublishing*>(w); d && !filled) {
-        filled = true;
-        d->Pages()->setCurrentIndex(TFormPublishing::pgLocal);
-        d->LocalPublishDir->setText(ToQString(FromNativePath(target.toStdString())));
-        QTest::mouseClick(d->btnPublish, Qt::LeftButton);
-      } else if (auto* p = qobject_cast<TProgressDlg*>(w)) {
-        // Started once the dialog has listed what it will copy.
-        if (!started && !p->IsStarted() && p->FileTree()->topLevelItemCount() > 0) {
-          started = true;
-          QTest::mouseClick(p->StartButton(), Qt::LeftButton);
-        } else if (p->IsFinished() && !closed) {
-          closed = true;
-          QTest::mouseClick(p->StartButton(), Qt::LeftButton);
-        }
-      }
-    }
-  });
-  driver.start();
-  // Nothing may hang: whatever is still open after the limit is cancelled.
-  QTimer::singleShot(120000, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
-  });
-  Idle();
-  form->UpdateActionStates();
-  form->BuildCommands().Publish();
-  driver.stop();
-  EXPECT_TRUE(filled);
-  EXPECT_TRUE(started);
+  const test::TPublishDriven run = test::PublishToFolderAsAUser(*form, target, [this] { Idle(); });
+  EXPECT_TRUE(run.filled);
+  EXPECT_TRUE(run.started);
   // The built files are in the target folder.
   const QString webApp = ToQString(ToNativePath(PathOrganizer().GetWebAppDir()));
   EXPECT_TRUE(QFileInfo(target + "/WEB-INF/web.xml").isFile()) << QDir(target).entryList().join(' ').toStdString();

@@ -55,6 +55,8 @@
 #include "studio/mainform.h"
 #include "studio/projectcommands.h"
 #include "studio/services.h"
+#include "studio/tests/publishdriver.h"
+#include "studio/tests/servedstudiofixture.h"
 
 namespace qx {
 namespace {
@@ -72,84 +74,17 @@ public:
   TOMNode* shown = nullptr;
 };
 
-class MainRoadTest : public testing::Test {
+class MainRoadTest : public test::ServedStudioTest {
 protected:
-  void SetUp() override {
-    if (const std::string missing = test::MissingServerPieces(); !missing.empty()) GTEST_SKIP() << missing;
-    const QString library = QString(QX_SOURCE_ROOT) + "/library";
-    QDir().mkpath(user.Native("inst"));
-    qputenv("QX_INSTALL_DIR", user.Native("inst").toUtf8());
-    test::CopyTree(library, user.Native("lib"));
-    ASSERT_TRUE(WriteIniString("Paths", "Library", user.Studio("lib")));
-    ASSERT_TRUE(WriteIniString("Paths", "Projects", user.Studio("work")));
-    ASSERT_TRUE(WriteIniString("Paths", "Tomcat", FromNativePath(test::kDebianTomcat)));
-    ASSERT_TRUE(WriteIniString("Paths", "J2SDK", FromNativePath(test::kDebianJdk)));
-    const TServerPorts bases = test::FreePortBases();
-    WriteIniInteger("Ports", "Service", bases.service);
-    WriteIniInteger("Ports", "Shutdown", bases.shutdown);
-    WriteIniInteger("Ports", "Debug", bases.debug);
-    WriteIniInteger("Ports", "Console", bases.console);
-    WriteIniBool("Build", "AutoCloseBuildProgressDialog", true);
-    // Served as "/shop": the project file is named after its folder.
-    test::CopyTree(QString(QX_SOURCE_ROOT) + "/samples/shop", user.Native("work/shop"));
-    ASSERT_TRUE(QFile::rename(user.Native("work/shop/shop.qxpr"), user.Native("work/shop/@.qxpr")));
-    SetPathOrganizer(nullptr);
-    SetBuildMode(false);
-    test::Recorder().Calls.clear();
-    InstallStudioServices();
+  void BeforeWindow() override {
     // The picker, the repeat dialogs and the bind options dialog are what the studio installs.
     for (TValueDialogKind kind : {TValueDialogKind::DatasourceSelect, TValueDialogKind::RepeatSort,
                                   TValueDialogKind::RepeatParameters, TValueDialogKind::BindOptionsTo})
       EXPECT_TRUE(IsValueDialogRegistered(kind)) << static_cast<int>(kind);
     EXPECT_TRUE(WizardCallbacks().PickDataSource);
     SetInspectorServices(&inspector);
-    previousServer = SetLocalServer(std::make_unique<TWizTomcat>());
-    LocalServer()->SetStopGrace(std::chrono::milliseconds(20000));
-
-    TMainFormHooks hooks;
-    hooks.ShowFirstAid = [] {};
-    hooks.ShowStartPage = [] {};
-    form = std::make_unique<TMainForm>(nullptr, TMainFormProject{}, std::move(hooks));
-    form->resize(1580, 960);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    QApplication::setActiveWindow(form.get());
-    closer.setInterval(300);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<TBProgressForm*>(w); d && d->isVisible() && d->IsDone()) d->accept();
-    });
-    closer.start();
   }
-
-  void TearDown() override {
-    closer.stop();
-    // The server goes also after a failure; no java stays behind.
-    if (LocalServer()) {
-      LocalServer()->StopServer(true);
-      if (QPointer<QProcess> p = LocalServer()->Process(); p) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !p || p->state() == QProcess::NotRunning; }, 30000));
-      }
-    }
-    if (form) {
-      for (QMdiSubWindow* sub : form->MdiArea()->subWindowList()) delete sub;
-      if (form->Controller()) form->Controller()->ReleaseProject();
-      form->hide();
-      form.reset();
-    }
-    UnlockOMNotifications();
-    (void)QTest::qWaitFor([] { return TProjectDirWatcher::LiveThreadCount() == 0; }, 10000);
-    SetLocalServer(std::move(previousServer));
-    SetInspectorServices(nullptr);
-    SetCurrentProject(nullptr);
-    SetPathOrganizer(nullptr);
-    qunsetenv("QX_INSTALL_DIR");
-  }
-
-  void Idle() {
-    now += 5000;
-    form->Commands().States().UpdateCommandStates(now, [this] { return form->Commands().Snapshot(); });
-  }
+  void AfterWindow() override { SetInspectorServices(nullptr); }
 
   TPageForm* ActiveWindow() { return GetActivePageForm(); }
 
@@ -181,12 +116,7 @@ protected:
   // F2 switches between design and live editing.
   void ToggleEditState(TPageForm* window) { QTest::keyClick(window, Qt::Key_F2); }
 
-  test::TempUser user;
   ShowingInspector inspector;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TWizTomcat> previousServer;
-  QTimer closer;
-  std::uint32_t now = 100000;
 };
 
 TEST_F(MainRoadTest, FromTheSampleToTheServedPageAndAPublishedFolder) {
@@ -322,39 +252,9 @@ TEST_F(MainRoadTest, FromTheSampleToTheServedPageAndAPublishedFolder) {
   // Publish to a folder.
   const QString target = user.Native("published");
   QDir().mkpath(target);
-  bool filled = false, started = false, closed = false;
-  QTimer driver;
-  driver.setInterval(200);
-  QObject::connect(&driver, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (!w->isVisible()) continue;
-      if (auto* d = qobject_cast<TFormPublishing*>(w); d && !filled) {
-        filled = true;
-        d->Pages()->setCurrentIndex(TFormPublishing::pgLocal);
-        d->LocalPublishDir->setText(ToQString(FromNativePath(target.toStdString())));
-        QTest::mouseClick(d->btnPublish, Qt::LeftButton);
-      } else if (auto* p = qobject_cast<TProgressDlg*>(w)) {
-        if (!started && !p->IsStarted() && p->FileTree()->topLevelItemCount() > 0) {
-          started = true;
-          QTest::mouseClick(p->StartButton(), Qt::LeftButton);
-        } else if (p->IsFinished() && !closed) {
-          closed = true;
-          QTest::mouseClick(p->StartButton(), Qt::LeftButton);
-        }
-      }
-    }
-  });
-  driver.start();
-  QTimer::singleShot(120000, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
-  });
-  Idle();
-  form->UpdateActionStates();
-  form->BuildCommands().Publish();
-  driver.stop();
-  EXPECT_TRUE(filled);
-  EXPECT_TRUE(started);
+  const test::TPublishDriven run = test::PublishToFolderAsAUser(*form, target, [this] { Idle(); });
+  EXPECT_TRUE(run.filled);
+  EXPECT_TRUE(run.started);
   const std::string published = test::ReadNative(target + "/home.html");
   EXPECT_NE(published.find(name), std::string::npos) << QDir(target).entryList().join(' ').toStdString();
   EXPECT_EQ(test::ReadNative(target + "/WEB-INF/QX-INF/touch-me-for-reload.txt"), "*\r\n");

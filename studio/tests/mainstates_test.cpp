@@ -43,6 +43,7 @@
 #include "foundation/settings.h"
 #include "foundation/testing/tempuser.h"
 #include "foundation/testing/testutil.h"
+#include "inspector/peditform.h"
 #include "model/notify.h"
 #include "pagemodel/project.h"
 #include "studio/aboutform.h"
@@ -50,10 +51,14 @@
 #include "studio/buildcommands.h"
 #include "studio/eventlogviewer.h"
 #include "studio/helpcommands.h"
+#include "studio/libexplorer.h"
 #include "studio/mainform.h"
 #include "studio/projectcommands.h"
 #include "studio/services.h"
 #include "studio/welcomeform.h"
+#include "studio/xmldataviewer.h"
+#include "uikit/controlsizer.h"
+#include "uikit/toolwindow.h"
 
 namespace qx {
 namespace {
@@ -533,6 +538,79 @@ TEST_F(StudioWindowTest, ConsoleAndToolWindowsComeBackWhereTheyWereLeft) {
   Restart();
   EXPECT_TRUE(form->ConsoleWindow()->IsDocked());
   EXPECT_TRUE(form->ConsoleWindow()->isVisible());
+}
+
+TEST_F(StudioWindowTest, EveryToolWindowComesBackWhereItWasLeftDockedAndFloating) {
+  // Past the two starts that show First Aid by themselves; from then on it comes from the Help menu.
+  Restart();
+  Restart();
+  auto pedit = [this] { return dynamic_cast<TPEditForm*>(form->MadeToolWindow("ObjInspector")); };
+  auto library = [this] { return dynamic_cast<TLibExplorerForm*>(form->MadeToolWindow("LibraryExplorer")); };
+  const struct {
+    const char* name;
+    std::function<TToolWindow*()> window;
+    std::function<void(bool docked)> dock;
+    // The panel it docks into; none for the console, whose panel the main window chooses.
+    std::function<QWidget*()> panel;
+    QRect floatAt;
+  } windows[] = {
+      {"event log", [] { return ErrorLoggerForm; }, [](bool d) { ErrorLoggerForm->SetDocked(d); },
+       [this] { return form->MsgPanel(); }, QRect(40, 60, 420, 150)},
+      {"XML data viewer", [] { return XmlDataViewerForm; }, [](bool d) { XmlDataViewerForm->SetDocked(d); },
+       [this] { return form->MsgPanel(); }, QRect(80, 100, 300, 260)},
+      {"console", [this] { return form->ConsoleWindow(); }, [this](bool d) { form->ConsoleWindow()->SetDocked(d); },
+       [] { return nullptr; }, QRect(300, 200, 500, 160)},
+      {"Property Editor", pedit, [pedit](bool d) { pedit()->SetDocked(d); },
+       [this] { return form->PEditPanel_Bottom(); }, QRect(120, 140, 330, 420)},
+      {"Library Explorer", library, [library](bool d) { library()->DockOrFloat(d); },
+       [this] { return form->PEditPanel_Right(); }, QRect(160, 90, 260, 380)},
+      {"First Aid", [] { return WelcomeForm; }, [](bool d) { WelcomeForm->SetDocked(d); },
+       [this] { return form->PEditPanel_Right(); }, QRect(200, 120, 480, 400)},
+  };
+  auto showAll = [this] {
+    for (const char* command : {"actToolShowErrorLog1", "actShowXmlDataViewer", "actShowConsole", "actStartWelcome"})
+      if (!form->Action(command)->isCheckable() || !form->Action(command)->isChecked()) {
+        ASSERT_TRUE(form->ExecuteCommand(command)) << command;
+      }
+    Settle();
+  };
+  showAll();
+  for (const auto& w : windows) {
+    ASSERT_TRUE(w.window()) << w.name;
+    ASSERT_TRUE(w.window()->isVisible()) << w.name;
+    w.dock(false);
+    w.window()->setGeometry(w.floatAt);
+  }
+  Settle();
+  for (const auto& w : windows) ASSERT_EQ(w.window()->geometry(), w.floatAt) << w.name;
+
+  // After a restart, with First Aid opened from the Help menu, every window
+  // shows as it was left; the size grip only while it floats.
+  auto restartAndCheck = [&](bool docked) {
+    Restart();
+    ASSERT_TRUE(form->ExecuteCommand("actStartWelcome"));
+    Settle();
+    for (const auto& w : windows) {
+      TToolWindow* window = w.window();
+      ASSERT_TRUE(window) << w.name;
+      EXPECT_TRUE(window->isVisible()) << w.name;
+      EXPECT_EQ(window->IsDocked(), docked) << w.name;
+      EXPECT_TRUE(window->SizeGrip() == nullptr || window->SizeGrip()->isVisible() != docked) << w.name;
+      if (docked) {
+        QWidget* panel = w.panel();
+        EXPECT_TRUE(!panel || window->parentWidget() == panel) << w.name;
+      } else {
+        EXPECT_TRUE(window->isWindow()) << w.name;
+        EXPECT_EQ(window->geometry(), w.floatAt) << w.name;
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint) << w.name;
+      }
+    }
+  };
+  restartAndCheck(false);
+  for (const auto& w : windows) w.dock(true);
+  Settle();
+  for (const auto& w : windows) ASSERT_TRUE(w.window()->IsDocked()) << w.name;
+  restartAndCheck(true);
 }
 
 TEST_F(StudioWindowTest, AConsoleLeftOffTheScreenIsPulledBackAndOneNeverPlacedIsCentred) {

@@ -14,44 +14,6 @@
 
 namespace qx {
 
-// --- TmacHeaderColActionLink -------------------------------------------------------------
-
-bool TmacHeaderColActionLink::IsCaptionLinked() const {
-  return TActionLink::IsCaptionLinked() && client_->Text().compare(Former().caption, Qt::CaseInsensitive) == 0;
-}
-
-bool TmacHeaderColActionLink::IsEnabledLinked() const {
-  return TActionLink::IsEnabledLinked() && client_->Enabled() == Former().enabled;
-}
-
-bool TmacHeaderColActionLink::IsImageIndexLinked() const {
-  return TActionLink::IsImageIndexLinked() && client_->ImageIndex() == Former().imageIndex;
-}
-
-bool TmacHeaderColActionLink::IsVisibleLinked() const {
-  return TActionLink::IsVisibleLinked() && client_->Visible() == Former().visible;
-}
-
-bool TmacHeaderColActionLink::IsOnExecuteLinked() const {
-  return TActionLink::IsOnExecuteLinked() && ExecutesAction(client_->OnClick, Action());
-}
-
-void TmacHeaderColActionLink::SetCaption(const QString& v) {
-  if (IsCaptionLinked()) client_->SetText(v);
-}
-
-void TmacHeaderColActionLink::SetEnabled(bool v) {
-  if (IsEnabledLinked()) client_->SetEnabled(v);
-}
-
-void TmacHeaderColActionLink::SetImageIndex(int v) {
-  if (IsImageIndexLinked()) client_->SetImageIndex(v);
-}
-
-void TmacHeaderColActionLink::SetVisible(bool v) {
-  if (IsVisibleLinked()) client_->SetVisible(v);
-}
-
 // --- TmacHeaderColumn ------------------------------------------------------------------------
 
 TmacHeaderColumn::TmacHeaderColumn(TmacHeaderColumns* collection) : TCollectionItem(collection) {
@@ -220,24 +182,11 @@ QAction* TmacHeaderColumn::Action() const {
 }
 
 void TmacHeaderColumn::SetAction(QAction* v) {
-  if (v == Action()) return;
-  if (!v) {
-    actionLink_.reset();
-    return;
-  }
-  actionLink_ = std::make_unique<TmacHeaderColActionLink>(this, v);
-  actionLink_->OnChange = [this](QAction* action) { ActionChange(action, false); };
-  QObject::connect(v, &QObject::destroyed, actionLink_.get(), [this] { actionLink_.reset(); });
-  ActionChange(v, false);
+  TmacHeaderColActionLink::Link(this, actionLink_, v, [this](QAction* action) { ActionChange(action, false); });
 }
 
 void TmacHeaderColumn::ActionChange(QAction* sender, bool checkDefaults) {
-  if (!sender) return;
-  if (!checkDefaults || text_.isEmpty()) SetText(sender->text());
-  if (!checkDefaults || enabled_) SetEnabled(sender->isEnabled());
-  if (!checkDefaults || imageIndex_ == -1) SetImageIndex(TmacControlActionLink::ActionImageIndex(sender));
-  if (!checkDefaults || visible_) SetVisible(sender->isVisible());
-  if (!checkDefaults || !OnClick) OnClick = TmacActionExecute{sender};
+  TmacHeaderColActionLink::Take(*this, sender, checkDefaults);
 }
 
 // --- TmacHeaderColumns -----------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "uikit/controltypes.h"
 #include "uikit/mac/maccollection.h"
+#include "uikit/mac/macitemlink.h"
 
 class QLabel;
 
@@ -33,30 +34,8 @@ struct TmacHeaderHitInfo {
   bool operator==(const TmacHeaderHitInfo&) const = default;
 };
 
-// Passes the action's caption, enabled state, image index and visibility to
-// the column while the column still shows them; the hint is never linked.
-class TmacHeaderColActionLink : public TActionLink {
-  Q_OBJECT
-
-public:
-  TmacHeaderColActionLink(TmacHeaderColumn* client, QAction* action) : TActionLink(action), client_(client) {}
-
-  bool IsCaptionLinked() const override;
-  bool IsEnabledLinked() const override;
-  bool IsHintLinked() const override { return false; }
-  bool IsImageIndexLinked() const override;
-  bool IsVisibleLinked() const override;
-  bool IsOnExecuteLinked() const override;
-
-protected:
-  void SetCaption(const QString& v) override;
-  void SetEnabled(bool v) override;
-  void SetImageIndex(int v) override;
-  void SetVisible(bool v) override;
-
-private:
-  TmacHeaderColumn* client_;
-};
+// Passes the action's values to the column while it still shows them.
+using TmacHeaderColActionLink = TItemActionLink<TmacHeaderColumn>;
 
 class TmacHeaderColumn : public TCollectionItem {
 public:

@@ -12,53 +12,6 @@
 
 namespace qx {
 
-// --- TmacTabsetPanelActionLink ---------------------------------------------------------
-
-bool TmacTabsetPanelActionLink::IsCaptionLinked() const {
-  return TmacCollectionActionLink::IsCaptionLinked() &&
-         client_->Text().compare(Former().caption, Qt::CaseInsensitive) == 0;
-}
-
-bool TmacTabsetPanelActionLink::IsEnabledLinked() const {
-  return TmacCollectionActionLink::IsEnabledLinked() && client_->Enabled() == Former().enabled;
-}
-
-bool TmacTabsetPanelActionLink::IsHintLinked() const {
-  return TmacCollectionActionLink::IsHintLinked() && client_->Hint() == Former().hint;
-}
-
-bool TmacTabsetPanelActionLink::IsImageIndexLinked() const {
-  return TmacCollectionActionLink::IsImageIndexLinked() && client_->ImageIndex() == Former().imageIndex;
-}
-
-bool TmacTabsetPanelActionLink::IsVisibleLinked() const {
-  return TmacCollectionActionLink::IsVisibleLinked() && client_->Visible() == Former().visible;
-}
-
-bool TmacTabsetPanelActionLink::IsOnExecuteLinked() const {
-  return TmacCollectionActionLink::IsOnExecuteLinked() && ExecutesAction(client_->OnClick, Action());
-}
-
-void TmacTabsetPanelActionLink::SetCaption(const QString& v) {
-  if (IsCaptionLinked()) client_->SetText(v);
-}
-
-void TmacTabsetPanelActionLink::SetEnabled(bool v) {
-  if (IsEnabledLinked()) client_->SetEnabled(v);
-}
-
-void TmacTabsetPanelActionLink::SetHint(const QString& v) {
-  if (IsHintLinked()) client_->SetHint(v);
-}
-
-void TmacTabsetPanelActionLink::SetImageIndex(int v) {
-  if (IsImageIndexLinked()) client_->SetImageIndex(v);
-}
-
-void TmacTabsetPanelActionLink::SetVisible(bool v) {
-  if (IsVisibleLinked()) client_->SetVisible(v);
-}
-
 // --- TmacTabsetPanel -------------------------------------------------------------------
 
 TmacTabsetPanel::TmacTabsetPanel(TmacTabsetPanels* collection) : TmacCollectionItem(collection) {
@@ -183,24 +136,11 @@ QAction* TmacTabsetPanel::Action() const {
 }
 
 void TmacTabsetPanel::SetAction(QAction* v) {
-  if (v == Action()) return;
-  if (!v) {
-    actionLink_.reset();
-    return;
-  }
-  actionLink_ = std::make_unique<TmacTabsetPanelActionLink>(this, v);
-  actionLink_->OnChange = [this](QAction* action) { ActionChange(action, false); };
-  QObject::connect(v, &QObject::destroyed, actionLink_.get(), [this] { actionLink_.reset(); });
-  ActionChange(v, false);
+  TmacTabsetPanelActionLink::Link(this, actionLink_, v, [this](QAction* action) { ActionChange(action, false); });
 }
 
 void TmacTabsetPanel::ActionChange(QAction* sender, bool checkDefaults) {
-  if (!sender) return;
-  if (!checkDefaults || text_.isEmpty()) SetText(sender->text());
-  if (!checkDefaults || enabled_) SetEnabled(sender->isEnabled());
-  if (!checkDefaults || imageIndex_ == -1) SetImageIndex(TmacControlActionLink::ActionImageIndex(sender));
-  if (!checkDefaults || visible_) SetVisible(sender->isVisible());
-  if (!checkDefaults || !OnClick) OnClick = TmacActionExecute{sender};
+  TmacTabsetPanelActionLink::Take(*this, sender, checkDefaults);
 }
 
 // --- TmacTabsetPanels ------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "uikit/controltypes.h"
 #include "uikit/mac/maccollection.h"
+#include "uikit/mac/macitemlink.h"
 
 class QHelpEvent;
 
@@ -25,31 +26,8 @@ class TmacTabsetPanels;
 enum TmacTabsetStyle { mtsDotNet, mtsMac, mtsWindows, mtsWinXP, mtsOwnerDraw };
 enum TmacTabsetPosition { mtpTop, mtpBottom };
 
-// Passes the action's values to the tab while the tab still shows them.
-class TmacTabsetPanelActionLink : public TmacCollectionActionLink {
-  Q_OBJECT
-
-public:
-  TmacTabsetPanelActionLink(TmacTabsetPanel* client, QAction* action)
-      : TmacCollectionActionLink(action), client_(client) {}
-
-  bool IsCaptionLinked() const override;
-  bool IsEnabledLinked() const override;
-  bool IsHintLinked() const override;
-  bool IsImageIndexLinked() const override;
-  bool IsVisibleLinked() const override;
-  bool IsOnExecuteLinked() const override;
-
-protected:
-  void SetCaption(const QString& v) override;
-  void SetEnabled(bool v) override;
-  void SetHint(const QString& v) override;
-  void SetImageIndex(int v) override;
-  void SetVisible(bool v) override;
-
-private:
-  TmacTabsetPanel* client_;
-};
+// Passes the action's values to the tab while it still shows them.
+using TmacTabsetPanelActionLink = TItemActionLink<TmacTabsetPanel>;
 
 // One tab.
 class TmacTabsetPanel : public TmacCollectionItem {
