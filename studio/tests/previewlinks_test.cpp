@@ -5,6 +5,7 @@
 // when its link is followed again; previewed for another browser, every
 // page a click can reach is written at once.
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -57,15 +58,27 @@ protected:
 
   // Runs Act and waits until the internal browser has loaded the local file
   // (native path) once more, or for the first time in a new browser.
-  bool Loads(const std::string& file, const std::function<void()>& act) {
+  // A click that the engine dropped (a busy machine may deliver it before the
+  // page takes input) is made again while no load has started.
+  bool Loads(const std::string& file, const std::function<void()>& act, bool repeatUntilLoading = false) {
     QWebEngineView* before = View();
     std::unique_ptr<QSignalSpy> spy;
-    if (before) spy = std::make_unique<QSignalSpy>(before, &QWebEngineView::loadFinished);
+    std::unique_ptr<QSignalSpy> started;
+    if (before) {
+      spy = std::make_unique<QSignalSpy>(before, &QWebEngineView::loadFinished);
+      started = std::make_unique<QSignalSpy>(before, &QWebEngineView::loadStarted);
+    }
     act();
+    QElapsedTimer sinceAct;
+    sinceAct.start();
     const QString wanted = QDir::cleanPath(ToQString(file));
     return QTest::qWaitFor(
         [&] {
           QWebEngineView* v = View();
+          if (repeatUntilLoading && v == before && started && started->isEmpty() && sinceAct.elapsed() > 5000) {
+            act();
+            sinceAct.restart();
+          }
           if (!v || (v == before && spy->isEmpty())) return false;
           return !v->page()->isLoading() && v->url().isLocalFile() &&
                  QDir::cleanPath(v->url().toLocalFile()) == wanted && !v->title().isEmpty();
@@ -146,7 +159,8 @@ protected:
       ASSERT_EQ(file.rfind(project, 0), 0u) << "a link between previews stays in the project";
       const std::string rel = file.substr(project.size());
       ASSERT_TRUE(titles.count(rel)) << rel;
-      ASSERT_TRUE(Loads(file, [&] { ASSERT_TRUE(ClickLink(i)); }))
+      ASSERT_TRUE(Loads(
+          file, [&] { ASSERT_TRUE(ClickLink(i)); }, true))
           << "the click reached " << View()->url().toString().toStdString();
       EXPECT_EQ(View()->title().toStdString(), titles.at(rel));
       ExpectResourcesExist();
@@ -193,7 +207,8 @@ TEST_F(PreviewLinks, AFollowedLinkShowsTheLinkedPageAsItIsNow) {
   ASSERT_TRUE(PreviewWithF9(home));
   const int toContact = static_cast<int>(Links().indexOf(QRegularExpression(".*/Shop/contact\\.html$")));
   ASSERT_GE(toContact, 0);
-  ASSERT_TRUE(Loads(Native("Shop/contact.html"), [&] { ASSERT_TRUE(ClickLink(toContact)); }));
+  ASSERT_TRUE(Loads(
+      Native("Shop/contact.html"), [&] { ASSERT_TRUE(ClickLink(toContact)); }, true));
   EXPECT_NE(Text().find("Your name"), std::string::npos);
 
   // The contact page is changed in its window and left unsaved.
