@@ -567,20 +567,15 @@ void TAXCustomUniSaxParser::Fail(int code, std::u16string_view value, int line, 
   throw Stop();
 }
 
-void TAXCustomUniSaxParser::EnterToken(TAXSxTokenKind kind, std::u16string_view text) {
-  if (kind == token_) {
-    if (kind == sxCharData || kind == sxDocument) return;
-    Fail(-1001, text);
-  }
-  tokenLine_ = cur_.line;
-  tokenColumn_ = cur_.column;
-  if (OnTokenChange) {
-    bool go = true;
-    OnTokenChange(cur_.line, cur_.column, token_, kind, text, path_, go);
-    Continue(go);
-  }
-  previousToken_ = token_;
-  token_ = kind;
+void TAXCustomUniSaxParser::EnterSameToken(TAXSxTokenKind kind, std::u16string_view text) {
+  if (kind == sxCharData || kind == sxDocument) return;
+  Fail(-1001, text);
+}
+
+void TAXCustomUniSaxParser::TellTokenChange(TAXSxTokenKind kind, std::u16string_view text) {
+  bool go = true;
+  OnTokenChange(cur_.line, cur_.column, token_, kind, text, path_, go);
+  Continue(go);
 }
 
 bool TAXCustomUniSaxParser::Parse(std::u16string_view text) {
@@ -812,6 +807,18 @@ void TAXCustomUniSaxParser::ReadEndTag(int line, int column) {
     Fail(-1010);
   }
   const std::size_t from = cur_.pos;
+  // Mostly the tag closes the current element, whose name has passed every
+  // check: "name>" is taken at once.
+  const std::u16string_view current = CurrentElement();
+  if (!current.empty() && cur_.Left() > current.size() && cur_.text[from + current.size()] == u'>' &&
+      cur_.text.substr(from, current.size()) == current) {
+    const std::u16string_view name = cur_.text.substr(from, current.size());
+    cur_.pos += current.size() + 1;
+    cur_.column += static_cast<int>(current.size()) + 1;
+    PopElement(name, cur_.line, cur_.column);
+    AfterTag();
+    return;
+  }
   cur_.Read();
   if (StartForbidden().Has(c)) Fail(-901, std::u16string_view(&c, 1));
   while (!cur_.AtEnd()) {
@@ -930,16 +937,38 @@ void TAXCustomUniSaxParser::ReadCharData() {
   if (IgnoreWhiteSpaces) cur_.SkipWhite();
   const int line = cur_.line, column = cur_.column + 1;
   const std::size_t from = cur_.pos;
-  const std::size_t lt = cur_.text.find(u'<', from);
-  if (lt == std::u16string_view::npos) {
-    cur_.AdvanceTo(cur_.text.size());
-    return;
+  // One pass finds the next "<", counts the lines before it as the cursor
+  // does and notes whether the run holds a reference.
+  const char16_t* const start = cur_.text.data();
+  const char16_t* p = start + from;
+  const char16_t* const end = start + cur_.text.size();
+  char16_t previous = from ? start[from - 1] : char16_t(0);
+  int ln = cur_.line, col = cur_.column;
+  bool reference = false;
+  for (; p < end; ++p) {
+    const char16_t c = *p;
+    if (c > u'\r') {
+      if (c == u'<') break;
+      reference = reference || c == u'&';
+      ++col;
+    } else if (c == u'\r') {
+      ++ln;
+      col = 0;
+    } else if (c == u'\n') {
+      if (previous != u'\r') ++ln;
+      col = 0;
+    } else {
+      ++col;
+    }
+    previous = c;
   }
-  cur_.AdvanceTo(lt);
-  const std::u16string_view run = cur_.text.substr(from, lt - from);
+  cur_.pos = static_cast<std::size_t>(p - start);
+  cur_.line = ln;
+  cur_.column = col;
+  if (p == end) return;
+  const std::u16string_view run = cur_.text.substr(from, cur_.pos - from);
   // Text may hold ">" (XML allows it); references are checked whatever the run's length.
-  if ((ErrorOptions & sxCheckEscapes) && run.find(u'&') != std::u16string_view::npos)
-    CheckEscapes(run, u"<", line, column - 1);
+  if ((ErrorOptions & sxCheckEscapes) && reference) CheckEscapes(run, u"<", line, column - 1);
   Continue(DoCharData(run, line, column));
   const int tagLine = cur_.line, tagColumn = cur_.column + 1;
   cur_.Read();
