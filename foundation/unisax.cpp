@@ -419,7 +419,7 @@ std::string DeclaredEncoding(std::string_view bytes) {
 bool DecodeWith(const std::string& name, std::string_view bytes, std::u16string& text) {
   const std::string lower = Lower(name);
   if (lower == "utf-8" || lower == "utf8") {
-    AppendUtf8AsWide(text, bytes);
+    AssignUtf8AsWide(text, bytes);
     return true;
   }
   // Files that say Latin-1 are written on systems whose Latin-1 is Windows-1252.
@@ -438,19 +438,26 @@ bool DecodeWith(const std::string& name, std::string_view bytes, std::u16string&
 }  // namespace
 
 int DecodeXmlBytes(std::string_view bytes, std::u16string& text, TXmlTextEncoding* encoding) {
-  text.clear();
+  // Every way below writes the whole text, over what it held before, whose
+  // memory is reused.
   TXmlTextEncoding used;
   auto done = [&](int result) {
     if (encoding) *encoding = used;
     return result;
   };
-  if (bytes.empty()) return done(-1017);
+  if (bytes.empty()) {
+    text.clear();
+    return done(-1017);
+  }
   auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   if (bytes.size() >= 2 && ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF))) {
     bool little = b(0) == 0xFF;
     used = {little ? "utf-16le" : "utf-16be", true};
     std::string_view body = bytes.substr(2);
-    if (body.size() % 2) return done(-1019);
+    if (body.size() % 2) {
+      text.clear();
+      return done(-1019);
+    }
     text.resize(body.size() / 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
       unsigned char lo = static_cast<unsigned char>(body[2 * i + (little ? 0 : 1)]);
@@ -461,7 +468,7 @@ int DecodeXmlBytes(std::string_view bytes, std::u16string& text, TXmlTextEncodin
   }
   if (bytes.size() >= 3 && b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF) {
     used = {"utf-8", true};
-    AppendUtf8AsWide(text, bytes.substr(3));
+    AssignUtf8AsWide(text, bytes.substr(3));
     return done(0);
   }
   std::string declared = DeclaredEncoding(bytes);
@@ -471,7 +478,7 @@ int DecodeXmlBytes(std::string_view bytes, std::u16string& text, TXmlTextEncodin
   }
   if (IsValidUtf8(bytes)) {
     used = {"utf-8", false};
-    AppendUtf8AsWide(text, bytes);
+    AssignUtf8AsWide(text, bytes);
   } else {
     used = {"windows-1252", false};
     text = Windows1252ToWide(bytes);
