@@ -252,6 +252,7 @@ void DetectDynamicProperty(TProperty* property) {
   }
   TOMPropList& subs = property->SubProperties();
   for (int i = 0; i < subs.Count() && !g_dynamic; ++i) {
+    PrefetchWalkAhead(subs, i);
     DetectDynamicProperty(PropertyListItem(subs, i));
   }
 }
@@ -267,6 +268,7 @@ void DetectDynamicElement(TBaseElement* element) {
   for (int i = 0; i < children.Count(); ++i) DetectDynamicElement(children.GetElement(i));
   TOMPropList& props = element->SubProperties();
   for (int i = 0; i < props.Count() && !g_dynamic; ++i) {
+    PrefetchWalkAhead(props, i);
     DetectDynamicProperty(PropertyListItem(props, i));
   }
 }

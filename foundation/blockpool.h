@@ -21,6 +21,19 @@
 
 namespace qx {
 
+// Hints for memory about to be read or written: the cache lines of a block,
+// from the line it starts in. Nothing is read.
+inline void PrefetchLinesForRead(const void* block, std::size_t bytes) noexcept {
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  for (std::uintptr_t at = start & ~std::uintptr_t(63); at < start + bytes; at += 64)
+    __builtin_prefetch(reinterpret_cast<const void*>(at), 0);
+}
+inline void PrefetchLinesForWrite(const void* block, std::size_t bytes) noexcept {
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  for (std::uintptr_t at = start & ~std::uintptr_t(63); at < start + bytes; at += 64)
+    __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+}
+
 class TBlockPool {
 public:
   // Blocks are handed out in steps of this size, up to kMaxBlock bytes.
@@ -46,6 +59,10 @@ public:
         TFreeBlock* next = block->next;
         free_[c] = next;
         keptBytes_ -= (c + 1) * kGranule;
+        // A kept block has mostly left the caches by the time it is wanted
+        // again, and the object made in it writes all of it: the next one of
+        // the size is asked for now, while this one is being filled.
+        if (next) PrefetchLinesForWrite(next, std::min((c + 1) * kGranule, kPrefetchBytes));
         return block;
       }
     }
@@ -82,6 +99,8 @@ private:
     TFreeBlock* next;
   };
   static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+  // How much of a kept block is asked for ahead of its use.
+  static constexpr std::size_t kPrefetchBytes = 512;
 
   TFreeBlock* free_[kSizeClasses] = {};
   std::size_t keptBytes_ = 0;

@@ -75,6 +75,11 @@ void TOMNode::Free(TOMNode* node) noexcept {
   delete node;
 }
 
+void TOMNode::PrefetchRelease(int step) const noexcept {
+  // The observer buffer goes back to the pool, which writes into it.
+  if (step == 1 && notifiers_.capacity() != 0) __builtin_prefetch(notifiers_.data(), 1);
+}
+
 void TOMNode::AfterConstruction() {
   state_ &= ~nsConstructing;
 }

@@ -385,6 +385,20 @@ public:
 
   // Frees a node the way its list would: release sequence, then delete. Nil is ignored.
   static void Free(TOMNode* node) noexcept;
+  // Hints for a list that frees its items one after another: a node freed a
+  // while after it was made has mostly left the caches, so the memory that
+  // freeing the next items touches is asked for while earlier ones are freed.
+  // The node's own lines, up to kPrefetchBytes, come first; step 0 then asks
+  // for the blocks the node points to, step 1 for what those point to (each
+  // step a while after the one before). Hints only: nothing is changed.
+  static constexpr std::size_t kPrefetchBytes = 512;
+  static void PrefetchLines(const void* block, std::size_t bytes) noexcept { PrefetchLinesForWrite(block, bytes); }
+  virtual void PrefetchRelease(int step) const noexcept;
+  // The line of the observer slot, ahead of its removal.
+  void PrefetchNotifierSlot(const TOMNodeNotifier& notifier) const noexcept {
+    if (notifier.node_ == this && notifier.slot_ < notifiers_.size())
+      __builtin_prefetch(notifiers_.data() + notifier.slot_, 1);
+  }
   // Called by MakeNode once the most derived constructor has run.
   virtual void AfterConstruction();
 
@@ -445,7 +459,7 @@ private:
   static void OpenWalkState(TOMNode* node, TOMNodeState bits, bool include);
   // Every store of a state word of a node or a list comes through here.
   static void NoteLoadBits(TOMNodeState before, TOMNodeState after) noexcept {
-    if (((before ^ after) & kLoadBits) != 0) {
+    if (((before ^ after) & kLoadBits) != 0) [[unlikely]] {
       const bool had = (before & kLoadBits) != 0;
       if (had != ((after & kLoadBits) != 0)) loadBitHolders_.fetch_add(had ? -1 : 1, std::memory_order_relaxed);
     }
@@ -576,15 +590,18 @@ private:
   void DropNotifierSlot(std::size_t slot);
   void Unregister(TOMNodeNotifier* notifier);
 
+  // What the load and build loops read of every node comes first, in one
+  // line with the name and the owner; the small members share the words
+  // between the pointers.
+  TOMNodeState state_ = nsConstructing;
+  TOMClassTags classTags_ = 0;
+  std::uint8_t kind_ = okNode;
+  bool broadcasts_ = false;
   std::string name_;
   TOMNode* owner_ = nullptr;
   TOMNodeList* ownerList_ = nullptr;
   // The list whose NodeReleased takes this node out when it is released.
   TOMNodeList* releaseHook_ = nullptr;
-  TOMNodeState state_ = nsConstructing;
-  TOMClassTags classTags_ = 0;
-  std::uint8_t kind_ = okNode;
-  bool broadcasts_ = false;
 
   // The observers in the order they came. A removed one leaves a hole (nil)
   // rather than shifting the rest; the holes go once they outnumber the

@@ -365,7 +365,15 @@ void TOMNodeList::ClearUnheard() {
       l->listState_ &= ~lsClearing;
     }
   } restore{this};
+  // The items come three steps ahead of their freeing: their lines, then
+  // what they point to, then what that points to (TOMNode::PrefetchRelease).
+  for (std::size_t ahead = 1; ahead <= 3 && ahead <= items_.size(); ++ahead)
+    TOMNode::PrefetchLines(items_[items_.size() - ahead].get(), TOMNode::kPrefetchBytes);
   while (!items_.empty()) {
+    const std::size_t count = items_.size();
+    if (count > 3) TOMNode::PrefetchLines(items_[count - 4].get(), TOMNode::kPrefetchBytes);
+    if (count > 2) items_[count - 3]->PrefetchRelease(0);
+    if (count > 1) items_[count - 2]->PrefetchRelease(1);
     TOMNode* node = items_.back().release();
     items_.pop_back();
     if (cursor_ > Count()) --cursor_;  // as TakeOut keeps it

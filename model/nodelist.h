@@ -156,6 +156,10 @@ public:
   void MarkListDestroying() { listState_ |= lsDestroying; }
   // Whether Clear would free the items without a word (TUnheardClearScope).
   inline bool ClearsUnheard() const;
+  // Asks for the line of the last item pointer, which a clear takes first (TOMNode::PrefetchRelease).
+  void PrefetchLastItem() const noexcept {
+    if (!items_.empty()) __builtin_prefetch(&items_.back());
+  }
 
   void ResetIterator() { cursor_ = 0; }
   TOMNode* Next();

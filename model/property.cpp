@@ -126,6 +126,17 @@ void TProperty::SetTemplateSource(TProperty* source) {
 
 // --- lists and state -------------------------------------------------------------------
 
+void TProperty::PrefetchRelease(int step) const noexcept {
+  if (step == 0) {
+    TOMNode::PrefetchLines(attributes_, sizeof(TOMNodeList));
+    TOMNode::PrefetchLines(subProperties_, sizeof(TOMNodeList));
+    return;
+  }
+  attributes_->PrefetchLastItem();
+  subProperties_->PrefetchLastItem();
+  TAttribute::PrefetchRelease(step);
+}
+
 void TProperty::Clear() {
   // Empty lists that nobody hears being cleared: of all the clearing, only the
   // clearing bit would come and go (the node's own bit, which it leaves unset).

@@ -74,6 +74,7 @@ class TProperty : public TAttribute {
   // Clears the attributes, then the sub-properties.
   void Clear() override;
   // The two lists, then their last items.
+  void PrefetchRelease(int step) const noexcept override;
   void OwnerChanged() override;
   void ResetState() override;
   void IncludeState(TOMNodeState bits, bool deep = false, bool includeSelf = true) override;

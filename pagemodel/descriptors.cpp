@@ -886,6 +886,18 @@ const std::string* PropertyValueText(const TProperty* prop) {
   return prop && typeid(*prop) == typeid(TProperty) ? &prop->StoredValue() : nullptr;
 }
 
+void PrefetchPropertyTargets(const TOMNode* node) noexcept {
+  const TProperty* prop = NodeCast<TProperty>(node);
+  if (!prop) return;
+  __builtin_prefetch(&prop->Attributes());
+  __builtin_prefetch(&prop->SubProperties());
+  if (!prop->HasClassTags(TVProperty::kClassTags)) return;
+  const auto* designer = static_cast<const TVProperty*>(prop);
+  const TProperty* stored = designer->IsThemeApplied() ? designer->GetThemeSource() : designer->GetSource();
+  if (!stored) return;
+  PrefetchLinesForRead(stored, 256);
+}
+
 TOMPropList* descriptor_walk::ElementProperties(TBaseElement* element) {
   return element ? &element->SubProperties() : nullptr;
 }

@@ -294,6 +294,26 @@ inline TProperty* PropertyListItem(const TOMPropList& list, int index) {
   return NodeCast<TProperty>(item);
 }
 
+// Walks over every property of a page meet nodes that have left the core's
+// caches since the page was built. Called before the visit of the list's item
+// Index: the lines of the item four places ahead are asked for, and what the
+// item two places ahead points to (its lists, the node that stores its value),
+// so that the misses overlap instead of coming one after another. Nothing is
+// read of what is asked for.
+void PrefetchPropertyTargets(const TOMNode* node) noexcept;
+inline void PrefetchPropertyLines(const TOMNode* node) noexcept {
+  // The node's lines up to its lists and its source's link.
+  PrefetchLinesForRead(node, 320);
+}
+inline void PrefetchWalkAhead(const TOMPropList& list, int index) noexcept {
+  constexpr int kLinesAhead = 4, kTargetsAhead = 2;
+  const int count = list.Count();
+  if (index == 0)
+    for (int k = 1; k < kLinesAhead && k < count; ++k) PrefetchPropertyLines(list.ItemInRange(k));
+  if (index + kLinesAhead < count) PrefetchPropertyLines(list.ItemInRange(index + kLinesAhead));
+  if (index + kTargetsAhead < count) PrefetchPropertyTargets(list.ItemInRange(index + kTargetsAhead));
+}
+
 namespace descriptor_walk {
 TOMPropList* ElementProperties(TBaseElement* element);
 // Steps by index as ItemAfterSkipping does, so that a list changed by a visit
@@ -301,6 +321,7 @@ TOMPropList* ElementProperties(TBaseElement* element);
 template <class F>
 void VisitList(TOMPropList& list, bool skipHidden, F& visit) {
   for (int i = 0; i < list.Count(); ++i) {
+    PrefetchWalkAhead(list, i);
     TProperty* prop = PropertyListItem(list, i);
     if (!prop) return;
     if (skipHidden) {

@@ -274,6 +274,19 @@ TVAttribute::TVAttribute(TOMNode* owner) : TAttribute(owner) {
   sourceNotifier_.OnRelease = [this](TOMNode* node) { SourceDestroyed(node); };
 }
 
+// What freeing the attribute reads of its source: the state and the observer slots.
+constexpr std::size_t kSourceBytes = 192;
+
+void TVAttribute::PrefetchRelease(int step) const noexcept {
+  if (source_) {
+    if (step == 0)
+      TOMNode::PrefetchLines(source_, kSourceBytes);
+    else
+      source_->PrefetchNotifierSlot(sourceNotifier_);
+  }
+  TAttribute::PrefetchRelease(step);
+}
+
 TVAttribute::~TVAttribute() {
   SetClassTags(kClassTags);
   MarkDestroying();
@@ -410,6 +423,16 @@ TVProperty::TSideWatchers& TVProperty::SideWatchers() {
     sideWatchers_->inherited.OnRelease = [this](TOMNode* released) { InheritedDestroyed(released); };
   }
   return *sideWatchers_;
+}
+
+void TVProperty::PrefetchRelease(int step) const noexcept {
+  if (source_) {
+    if (step == 0)
+      TOMNode::PrefetchLines(source_, kSourceBytes);
+    else
+      source_->PrefetchNotifierSlot(sourceNotifier_);
+  }
+  TProperty::PrefetchRelease(step);
 }
 
 TVProperty::~TVProperty() {

@@ -56,6 +56,7 @@ class TVAttribute : public TAttribute {
   NodePtr<TAttribute> Clone(bool deep) override;
   void MaterializeChild(TOMNode* child, TOMNode*& modelNode) override;
   // The source, then the source's slot of this attribute's observer.
+  void PrefetchRelease(int step) const noexcept override;
 
 private:
   friend class TVAttrList;
@@ -160,6 +161,7 @@ class TVProperty : public TProperty, public TDesignerNode {
 
   // The lists and the source, then the lists' last items and the source's
   // slot of this property's observer.
+  void PrefetchRelease(int step) const noexcept override;
 
 private:
   friend class TVPropList;
