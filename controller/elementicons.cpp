@@ -12,6 +12,7 @@
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
 #include "model/element.h"
+#include "uikit/actionicons.h"
 #include "uikit/bitmaps.h"
 
 namespace qx {
@@ -117,19 +118,6 @@ void DrawTemplate(QPainter& p) {
   p.drawRect(6, 11, 6, 3);
 }
 
-// Element kinds: a coloured tile with the kind's first letter.
-void DrawElement(QPainter& p, const QColor& color, const QString& letter) {
-  p.setPen(color.darker(150));
-  p.setBrush(color);
-  p.drawRoundedRect(QRectF(1.5, 1.5, 15, 15), 3, 3);
-  QFont f = p.font();
-  f.setPixelSize(10);
-  f.setBold(true);
-  p.setFont(f);
-  p.setPen(Qt::white);
-  p.drawText(QRect(0, 0, 18, 18), Qt::AlignCenter, letter);
-}
-
 QImage StandardPicture(int index) {
   QImage image(18, 18, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
@@ -153,11 +141,10 @@ QImage StandardPicture(int index) {
     case 50: DrawPage(p, true, 3); break;
     case 51: DrawPage(p, false, 3); break;
     default:
-      // The element map's icons.
+      // The element map's icons: the pictures the palette shows for the kinds.
       for (const TElementMapRow& r : ElementMap()) {
         if (r.Icon != index) continue;
-        const QColor color = QColor::fromHsv((index * 47) % 360, 170, 190);
-        DrawElement(p, color, QString::fromLatin1(r.DisplayName, 1));
+        ElementKindIcon(r.Kind).paint(&p, QRect(0, 0, 18, 18));
         break;
       }
       break;

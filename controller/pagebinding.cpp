@@ -568,6 +568,20 @@ void TProjectHandler::InstallPageServices() {
   registry.IsOnOpenPageSurface = [](QWidget* control) { return IsControlOnOpenPage(control); };
   registry.FindPageForm = [](TEPage* page) -> QWidget* { return WindowShowingPage(page); };
   SetPageWindowRegistry(std::move(registry));
+  // The inspector and the element helpers see the page windows' locks and selections.
+  SetPageWindowLockHook([](const TBaseElement* page) -> std::optional<bool> {
+    const TPageForm* window = WindowShowingPage(page);
+    if (!window) return std::nullopt;
+    return window->IsLocked();
+  });
+  SetDesignSelectionHook([](QObject*& window, TBaseElement*& page, std::vector<QObject*>& selected) {
+    TPageForm* w = GetActivePageForm();
+    if (!w || !w->IsDesignMode() || !w->PageModel()) return false;
+    window = w;
+    page = w->PageModel();
+    for (QWidget* control : w->GetSelectedControls()) selected.push_back(control);
+    return true;
+  });
   InstallInsertionServices(*this);
   // What the compiler and the expression language read of the controller.
   TControllerHooks compiler;
@@ -581,6 +595,8 @@ void TProjectHandler::UninstallPageServices() {
     SetPageWindowServices(nullptr);
     SetProjectMembershipHook(nullptr);
     SetPageWindowRegistry(TPageWindowRegistry());
+    SetPageWindowLockHook(nullptr);
+    SetDesignSelectionHook(nullptr);
     UninstallInsertionServices(*this);
     SetControllerHooks(TControllerHooks());
   }

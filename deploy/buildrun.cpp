@@ -769,7 +769,10 @@ void FinishBuild() {
   run.HostItem = nullptr;
   run.SysinfoItem = nullptr;
   if (run.DependencyTree) {
-    run.DependencyTree->Save();
+    // The old record stays; the next build would take it for this one's.
+    if (!run.DependencyTree->Save())
+      QXMessageDlg("Information", "Error occurred when saving dependencies (@.dep)", TMsgDlgType::mtInformation,
+                   mbOKOnly);
     run.DependencyTree.reset();
   }
   if (run.ProjectBuildList) {

@@ -526,8 +526,8 @@ bool TDepTree::Load() {
   return ok;
 }
 
-void TDepTree::Save() {
-  if (Count() <= 1) return;
+bool TDepTree::Save() {
+  if (Count() <= 1) return true;
   // Line numbers of the live items, counted from the host.
   std::vector<int> line(items_.size(), 0);
   int next = 0;
@@ -555,10 +555,12 @@ void TDepTree::Save() {
   QSaveFile f(ToQString(ToNativePath(fileName_)));
   if (!f.open(QIODevice::WriteOnly)) {
     GetEventHandler()->AddEvent("Cannot write \"" + ToDisplayPath(fileName_) + "\"", 2);
-    return;
+    return false;
   }
   f.write(text.data(), static_cast<qint64>(text.size()));
-  if (!f.commit()) GetEventHandler()->AddEvent("Cannot write \"" + ToDisplayPath(fileName_) + "\"", 2);
+  if (f.commit()) return true;
+  GetEventHandler()->AddEvent("Cannot write \"" + ToDisplayPath(fileName_) + "\"", 2);
+  return false;
 }
 
 TDepItem* TDepTree::Items(int index) const {

@@ -137,8 +137,9 @@ public:
   // Locks and reads the file; false when it is locked by another run or
   // damaged (the items read so far stay).
   bool Load();
-  // Unlocks, then writes the file in place of the old one; errors are ignored.
-  void Save();
+  // Unlocks, then writes the file in place of the old one; false when it
+  // could not be written (the reason is in the event log).
+  bool Save();
   // Only the host item is left.
   void Reset();
   bool Lock();

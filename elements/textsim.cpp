@@ -1,6 +1,9 @@
 #include "elements/textsim.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -254,6 +257,12 @@ void TEEditBoxSim::SetCharCase(const QString& v) {
 }
 
 void TEEditBoxSim::keyPressEvent(QKeyEvent* e) {
+  // Pasted text is cased like typed text.
+  if (charCase_ != TEditCharCase::Normal && e->matches(QKeySequence::Paste) && !isReadOnly()) {
+    insert(ApplyCharCase(charCase_, QApplication::clipboard()->text()));
+    e->accept();
+    return;
+  }
   if (charCase_ == TEditCharCase::Normal || e->text().isEmpty()) return TECustomInput::keyPressEvent(e);
   QKeyEvent cased(e->type(), e->key(), e->modifiers(), ApplyCharCase(charCase_, e->text()), e->isAutoRepeat(),
                   static_cast<ushort>(e->count()));
@@ -325,6 +334,15 @@ void TEMultiEditBoxSim::keyPressEvent(QKeyEvent* e) {
                   static_cast<ushort>(e->count()));
   TECustomMultiInput::keyPressEvent(&cased);
   e->setAccepted(cased.isAccepted());
+}
+
+void TEMultiEditBoxSim::insertFromMimeData(const QMimeData* source) {
+  if (charCase_ == TEditCharCase::Normal || !source || !source->hasText())
+    return TECustomMultiInput::insertFromMimeData(source);
+  // Pasted and dropped text is cased like typed text.
+  QMimeData cased;
+  cased.setText(ApplyCharCase(charCase_, source->text()));
+  TECustomMultiInput::insertFromMimeData(&cased);
 }
 
 void TEMultiEditBoxSim::SetAlignment(TAlignment v) {

@@ -249,6 +249,7 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void insertFromMimeData(const QMimeData* source) override;
 
 private:
   TEditCharCase charCase_ = TEditCharCase::Normal;

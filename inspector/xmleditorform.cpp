@@ -29,6 +29,7 @@
 #include "inspector/dialogs/paramseditors.h"
 #include "inspector/valuedialogs.h"
 #include "uikit/utf8check.h"
+#include "xmleditor/encodingdialogs.h"
 #include "xmleditor/textcommands.h"
 #include "xmleditor/textview.h"
 #include "xmleditor/xmlhighlighter.h"
@@ -37,7 +38,8 @@
 namespace qx {
 
 std::string DecodeImportedBytes(std::string_view bytes) {
-  if (bytes.size() >= 2 && (static_cast<unsigned char>(bytes[0]) == 0xFF || static_cast<unsigned char>(bytes[0]) == 0xFE) &&
+  if (bytes.size() >= 2 &&
+      (static_cast<unsigned char>(bytes[0]) == 0xFF || static_cast<unsigned char>(bytes[0]) == 0xFE) &&
       static_cast<unsigned char>(bytes[1]) == (static_cast<unsigned char>(bytes[0]) ^ 0x01)) {
     const bool bigEndian = static_cast<unsigned char>(bytes[0]) == 0xFE;
     std::u16string text;
@@ -107,8 +109,10 @@ TXmlEditorForm::TXmlEditorForm(QWidget* parent) : TCodeEditorFrame("CodeMemo", "
   actXMLSelectTag = make("actXMLSelectTag", "Select current tag", QKeySequence(Qt::CTRL | Qt::Key_T));
   actXMLValidateWellForm = make("actXMLValidateWellForm", "Validate well-formed", QKeySequence(Qt::Key_F9));
   actXMLPrettyFormat = make("actXMLPrettyFormat", "Pretty format", QKeySequence(Qt::CTRL | Qt::Key_F9));
-  actFormatIncreaseIndent = make("actFormatIncreaseIndent", "Increase indent", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
-  actFormatDecreaseIndent = make("actFormatDecreaseIndent", "Decrease indent", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
+  actFormatIncreaseIndent =
+      make("actFormatIncreaseIndent", "Increase indent", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+  actFormatDecreaseIndent =
+      make("actFormatDecreaseIndent", "Decrease indent", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
   actXMLNormalizeData = make("actXMLNormalizeData", "Normalize data");
   actSearchGotoLine = make("actSearchGotoLine", "Goto line", QKeySequence(Qt::CTRL | Qt::Key_G));
 
@@ -131,8 +135,8 @@ TXmlEditorForm::TXmlEditorForm(QWidget* parent) : TCodeEditorFrame("CodeMemo", "
   for (QAction* a : {actXMLPrettyFormat, actXMLNormalizeData}) xml->addAction(a);
   QMenu* format = MenuBar()->addMenu("Format");
   for (QAction* a : {actFormatIncreaseIndent, actFormatDecreaseIndent, actFormatWordWrap}) format->addAction(a);
-  for (QAction* a : {actXMLValidateWellForm, actXMLSelectTag, actXMLPrettyFormat, actFormatIncreaseIndent,
-                     actFormatDecreaseIndent})
+  for (QAction* a :
+       {actXMLValidateWellForm, actXMLSelectTag, actXMLPrettyFormat, actFormatIncreaseIndent, actFormatDecreaseIndent})
     Bar()->addAction(a);
 
   connect(actFileNew, &QAction::triggered, this, [this] { FileNew(); });
@@ -349,10 +353,9 @@ void TXmlEditorForm::FileNew() {
   if (readOnly_) return;
   ClearMessage();
   if (!Modified()) return;
-  const bool yes =
-      OnConfirmNew ? OnConfirmNew()
-                   : QXMessageDlg("Code Editor", "Code has been modified. Do you want to continue?",
-                                  TMsgDlgType::mtWarning, mbYesNo) == mrYes;
+  const bool yes = OnConfirmNew ? OnConfirmNew()
+                                : QXMessageDlg("Code Editor", "Code has been modified. Do you want to continue?",
+                                               TMsgDlgType::mtWarning, mbYesNo) == mrYes;
   if (yes) memo_->clear();
 }
 
@@ -383,12 +386,28 @@ bool TXmlEditorForm::SaveFile(const std::string& fileName) {
   return true;
 }
 
+bool ChooseXmlFile(bool exporting, QWidget* owner, std::string& fileName) {
+  // The open and save dialogs with the encoding list; the text keeps its own encoding either way.
+  std::unique_ptr<TAmbrelOpenDialog> dialog =
+      exporting ? std::make_unique<TAmbrelSaveDialog>() : std::make_unique<TAmbrelOpenDialog>();
+  dialog->Title = exporting ? "Export..." : "Import...";
+  dialog->Filter = TXmlEditorForm::kImportFilter;
+  dialog->DefaultExt = exporting ? "xml" : "";
+  dialog->Options = exporting ? ofOverwritePrompt | ofPathMustExist : ofPathMustExist | ofFileMustExist;
+  dialog->LabelCaption = "&Encoding:";
+  for (const char* name : EncodingChoiceNames) dialog->ComboItems << QString::fromLatin1(name);
+  dialog->PanelVisible = true;
+  dialog->FileName = fileName;
+  if (!dialog->Execute(owner)) return false;
+  fileName = dialog->FileName;
+  return true;
+}
+
 void TXmlEditorForm::Import() {
   if (!actFileImport->isEnabled()) return;
   ClearMessage();
   std::string fileName;
-  const bool chosen =
-      OnChooseImportFile ? OnChooseImportFile(fileName) : OpenFileDialog(kImportFilter, "", "Import...", this, fileName);
+  const bool chosen = OnChooseImportFile ? OnChooseImportFile(fileName) : ChooseXmlFile(false, this, fileName);
   if (!chosen) return;
   try {
     LoadFile(fileName);
@@ -399,8 +418,7 @@ void TXmlEditorForm::Import() {
 
 void TXmlEditorForm::Export() {
   std::string fileName;
-  const bool chosen =
-      OnChooseExportFile ? OnChooseExportFile(fileName) : SaveFileDialog(kImportFilter, "", "Export...", this, fileName);
+  const bool chosen = OnChooseExportFile ? OnChooseExportFile(fileName) : ChooseXmlFile(true, this, fileName);
   if (!chosen) return;
   if (fileName.find('.', fileName.find_last_of("\\/") + 1) == std::string::npos) fileName += ".xml";
   try {

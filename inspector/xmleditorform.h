@@ -25,6 +25,9 @@ class TXmlHighlighter;
 // cut sequence) look like UTF-8 are decoded as UTF-8, and any others are
 // taken as 8-bit text (Windows-1252).
 std::string DecodeImportedBytes(std::string_view bytes);
+// The import dialog (an existing file) or the export dialog (which asks before
+// replacing one), both with the encoding list.
+bool ChooseXmlFile(bool exporting, QWidget* owner, std::string& fileName);
 
 class TXmlEditorForm : public TCodeEditorFrame {
   Q_OBJECT

@@ -23,9 +23,11 @@ TAboutForm* AboutForm = nullptr;
 
 TSystemFacts GetSystemFacts() {
   TSystemFacts f;
-  // The names cover only the old family; this system is none of them.
-  f.osName = "Unknown OS";
+  // The distribution and its kernel, as the system names them.
+  f.osName = FromQString(QSysInfo::prettyProductName());
+  if (f.osName.empty()) f.osName = "Unknown OS";
   f.osBuild = FromQString(QSysInfo::kernelVersion());
+  f.servicePack = FromQString(QSysInfo::currentCpuArchitecture());
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGESIZE);
   if (pages > 0 && pageSize > 0) f.physicalMemory = static_cast<std::uint64_t>(pages) * pageSize;
@@ -40,7 +42,8 @@ QString SystemInfoText(const std::string& programVersion, const std::string& pro
 }
 
 TAboutForm::TAboutForm(QWidget* owner) : TUnscaledForm(owner) {
-  setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+  // Above the tool windows that stay on top, as a modal box must be.
+  setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setWindowTitle("About Quillon Application Studio");
   setFixedSize(526, 342);
   auto* frame = new QFrame(this);
@@ -60,7 +63,8 @@ TAboutForm::TAboutForm(QWidget* owner) : TUnscaledForm(owner) {
   versLabel_->setGeometry(224, 120, 286, 20);
   sysInfoLabel_ = new QLabel(this);
   sysInfoLabel_->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-  sysInfoLabel_->setGeometry(200, 230, 310, 60);
+  // Wide enough for a distribution's full name and its kernel.
+  sysInfoLabel_->setGeometry(16, 230, 494, 60);
   siteLabel_ = new QLabel(QString("<a href=\"%1\">%1</a>").arg(kMakerWebAddress), this);
   siteLabel_->setGeometry(16, 290, 300, 20);
   siteLabel_->setCursor(Qt::PointingHandCursor);
@@ -88,6 +92,8 @@ void TAboutForm::showEvent(QShowEvent* event) {
   sysInfoLabel_->setProperty("systemInfo", info);
   for (std::size_t i = 0; i < pictures_.size(); ++i) pictures_[i]->setVisible(i == 0);
   for (QWidget* w : std::initializer_list<QWidget*>{versLabel_, sysInfoLabel_, siteLabel_, ok_}) w->raise();
+  raise();
+  activateWindow();
 }
 
 void TAboutForm::SiteLabelClick() {

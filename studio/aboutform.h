@@ -21,7 +21,7 @@ inline constexpr const char* kMakerSupportAddress = "https://www.example.com/qui
 inline constexpr const char* kMakerAnnouncementsAddress = "https://www.example.com/quillon/news/announcement.htm";
 
 struct TSystemFacts {
-  std::string osName;  // one of the old family's names, else "Unknown OS"
+  std::string osName;  // the distribution's name, else "Unknown OS"
   std::string osBuild;
   std::string servicePack;
   std::uint64_t physicalMemory = 0;  // bytes

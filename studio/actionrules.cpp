@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "foundation/strutils.h"
 #include "studio/actions.h"
 
 namespace qx {
@@ -365,6 +366,8 @@ void ExplorerRules(const TActionSnapshot& s, TRuleResult& r) {
   // 2. The node's commands.
   r.Enable("actFileRename1", (t.PAGE || t.SITE) && !node.FileReadOnly);
   r.Enable("actFileInsertPage1", t.BASE || t.SITE);
+  // Variants are restored into a page that is no variant, the site template included.
+  r.Enable("actFileInsertAlternatePage1", t.BASE || t.TPL);
   EnableAll(r, {"actFileInsertFile1", "actFileBringFile1"}, t.FOLDER || t.BASE || t.SITE);
   EnableAll(r, {"actFileChangeFile1", "actFileRemoveFile1"}, t.FILE);
   r.Enable("actFileRemoveFolder1", t.FOLDER);
@@ -397,7 +400,10 @@ void ExplorerRules(const TActionSnapshot& s, TRuleResult& r) {
   // 3. The site name display.
   TActionState& site = r["actProjectSiteName1"];
   site.Visible = t.SITE;
-  site.Caption = t.SITE ? " " + node.SiteName + " : " + node.SiteCaption : std::string();
+  // Names are shown as written: an "&" in them is no mnemonic.
+  site.Caption =
+      t.SITE ? " " + ReplaceAllNoCase(node.SiteName, "&", "&&") + " : " + ReplaceAllNoCase(node.SiteCaption, "&", "&&")
+             : std::string();
 
   // 4. Exclusion from build.
   r["actPageCanGenerate"].Caption = t.PAGE && node.Excluded ? "Include in Build" : "Exclude from Build";

@@ -13,8 +13,8 @@ const std::vector<TActionDef> kTable = {
     {"actAlignToLeft", "Horizontal Align", "Align to left", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
     {"actAlignSpaceHorizontallyEqually", "Horizontal Align", "Space horizontally, equally", "", "", "", -1, afDisabled,
      0, TShortcutScope::Window},
-    {"actAlignSpaceHorizontally", "Horizontal Align", "Space horizontally", "", "", "", -1, afDisabled, 0,
-     TShortcutScope::Window},
+    {"actAlignSpaceHorizontally", "Horizontal Align", "Space horizontally", "",
+     "Increase/decrease horizontal spaces between elements", "", -1, afDisabled, 0, TShortcutScope::Window},
     {"actAlignToRight", "Horizontal Align", "Align to right", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
     {"actAlignVCenter", "Horizontal Align", "Align horizontal centers", "", "", "", -1, afDisabled, 0,
      TShortcutScope::Window},
@@ -28,8 +28,8 @@ const std::vector<TActionDef> kTable = {
     {"actAlignToTop", "Vertical Align", "Align to top", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
     {"actAlignSpaceVerticallyEqually", "Vertical Align", "Space vertically, equally", "", "", "", -1, afDisabled, 0,
      TShortcutScope::Window},
-    {"actAlignSpaceVertically", "Vertical Align", "Space vertically", "", "", "", -1, afDisabled, 0,
-     TShortcutScope::Window},
+    {"actAlignSpaceVertically", "Vertical Align", "Space vertically", "",
+     "Increase/decrease vertical spaces between elements", "", -1, afDisabled, 0, TShortcutScope::Window},
     {"actAlignToBottom", "Vertical Align", "Align to bottom", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
     // Edit
     {"actEditUndo1", "Edit", "&Undo", "", "", "Ctrl+Z", -1, afDisabled, 0, TShortcutScope::Window},
@@ -98,8 +98,8 @@ const std::vector<TActionDef> kTable = {
     {"actFileRemovePage1", "File", "Remove Page", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
     {"actFileDeletePage1", "File", "Delete Page", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
     {"actFileInsertPage1", "File", "Restore Page(s)...", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
-    // Like "Add Page Variant": enabled, the command checks its selection.
-    {"actFileInsertAlternatePage1", "File", "Restore Page Variant(s)...", "", "", "", -1, 0, 0, TShortcutScope::Window},
+    {"actFileInsertAlternatePage1", "File", "Restore Page Variant(s)...", "", "", "", -1, afDisabled, 0,
+     TShortcutScope::Window},
     {"actFileCloseAllPages1", "File", "Close All Pages", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
     {"actFileExit1", "File", "Exit", "", "", "", -1, afHidden, 0, TShortcutScope::Window},
     {"actFileMenuExit1", "File", "E&xit", "", "", "", -1, 0, 0, TShortcutScope::Window},
@@ -267,7 +267,9 @@ const std::vector<TActionDef> kTable = {
     // Others
     {"actStatusErrorFlasher1", "Others", "Check event log", "", "", "", -1, 0, 0, TShortcutScope::Window},
     // Size
-    {"actSizeShrinkContainer1", "Size", "Shrink", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
+    {"actSizeShrinkContainer1", "Size", "Shrink", "",
+     "Shrinks selected container element according to contained child elements", "", -1, afDisabled, 0,
+     TShortcutScope::Window},
     {"actSizeShrinkWidth", "Size", "Shrink widths to smallest", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
     {"actSizeEnlargeWidth", "Size", "Grow widths to longest", "", "", "", -1, afDisabled, 0, TShortcutScope::Window},
     {"actSizeShrinkHeight", "Size", "Shrink heights to smallest", "", "", "", -1, afDisabled, 0,

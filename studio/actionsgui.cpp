@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -15,9 +16,11 @@
 #include "foundation/qtstring.h"
 #include "studio/actionrules.h"
 #include "studio/actions.h"
+#include "uikit/actionicons.h"
 #include "uikit/formatcombos.h"
 #include "uikit/shortcuts/shortcutkeys.h"
 #include "uikit/shortcuts/shortcutsform.h"
+#include "uikit/toolbartips.h"
 
 namespace qx {
 
@@ -35,6 +38,19 @@ QString Text(const char* text) {
 // The size combo's items: the HTML sizes with their points.
 const char* const kFontSizeItems[] = {"0  (12 pt)", "1  (  8 pt)", "2  (10 pt)", "3  (12 pt)",
                                       "4  (14 pt)", "5  (18 pt)",  "6  (24 pt)", "7  (36 pt)"};
+
+// The captions of the format bar's combos.
+const char* ControlCaption(const std::string& name) {
+  static const std::pair<const char*, const char*> kCaptions[] = {{"FontName", "Font:"},
+                                                                  {"FontSize", "Size:"},
+                                                                  {"FontColor", "Color:"},
+                                                                  {"BackgroundColor", "Background color:"},
+                                                                  {"BorderColor", "Border color:"},
+                                                                  {"BorderWidth", "Border width:"}};
+  for (const auto& [control, caption] : kCaptions)
+    if (name == control) return caption;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -55,7 +71,8 @@ TMainActions::TMainActions(QMainWindow* window) : QObject(window), window_(windo
     action->setChecked(def.Flags & afChecked);
     action->setEnabled(!(def.Flags & afDisabled));
     action->setVisible(!(def.Flags & afHidden));
-    if (def.ImageIndex >= 0) action->setProperty("qxImageIndex", def.ImageIndex);
+    action->setIcon(StudioActionIcon(def.Name));
+    if (def.ImageIndex >= 0) SetActionImage(action, def.ImageIndex);
     if (*def.ShortCut) action->setShortcut(ShortcutValueToKeySequence(TextToShortcut(def.ShortCut)));
     if (def.Scope == TShortcutScope::Window) {
       // Live wherever the focus is inside the window, also when in no menu.
@@ -176,6 +193,7 @@ void TMainActions::AddItems(QWidget* target, const std::vector<const char*>& ite
         asBar->addSeparator();
     } else if (entry[0] == '>') {
       auto* sub = new QMenu(ToQString(entry.substr(1)), target);
+      sub->setIcon(ThemeIcon(SubMenuIconName(entry.substr(1))));
       AddItems(sub, items, at, true);
       if (asMenu) {
         asMenu->addMenu(sub);
@@ -185,11 +203,24 @@ void TMainActions::AddItems(QWidget* target, const std::vector<const char*>& ite
           button->setPopupMode(QToolButton::InstantPopup);
       }
     } else if (entry[0] == '@') {
-      if (asBar) asBar->addWidget(MakeControl(entry.substr(1), asBar));
+      if (asBar) {
+        // A bar's combo shows its caption in front of it.
+        if (const char* caption = ControlCaption(entry.substr(1))) {
+          auto* label = new QLabel(Text(caption), asBar);
+          label->setObjectName(ToQString(entry.substr(1) + "Label"));
+          label->setContentsMargins(4, 0, 2, 0);
+          asBar->addWidget(label);
+        }
+        asBar->addWidget(MakeControl(entry.substr(1), asBar));
+      }
     } else if (entry[0] == '#') {
       target->addAction(PlainItem(entry));
     } else if (QAction* action = Action(entry)) {
       target->addAction(action);
+      // The port item's caption is what it tells: the port the server runs on.
+      if (asBar && entry == "actShowTomcatPort")
+        if (auto* button = qobject_cast<QToolButton*>(asBar->widgetForAction(action)))
+          button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
   }
 }
@@ -207,12 +238,11 @@ std::vector<QToolBar*> TMainActions::AddToolbars(QMainWindow* window) {
   std::vector<QToolBar*> bars;
   for (const TBarDef& def : MainToolbars()) {
     if (def.Items.empty()) continue;  // the menu bar
-    const std::string name = def.Name;
-    if (name == "Format" || name == "AlignSize") window->addToolBarBreak();
     QToolBar* bar = window->addToolBar(Text(def.Caption));
     bar->setObjectName(Text(def.Name));
     size_t at = 0;
     AddItems(bar, def.Items, at, false);
+    ShowShortcutsInToolTips(bar);
     bars.push_back(bar);
   }
   return bars;
@@ -250,7 +280,7 @@ void TMainActions::Apply(const TRuleResult& result) {
       action->setToolTip(ToQString(*state.Hint));
       action->setStatusTip(ToQString(*state.Hint));
     }
-    if (state.ImageIndex) action->setProperty("qxImageIndex", *state.ImageIndex);
+    if (state.ImageIndex) SetActionImage(action, *state.ImageIndex);
   }
 
   const TControlStates& c = result.Controls;

@@ -6,8 +6,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QScopeGuard>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QToolBar>
 
 #include "controller/projecthandler.h"
@@ -124,9 +124,6 @@ void TMainFormCommands::BindHandlers() {
     for (QMdiSubWindow* w : f->MdiArea()->subWindowList())
       if (w->isMinimized()) w->showMinimized();
   });
-  a.SetHandler("actViewGrid1", [f, &a] { f->PageDesign().ShowGrid = Checked(a, "actViewGrid1"); });
-  a.SetHandler("actViewResolutionMarkers1",
-               [f, &a] { f->PageDesign().ShowResMarkers = Checked(a, "actViewResolutionMarkers1"); });
   for (const auto& [command, bar] :
        {std::pair{"actShowAlignmentPalette1", "AlignSize"}, {"actShowFormatBar1", "Format"}})
     a.SetHandler(command, [f, bar = bar] {
@@ -171,8 +168,10 @@ TActionSnapshot TMainFormCommands::Snapshot(QWidget* window) const {
   s.XmlViewerShowing = XmlDataViewerForm && XmlDataViewerForm->isVisible();
   s.LibraryExplorerOpen = LibExplorerForm && LibraryExplorerShown;
   s.LibraryExplorerShowing = LibExplorerForm && LibExplorerForm->isVisible();
-  s.ConsoleShowing = Checked(a, "actShowConsole");
-  s.TipShowing = Checked(a, "actHelpTipOfDay");
+  // The checks follow the windows, whatever closed or opened them.
+  s.ConsoleShowing = f->ConsoleShowing();
+  s.TipShowing = f->TipOfDayShowing();
+  s.PropertyEditorShowing = f->ToolWindowShowing("ObjInspector");
   s.ExplorerChecked = Checked(a, "actShowHideExplorerPage1");
   // Shown as set, also before the window itself is.
   if (QToolBar* bar = f->FindBar("AlignSize")) s.AlignSizeBarVisible = !bar->isHidden();
@@ -186,7 +185,9 @@ TActionSnapshot TMainFormCommands::Snapshot(QWidget* window) const {
   if (LayoutState) LayoutState(s);
   // The server commands follow the port on every recomputation.
   if (s.ProjectOpen && s.ServicePort > 0)
-    s.ServerListening = PortListening ? PortListening(s.ServicePort) : PortChecker().IsPortListening(s.ServicePort);
+    // Only a server that answers as the studio's own counts; another program's is none.
+    s.ServerListening =
+        PortListening ? PortListening(s.ServicePort) : LocalServer() && LocalServer()->IsServerRunning();
   return s;
 }
 
@@ -216,6 +217,31 @@ void TMainFormCommands::FollowRichTextEditor() {
   }
 }
 
+void TMainFormCommands::UpdateViewChecks() {
+  if (actions_->Destroying) return;
+  TRuleResult r;
+  const TActionSnapshot s = Snapshot();
+  ViewRules(s, r);
+  EventLogRules(s, r);
+  r.Check("actShowXmlDataViewer", s.XmlViewerShowing);
+  r.Check("actShowConsole", s.ConsoleShowing);
+  actions_->Apply(r);
+}
+
+void TMainFormCommands::UpdateSecondaryShortcuts() {
+  // F9 is also "Display element borders": the first enabled command of the
+  // two takes the key, as with the old action list.
+  const QKeySequence f9(Qt::Key_F9);
+  QAction* preview = actions_->Action("actPreviewInDefaultBrowser1");
+  QAction* borders = actions_->Action("actViewElementBorders1");
+  if (!preview || !borders) return;
+  const bool previewTakesIt = preview->isEnabled() && preview->isVisible() && preview->shortcuts().contains(f9);
+  QList<QKeySequence> keys = borders->shortcuts();
+  keys.removeAll(f9);
+  if (!previewTakesIt) keys.append(f9);
+  if (keys != borders->shortcuts()) borders->setShortcuts(keys);
+}
+
 void TMainFormCommands::UpdateExplorerActions() {
   states_.UpdateExplorerActions(Snapshot());
 }
@@ -241,6 +267,7 @@ void TMainFormCommands::ApplyResult(const TRuleResult& result) {
     DisableCommandsWithoutOperation(filtered);
     actions_->Apply(filtered);
   }
+  UpdateSecondaryShortcuts();
   const TControlStates& c = result.Controls;
   if (c.ExplorerVisible && *c.ExplorerVisible != form_->ExplorerVisible())
     form_->SetExplorerVisible(*c.ExplorerVisible);

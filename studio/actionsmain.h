@@ -45,6 +45,10 @@ public:
   // After the controller reported a change.
   void RefreshCommandStates(bool fromPopup);
   void UpdateExplorerActions();
+  // The View checks at once, after a tool window was shown or closed.
+  void UpdateViewChecks();
+  // The second binding of F9 ("Display element borders") while "Preview" does not take it.
+  void UpdateSecondaryShortcuts();
   void UpdateSaveActions(QWidget* window = nullptr);
 
 private:

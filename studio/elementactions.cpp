@@ -55,6 +55,7 @@
 #include "studio/editorprogram.h"
 #include "studio/explorertree.h"
 #include "studio/mainform.h"
+#include "uikit/actionicons.h"
 
 namespace qx {
 
@@ -433,29 +434,29 @@ void TElementActions::buildDesignerMenu() {
   };
   add(designerMenu_, {"actDesignerLocateInTree1", "-", "actEditCut1", "actEditCopy1", "actEditRighclickPaste",
                       "actEditDelete1", "-", "actPopupAlignToGrid", "actPopupBringToFront", "actPopupSendToBack", "-"});
-  QMenu* alignment = designerMenu_->addMenu("Alignment");
+  QMenu* alignment = designerMenu_->addMenu(ThemeIcon(SubMenuIconName("Alignment")), "Alignment");
   add(alignment, {"actAlignToLeft", "actAlignToRight", "-", "actAlignToTop", "actAlignToBottom", "-", "actAlignHCenter",
                   "actAlignVCenter", "-", "actAlignSpaceHorizontally", "actAlignSpaceVertically",
                   "actAlignSpaceHorizontallyEqually", "actAlignSpaceVerticallyEqually", "-", "actAlignCenterHorizontal",
                   "actAlignCenterVertical"});
-  QMenu* size = designerMenu_->addMenu("Size");
+  QMenu* size = designerMenu_->addMenu(ThemeIcon(SubMenuIconName("Size")), "Size");
   add(size, {"actPanelRollUpDown", "-", "actSizeShrinkContainer1", "-", "actSizeHorizontally", "actSizeVertically", "-",
              "actSizetoLeftMost", "actSizetoRightMost", "actSizetoTopMost", "actSizetoBottomMost"});
-  QMenu* dock = designerMenu_->addMenu("Dock");
+  QMenu* dock = designerMenu_->addMenu(ThemeIcon(SubMenuIconName("Dock")), "Dock");
   add(dock, {"actDockNone", "actDockLeft", "actDockRight", "actDockTop", "actDockBottom", "actDockClient", "-",
              "actAnchorLeft", "actAnchorTop", "actAnchorRight", "actAnchorBottom"});
   designerMenu_->addSeparator();
-  QMenu* format = designerMenu_->addMenu("Format");
+  QMenu* format = designerMenu_->addMenu(ThemeIcon(SubMenuIconName("Format")), "Format");
   add(format, {"actFormatBold1", "actFormatItalic1", "actFormatUnderlined1", "-", "actFormatAlgnLeft1",
                "actFormatAlgnCenter1", "actFormatAlgnRight1"});
   designerMenu_->addSeparator();
   add(designerMenu_, {"actDesignerElementProperties"});
-  contextMenu_ = designerMenu_->addMenu("Context");
+  contextMenu_ = designerMenu_->addMenu(ThemeIcon(SubMenuIconName("Context")), "Context");
   contextMenu_->setObjectName("Menu_DesignElementContext");
   add(designerMenu_, {"actPopupTextMultiLine", "actPopupSetOriginalSize1", "actDesignerReloadImage1", "-"});
-  QMenu* library = designerMenu_->addMenu("Library");
+  QMenu* library = designerMenu_->addMenu(ThemeIcon(SubMenuIconName("Library")), "Library");
   add(library, {"actElementAddToLibrary", "actElementSaveToLibrary"});
-  QMenu* insert = designerMenu_->addMenu("Insert");
+  QMenu* insert = designerMenu_->addMenu(ThemeIcon(SubMenuIconName("Insert")), "Insert");
   insert->setObjectName("DesignerInsertMenu");
   add(insert, kInsertMenu);
   designerMenu_->addSeparator();

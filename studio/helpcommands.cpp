@@ -10,6 +10,7 @@
 
 #include "controller/activepage.h"
 #include "designer/pageform.h"
+#include "foundation/gui/messagedlg.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/projectutils.h"
@@ -268,9 +269,18 @@ void InstallHelpCommands(TMainForm& form) {
   });
   SetHtmlHelpViewer(OpenInInternalBrowser);
   SetRtfHelpViewer(ShowInHelpViewer);
+  // The Help button of the message dialogs.
+  SetApplicationHelpHook([](int context) {
+    Swallowed([context] {
+      std::string helpFile;
+      SetApplicationHelpFile(helpFile);
+      OpenHelpFile(helpFile, "", context);
+    });
+  });
   QObject::connect(&form, &QObject::destroyed, [] {
     SetHtmlHelpViewer(nullptr);
     SetRtfHelpViewer(nullptr);
+    SetApplicationHelpHook(nullptr);
   });
 }
 

@@ -44,12 +44,14 @@
 #include "foundation/sysexception.h"
 #include "foundation/uiservices.h"
 #include "foundation/unisax.h"
+#include "foundation/vocabulary.h"
 #include "foundation/widestrings.h"
 #include "model/libmaint.h"
 #include "model/qxaxparser.h"
 #include "studio/editorprogram.h"
 #include "studio/mainform.h"
 #include "studio/toolcommands.h"
+#include "uikit/actionicons.h"
 #include "uikit/captionbar.h"
 #include "uikit/controlsizer.h"
 #include "uikit/mac/imagelist.h"
@@ -120,32 +122,7 @@ std::string ResolveQuietly(const std::string& path) {
 
 // The fixed images: 0 folder, 1 open folder, 2 component folder, 3 element definition.
 QImage FixedImage(int index) {
-  QImage image(18, 18, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  if (index <= 2) {
-    const QColor body = index == 2 ? QColor(120, 160, 220) : QColor(240, 200, 80);
-    p.setPen(body.darker(160));
-    p.setBrush(body.darker(110));
-    p.drawRect(2, 4, 6, 3);
-    p.setBrush(body);
-    p.drawRect(2, 6, 14, 9);
-    if (index == 1) p.drawLine(4, 8, 15, 8);
-    if (index == 2) {
-      p.setBrush(QColor(250, 250, 250));
-      p.drawEllipse(7, 8, 5, 5);
-    }
-  } else {
-    p.setPen(QColor(40, 70, 140));
-    p.setBrush(QColor(210, 225, 250));
-    p.drawRect(3, 2, 12, 14);
-    p.setBrush(QColor(70, 110, 200));
-    p.drawRect(5, 5, 8, 3);
-    p.drawRect(5, 10, 8, 3);
-  }
-  p.end();
-  return image;
+  return IconPicture(LibraryImageIcon(index), 18);
 }
 
 void SetNodeImage(QTreeWidgetItem* node, TCustomImageList* images, int index) {
@@ -479,6 +456,7 @@ void TLibExplorerForm::buildActions() {
   auto add = [this](const char* name, const char* caption, std::function<void()> run) {
     auto* a = new QAction(caption, this);
     a->setObjectName(name);
+    a->setIcon(StudioActionIcon(name));
     QObject::connect(a, &QAction::triggered, this, [run = std::move(run)] {
       try {
         run();
@@ -835,7 +813,7 @@ int TLibExplorerForm::FindIconFile(const std::string& fileName) const {
   return iconHandler_->IndexOfFile(fileName);
 }
 
-std::string TLibExplorerForm::DefinitionIconFile(const std::string& definitionFile) {
+std::string TLibExplorerForm::DefinitionIconFile(const std::string& definitionFile, std::string* rootTag) {
   std::string value;
   bool found = false;
   int depth = 0;
@@ -844,6 +822,7 @@ std::string TLibExplorerForm::DefinitionIconFile(const std::string& definitionFi
   TAXCustomUniSaxParser& p = *iconParser_;
   p.OnStartElement = [&](std::u16string_view name, int, int, bool&) {
     ++depth;
+    if (depth == 1 && rootTag) *rootTag = WideToUtf8(name);
     inIcon = depth == 2 && (name == u"iconfile" || name == u"qx:iconfile");
     if (inIcon) text.clear();
   };
@@ -905,9 +884,18 @@ void TLibExplorerForm::nodeIcon(QTreeWidgetItem* node) {
       if (IsFile(folder + "@icon.bmp")) file = folder + "@icon.bmp";
     } else if (word == ldwElement) {
       const std::string def = GetNodeFile(node);
-      if (IsFile(def)) file = DefinitionIconFile(def);
+      std::string tag;
+      if (IsFile(def)) file = DefinitionIconFile(def, &tag);
       // An icon that does not load leaves the definition's own file to try.
       if (!file.empty() && AddIconFile(file) < 0 && IsFile(def + ".icon")) file = def + ".icon";
+      // A definition without a picture of its own shows its element kind's,
+      // the one the palette and the project explorer show.
+      if (file.empty()) {
+        if (tag.rfind("qx:", 0) == 0) tag.erase(0, 3);
+        if (const int kind = ElementKindFromName(tag); kind > 0)
+          if (const int index = KindImageIndex(kind); index >= 0) SetNodeImage(node, images_.get(), index);
+        return;
+      }
     }
     if (file.empty()) return;
     const int index = AddIconFile(file);
@@ -915,6 +903,16 @@ void TLibExplorerForm::nodeIcon(QTreeWidgetItem* node) {
   } catch (const std::exception&) {
     // The node keeps its fixed image.
   }
+}
+
+int TLibExplorerForm::KindImageIndex(int kind) {
+  for (const auto& [k, index] : kindImages_)
+    if (k == kind) return index;
+  const QIcon icon = ElementKindIcon(kind);
+  if (icon.isNull()) return -1;
+  const int index = images_->Add(IconPicture(icon, 18));
+  kindImages_.emplace_back(kind, index);
+  return index;
 }
 
 void TLibExplorerForm::LoadIcons(QTreeWidgetItem* node) {

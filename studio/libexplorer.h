@@ -140,7 +140,11 @@ public:
   std::string GetNodeFile(const QTreeWidgetItem* node) const;
   int GetLibraryNodeKind(const QTreeWidgetItem* node) const;
   // The icon file a definition names ("iconfile"), resolved; else its ".icon" file; empty for none.
-  std::string DefinitionIconFile(const std::string& definitionFile);
+  // The picture file of a definition, empty for none; RootTag, when given,
+  // receives the name of the definition's element tag.
+  std::string DefinitionIconFile(const std::string& definitionFile, std::string* rootTag = nullptr);
+  // The place in the image list of an element kind's picture, added on first use.
+  int KindImageIndex(int kind);
   void RebuildTree();
   void ReloadLibrary();
   void RefreshNode();
@@ -258,6 +262,7 @@ private:
   // Tree state.
   std::string viewFile_ = ".maint.basic";
   std::unique_ptr<TCustomImageList> images_;
+  std::vector<std::pair<int, int>> kindImages_;  // element kind, image index
   TImageNameList iconCache_;
   std::unique_ptr<TImageListHandler> iconHandler_;
   std::unique_ptr<TAXCustomUniSaxParser> iconParser_;

@@ -24,6 +24,7 @@
 #include "controller/controllerlists.h"
 #include "controller/elementcommands.h"
 #include "controller/projecthandler.h"
+#include "controller/targetelement.h"
 #include "deploy/gui/consoleform.h"
 #include "deploy/server/localserver.h"
 #include "designer/elementinsertion.h"
@@ -62,6 +63,7 @@
 #include "studio/explorertree.h"
 #include "studio/formatbarcommands.h"
 #include "studio/helpcommands.h"
+#include "studio/helpviewer.h"
 #include "studio/internalbrowser.h"
 #include "studio/librarysave.h"
 #include "studio/pagecommands.h"
@@ -74,13 +76,17 @@
 #include "studio/startup.h"
 #include "studio/toolcommands.h"
 #include "studio/toolwindow.h"
+#include "studio/welcomeform.h"
+#include "studio/wizardwindow.h"
 #include "studio/xmldataviewer.h"
+#include "uikit/actionicons.h"
 #include "uikit/captionbar.h"
 #include "uikit/filefinder.h"
 #include "uikit/mac/imagelist.h"
 #include "uikit/possaver.h"
 #include "uikit/shortcuts/shortcutsform.h"
 #include "uikit/statusbar.h"
+#include "uikit/toolbarrows.h"
 
 namespace qx {
 
@@ -207,6 +213,7 @@ TMainForm::TMainForm(QWidget* parent, TMainFormProject project, TMainFormHooks h
   SetPageWindowArea(mdiArea_);
   InstallElementActions(*this);
   InstallHelpCommands(*this);
+  InstallWizardWindows(*this);
   // Tools, shell commands, element search and library saves.
   InstallToolCommands(*this);
   InstallElementSearch(*this);
@@ -409,12 +416,157 @@ void TMainForm::ShowHideMadeToolWindow(const std::string& section) {
   if (!CheckSystemResources(10)) return;
   const auto it = Makers().find(section);
   if (it == Makers().end() || !it->second.Create) return;
+  const TToolWindowMaker& maker = it->second;
+  const bool inspector = section == "ObjInspector";
   QPointer<QWidget>& w = madeToolWindows_[section];
   if (w && w->isVisible()) {
+    if (inspector) ClearPropertyEditor();
     w->close();
+    commands_->UpdateViewChecks();
     return;
   }
-  ShowMadeToolWindow(section);
+  const bool created = !w;
+  if (created) w = maker.Create(this);
+  followToolWindow(w);
+  // Up and in front of the other windows.
+  w->show();
+  w->raise();
+  if (maker.IsDocked && maker.IsDocked(w) && !w->isVisible()) {
+    QWidget* site = w->parentWidget();
+    const bool siteShown = site && site->isVisibleTo(this) && (site != peditRight_ || !rightDock_->isHidden());
+    if (!site) {
+      w->hide();
+      w->show();
+    } else if (!siteShown && maker.SetDocked) {
+      // The docking panel is gone: the window comes back floating.
+      maker.SetDocked(w, false);
+      w->show();
+      w->raise();
+    }
+  }
+  if (inspector)
+    if (TProjectHandler* c = controller_.get()) c->NotifyChanged(created);
+  commands_->UpdateViewChecks();
+}
+
+void TMainForm::followToolWindow(QWidget* window) {
+  if (window && !window->property("qxFollowed").toBool()) {
+    window->setProperty("qxFollowed", true);
+    window->installEventFilter(this);
+  }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::ParentChange) && commands_ && !closing_) {
+    // The checks follow the window at once, however it was shown, closed, floated or docked.
+    QTimer::singleShot(0, this, [this] {
+      if (commands_ && !closing_) commands_->UpdateViewChecks();
+    });
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+QWidget* TMainForm::MadeToolWindow(const std::string& section) const {
+  const auto it = madeToolWindows_.find(section);
+  return it == madeToolWindows_.end() ? nullptr : it->second.data();
+}
+
+bool TMainForm::ToolWindowShowing(const std::string& section) const {
+  QWidget* w = MadeToolWindow(section);
+  return w && w->isVisible();
+}
+
+bool TMainForm::ConsoleShowing() const {
+  return Console() && Console()->isVisible();
+}
+
+TConsoleForm* TMainForm::ConsoleWindow() const {
+  return Console().data();
+}
+
+bool TMainForm::TipOfDayShowing() const {
+  return TipOfDay() && TipOfDay()->isVisible();
+}
+
+void TMainForm::ApplyFixedActionVisibility() {
+  for (const char* name : {"actProjectEditDatasources1", "actPageAddAltLanguage", "actFileInsertAlternatePage1",
+                           "actRunBuildActiveDeployment1", "actRunFullBuildActDeployment", "actDeploymentConfiguration",
+                           "actDeployGotoHost", "actPaletteInsertXslTemplate1", "actPopupInsertXslTemplate1"})
+    if (QAction* a = Action(name)) a->setVisible(true);
+  if (QAction* a = Action("actRVTableRepeat")) a->setVisible(true);
+  if (QAction* a = Action("actRVPopupTableRepeat")) a->setVisible(false);
+  for (const char* name : {"actPaletteInsertObject1", "actPopupInsertObject1"})
+    if (QAction* a = Action(name)) a->setVisible(false);
+}
+
+bool TMainForm::ExplorerContainsNode(const QTreeWidgetItem* parent, const QTreeWidgetItem* node) const {
+  if (!node) return false;
+  const std::function<bool(const QTreeWidgetItem*)> search = [&](const QTreeWidgetItem* item) {
+    for (int i = 0; i < item->childCount(); ++i) {
+      const QTreeWidgetItem* child = item->child(i);
+      if (child == node || search(child)) return true;
+    }
+    return false;
+  };
+  if (parent) return search(parent);
+  for (int i = 0; i < explorerTree_->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* top = explorerTree_->topLevelItem(i);
+    if (top == node || search(top)) return true;
+  }
+  return false;
+}
+
+bool TMainForm::HasHelpFile() {
+  static bool inside = false;
+  if (inside) return false;
+  inside = true;
+  bool has = false;
+  try {
+    const std::string file = GetNodeFileName(explorerTree_->currentItem(), controller_.get());
+    has = !file.empty() && THFile(file).HasHelpFile();
+  } catch (const std::exception&) {
+    has = false;
+  }
+  inside = false;
+  return has;
+}
+
+bool TMainForm::DockSiteAccepts(const QWidget* site, const QWidget* window) const {
+  if (!site || !window) return false;
+  // The console goes into the message panel by program only.
+  if (site == msgPanel_) return window == ErrorLoggerForm;
+  if (site == peditRight_ || site == peditBottom_)
+    return window == MadeToolWindow("ObjInspector") || window == MadeToolWindow("LibraryExplorer");
+  return false;
+}
+
+QRect TMainForm::DockDragRect(const QWidget* site, const QWidget* window, const QRect& proposed) const {
+  QRect r = proposed;
+  if (site == msgPanel_ && window) {
+    // The bottom stays; the height is the window's own (the event log's docked height).
+    int h = window->height();
+    if (window == ErrorLoggerForm && ErrorLoggerForm->DockedHeight() > 0) h = ErrorLoggerForm->DockedHeight();
+    r.setTop(proposed.bottom() - h + 1);
+  } else if (site == peditBottom_) {
+    const int e = explorerPanel_->height();
+    const int twoThirds = e * 2 / 3;
+    if (proposed.height() >= twoThirds) {
+      const QPoint top = explorerPanel_->mapToGlobal(QPoint(0, e - twoThirds));
+      r = QRect(top, QSize(explorerPanel_->width(), twoThirds));
+    }
+  }
+  return r;
+}
+
+void TMainForm::DockDropped(QWidget* site, QWidget* window, const QSize& undocked) {
+  QCoreApplication::processEvents();
+  if (!window) return;
+  if (site == peditRight_) {
+    resizeDocks({rightDock_}, {undocked.width()}, Qt::Horizontal);
+  } else if (site == msgPanel_) {
+    resizeDocks({msgDock_}, {undocked.height()}, Qt::Vertical);
+  }
 }
 
 QWidget* TMainForm::ShowMadeToolWindow(const std::string& section) {
@@ -423,6 +575,7 @@ QWidget* TMainForm::ShowMadeToolWindow(const std::string& section) {
   QPointer<QWidget>& w = madeToolWindows_[section];
   if (!w) w = it->second.Create(this);
   if (!w) return nullptr;
+  followToolWindow(w);
   w->show();
   w->raise();
   return w;
@@ -447,6 +600,21 @@ void TMainForm::AttachPageWindow(TPageForm* window) {
           [this](const QString&) { DesignerPaletteChoice(); });
   connect(window->PageDesigner(), &TFormDesigner::ComponentInserted, this,
           [this](QWidget*) { DesignerComponentInserted(); });
+}
+
+QMenu* TMainForm::createPopupMenu() {
+  // The list of toolbars only: the frame's panels are no bars of their own.
+  auto* menu = new QMenu(this);
+  menu->setObjectName("ToolbarList");
+  for (QToolBar* bar : bars_) {
+    auto* entry = new QAction(ShowSingleAmpersand(bar->windowTitle()), menu);
+    entry->setObjectName(bar->objectName());
+    entry->setCheckable(true);
+    entry->setChecked(!bar->isHidden());
+    connect(entry, &QAction::toggled, bar, &QToolBar::setVisible);
+    menu->addAction(entry);
+  }
+  return menu;
 }
 
 QToolBar* TMainForm::FindBar(const QString& name) const {
@@ -484,9 +652,17 @@ void TMainForm::buildMenus() {
   connect(windowMenu_, &QMenu::aboutToShow, this, [this] { SyncOpenedPagesLists(); });
 
   // The commands of the view settings, the tool windows others make, and the help pages.
-  actions.SetHandler("actViewGrid1", [this] { SetShowGrid(Action("actViewGrid1")->isChecked()); });
-  actions.SetHandler("actViewResolutionMarkers1",
-                     [this] { SetShowResMarkers(Action("actViewResolutionMarkers1")->isChecked()); });
+  // The project keeps the two flags: a change marks it modified before the page windows follow.
+  actions.SetHandler("actViewGrid1", [this] {
+    const bool grid = Action("actViewGrid1")->isChecked();
+    if (projectCommands_) projectCommands_->SetProjectGridFlags(grid, pageDesign_.ShowResMarkers);
+    SetShowGrid(grid);
+  });
+  actions.SetHandler("actViewResolutionMarkers1", [this] {
+    const bool markers = Action("actViewResolutionMarkers1")->isChecked();
+    if (projectCommands_) projectCommands_->SetProjectGridFlags(pageDesign_.ShowGrid, markers);
+    SetShowResMarkers(markers);
+  });
   actions.SetHandler("actRunChangeSnapToGrid",
                      [this] { pageDesign_.Snap = Action("actRunChangeSnapToGrid")->isChecked(); });
   actions.SetHandler("actShowPropertyEditor1", [this] { ShowHideMadeToolWindow("ObjInspector"); });
@@ -505,6 +681,7 @@ void TMainForm::buildMenus() {
   ConnectFormatBarControls(this, commands_);
   // The simplified bar is the alternative to the others, hidden by design.
   if (QToolBar* simplified = FindBar("Simplified")) simplified->hide();
+  ArrangeToolBarRows(this, bars_, ToolBarRowWidth(this));
   actions.FillBarManager(*barManager_);
   if (!hooks_.UpdateExplorerActions) hooks_.UpdateExplorerActions = [this] { commands_->UpdateExplorerActions(); };
   if (!hooks_.UpdateSaveActions) hooks_.UpdateSaveActions = [this] { commands_->UpdateSaveActions(); };
@@ -558,7 +735,10 @@ void TMainForm::installHosts() {
       msgPanel_->layout()->addWidget(form);
     } else {
       if (msgPanel_->layout()) msgPanel_->layout()->removeWidget(form);
-      form->setParent(this, Qt::Tool);
+      // Floating, it stays above the main window.
+      form->setParent(this, Qt::Tool | Qt::WindowStaysOnTopHint);
+      // An emptied message panel gives its room back.
+      if (msgPanel_->layout() && msgPanel_->layout()->count() == 0) msgDock_->hide();
     }
   });
   TXmlDataViewerHost& xml = GetXmlDataViewerHost();
@@ -622,9 +802,12 @@ void TMainForm::formCreate() {
     ReadShortcuts();
     LoadToolbarLayout();
   });
+  ApplyFixedActionVisibility();
   if (!BuildMode()) Guarded([this] { runFirstAid(); });
   Guarded([this] { restoreConsole(); });
   Guarded([this] { restoreXmlDataViewer(); });
+  // The View checks as the windows are, from the first look at the menu.
+  commands_->UpdateViewChecks();
 }
 
 void TMainForm::applyFirstRunLayout() {
@@ -637,6 +820,7 @@ void TMainForm::applyFirstRunLayout() {
       if (!maker.Create) return;
       QWidget* w = madeToolWindows_[section];
       if (!w) madeToolWindows_[section] = w = maker.Create(this);
+      followToolWindow(w);
       if (maker.Restore) {
         maker.Restore(w, true);
         return;
@@ -680,11 +864,13 @@ void RestoreToolWindow(Form* form, QAction* action) {
 
 void TMainForm::restoreConsole() {
   if (!Console()) Console() = new TConsoleForm(this);
+  followToolWindow(Console());
   RestoreToolWindow(Console().data(), FindAction("actShowConsole"));
 }
 
 void TMainForm::restoreXmlDataViewer() {
   if (!XmlDataViewerForm) new TXmlDataViewerForm(this);
+  followToolWindow(XmlDataViewerForm);
   RestoreToolWindow(XmlDataViewerForm, FindAction("actShowXmlDataViewer"));
 }
 
@@ -695,6 +881,7 @@ void TMainForm::restoreMadeToolWindows() {
       const bool visible = TDockToolForm::ReadVisibleSetting(section);
       QWidget* w = madeToolWindows_[section];
       if (!w) madeToolWindows_[section] = w = maker.Create(this);
+      followToolWindow(w);
       if (maker.Restore) {
         maker.Restore(w, false);
         return;
@@ -713,6 +900,7 @@ void TMainForm::restoreToolWindows() {
   Guarded([this] {
     if (!TErrorLoggerForm::ReadVisibleSetting()) return;
     if (!ErrorLoggerForm) new TErrorLoggerForm(this);
+    followToolWindow(ErrorLoggerForm);
     ErrorLoggerForm->SetDocked(TErrorLoggerForm::ReadDockedSetting());
     MergeEventLog(&systemEventLog_, &ErrorLoggerForm->ErrorEventHandler());
     ErrorLoggerForm->show();
@@ -777,6 +965,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   closing_ = true;
   formClose();
   QMainWindow::closeEvent(event);
+  // Exit ends the program and every window of it, also those floating on their own.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible()) w->close();
+  emit Closed();
 }
 
 bool TMainForm::formCloseQuery() {
@@ -821,6 +1013,13 @@ void TMainForm::formClose() {
       });
     Guarded([] {
       if (TipOfDay() && TipOfDay()->isVisible()) TipOfDay()->close();
+    });
+    Guarded([] {
+      // The program ends: no word on where the First Aid can be found again.
+      if (WelcomeForm && WelcomeForm->isVisible()) {
+        WelcomeForm->SetFirstRunShow(false);
+        WelcomeForm->close();
+      }
     });
     Guarded([this] {
       const bool startedHere =
@@ -916,6 +1115,7 @@ void TMainForm::SetFullScreen(bool on) {
   statusBar_->setVisible(statusShown);
   fullScreenAction_->setChecked(fullScreen_);
   fullScreenAction_->setProperty("ImageIndex", fullScreen_ ? 21 : 20);
+  SetActionImage(fullScreenAction_, fullScreen_ ? 21 : 20);
 }
 
 void TMainForm::SelectNextWindow() {
@@ -956,38 +1156,46 @@ void TMainForm::SelectPreviousWindow() {
 
 void TMainForm::ToggleEventLog() {
   qx::ToggleEventLog(this);
+  followToolWindow(ErrorLoggerForm);
+  commands_->UpdateViewChecks();
 }
 
 void TMainForm::ShowHideXmlDataViewer() {
   if (!CheckSystemResources(10)) return;
   if (!XmlDataViewerForm) new TXmlDataViewerForm(this);
-  const bool show = !XmlDataViewerForm->isVisible();
-  if (show)
-    XmlDataViewerForm->show();
-  else
+  followToolWindow(XmlDataViewerForm);
+  if (XmlDataViewerForm->isVisible()) {
     XmlDataViewerForm->close();
-  if (QAction* a = FindAction("actShowXmlDataViewer")) a->setChecked(show);
+  } else {
+    XmlDataViewerForm->show();
+    XmlDataViewerForm->raise();
+  }
+  commands_->UpdateViewChecks();
 }
 
 void TMainForm::ShowHideConsole() {
   if (!CheckSystemResources(10)) return;
   if (!Console()) Console() = new TConsoleForm(this);
-  const bool show = !Console()->isVisible();
-  if (show)
-    Console()->show();
-  else
+  followToolWindow(Console());
+  if (Console()->isVisible()) {
     Console()->close();
-  if (QAction* a = FindAction("actShowConsole")) a->setChecked(show);
+  } else {
+    Console()->show();
+    Console()->raise();
+  }
+  commands_->UpdateViewChecks();
 }
 
 void TMainForm::ShowTipOfDay(bool toggle) {
   if (!TipOfDay()) TipOfDay() = new TTipOfDayForm(this);
+  followToolWindow(TipOfDay());
   if (toggle && TipOfDay()->isVisible()) {
     TipOfDay()->close();
-    return;
+  } else {
+    TipOfDay()->show();
+    TipOfDay()->raise();
   }
-  TipOfDay()->show();
-  TipOfDay()->raise();
+  commands_->UpdateViewChecks();
 }
 
 void TMainForm::ShowShortcuts() {
@@ -1124,6 +1332,7 @@ void TMainForm::LoadToolbarLayout() {
   SaveToolbarLayout();
   TIniFile ini = mainIni();
   ini.WriteString("Main", "IniVers", GetProgramVersion());
+  ApplyFixedActionVisibility();
 }
 
 void TMainForm::SaveToolbarLayout() {
@@ -1300,7 +1509,7 @@ void TMainForm::refillWindowMenu() {
   otherMenu_->clear();
   QWidget* active = mdiArea_->activeSubWindow() ? mdiArea_->activeSubWindow()->widget() : nullptr;
   auto entryAction = [this, active](const TOpenPagesLists::Entry& e, QObject* parent) {
-    auto* a = new QAction(e.Caption, parent);
+    auto* a = new QAction(LiteralMenuText(e.Caption), parent);
     a->setCheckable(true);
     a->setChecked(e.Window && (e.Window == active || (active && e.Window == active->parentWidget())));
     QPointer<QObject> w = e.Window;

@@ -29,6 +29,7 @@ class QMenu;
 class QSplitter;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace qx {
 
@@ -36,6 +37,7 @@ class TAmbrelCaption;
 class TAmbrelStatusBar;
 class TBarManager;
 class TBuildCommands;
+class TConsoleForm;
 class TProjectCommands;
 class TEFileFinder;
 class TEPosSaver;
@@ -220,6 +222,26 @@ public:
   void ShowInternalBrowser();
   // F4, F5: the Property Editor and the Library Explorer, when their makers are registered.
   void ShowHideMadeToolWindow(const std::string& section);
+  void ShowHidePropertyEditor() { ShowHideMadeToolWindow("ObjInspector"); }
+  void ShowHideLibraryExplorer() { ShowHideMadeToolWindow("LibraryExplorer"); }
+  // The tool window another part makes, by its section; nil before it is made.
+  QWidget* MadeToolWindow(const std::string& section) const;
+  // What the View checks follow: the windows themselves, not the checks.
+  bool ToolWindowShowing(const std::string& section) const;
+  bool ConsoleShowing() const;
+  TConsoleForm* ConsoleWindow() const;
+  bool TipOfDayShowing() const;
+  // The commands the window always shows (or hides), also after a toolbar reset.
+  void ApplyFixedActionVisibility();
+  // Whether Node is among the children of Parent (of the whole tree when Parent is nil), depth first.
+  bool ExplorerContainsNode(const QTreeWidgetItem* parent, const QTreeWidgetItem* node) const;
+  // Whether a help document is named for the file of the focused explorer node; false on any failure.
+  bool HasHelpFile();
+  // The docking panels' rules for a dragged tool window: whether Site takes
+  // Window, the rectangle it proposes, and what follows a drop.
+  bool DockSiteAccepts(const QWidget* site, const QWidget* window) const;
+  QRect DockDragRect(const QWidget* site, const QWidget* window, const QRect& proposed) const;
+  void DockDropped(QWidget* site, QWidget* window, const QSize& undocked);
   // Makes the tool window when missing and shows it; none without its maker.
   QWidget* ShowMadeToolWindow(const std::string& section);
 
@@ -286,8 +308,14 @@ public:
   // Brings the window to the front (the "IS_QXDESIGNER_ALIVE" ping).
   void BringToFront();
 
+  // The toolbar list of a right click on the bar area; a caption's single "&" is shown, not taken as a mnemonic.
+  QMenu* createPopupMenu() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
   void PageListsChanged();
+  // The window closed: the program ends with it.
+  void Closed();
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -310,6 +338,8 @@ private:
   void restoreConsole();
   void restoreXmlDataViewer();
   void restoreMadeToolWindows();
+  // Keeps the View checks in step with the window.
+  void followToolWindow(QWidget* window);
   void pageOpened(QWidget* window, const QString& caption);
   void pageNameChanged(QWidget* window, const QString& caption);
   void pageClosed(QWidget* window);

@@ -20,6 +20,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "foundation/gui/filedialogs.h"
+#include "foundation/gui/winutils.h"
 #include "foundation/locales.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
@@ -464,7 +465,7 @@ void TProjectCommands::refillReopenMenu() {
   QAction* placeholder = form_->Action("actFileReopenMRUItem1");
   const std::vector<std::string> files = RecentProjects();
   for (std::size_t i = 0; i < files.size(); ++i) {
-    auto* a = new QAction(ToQString(ToDisplayPath(files[i])), reopenMenu_);
+    auto* a = new QAction(LiteralMenuText(ToQString(ToDisplayPath(files[i]))), reopenMenu_);
     connect(a, &QAction::triggered, this, [this, i] { Reopen(static_cast<int>(i)); });
     reopenMenu_->insertAction(placeholder, a);
     reopenActions_.push_back(a);
@@ -525,6 +526,24 @@ void TProjectCommands::StorePageDesignDefaults() {
   design.SetValue("gridcolor", ColorToHtmlName(static_cast<TColor>(d.GridColor)));
   design.SetBool("showgrid", d.ShowGrid);
   design.SetBool("showresmarks", d.ShowResMarkers);
+}
+
+void TProjectCommands::SetProjectGridFlags(bool showGrid, bool showMarkers) {
+  TProject* project = GetProject();
+  if (!project || !controller_) return;
+  TProperty* design;
+  {
+    TUnmarkedChange unmarked(controller_);
+    design = EnsureProperty(project, "pagedesign");
+  }
+  TOMPropList& values = design->SubProperties();
+  bool changed = false;
+  for (const auto& [name, flag] : {std::pair{"showgrid", showGrid}, std::pair{"showresmarks", showMarkers}}) {
+    if (values.Find(name) && values.GetBool(name) == flag) continue;
+    values.SetBool(name, flag);
+    changed = true;
+  }
+  if (changed) controller_->SetProjectModified(true);
 }
 
 void TProjectCommands::WriteProjectPageDesign() {

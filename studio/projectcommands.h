@@ -82,6 +82,8 @@ public:
   // The effective values into the project's "pagedefaults" and "pagedesign",
   // without marking it modified.
   void WriteProjectPageDesign();
+  // The View menu's grid and marker flags in the open project's "pagedesign"; a change marks it modified.
+  void SetProjectGridFlags(bool showGrid, bool showMarkers);
   void SetGridStepX(int step);
   void SetGridStepY(int step);
   void SetDefaultPageWidth(int width);

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "compiler/expr/evaluator.h"
+#include "compiler/richtext/rvfprinter.h"
+#include "controller/richtextevents.h"
 #include "deploy/buildrun.h"
 #include "deploy/buildsubsystem.h"
 #include "deploy/gui/buildprogress.h"
@@ -71,6 +73,8 @@ void InstallXmlDataViewerEditor() {
 
 void InstallStudioServices() {
   Step("core", [] { StartCoreServices(); });
+  // The bullet pictures of rich texts: builds write them as the pages' bullet images.
+  Step("rich-text bullets", [] { SetRichBulletImages(DrawBulletImages()); });
   Step("expressions", [] {
     InstallExpressionServices();
     // process-list() reads "proclist" values in page compiles and batch builds alike.

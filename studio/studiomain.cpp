@@ -25,6 +25,7 @@
 #include "studio/services.h"
 #include "studio/splash.h"
 #include "studio/startup.h"
+#include "uikit/actionicons.h"
 
 namespace qx {
 
@@ -135,6 +136,7 @@ int RunStudio(TStudioApplication& app, const std::vector<std::string>& args) {
   // 7. The form-creation rule: every window takes the studio's font.
   ChooseIdeFont();
   QApplication::setFont(QFont(ToQString(IdeFontName), IdeFontSize));
+  InstallIconTheme();
   // 8.
   if (line.ShowSplash()) ShowSplashWindow();
   InstallStudioServices();
@@ -155,6 +157,8 @@ int RunStudio(TStudioApplication& app, const std::vector<std::string>& args) {
     alive.OnRaise = [&main] { main.BringToFront(); };
     if (!BuildMode()) alive.Listen();
     if (!BuildMode()) main.show();
+    // The program ends with its main window, whatever else is still on screen.
+    QObject::connect(&main, &TMainForm::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
     if (BuildMode()) {
       // 10.

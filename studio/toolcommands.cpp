@@ -16,6 +16,7 @@
 #include "controller/membership.h"
 #include "controller/projecthandler.h"
 #include "foundation/commandargs.h"
+#include "foundation/gui/winutils.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
@@ -239,7 +240,7 @@ void TToolCommands::FillShellCommandMenus() {
       const TCommandItem* command = list.GetCommand(i);
       if (!command) continue;
       const bool explorer = command->OnExplorer;
-      QAction* entry = (explorer ? sentToMenu_ : toolMenu_)->addAction(ToQString(command->Caption()));
+      QAction* entry = (explorer ? sentToMenu_ : toolMenu_)->addAction(LiteralMenuText(ToQString(command->Caption())));
       entry->setData(i);
       connect(entry, &QAction::triggered, this,
               [this, i, explorer] { explorer ? RunExplorerCommand(i) : RunToolCommand(i); });
@@ -259,7 +260,7 @@ void TToolCommands::FillBrowserMenu() {
   std::vector<std::string> captions = {"Internal Web Browser", "Default System Web Browser"};
   for (int i = 0; i < browsers.Count(); ++i) captions.push_back(browsers.GetName(i));
   for (int i = 0; i < static_cast<int>(captions.size()); ++i) {
-    QAction* entry = browsersMenu_->addAction(ToQString(captions[static_cast<size_t>(i)]));
+    QAction* entry = browsersMenu_->addAction(LiteralMenuText(ToQString(captions[static_cast<size_t>(i)])));
     entry->setCheckable(true);
     entry->setChecked(i == browsers.DefaultIndex());
     entry->setData(i);

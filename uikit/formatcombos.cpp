@@ -1,7 +1,9 @@
 #include "uikit/formatcombos.h"
 
+#include <QAbstractItemView>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -86,6 +88,11 @@ TFontNameCombo::TFontNameCombo(QWidget* parent) : QComboBox(parent) {
   setMaxVisibleItems(12);
   addItems(QFontDatabase::families());
   setCurrentIndex(-1);
+  // As wide as a usual family name, not as the longest one installed: the
+  // format bar must fit the screen. The list shows the names whole.
+  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  setMinimumContentsLength(13);
+  view()->setMinimumWidth(view()->sizeHintForColumn(0) + view()->verticalScrollBar()->sizeHint().width());
 }
 
 // --- colours ----------------------------------------------------------------------------------------
@@ -100,7 +107,7 @@ const std::vector<std::string>& TFormatColorCombo::StandardEntries() {
 TFormatColorCombo::TFormatColorCombo(QWidget* parent) : QComboBox(parent) {
   for (const std::string& e : StandardEntries()) addItem(ToQString(e));
   setItemDelegate(new TColorItemDelegate(this));
-  setMinimumContentsLength(10);
+  setMinimumContentsLength(8);
   customText_ = TextOf(color_);
   connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (!showing_) ChooseItem(index);

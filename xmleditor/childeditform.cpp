@@ -123,6 +123,7 @@ TChildEditForm::TChildEditForm(TDocMessageTarget* frame, QWidget* parent) : QMdi
   textView_ = new TTextEditView(notebook_);
   textView_->setObjectName("UniMemo");
   textView_->SetStore(document_.TextStore());
+  document_.TextStore()->SetUndoLimits(kUndoLevels, kUndoBytes);
   textView_->setFont(QFont("Segoe UI", 13));
   domTreeList_ = new TDomTreeList(notebook_);
   notebook_->addWidget(textView_);

@@ -50,6 +50,10 @@ class TChildEditForm : public QMdiSubWindow, public TDocMessageTarget {
   Q_OBJECT
 
 public:
+  // How far back the text's undo history reaches.
+  static constexpr int kUndoLevels = 1024;
+  static constexpr std::size_t kUndoBytes = 524288;
+
   // Frame: where the window's messages go; none for a window without a frame.
   explicit TChildEditForm(TDocMessageTarget* frame, QWidget* parent = nullptr);
   // Stops the watch and tells the frame.

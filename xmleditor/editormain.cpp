@@ -10,6 +10,7 @@
 #include "foundation/qtstring.h"
 #include "foundation/sysutils.h"
 #include "foundation/uiservices.h"
+#include "uikit/actionicons.h"
 #include "xmleditor/commandline.h"
 #include "xmleditor/editorutils.h"
 #include "xmleditor/mainform.h"
@@ -58,6 +59,7 @@ int RunEditor(QApplication& app) {
     qWarning("user-interface font: %s", e.what());
   }
   SetUIServices(std::make_unique<QtUIServices>());
+  InstallIconTheme();
   InstallPaletteSystemColors();
   SetButtonHoverColor(EditorButtonHoverColor());
 

@@ -20,7 +20,6 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QShortcut>
-#include <QStyle>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QTimer>
@@ -45,11 +44,13 @@
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
 #include "foundation/widestrings.h"
+#include "uikit/actionicons.h"
 #include "uikit/filefinder.h"
 #include "uikit/mac/imagelist.h"  // statusbar.h needs the whole class
 #include "uikit/possaver.h"
 #include "uikit/shortcuts/shortcutkeys.h"
 #include "uikit/statusbar.h"
+#include "uikit/toolbartips.h"
 #include "xmleditor/commandline.h"
 #include "xmleditor/definedexts.h"
 #include "xmleditor/documentsearch.h"
@@ -111,10 +112,6 @@ enum TDocCommand : int {
   dcClose = 29,
   dcDeleteLine = 30,
 };
-
-QIcon StandardIcon(QStyle::StandardPixmap pixmap) {
-  return QApplication::style()->standardIcon(pixmap);
-}
 
 }  // namespace
 
@@ -275,6 +272,7 @@ QAction* TMainXmlEditForm::AddAction(const char* name, const char* caption, cons
                                      std::function<void()> run) {
   auto* action = new QAction(caption, this);
   action->setObjectName(name);
+  action->setIcon(EditorActionIcon(name));
   action->setShortcut(shortcut);
   defaultShortcuts_[name] = shortcut;
   if (run) {
@@ -481,16 +479,6 @@ void TMainXmlEditForm::CreateMenus() {
 void TMainXmlEditForm::CreateToolBar() {
   toolBar_ = addToolBar("Toolbar");
   toolBar_->setObjectName("Toolbar");
-  const std::pair<const char*, QStyle::StandardPixmap> icons[] = {
-      {"actFileNew", QStyle::SP_FileIcon},
-      {"actFileOpen", QStyle::SP_DialogOpenButton},
-      {"actFileSave", QStyle::SP_DialogSaveButton},
-      {"actFileClose", QStyle::SP_DialogCloseButton},
-      {"actEditUndo", QStyle::SP_ArrowBack},
-      {"actEditRedo", QStyle::SP_ArrowForward},
-      {"actXMLCheckWellForm", QStyle::SP_DialogApplyButton},
-  };
-  for (const auto& [name, pixmap] : icons) Action(name)->setIcon(StandardIcon(pixmap));
   // Save All, direct print and print preview have no button shown.
   for (const char* name : {"actFileNew", "actFileOpen", "actFileSave", "actFileClose"})
     toolBar_->addAction(Action(name));
@@ -507,8 +495,8 @@ void TMainXmlEditForm::CreateToolBar() {
   for (const char* name : {"actXMLCloseTag", "actXMLSelectCurrentTag", "actXMLCheckWellForm", "actXMLPretyFormat",
                            "actXMLTextView", "actXMLDOMView", "actViewShowGutter"})
     toolBar_->addAction(Action(name));
-  // Buttons without an image show their caption.
   toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  ShowShortcutsInToolTips(toolBar_);
 
   auto layoutChanged = [this] { barLayoutChanged_ = true; };
   connect(toolBar_, &QToolBar::topLevelChanged, this, layoutChanged);

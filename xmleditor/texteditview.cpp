@@ -98,6 +98,7 @@ void TTextEditView::SetSelection(int anchor, int position) {
   anchor_ = std::clamp(anchor, 0, length);
   caret_ = std::clamp(position, 0, length);
   desiredX_ = -1;
+  extra_ = 0;
   RestartBlink();
   viewport()->update();
   if (hadSelection) emit selectionChanged();
@@ -113,7 +114,7 @@ int TTextEditView::CaretLine() const {
 }
 
 int TTextEditView::CaretColumn() const {
-  return store_->ColumnOf(caret_);
+  return store_->ColumnOf(caret_) + extra_;
 }
 
 void TTextEditView::SetCaretPosition(int line, int column) {
@@ -163,7 +164,57 @@ bool TTextEditView::CanPaste() const {
 void TTextEditView::Paste() {
   if (readOnly_) return;
   const QString text = QApplication::clipboard()->text();
-  if (!text.isEmpty()) ReplaceSelection(FromQ(text));
+  if (!text.isEmpty()) ReplaceSelection(Padding() + FromQ(text));
+}
+
+std::u16string TTextEditView::Padding() const {
+  if (extra_ <= 0 || HasSelection() || !(editOptions_ & eoPutExtraSpaces)) return {};
+  return std::u16string(static_cast<std::size_t>(extra_), u' ');
+}
+
+bool TTextEditView::VirtualSpace() const {
+  return !wordWrap_ && !(editOptions_ & eoWrapCaret);
+}
+
+void TTextEditView::SetExtraColumns(int columns) {
+  extra_ = VirtualSpace() && !HasSelection() ? std::max(0, columns) : 0;
+  RestartBlink();
+  viewport()->update();
+  if (extra_ > 0) EnsureCaretVisible();
+}
+
+int TTextEditView::ColumnsBeyondEnd(int line, qreal x) const {
+  const QTextLayout& layout = LayoutOf(line);
+  const qreal end = layout.lineAt(0).cursorToX(static_cast<int>(layout.text().size()));
+  return x > end ? static_cast<int>((x - end) / CharWidth() + 0.5) : 0;
+}
+
+void TTextEditView::CharRight(bool select) {
+  const int end = store_->LineEnd(store_->LineOf(caret_));
+  if (caret_ == end && !(editOptions_ & eoWrapCaret)) {
+    // The caret stays in its line; beside the text it goes on into the free space.
+    const int extra = extra_ + 1;
+    if (!select) {
+      MoveTo(caret_, false);
+      SetExtraColumns(extra);
+    }
+    return;
+  }
+  MoveTo(caret_ + 1, select);
+}
+
+void TTextEditView::CharLeft(bool select) {
+  if (extra_ > 0 && !select) {
+    const int extra = extra_ - 1;
+    MoveTo(caret_, false);
+    SetExtraColumns(extra);
+    return;
+  }
+  if (caret_ == store_->LineStart(store_->LineOf(caret_)) && !(editOptions_ & eoWrapCaret)) {
+    if (!select) MoveTo(caret_, false);
+    return;
+  }
+  MoveTo(caret_ - 1, select);
 }
 
 void TTextEditView::Type(const QString& text) {
@@ -172,7 +223,7 @@ void TTextEditView::Type(const QString& text) {
     const int lineEnd = store_->LineEnd(store_->LineOf(caret_));
     anchor_ = std::min(lineEnd, caret_ + static_cast<int>(text.size()));
   }
-  ReplaceSelection(FromQ(text), TUndoMerge::Typing);
+  ReplaceSelection(Padding() + FromQ(text), TUndoMerge::Typing);
 }
 
 void TTextEditView::NewLine() {
@@ -394,7 +445,8 @@ QRect TTextEditView::CaretRect() const {
   const QTextLayout& layout = LayoutOf(line);
   const int column = caret_ - store_->LineStart(line);
   const QTextLine l = layout.lineForTextPosition(column);
-  const int x = static_cast<int>(l.cursorToX(column)) + TextMargin - horizontalScrollBar()->value();
+  const int x =
+      static_cast<int>(l.cursorToX(column)) + extra_ * CharWidth() + TextMargin - horizontalScrollBar()->value();
   return {x, top + static_cast<int>(l.y()), overwrite_ ? CharWidth() : 1, fontMetrics().height()};
 }
 
@@ -418,7 +470,7 @@ void TTextEditView::EnsureCaretVisible() {
   }
   if (!wordWrap_) {
     QScrollBar* hbar = horizontalScrollBar();
-    const int x = static_cast<int>(visual.cursorToX(column));
+    const int x = static_cast<int>(visual.cursorToX(column)) + extra_ * CharWidth();
     const int width = viewport()->width() - 2 * TextMargin - CharWidth();
     if (x < hbar->value())
       hbar->setValue(std::max(0, x - width / 4));
@@ -473,6 +525,7 @@ void TTextEditView::StoreChanged(const TTextChange& c) {
     return p;
   };
   const int oldCaret = caret_;
+  extra_ = 0;
   caret_ = std::clamp(moved(caret_), 0, store_->Length());
   anchor_ = std::clamp(moved(anchor_), 0, store_->Length());
   if (c.Position == 0 && c.Removed == lengthBefore) {
@@ -490,13 +543,12 @@ void TTextEditView::StoreChanged(const TTextChange& c) {
 
 // --- vertical moves ----------------------------------------------------------------
 
-int TTextEditView::VerticalMove(int lines) const {
+int TTextEditView::VerticalMove(int lines, qreal x) const {
   const int count = store_->LineCount();
   int line = store_->LineOf(caret_);
   const int column = caret_ - store_->LineStart(line);
   const QTextLayout* layout = &LayoutOf(line);
   int visual = layout->lineForTextPosition(column).lineNumber();
-  const qreal x = desiredX_ >= 0 ? desiredX_ : layout->lineForTextPosition(column).cursorToX(column);
   if (!wordWrap_) {
     const int target = line + lines;
     if (target < 0) return 0;
@@ -532,10 +584,17 @@ void TTextEditView::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
   const int page = std::max(1, viewport()->height() / std::max(1, fontMetrics().height()) - 1);
   auto vertical = [&](int lines, bool keep) {
-    const qreal x = desiredX_ >= 0 ? desiredX_ : CaretRect().x() - TextMargin + horizontalScrollBar()->value();
-    const int target = VerticalMove(lines);
+    // Without Keep column position every move aims at the caret's present column.
+    const bool keepColumn = editOptions_ & eoKeepColumnPosition;
+    const qreal x =
+        keepColumn && desiredX_ >= 0 ? desiredX_ : CaretRect().x() - TextMargin + horizontalScrollBar()->value();
+    const int target = VerticalMove(lines, x);
     desiredX_ = static_cast<int>(x);
-    MoveTo(target, keep, true);
+    MoveTo(target, keep, keepColumn);
+    if (keepColumn && !keep) {
+      SetExtraColumns(ColumnsBeyondEnd(store_->LineOf(caret_), x));
+      desiredX_ = static_cast<int>(x);
+    }
   };
   auto paging = [&](int lines, bool keep) {
     QScrollBar* bar = verticalScrollBar();
@@ -549,10 +608,10 @@ void TTextEditView::keyPressEvent(QKeyEvent* event) {
   };
   const int line = store_->LineOf(caret_);
   const TMove moves[] = {
-      {QKeySequence::MoveToNextChar, false, [&](bool k) { MoveTo(caret_ + 1, k); }},
-      {QKeySequence::SelectNextChar, true, [&](bool k) { MoveTo(caret_ + 1, k); }},
-      {QKeySequence::MoveToPreviousChar, false, [&](bool k) { MoveTo(caret_ - 1, k); }},
-      {QKeySequence::SelectPreviousChar, true, [&](bool k) { MoveTo(caret_ - 1, k); }},
+      {QKeySequence::MoveToNextChar, false, [&](bool k) { CharRight(k); }},
+      {QKeySequence::SelectNextChar, true, [&](bool k) { CharRight(k); }},
+      {QKeySequence::MoveToPreviousChar, false, [&](bool k) { CharLeft(k); }},
+      {QKeySequence::SelectPreviousChar, true, [&](bool k) { CharLeft(k); }},
       {QKeySequence::MoveToNextWord, false, [&](bool k) { MoveTo(WordRight(caret_), k); }},
       {QKeySequence::SelectNextWord, true, [&](bool k) { MoveTo(WordRight(caret_), k); }},
       {QKeySequence::MoveToPreviousWord, false, [&](bool k) { MoveTo(WordLeft(caret_), k); }},
@@ -596,6 +655,8 @@ void TTextEditView::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::DeleteStartOfWord)) return DeleteAt(false, true);
   if (event->matches(QKeySequence::DeleteEndOfWord)) return DeleteAt(true, true);
   if (event->key() == Qt::Key_Backspace && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+    // In the free space beside the text there is nothing to delete: the caret goes back.
+    if (extra_ > 0 && !HasSelection()) return CharLeft(false);
     if (mods == Qt::NoModifier && (editOptions_ & eoBackspaceUnindents) && Unindent()) return;
     return DeleteAt(false, false);
   }
@@ -612,7 +673,7 @@ void TTextEditView::keyPressEvent(QKeyEvent* event) {
       event->ignore();
       return;
     }
-    return ReplaceSelection(u"\t", TUndoMerge::Typing);
+    return ReplaceSelection(Padding() + u"\t", TUndoMerge::Typing);
   }
   const QString text = event->text();
   if (!text.isEmpty() && !(mods & Qt::ControlModifier) && text.front().isPrint()) {
@@ -700,7 +761,11 @@ void TTextEditView::mousePressEvent(QMouseEvent* event) {
                  line + 1 < store_->LineCount() ? store_->LineStart(line + 1) : store_->LineEnd(line));
     ShareSelection();
   } else if (event->button() == Qt::LeftButton) {
-    MoveTo(at, event->modifiers() & Qt::ShiftModifier);
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    MoveTo(at, extend);
+    if (!extend && VirtualSpace())
+      SetExtraColumns(
+          ColumnsBeyondEnd(store_->LineOf(at), event->position().x() - TextMargin + horizontalScrollBar()->value()));
     dragging_ = true;
   } else if (event->button() == Qt::MiddleButton && !readOnly_ && QApplication::clipboard()->supportsSelection()) {
     const QString text = QApplication::clipboard()->text(QClipboard::Selection);
@@ -735,9 +800,12 @@ void TTextEditView::ShareSelection() const {
 void TTextEditView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const int at = PositionAt(event->position().toPoint());
+  // A large word runs between blanks; a word also ends at the separators.
+  const bool large = editOptions_ & eoLargeWordSelect;
+  const auto ends = [large](char16_t c) { return large ? IsBlank(c) || c == u'\n' : IsWordSeparator(c); };
   int start = at, end = at;
-  while (start > 0 && !IsWordSeparator(store_->At(start - 1))) --start;
-  while (end < store_->Length() && !IsWordSeparator(store_->At(end))) ++end;
+  while (start > 0 && !ends(store_->At(start - 1))) --start;
+  while (end < store_->Length() && !ends(store_->At(end))) ++end;
   SetSelection(start, end);
   ShareSelection();
   dragging_ = false;
@@ -842,11 +910,18 @@ void TTextEditView::paintEvent(QPaintEvent* event) {
     // A selected line break shows as one selected blank after the line.
     if (selStart < selEnd && selStart <= start + length && selEnd > start + length && line + 1 < count) {
       const QTextLine last = layout.lineAt(layout.lineCount() - 1);
-      painter.fillRect(QRectF(at.x() + last.naturalTextWidth(), y + last.y(), CharWidth(), last.height()),
+      // With Full line select the selection fills the rest of the line.
+      const qreal width = (editOptions_ & eoFullLineSelect)
+                              ? std::max<qreal>(CharWidth(), viewport()->width() - at.x() - last.naturalTextWidth())
+                              : CharWidth();
+      painter.fillRect(QRectF(at.x() + last.naturalTextWidth(), y + last.y(), width, last.height()),
                        palette().highlight());
     }
     if (showCaret && line == caretLine) {
-      layout.drawCursor(&painter, at, caret_ - start, overwrite_ ? CharWidth() : 1);
+      if (extra_ > 0)
+        painter.fillRect(CaretRect(), palette().text());
+      else
+        layout.drawCursor(&painter, at, caret_ - start, overwrite_ ? CharWidth() : 1);
     }
     y += LineHeight(line);
   }

@@ -7,7 +7,9 @@
 // Beside the text: a gutter of line numbers at the left, the right-margin line
 // at column 120, the caret and selection moved by keys and mouse, typing with
 // overwrite, the editing bits of the option word (auto indent, discarding
-// trailing blanks, backspace unindenting, the Insert key, taking the Tab key),
+// trailing blanks, backspace unindenting, the Insert key, taking the Tab key,
+// full line select, keeping the column, large word select, the free space
+// beside the text that Put extra spaces fills and Wrap caret leaves out),
 // the clipboard and the store's undo history. Colours come from a hook that
 // gives each drawn line its format ranges.
 
@@ -74,9 +76,11 @@ public:
   void SetSelection(int anchor, int position);
   void SetCaret(int position) { SetSelection(position, position); }
   void SelectAll();
-  // Caret line from 1, column from 0.
+  // Caret line from 1, column from 0 (beside the end of a line: the column it stands in).
   int CaretLine() const;
   int CaretColumn() const;
+  // The columns between the end of the caret's line and the caret.
+  int ExtraColumns() const { return extra_; }
   // Line counted from 1 (0 or less: the first, limited to the last), column
   // limited to that line's length; the caret is scrolled into view.
   void SetCaretPosition(int line, int column);
@@ -119,7 +123,8 @@ public:
 
   // The option word's editing bits, as the document windows' text view takes
   // them: auto indent, discarding trailing blanks, backspace unindenting, the
-  // Insert key and taking the Tab key.
+  // Insert key, taking the Tab key, full line select, keeping the column,
+  // large word select, putting extra spaces and wrapping the caret.
   std::uint16_t EditOptions() const { return editOptions_; }
   void SetEditOptions(std::uint16_t flags);
 
@@ -178,7 +183,18 @@ private:
   void UpdateMargins();
   void PaintGutter(QPaintEvent* event);
   void MoveTo(int position, bool keepAnchor, bool keepColumn = false);
-  int VerticalMove(int lines) const;
+  int VerticalMove(int lines, qreal x) const;
+  // Left and Right: across line ends only with Wrap caret; without it Right
+  // goes on into the free space beside the text.
+  void CharRight(bool select);
+  void CharLeft(bool select);
+  // Whether the caret may stand beside the end of a line (no word wrap, no Wrap caret).
+  bool VirtualSpace() const;
+  void SetExtraColumns(int columns);
+  // How many columns X lies beyond the end of the line's text.
+  int ColumnsBeyondEnd(int line, qreal x) const;
+  // The blanks that Put extra spaces writes before text typed beside the line's end.
+  std::u16string Padding() const;
   int WordLeft(int position) const;
   int WordRight(int position) const;
   void Type(const QString& text);
@@ -199,6 +215,8 @@ private:
   int anchor_ = 0;
   // Where vertical moves aim, in pixels from the line's start; -1: the caret's.
   int desiredX_ = -1;
+  // Columns the caret stands beyond the end of its line (at the line's end).
+  int extra_ = 0;
   bool readOnly_ = false;
   bool overwrite_ = false;
   bool wordWrap_ = false;

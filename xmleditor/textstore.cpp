@@ -79,6 +79,7 @@ void TTextStore::SetText(std::u16string text) {
   delta_ = 0;
 
   records_.clear();
+  historyBytes_ = 0;
   done_ = 0;
   clean_ = 0;
   groupStarted_ = false;
@@ -261,7 +262,10 @@ int TTextStore::Replace(int from, int to, std::u16string_view text, TUndoMerge m
   std::u16string removed = Text(from, to);
 
   // A change drops what was undone; a state marked clean among it is gone.
+  for (std::size_t i = static_cast<std::size_t>(done_); i < records_.size(); ++i)
+    historyBytes_ -= RecordBytes(records_[i]);
   records_.resize(static_cast<std::size_t>(done_));
+  historyBytes_ += (removed.size() + added.size()) * sizeof(char16_t);
   if (clean_ > done_) clean_ = -1;
 
   TStep* last = done_ > 0 && records_.back().Steps.size() == 1 ? &records_.back().Steps.front() : nullptr;
@@ -296,10 +300,39 @@ int TTextStore::Replace(int from, int to, std::u16string_view text, TUndoMerge m
   }
   lastMergeable_ = groupDepth_ == 0 && merge != TUndoMerge::None && (merged || records_.back().Merge == merge);
 
+  TrimUndo();
+
   const TTextChange change = Apply(from, to, added);
   emit changed(change);
   NotifyStates(wasModified, couldUndo, couldRedo);
   return from + static_cast<int>(added.size());
+}
+
+std::size_t TTextStore::RecordBytes(const TRecord& record) {
+  std::size_t n = 0;
+  for (const TStep& step : record.Steps) n += (step.Removed.size() + step.Added.size()) * sizeof(char16_t);
+  return n;
+}
+
+void TTextStore::SetUndoLimits(int levels, std::size_t bytes) {
+  const bool wasModified = Modified(), couldUndo = IsUndoAvailable(), couldRedo = IsRedoAvailable();
+  undoLevelLimit_ = std::max(0, levels);
+  undoByteLimit_ = bytes;
+  TrimUndo();
+  NotifyStates(wasModified, couldUndo, couldRedo);
+}
+
+void TTextStore::TrimUndo() {
+  std::size_t drop = 0;
+  while (done_ - static_cast<int>(drop) > 1 &&
+         ((undoLevelLimit_ > 0 && done_ - static_cast<int>(drop) > undoLevelLimit_) ||
+          (undoByteLimit_ > 0 && historyBytes_ > undoByteLimit_)))
+    historyBytes_ -= RecordBytes(records_[drop++]);
+  if (drop == 0) return;
+  records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(drop));
+  done_ -= static_cast<int>(drop);
+  // A clean state among the dropped steps can no longer be reached.
+  clean_ = clean_ >= static_cast<int>(drop) ? clean_ - static_cast<int>(drop) : -1;
 }
 
 void TTextStore::BeginEditGroup() {
@@ -344,6 +377,7 @@ bool TTextStore::Redo(int& position) {
 void TTextStore::ClearUndo() {
   const bool wasModified = Modified(), couldUndo = IsUndoAvailable(), couldRedo = IsRedoAvailable();
   records_.clear();
+  historyBytes_ = 0;
   done_ = 0;
   clean_ = wasModified ? -1 : 0;
   groupStarted_ = false;

@@ -96,6 +96,10 @@ public:
   bool Undo(int& position);
   bool Redo(int& position);
   void ClearUndo();
+  // The undo history keeps at most Levels steps and Bytes of removed and added
+  // text (0: no limit); the oldest steps go first, the latest always stays.
+  void SetUndoLimits(int levels, std::size_t bytes);
+  int UndoLevels() const { return done_; }
 
   // Not modified when the text is as it was when last marked so, by SetText,
   // SetModified(false) or undoing and redoing back to that state.
@@ -125,6 +129,9 @@ private:
   void MakeGap(int position, int length);
   int StartOf(int line) const { return starts_[line] + (line >= deltaFrom_ ? delta_ : 0); }
   void NotifyStates(bool modified, bool undo, bool redo);
+  // Drops the oldest records beyond the limits.
+  void TrimUndo();
+  static std::size_t RecordBytes(const TRecord& record);
 
   // The gap is [gapStart_, gapStart_ + gapLength_) of the buffer. Reading the
   // whole text in place moves it to the end, which changes no character.
@@ -147,6 +154,10 @@ private:
   bool groupStarted_ = false;
   // The latest record may take the next replace of its kind.
   bool lastMergeable_ = false;
+  int undoLevelLimit_ = 0;
+  std::size_t undoByteLimit_ = 0;
+  // The removed and added text that records_ holds, in bytes.
+  std::size_t historyBytes_ = 0;
 };
 
 }  // namespace qx

@@ -73,6 +73,8 @@ TBProgressForm::TBProgressForm(QWidget* parent) : QDialog(parent) {
   ListView->setColumnCount(2);
   ListView->setHeaderHidden(true);
   ListView->setColumnHidden(1, true);
+  // A long row is mostly a folder: its end (the page or file) stays in view.
+  ListView->setTextElideMode(Qt::ElideMiddle);
   top->addWidget(ListView, 1);
   layout->addLayout(top, 1);
   LabelSrc = new QLabel(this);

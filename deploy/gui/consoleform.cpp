@@ -1,15 +1,21 @@
 #include "deploy/gui/consoleform.h"
 
+#include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "foundation/inifile.h"
+#include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
+#include "foundation/settings.h"
 
 namespace qx {
 
@@ -97,6 +103,7 @@ TConsoleForm::TConsoleForm(QWidget* parent, TWizTomcat* server)
     if (IsDocked() && undock.isValid()) undocked_.setSize(undock);
   });
   LoadDockSizes();
+  LoadPosition();
 }
 
 TConsoleForm::~TConsoleForm() {
@@ -106,6 +113,7 @@ TConsoleForm::~TConsoleForm() {
   core_->OnStatus = nullptr;
   core_->OnShowRequest = nullptr;
   SaveDockSizes();
+  SavePosition();
 }
 
 void TConsoleForm::ApplyStatus(const TConsoleStatus& status) {
@@ -170,6 +178,72 @@ void TConsoleForm::moveEvent(QMoveEvent* event) {
 void TConsoleForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   RememberGeometry();
+}
+
+void TConsoleForm::LoadPosition() {
+  const std::string ini = GetPositionsIniPath();
+  const bool found = QFileInfo::exists(ToQString(ToNativePath(ini))) && TIniFile(ini).SectionExists("Console");
+  const int left = found ? ReadIniInteger("Console", "Left", -1, ini) : -1;
+  const int top = found ? ReadIniInteger("Console", "Top", -1, ini) : -1;
+  const int w = found ? ReadIniInteger("Console", "Width", -1, ini) : -1;
+  const int h = found ? ReadIniInteger("Console", "Height", -1, ini) : -1;
+  noSavedPosition_ = left < 0 || top < 0 || w <= 0 || h <= 0;
+  if (noSavedPosition_) return;
+  undocked_ = QRect(left, top, w, h);
+  sizes_.undockedWidth = w;
+  sizes_.undockedHeight = h;
+}
+
+void TConsoleForm::SavePosition() {
+  if (!undocked_.isValid()) return;
+  const std::string ini = GetPositionsIniPath();
+  WriteIniInteger("Console", "Left", undocked_.left(), ini);
+  WriteIniInteger("Console", "Top", undocked_.top(), ini);
+  WriteIniInteger("Console", "Width", undocked_.width(), ini);
+  WriteIniInteger("Console", "Height", undocked_.height(), ini);
+  WriteIniInteger("Console", "UndockedWidth", undocked_.width(), ini);
+  WriteIniInteger("Console", "UndockedHeight", undocked_.height(), ini);
+}
+
+void TConsoleForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (isWindow()) {
+    QRect g = geometry();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    // Without a saved place the window starts in the middle of the screen, once.
+    if (noSavedPosition_ && !centred_) {
+      g.moveCenter(s.center());
+      centred_ = true;
+    }
+    // Back onto the screen when it was left near its bottom or right edge.
+    if (s.height() < g.top() + 30) g.moveTop(s.height() - 100);
+    if (s.width() < g.left() + 50) g.moveLeft(s.width() - 100);
+    if (g != geometry()) setGeometry(g);
+  }
+  memo_->setFocus();
+}
+
+void TConsoleForm::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  SavePosition();
+}
+
+void TConsoleForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The caption's double click asks the window manager to maximise; the console docks instead.
+  if (event->type() == QEvent::WindowStateChange && isWindow() && (windowState() & Qt::WindowMaximized)) {
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    QMetaObject::invokeMethod(
+        this, [this] { NcDoubleClick(); }, Qt::QueuedConnection);
+  }
+}
+
+void TConsoleForm::NcDoubleClick() {
+  if (!isWindow()) return;
+  // The dock button goes down and does what its click does.
+  dockButton_->setChecked(false);
+  dockButton_->click();
 }
 
 void TConsoleForm::keyPressEvent(QKeyEvent* event) {

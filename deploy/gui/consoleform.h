@@ -5,6 +5,7 @@
 // window's message panel or floats it. The line store, the sharing and the
 // timers are TConsoleCore's.
 
+#include <QRect>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -46,8 +47,16 @@ public:
   QToolButton* StartButton() const { return startButton_; }
   QToolButton* StopButton() const { return stopButton_; }
 
+  // The floating window's last place; invalid until known.
+  QRect UndockedRect() const { return undocked_; }
+  // A double click on the floating window's caption docks it.
+  void NcDoubleClick();
+
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -61,8 +70,14 @@ private:
   QToolButton* clearButton_ = nullptr;
   QToolButton* startButton_ = nullptr;
   QToolButton* stopButton_ = nullptr;
+  // The floating place in positions.ini, as the position savers keep it.
+  void LoadPosition();
+  void SavePosition();
+
   TConsoleDockSizes sizes_;
   QRect undocked_;
+  bool noSavedPosition_ = false;
+  bool centred_ = false;
 };
 
 }  // namespace qx

@@ -393,7 +393,9 @@ void TFormDepConfigSettings::StoreShown() {
     c->SetSubApplication(sub);
     changed_.insert(c);
   }
-  Put(c, "service-extension", Trim(ServiceExtension->currentText().toStdString()));
+  // An empty value reads as "doms": showing it is no change.
+  const std::string extension = Trim(ServiceExtension->currentText().toStdString());
+  if (NonEmptyOr(c->GetSubValue("service-extension"), "doms") != extension) Put(c, "service-extension", extension);
   if (ReadGenerate(c->GetSubValue("generate")) != SelectedGenerate()) Put(c, "generate", SelectedGenerate());
   Put(c, "build-dir", FromDisplayPath(Text(BuildDir)));
   Put(c, "jdk-home", FromDisplayPath(Text(JDKHome)));
@@ -486,6 +488,7 @@ void TFormDepConfigSettings::DeleteConfig() {
       std::find_if(copies_.begin(), copies_.end(), [&](const NodePtr<TDepConfig>& c) { return c.get() == shown_; });
   const int index = static_cast<int>(it - copies_.begin());
   changed_.erase(shown_);
+  publishChanged_.erase(shown_);
   pendingSecrets_.erase(shown_->GetName());
   updating_ = true;
   cmbConfigList->removeItem(index);
@@ -595,8 +598,20 @@ void TFormDepConfigSettings::BuildShown() {
   UpdateActions();
 }
 
+std::string TFormDepConfigSettings::SettingsText(const TDepConfig* copy) {
+  std::string text;
+  if (!copy) return text;
+  const TOMPropList& settings = copy->SubProperties();
+  for (int i = 0; i < settings.Count(); ++i)
+    if (const TProperty* p = dynamic_cast<const TProperty*>(settings.GetItem(i)))
+      text += p->GetName() + "=" + p->GetValue() + "\n";
+  return text;
+}
+
 void TFormDepConfigSettings::PublishShown() {
   if (IsBusy() || !shown_) return;
+  TDepConfig* published = shown_;
+  const std::string before = SettingsText(published);
   try {
     StoreShown();
     if (OnPublish) {
@@ -610,6 +625,9 @@ void TFormDepConfigSettings::PublishShown() {
   } catch (const std::exception&) {
     // Publishing reports its own failures.
   }
+  // The publishing settings stored by the Publishing dialog go to the project on OK; they
+  // need no new build, so Publish stays offered.
+  if (SettingsText(published) != before) publishChanged_.insert(published);
   TProject* p = project_;
   PathOrganizer().SetConfiguration(p && p->GetActiveDepConfig() ? &p->GetActiveDepConfig()->PathView() : nullptr);
   UpdateActions();
@@ -657,7 +675,7 @@ void TFormDepConfigSettings::OkClick() {
       }
     }
     for (auto& copy : copies_) {
-      if (!CopyChanged(copy.get())) continue;
+      if (!CopyChanged(copy.get()) && !publishChanged_.count(copy.get())) continue;
       const std::string name = copy->GetName();
       if (TDepConfig* old = list.Find(name)) list.Remove(old);
       list.Add(copy);

@@ -55,6 +55,8 @@ public:
   std::vector<TDepConfig*> Copies() const;
   TDepConfig* CopyNamed(const std::string& name) const;
   bool CopyChanged(const TDepConfig* copy) const { return changed_.count(copy) > 0; }
+  // The copy's settings as one text, to see whether a dialog changed any.
+  static std::string SettingsText(const TDepConfig* copy);
   // The value of the generate item that is selected; empty when none is.
   std::string SelectedGenerate() const;
   // A stored "generate" value as the pick list reads it.
@@ -85,6 +87,8 @@ private:
   TProject* project_;
   std::vector<NodePtr<TDepConfig>> copies_;  // the working list, in project order
   std::set<const TDepConfig*> changed_;
+  // Copies whose publishing settings the Publishing dialog changed.
+  std::set<const TDepConfig*> publishChanged_;
   std::map<std::string, std::string> cloneOrigin_;  // clone name -> the name it was made from
   std::vector<std::string> cloneOrder_;
   // Secrets typed for encrypted parameters: configuration name -> parameter -> value.

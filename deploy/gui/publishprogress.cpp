@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTextEdit>
@@ -145,6 +146,12 @@ TProgressDlg::TProgressDlg(QWidget* parent) : QDialog(parent) {
   tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
   tree_->header()->setSectionsMovable(true);
+  // No column may be dropped at position 4.
+  connect(tree_->header(), &QHeaderView::sectionMoved, this, [this](int, int oldVisual, int newVisual) {
+    if (newVisual != 4 || oldVisual == 4) return;
+    const QSignalBlocker quiet(tree_->header());
+    tree_->header()->moveSection(newVisual, oldVisual);
+  });
   tree_->header()->setSortIndicator(pcSize, Qt::AscendingOrder);
   tree_->header()->setSortIndicatorShown(true);
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -260,8 +267,19 @@ void TProgressDlg::done(int result) {
   QDialog::done(result);
 }
 
+constexpr const char* kNothingToPublish =
+    "Nothing will be published: no file of the list is ticked.\r\r"
+    "A file is ticked when it has changed since it was last published, to this target or another one. "
+    "To publish files again, tick them (right click on the list: \"Check All\" or \"Check Selection\") "
+    "and click Start.";
+
 void TProgressDlg::FinishBtnClick() {
   if (!started_ && !finished_) {
+    // The list decides what is copied; an empty choice is said, not run silently.
+    if (run_ && !run_->HasWork()) {
+      ShowMessage(kNothingToPublish, TMsgDlgType::mtInformation);
+      if (!auto_) return;
+    }
     started_ = true;
     abortBtn_->setVisible(true);
     finishBtn_->setVisible(false);
@@ -310,6 +328,14 @@ void TProgressDlg::SetSteps(const std::vector<std::string>& steps) {
   for (const std::string& s : steps) items << ToQString(s);
   steps_->SetItems(items);
   steps_->SetItemIndex(-1);
+  // Every step reads whole, also the current one in its own style.
+  QFont active = steps_->font();
+  ApplyFontStyles(active, steps_->ActiveFontStyle());
+  int widest = 0;
+  for (const QString& item : items)
+    widest = std::max(
+        {widest, QFontMetrics(steps_->font()).horizontalAdvance(item), QFontMetrics(active).horizontalAdvance(item)});
+  steps_->setMinimumWidth(steps_->Bullet().BulletSize() + steps_->Indent() + widest + 4);
 }
 
 void TProgressDlg::SelectStep(int index) {

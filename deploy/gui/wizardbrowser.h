@@ -1,7 +1,7 @@
 #pragma once
-// The browser that the wizard and driver download windows show. The studio's
-// internal browser provides it (the main window installs the factory); tests
-// install a fake. The document's title and body are those of the last
+// The browser that the wizard and driver download windows show. The studio
+// provides a web view (the main window installs the factory); tests install
+// a fake. The document's title and body are those of the last
 // completed download.
 
 #include <QString>
@@ -26,6 +26,8 @@ public:
   // Whether the document has a body, and its inner HTML.
   virtual bool HasBody() const = 0;
   virtual QString BodyHtml() const = 0;
+  // The HTTP status of the last download; 0 when there was no answer.
+  virtual int HttpStatus() const = 0;
 
   // Before each navigation; false cancels it.
   std::function<bool(const QString& url)> OnBeforeNavigate;

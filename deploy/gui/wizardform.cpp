@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QShowEvent>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -61,16 +62,19 @@ void SetWizardCallbacks(TWizardCallbacks callbacks) {
 }
 
 bool ParseWizardResponse(const std::string& html, TWizardResponse& response) {
-  const std::string opening = "<qx:wizardResponse";
-  if (html.compare(0, opening.size(), opening) != 0) return false;
+  // Browsers give element and attribute names of an HTML body in lower case.
+  const std::string lower = LowerCase(html);
+  const std::string opening = "<qx:wizardresponse";
+  if (lower.compare(0, opening.size(), opening) != 0) return false;
   const size_t tagEnd = html.find('>');
   const std::string tag = html.substr(0, tagEnd == std::string::npos ? html.size() : tagEnd);
+  const std::string lowerTag = LowerCase(tag);
   const size_t start = tagEnd == std::string::npos ? html.size() : tagEnd + 1;
-  const size_t end = html.find("</qx:wizardResponse", start);
+  const size_t end = lower.find("</qx:wizardresponse", start);
   response.text = Trim(html.substr(start, end == std::string::npos ? std::string::npos : end - start));
-  auto attribute = [&tag](const std::string& name) {
-    const std::string marker = " " + name + "=\"";
-    const size_t at = tag.find(marker);
+  auto attribute = [&](const std::string& name) {
+    const std::string marker = " " + LowerCase(name) + "=\"";
+    const size_t at = lowerTag.find(marker);
     if (at == std::string::npos) return std::string();
     const size_t from = at + marker.size();
     const size_t to = tag.find('"', from);
@@ -114,6 +118,15 @@ TWizardForm::TWizardForm(QWidget* owner) : QDialog(owner) {
     browser_->OnBeforeNavigate = [this](const QString& url) { return BeforeNavigate(url); };
     browser_->OnDownloadComplete = [this] { DownloadComplete(); };
   }
+  notice_ = new QLabel(this);
+  notice_->setObjectName("WizardNotice");
+  notice_->setAlignment(Qt::AlignCenter);
+  notice_->setWordWrap(true);
+  notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  notice_->setMargin(16);
+  notice_->hide();
+  layout->addWidget(notice_, 1);
+  if (!browser_) ShowNotice("No browser is available to show the wizard.");
   timer_.setSingleShot(true);
   timer_.setInterval(5000);
   connect(&timer_, &QTimer::timeout, this, [this] {
@@ -163,11 +176,19 @@ void TWizardForm::RunModal() {
   exec();
 }
 
+void TWizardForm::ShowNotice(const QString& text) {
+  if (browser_) browser_->Widget()->hide();
+  notice_->setText(text);
+  notice_->show();
+}
+
 void TWizardForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   downloads_ = 0;
   response_ = {};
   if (browser_) {
+    notice_->hide();
+    browser_->Widget()->show();
     browser_->Navigate(ToQString(currentUrl_));
     browser_->Widget()->setFocus();
   }
@@ -275,6 +296,13 @@ bool TWizardForm::BeforeNavigate(const QString& url) {
 
 void TWizardForm::DownloadComplete() {
   ++downloads_;
+  if (browser_ && browser_->HttpStatus() == 404) {
+    // The helper application does not have the wizard's page: say so, not the server's error page.
+    const QUrl address(browser_->Url());
+    ShowNotice(QString::fromUtf8(kWizardPageMissing) + "\n\n" +
+               address.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo));
+    return;
+  }
   if (!browser_ || !browser_->HasDocument() || !browser_->HasBody()) {
     if (downloads_ > 1) reject();
     return;

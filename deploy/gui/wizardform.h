@@ -6,6 +6,7 @@
 // wizard ends with a page whose body is a <qx:wizardResponse> element.
 
 #include <QDialog>
+#include <QLabel>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -16,6 +17,9 @@
 namespace qx {
 
 class TWizardBrowser;
+
+// The window's text where the local server answered that it has no such page.
+inline constexpr const char* kWizardPageMissing = "The helper application has no page to show for this wizard.";
 
 // What the callbacks need of the value dialogs and the main window; installed
 // by the layers that own them. An empty hook answers the argument unchanged
@@ -45,7 +49,8 @@ struct TWizardResponse {
   std::string command;
   std::string elementName;
 };
-// True when Html starts with "<qx:wizardResponse"; the text is the content
+// True when Html starts with "<qx:wizardResponse" (in any case, as browsers
+// write the names of an HTML body in lower case); the text is the content
 // without surrounding blanks, up to "</qx:wizardResponse" or the end.
 bool ParseWizardResponse(const std::string& html, TWizardResponse& response);
 // The value of name="..." in a text (up to the next quote); empty when missing.
@@ -75,6 +80,8 @@ public:
   const TWizardResponse& Response() const { return response_; }
   int DownloadCount() const { return downloads_; }
   TWizardBrowser* Browser() const { return browser_.get(); }
+  // Shown in place of the browser when the local server had no page to show.
+  QLabel* Notice() const { return notice_; }
 
   // The browser's hooks; public so that a fake browser's events reach them.
   bool BeforeNavigate(const QString& url);
@@ -89,7 +96,11 @@ private:
   bool RunCallback(const std::string& address);
   void AppendAnswer(const std::string& answer);
 
+  // In place of the page, the reason why there is none.
+  void ShowNotice(const QString& text);
+
   std::unique_ptr<TWizardBrowser> browser_;
+  QLabel* notice_ = nullptr;
   QTimer timer_;
   std::string currentUrl_;
   std::string delayedUrl_;

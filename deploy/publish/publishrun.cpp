@@ -455,6 +455,17 @@ TPublishTotalsHooks TPublish::TotalsHooks() {
 
 // --- walking the list for the worker ------------------------------------------------------------
 
+bool TPublish::HasWork() const {
+  if (!root_) return false;
+  const std::function<bool(TPublishNode*)> any = [&](TPublishNode* node) {
+    if (Yields(node, ppCopy) || Yields(node, ppDelete)) return true;
+    for (auto& c : node->Children)
+      if (any(c.get())) return true;
+    return false;
+  };
+  return any(root_.get());
+}
+
 bool TPublish::Yields(TPublishNode* node, int pass) const {
   if (node->HasChildren() || node->State == psNoSource || !node->Entry) return false;
   if (pass == ppCopy) return node->State == psChecked;

@@ -119,6 +119,8 @@ public:
   bool TreeLayout() const { return treeLayout_; }
   void SetTreeLayout(bool tree) { treeLayout_ = tree; }
   TPublishNode* Root() const { return root_.get(); }
+  // Whether the list holds a file to copy or to delete on the target.
+  bool HasWork() const;
   TBuildItem* CurrentEntry() const { return currentEntry_; }
   TPublishNode* CurrentNode() const { return currentNode_; }
   std::int64_t SelectedBytes() const { return selectedBytes_; }

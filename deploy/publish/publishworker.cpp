@@ -32,7 +32,8 @@ struct EPubSilent {};
 
 TPubThread::TPubThread(TPublish& run) : run_(run) {
   run_.SetAbortFlag(false);
-  touchForReload_ = BuildVarPool().GetVariable("s:touch-for-reload-mode") == "true";
+  // The last build (or preview) left its parameters in the compile pool.
+  touchForReload_ = VarPool().GetVariable("s:touch-for-reload-mode") == "true";
   touchFile_ = PathOrganizer().GetWebAppDir() + "WEB-INF\\QX-INF\\touch-me-for-reload.txt";
 }
 

@@ -357,7 +357,8 @@ TConsoleStatus TConsoleCore::StatusTick() {
   status.caption = kNotRunningCaption;
   TWizTomcat* server = Server();
   if (CurrentProject() && server) {
-    if (!PortChecker().IsPortListening(server->ServicePort())) {
+    // Another program's server on the port is not the studio's: Start stays offered.
+    if (!server->IsServerRunning()) {
       status.startVisible = true;
     } else {
       const std::string marker = server->Running() ? "(*)" : "";

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUuid>
+#include <algorithm>
 #include <exception>
 
 #include "compiler/emit/links.h"
@@ -21,6 +24,7 @@
 #include "deploy/server/console.h"
 #include "deploy/sysinfo.h"
 #include "foundation/eventlog.h"
+#include "foundation/format.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
@@ -127,11 +131,13 @@ std::vector<std::pair<std::string, std::string>> ReadNameValues(const std::strin
   return values;
 }
 
-// One HTTP GET on 127.0.0.1 whose reply is read and dropped. Plain sockets:
-// the poll thread has no event loop.
-void GetAndDrop(int port, const std::string& path) {
+// One HTTP GET on 127.0.0.1: the reply, of which at most Keep bytes are kept
+// (the rest is read and dropped), until the server closes or keeps silent for
+// LimitMs. Plain sockets: the poll thread has no event loop.
+std::string GetReply(int port, const std::string& path, int limitMs, size_t keep) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return;
+  if (fd < 0) return {};
+  std::string reply;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
@@ -142,12 +148,36 @@ void GetAndDrop(int port, const std::string& path) {
     if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
       char buffer[4096];
       pollfd p{fd, POLLIN, 0};
-      while (::poll(&p, 1, kPollLimitMs) > 0 && ::recv(fd, buffer, sizeof buffer, 0) > 0) {
-      }
+      ssize_t n = 0;
+      while ((keep == 0 || reply.size() < keep) && ::poll(&p, 1, limitMs) > 0 &&
+             (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+        reply.append(buffer, std::min(static_cast<size_t>(n), keep - reply.size()));
     }
   }
   ::close(fd);
+  return reply;
 }
+
+void GetAndDrop(int port, const std::string& path) {
+  (void)GetReply(port, path, kPollLimitMs, 0);
+}
+
+// The body of a GET that answered 200; empty when the server does not answer
+// within the limit (a program that is no web server keeps silent).
+std::string GetBody(int port, const std::string& path, int limitMs) {
+  const std::string reply = GetReply(port, path, limitMs, 65536);
+  if (reply.compare(0, 5, "HTTP/") != 0 || reply.find(" 200 ") == std::string::npos) return {};
+  const size_t body = reply.find("\r\n\r\n");
+  return body == std::string::npos ? std::string() : reply.substr(body + 4);
+}
+
+constexpr const char* kPortTakenText =
+    "Port %s of the local server is used by another program. Choose other start values under Tools | Options, "
+    "Port Scan Start Values, or end that program, and start the server again.";
+constexpr const char* kBaseMarkPath = "/qx-base-id.txt";
+constexpr int kMarkLimitMs = 500;
+// How long an answer to the mark holds before the server is asked again.
+constexpr std::int64_t kOwnershipKeptMs = 3000;
 
 TDepConfig* ActiveConfig() {
   TProject* project = CurrentProject();
@@ -485,7 +515,32 @@ void TWizTomcat::SetPorts(const TServerPorts& ports) {
 }
 
 bool TWizTomcat::IsServerRunning() const {
-  return service_ > 0 && PortChecker().IsPortListening(service_);
+  if (service_ <= 0) return false;
+  if (!PortChecker().IsPortListening(service_)) {
+    // Whoever comes to the port next is asked afresh.
+    ownership_ = {};
+    return false;
+  }
+  return IsOwnServer();
+}
+
+std::string TWizTomcat::BaseMarkFile(const std::string& baseDir) {
+  return baseDir + "webapps\\ROOT" + std::string(kBaseMarkPath).replace(0, 1, "\\");
+}
+
+bool TWizTomcat::IsOwnServer() const {
+  const int port = service_;
+  if (port <= 0) return false;
+  if (running_ && port == launchedPort_ && process_ && process_->state() != QProcess::NotRunning) return true;
+  const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+  if (ownership_.port == port && now - ownership_.at < kOwnershipKeptMs) return ownership_.own;
+  std::string file = markFile_;
+  if (file.empty() && CurrentProject()) file = BaseMarkFile(PathOrganizer().GetTomcatBaseDir());
+  std::string mark;
+  const bool known = !file.empty() && ReadBytes(file, mark) && !Trim(mark).empty();
+  const bool own = known && Trim(GetBody(port, kBaseMarkPath, kMarkLimitMs)) == Trim(mark);
+  ownership_ = {port, own, now};
+  return own;
 }
 
 void TWizTomcat::SetConsole(TConsoleCore* console) {
@@ -604,6 +659,10 @@ bool TWizTomcat::WriteBaseFiles(const std::string& baseDir, const std::string& r
     QFile::remove(ToQString(Native(derby)));
   }
   SaveTextAsUtf8File(WaitForDeployHtml(), rootDir + "WaitForDeploy.htm", false);
+  // The mark by which a server on the port is known as this base's own; kept once made.
+  markFile_ = BaseMarkFile(baseDir);
+  if (std::string mark; !ReadBytes(markFile_, mark) || Trim(mark).empty())
+    SaveTextAsUtf8File(FromQString(QUuid::createUuid().toString(QUuid::WithoutBraces)), markFile_, false);
   const std::string webXml = TomcatWebXmlOf(po.GetTomcatDir());
   // A Tomcat folder without it is told by the start's own check of the installation.
   if (!CopyFileOver(webXml, baseDir + "conf\\web.xml"))
@@ -624,10 +683,28 @@ bool TWizTomcat::StartServer(bool tellMissing) {
     SetServiceExtension("doms");
     PrepareHelperWebApp();
     TakePorts(base);
-    if (PortChecker().IsPortListening(service_)) return true;
+    markFile_ = BaseMarkFile(base);
+    ownership_ = {};
+    TPortChecker& checker = PortChecker();
+    if (checker.IsPortListening(service_) || checker.IsPortListening(shutdown_)) {
+      if (checker.IsPortListening(service_) && IsOwnServer()) return true;
+      // Another program holds the base's ports: the base moves to a free set, or the user is told.
+      const TServerPorts held = Ports();
+      const TServerPorts free = ChooseFreePorts(base);
+      if (checker.IsPortListening(free.service) || checker.IsPortListening(free.shutdown)) {
+        const std::string text = Format(
+            kPortTakenText, std::to_string(checker.IsPortListening(held.service) ? held.service : held.shutdown));
+        if (tellMissing)
+          ShowMessage(text, TMsgDlgType::mtWarning);
+        else
+          GetEventHandler()->AddEvent(text, 2);
+        return false;
+      }
+      SetPorts(free);
+      ownership_ = {};
+    }
     if (!WriteBaseFiles(base, root)) return false;
     const std::vector<std::string> arguments = JavaArgumentsFor(ActiveConfig(), Ports());
-    if (PortChecker().IsPortListening(shutdown_)) return true;
 
     const std::string bootstrap = po.GetTomcatDir() + "bin\\bootstrap.jar";
     const std::string java = JavaExecutableOf(po.GetJdkDir());
@@ -679,6 +756,7 @@ bool TWizTomcat::Launch(const std::string& baseDir, const std::string& program,
     return false;
   }
   running_ = true;
+  launchedPort_ = service_;
   return true;
 }
 

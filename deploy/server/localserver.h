@@ -138,8 +138,14 @@ public:
   // Asks Tomcat to shut down through its shutdown port and lets the process go.
   // While Quiet holds, process output and the end notice do not reach the console.
   void StopServer(bool quiet);
-  // The service port is listening on this machine.
+  // A server of this base runs: the service port listens and the server there
+  // is the studio's own (IsOwnServer). Another program's server on the port is none.
   bool IsServerRunning() const;
+  // This instance's java runs, or the server on the service port answers with
+  // the mark that the base's helper application holds (the one the studio configured).
+  bool IsOwnServer() const;
+  // The mark's file in the base's helper application; written with the base files.
+  static std::string BaseMarkFile(const std::string& baseDir);
   // The project closed: the poll idles. Ports and process stay.
   void ResetServicePort() { service_ = 0; }
   // Takes the ports of a base as they are (a base another instance serves).
@@ -184,6 +190,16 @@ private:
   void ReadProcessOutput(QProcess* process, bool flush);
   void PollLoop();
   void PollOnce(int port);
+
+  // The last answer of the server on a port to the mark, and when it came.
+  struct TOwnership {
+    int port = 0;
+    bool own = false;
+    std::int64_t at = 0;
+  };
+  mutable TOwnership ownership_;
+  int launchedPort_ = 0;  // the service port of this instance's java
+  std::string markFile_;
 
   std::atomic<int> service_{0};
   std::atomic<int> shutdown_{0};

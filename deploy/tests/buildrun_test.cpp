@@ -266,6 +266,29 @@ TEST_F(SampleBuildTest, ALockedDependencyFileRefusesTheBuild) {
   EXPECT_TRUE(Build()) << AllRowText();
 }
 
+TEST_F(SampleBuildTest, ADependencyFileThatCannotBeWrittenIsReported) {
+  ASSERT_TRUE(Build()) << AllRowText();
+  // Late in the run, after the pages, a folder takes the file's place.
+  const QString file = ToQString(ToNativePath(Web("@.dep")));
+  auto saved = BuildRunHooks().EndPageCache;
+  BuildRunHooks().EndPageCache = [&] {
+    if (saved) saved();
+    QFile::remove(file);
+    QDir().mkpath(file + "/inside");
+  };
+  test::Recorder().Calls.clear();
+  Build();
+  BuildRunHooks().EndPageCache = saved;
+  const auto& calls = test::Recorder().Calls;
+  EXPECT_NE(std::find_if(calls.begin(), calls.end(),
+                         [](const RecordingUIServices::Call& c) {
+                           return c.caption == "Information" &&
+                                  c.message == "Error occurred when saving dependencies (@.dep)";
+                         }),
+            calls.end());
+  EXPECT_TRUE(QFileInfo(file).isDir());
+}
+
 TEST_F(SampleBuildTest, AFullBuildCompilesEverythingAgain) {
   ASSERT_TRUE(Build()) << AllRowText();
   ASSERT_TRUE(Build(true)) << AllRowText();

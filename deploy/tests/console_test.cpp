@@ -141,8 +141,18 @@ TEST_F(ConsoleTest, CaptionAndButtonsFollowTheServicePort) {
   EXPECT_TRUE(status.startVisible);
   EXPECT_FALSE(status.stopVisible);
 
-  QTcpServer service;
-  ASSERT_TRUE(service.listen(QHostAddress::LocalHost, static_cast<quint16>(bases.service)));
+  {
+    // Another program on the port is no server of the studio's: Start stays offered.
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, static_cast<quint16>(bases.service)));
+    status = console.StatusTick();
+    EXPECT_EQ(status.caption, "Tomcat Console - Not Running.");
+    EXPECT_TRUE(status.startVisible);
+    EXPECT_FALSE(status.stopVisible);
+  }
+  EXPECT_TRUE(console.StatusTick().startVisible);
+  const auto service = OwnServerOn(bases.service);
+  ASSERT_TRUE(service->Listening());
   status = console.StatusTick();
   // Another instance launched it: no marker.
   EXPECT_EQ(status.caption, "Tomcat Console - Running... Port: " + std::to_string(bases.service));

@@ -27,8 +27,8 @@ TEST_F(ConsoleFormTest, ShowsLinesClearsAndFollowsTheServerState) {
   EXPECT_EQ(form.windowTitle(), "Tomcat Console - Not Running.");
   EXPECT_FALSE(form.StartButton()->isHidden());
   EXPECT_TRUE(form.StopButton()->isHidden());
-  QTcpServer service;
-  ASSERT_TRUE(service.listen(QHostAddress::LocalHost, static_cast<quint16>(bases.service)));
+  const auto service = OwnServerOn(bases.service);
+  ASSERT_TRUE(service->Listening());
   form.Core().StatusTick();
   EXPECT_EQ(form.windowTitle(), "Tomcat Console - Running... Port: " + QString::number(bases.service));
   EXPECT_TRUE(form.StartButton()->isHidden());

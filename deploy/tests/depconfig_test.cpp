@@ -186,5 +186,31 @@ TEST_F(DepConfigDialogTest, BuildAndPublishRunOnTheShownCopy) {
   EXPECT_FALSE(dlg->actPublish->isVisible());
 }
 
+TEST_F(DepConfigDialogTest, PublishStaysOfferedAndItsSettingsReachTheProject) {
+  Write(webApp + "WEB-INF\\web.xml", "<web-app/>");
+  Open();
+  ASSERT_TRUE(dlg->actPublish->isVisible());
+  int published = 0;
+  // What the Publishing dialog stores into the shown copy.
+  dlg->OnPublish = [&](TDepConfig* c) {
+    ++published;
+    StoreTextSetting(*c, "publish-type", "local");
+    StoreTextSetting(*c, "local-publish-dir", user.Studio("out") + "\\");
+  };
+  dlg->PublishShown();
+  EXPECT_EQ(published, 1);
+  // A second publish needs no reopening of the dialog.
+  EXPECT_TRUE(dlg->actPublish->isVisible());
+  dlg->PublishShown();
+  EXPECT_EQ(published, 2);
+  EXPECT_TRUE(dlg->actPublish->isVisible());
+  EXPECT_EQ(config->GetSubValue("local-publish-dir"), "");
+  dlg->OkClick();
+  TDepConfig* kept = project->DepConfigs().Find("Cfg");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->GetSubValue("local-publish-dir"), user.Studio("out") + "\\");
+  EXPECT_EQ(kept->GetSubValue("publish-type"), "local");
+}
+
 }  // namespace
 }  // namespace qx

@@ -398,14 +398,14 @@ TEST_F(PublishTest, TheReloadMarkerIsCopiedWhenTheBuildAskedForIt) {
   const std::string target = user.Studio("target") + "\\";
   SetLocalTarget(target);
   WriteLists({{"same.htm", false, true}});
-  BuildVarPool().SetVariable("s:touch-for-reload-mode", "true", '0');
+  VarPool().SetVariable("s:touch-for-reload-mode", "true", '0');
   TPublish run(config);
   ASSERT_TRUE(run.Prepare());
   RecordingPublishView view;
   run.SetView(&view);
   run.RefreshList();
   ASSERT_TRUE(RunToEnd(run, view));
-  BuildVarPool().SetVariable("s:touch-for-reload-mode", "", '0');
+  VarPool().SetVariable("s:touch-for-reload-mode", "", '0');
   EXPECT_EQ(Read(target + "WEB-INF\\QX-INF\\touch-me-for-reload.txt"), "*\r\n");
 }
 

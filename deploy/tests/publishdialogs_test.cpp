@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -114,6 +115,45 @@ TEST_F(ProgressDialogTest, AfterStartTheListNoLongerChangesAndTheRunEndsWithClos
   EXPECT_EQ(dlg->TotalProgress()->Percentage(), 100);
   EXPECT_EQ(Read(user.Studio("target") + "\\a.htm"), "data");
   EXPECT_EQ(Item("a.htm")->text(pcStatus), "Completed");
+}
+
+TEST_F(ProgressDialogTest, AListWithNothingTickedSaysWhyAndHowAndDoesNotStart) {
+  // Published before (to another target) and unchanged since: the build-list rule leaves both unticked.
+  Open({{"a.htm", false, true}, {"dir\\b.htm", false, true}});
+  ASSERT_EQ(run->SelectedCount(), 0);
+  EXPECT_FALSE(run->HasWork());
+  test::Recorder().Calls.clear();
+  QTest::mouseClick(dlg->StartButton(), Qt::LeftButton);
+  ASSERT_FALSE(test::Recorder().Calls.empty());
+  const std::string said = test::Recorder().Calls.back().message;
+  EXPECT_NE(said.find("no file of the list is ticked"), std::string::npos) << said;
+  EXPECT_NE(said.find("Check All"), std::string::npos) << said;
+  EXPECT_FALSE(dlg->IsStarted());
+  EXPECT_TRUE(dlg->StartButton()->isVisible());
+  // Ticked as the message says, the files go.
+  dlg->CheckAll();
+  EXPECT_TRUE(run->HasWork());
+  QTest::mouseClick(dlg->StartButton(), Qt::LeftButton);
+  QElapsedTimer t;
+  t.start();
+  while (!dlg->IsFinished() && t.elapsed() < 30000) QTest::qWait(20);
+  ASSERT_TRUE(dlg->IsFinished());
+  EXPECT_EQ(Read(user.Studio("target") + "\\dir\\b.htm"), "data");
+}
+
+TEST_F(ProgressDialogTest, NoColumnIsDroppedAtPositionFourAndTheStepsReadWhole) {
+  Open({{"a.htm"}});
+  QHeaderView* header = dlg->FileTree()->header();
+  header->moveSection(header->visualIndex(pcName), 4);
+  EXPECT_EQ(header->visualIndex(pcName), 0);
+  EXPECT_EQ(header->visualIndex(pcStatus), 4);
+  header->moveSection(header->visualIndex(pcSize), 0);
+  EXPECT_EQ(header->visualIndex(pcSize), 0);
+  // Every step label fits the step list.
+  QFont bold = dlg->StepList()->font();
+  bold.setBold(true);
+  for (const QString& step : dlg->StepList()->Items())
+    EXPECT_GE(dlg->StepList()->width(), QFontMetrics(bold).horizontalAdvance(step)) << step.toStdString();
 }
 
 TEST_F(ProgressDialogTest, MarkedForDeletionIgnoresClicksAndUndeleteBringsItBackUnchecked) {

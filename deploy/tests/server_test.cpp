@@ -164,17 +164,25 @@ TEST_F(LocalServerTest, WhenEveryOffsetIsTakenTheBasesAreUsed) {
   EXPECT_EQ(TWizTomcat::ChooseFreePorts(PathOrganizer().GetTomcatBaseDir()), bases);
 }
 
-TEST_F(LocalServerTest, StartWritesThePrivateBaseButLaunchesNothingWhileTheShutdownPortListens) {
-  QTcpServer shutdownHolder;
-  ASSERT_TRUE(shutdownHolder.listen(QHostAddress::LocalHost, static_cast<quint16>(bases.shutdown)));
-  // The base has a server.xml naming that shutdown port: the other ports follow from it.
+TEST_F(LocalServerTest, StartWritesThePrivateBaseButLaunchesNothingWhileItsOwnServerRuns) {
+  // No Java to launch Tomcat with here: only the base files are written.
+  UseTomcat(test::kDebianTomcat, user.Native("nowhere").toStdString());
+  // The base has a server.xml naming its shutdown port: the other ports follow from it, and
+  // the studio's own server answers on the service port.
   test::WriteNative(Base() + "conf/server.xml", LocalServerXml(1, bases.shutdown, "W"));
+  auto own = OwnServerOn(bases.shutdown - 1000);
+  ASSERT_TRUE(own->Listening());
   TWizTomcat server;
   ASSERT_TRUE(server.StartServer());
   EXPECT_EQ(server.Ports(),
             (TServerPorts{bases.shutdown - 1000, bases.shutdown, bases.shutdown - 2000, bases.shutdown - 3000}));
   EXPECT_EQ(server.Process(), nullptr);
   EXPECT_FALSE(server.Running());
+  EXPECT_TRUE(server.IsServerRunning());
+  // Nothing was written while it ran; the files come with a start that has nothing running.
+  EXPECT_EQ(BaseFile("conf/server.xml"), LocalServerXml(1, bases.shutdown, "W"));
+  own.reset();
+  EXPECT_FALSE(server.StartServer(false));
 
   EXPECT_EQ(BaseFile("conf/server.xml"), LocalServerXml(bases.shutdown - 1000, bases.shutdown, "SHUTDOWN"));
   EXPECT_EQ(BaseFile("ports.txt"), PortsFileText(server.Ports()));
@@ -193,29 +201,92 @@ TEST_F(LocalServerTest, StartWritesThePrivateBaseButLaunchesNothingWhileTheShutd
   EXPECT_FALSE(QFileInfo::exists(derbyXml));
   const QString database = ToQString(ToNativePath(DerbyWebAppDir(PathOrganizer().GetProjectsDir())));
   ASSERT_TRUE(QDir().mkpath(database));
-  ASSERT_TRUE(server.StartServer());
+  server.StartServer(false);
   EXPECT_EQ(BaseFile("conf/Standalone/localhost/_derby.xml"), DerbyContextXml(PathOrganizer().GetProjectsDir()));
   // The database gone, the context written for it goes too.
   ASSERT_TRUE(QDir(database).removeRecursively());
-  ASSERT_TRUE(server.StartServer());
+  server.StartServer(false);
   EXPECT_FALSE(QFileInfo::exists(derbyXml));
 
   // A context of the user's own stays, folder or not.
   test::WriteNative(derbyXml, "mine");
-  ASSERT_TRUE(server.StartServer());
+  server.StartServer(false);
   EXPECT_EQ(BaseFile("conf/Standalone/localhost/_derby.xml"), "mine");
 }
 
-TEST_F(LocalServerTest, StartWritesNothingWhileTheServicePortListens) {
+TEST_F(LocalServerTest, StartWritesNothingWhileItsOwnServerAnswersOnTheServicePort) {
   test::WriteNative(Base() + "ports.txt", PortsFileText(bases));
-  QTcpServer serviceHolder;
-  ASSERT_TRUE(serviceHolder.listen(QHostAddress::LocalHost, static_cast<quint16>(bases.service)));
+  const auto own = OwnServerOn(bases.service);
+  ASSERT_TRUE(own->Listening());
   TWizTomcat server;
   EXPECT_TRUE(server.StartServer());
   EXPECT_EQ(server.Ports(), bases);
   EXPECT_TRUE(server.IsServerRunning());
   EXPECT_FALSE(QFileInfo::exists(Base() + "conf/server.xml"));
   EXPECT_EQ(server.Process(), nullptr);
+}
+
+// Another program on the base's ports: a plain TCP listener, a web server that
+// answers something else, one that keeps silent. None is taken for the studio's
+// server; the base moves to the next free set and the files name it.
+struct ForeignCase {
+  const char* name;
+  bool web, answers;
+  bool onShutdown;
+  friend std::ostream& operator<<(std::ostream& os, const ForeignCase& c) { return os << c.name; }
+};
+
+class ForeignServerTest : public LocalServerTest, public ::testing::WithParamInterface<ForeignCase> {};
+
+TEST_P(ForeignServerTest, IsNotTakenForTheStudiosAndTheBaseMovesOn) {
+  const ForeignCase& c = GetParam();
+  // Nothing to launch here: the folders name no Tomcat, so only the base files are written.
+  UseTomcat(user.Native("nowhere").toStdString(), user.Native("nowhere").toStdString());
+  test::WriteNative(Base() + "ports.txt", PortsFileText(bases));
+  test::WriteNative(ToQString(ToNativePath(TWizTomcat::BaseMarkFile(PathOrganizer().GetTomcatBaseDir()))), "ours");
+  const int port = c.onShutdown ? bases.shutdown : bases.service;
+  QTcpServer plain;
+  std::unique_ptr<test::ReplyingServer> web;
+  if (c.web) {
+    web = std::make_unique<test::ReplyingServer>(port, "<html>someone else's</html>", c.answers);
+    ASSERT_TRUE(web->Listening());
+  } else {
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost, static_cast<quint16>(port)));
+  }
+  TWizTomcat server;
+  server.SetPorts(bases);
+  EXPECT_FALSE(server.IsServerRunning());
+  EXPECT_FALSE(server.StartServer(false));
+  EXPECT_EQ(server.Ports(), Offset(1));
+  EXPECT_EQ(BaseFile("ports.txt"), PortsFileText(Offset(1)));
+  EXPECT_EQ(BaseFile("conf/server.xml"), LocalServerXml(bases.service + 1, bases.shutdown + 1, "SHUTDOWN"));
+  EXPECT_FALSE(server.IsServerRunning());
+  EXPECT_EQ(server.Process(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalServer, ForeignServerTest,
+                         ::testing::Values(ForeignCase{"plain_listener_on_service", false, false, false},
+                                           ForeignCase{"other_web_server_on_service", true, true, false},
+                                           ForeignCase{"silent_server_on_service", true, false, false},
+                                           ForeignCase{"plain_listener_on_shutdown", false, false, true}));
+
+TEST_F(LocalServerTest, WithEveryFreeSetTakenThePortIsSaidToBeTaken) {
+  test::WriteNative(Base() + "ports.txt", PortsFileText(bases));
+  for (int n = 1; n <= 50; ++n)
+    OtherBase(QString("B%1").arg(n), "ports.txt", "service=" + std::to_string(bases.service + n) + "\r\n");
+  QTcpServer other;
+  ASSERT_TRUE(other.listen(QHostAddress::LocalHost, static_cast<quint16>(bases.service)));
+  TWizTomcat server;
+  test::Recorder().Calls.clear();
+  EXPECT_FALSE(server.StartServer(true));
+  ASSERT_EQ(test::Recorder().Calls.size(), 1u);
+  const std::string said = test::Recorder().Calls.back().message;
+  EXPECT_NE(said.find("Port " + std::to_string(bases.service) + " of the local server is used by another program"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("Tools | Options"), std::string::npos) << said;
+  EXPECT_EQ(server.Process(), nullptr);
+  EXPECT_FALSE(QFileInfo::exists(Base() + "conf/server.xml"));
 }
 
 TEST_F(LocalServerTest, MissingJavaOrTomcatIsToldOnceAndNothingStarts) {

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,8 +17,10 @@
 #include <QLockFile>
 #include <QTcpSocket>
 #include <QtGlobal>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "compiler/expr/evaluator.h"
 #include "deploy/server/localserver.h"
@@ -145,6 +152,60 @@ inline TServerPorts FreePortBases() {
   return {48080, 49080, 47080, 46080};
 }
 
+// A web server on 127.0.0.1 that answers every request with one reply, on a
+// thread of its own (the studio asks it with a blocking GET on the GUI
+// thread). Body empty: it accepts connections and says nothing.
+class ReplyingServer {
+public:
+  ReplyingServer(int port, std::string body, bool answers = true) : body_(std::move(body)), answers_(answers) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 8) == 0;
+    if (listening_) thread_ = std::thread([this] { Serve(); });
+  }
+  ~ReplyingServer() {
+    stop_ = true;
+    ::shutdown(fd_, SHUT_RDWR);
+    ::close(fd_);
+    if (thread_.joinable()) thread_.join();
+  }
+  bool Listening() const { return listening_; }
+
+private:
+  void Serve() {
+    while (!stop_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      const int client = ::accept(fd_, nullptr, nullptr);
+      if (client < 0) continue;
+      if (answers_) {
+        char buffer[2048];
+        pollfd c{client, POLLIN, 0};
+        if (::poll(&c, 1, 1000) > 0) (void)::recv(client, buffer, sizeof buffer, 0);
+        const std::string reply = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + body_;
+        (void)::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+      } else {
+        // Silent: holds the connection for a moment, as a program that is no web server does.
+        pollfd c{client, POLLIN, 0};
+        (void)::poll(&c, 1, 1000);
+      }
+      ::close(client);
+    }
+  }
+
+  std::string body_;
+  bool answers_;
+  int fd_ = -1;
+  bool listening_ = false;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 class ServerTest : public ProjectTest {
 protected:
   void SetUp() override {
@@ -178,6 +239,14 @@ protected:
     WriteIniString("Paths", "Tomcat", tomcat);
     WriteIniString("Paths", "J2SDK", jdk);
     PathOrganizer().ReloadSettings();
+  }
+
+  // The studio's own server of the base, as far as the port goes: the base's
+  // mark is made and a server answers with it on the service port.
+  std::unique_ptr<ReplyingServer> OwnServerOn(int port) {
+    const std::string mark = "mark-" + std::to_string(port);
+    WriteNative(ToQString(ToNativePath(TWizTomcat::BaseMarkFile(PathOrganizer().GetTomcatBaseDir()))), mark);
+    return std::make_unique<ReplyingServer>(port, mark);
   }
 
   // The private base of the project, native, with "/".

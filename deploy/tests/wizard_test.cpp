@@ -210,6 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      {"<panel/>", "insert", "e1"}},
         ResponseCase{"noEndTag", "<qx:wizardResponse> text to the end ", true, {"text to the end", "", ""}},
+        // As a browser serializes an HTML body: names in lower case, values as written.
+        ResponseCase{"lowerCaseNames",
+                     "<qx:wizardresponse command=\"insert\" elmname=\"Grid1\"><b>x</b></qx:wizardresponse>",
+                     true,
+                     {"<b>x</b>", "insert", "Grid1"}},
         ResponseCase{"otherBody", "<p>no</p>", false, {}}));
 
 TEST(WizardTitleTest, ValuesUpToTheNextQuote) {
@@ -306,6 +311,25 @@ TEST_F(WizardFormTest, CloseWindowAndAFailedDownloadCancel) {
   EXPECT_EQ(form.result(), -1);
   b.OnDownloadComplete();
   EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+TEST_F(WizardFormTest, APageTheHelperApplicationDoesNotHaveIsSaidSo) {
+  TWizardForm form;
+  form.setResult(-1);
+  test::FakeBrowser& b = Browser(form);
+  b.Status = 404;
+  ASSERT_TRUE(b.Load("http://127.0.0.1:1/StartWizard.doms?wizardName=x", "HTTP Status 404", "<h1>Not Found</h1>"));
+  EXPECT_FALSE(form.Notice()->isHidden());
+  EXPECT_TRUE(form.Browser()->Widget()->isHidden());
+  EXPECT_EQ(form.Notice()->text().toStdString(),
+            std::string(kWizardPageMissing) + "\n\nhttp://127.0.0.1:1/StartWizard.doms");
+  EXPECT_EQ(form.result(), -1) << "the window stays for the user to read";
+  // The next time it opens, the browser is back.
+  b.Status = 200;
+  form.show();
+  EXPECT_TRUE(form.Notice()->isHidden());
+  EXPECT_FALSE(form.Browser()->Widget()->isHidden());
+  form.hide();
 }
 
 TEST_F(WizardFormTest, SizeTextsThatAreNoNumbersTakeTheDefaults) {

@@ -26,6 +26,7 @@ public:
   void SetTitle(const QString& title) override { TitleText = title; }
   bool HasBody() const override { return HasDoc && !Body.isNull(); }
   QString BodyHtml() const override { return Body; }
+  int HttpStatus() const override { return Status; }
 
   // A page that the test lets the browser "load": the hook first, then the document.
   bool Load(const QString& url, const QString& title, const QString& body) {
@@ -40,6 +41,7 @@ public:
   }
 
   QStringList Navigated;
+  int Status = 200;
   bool HasDoc = false;
   QString TitleText;
   QString Body;

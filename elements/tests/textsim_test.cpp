@@ -2,6 +2,8 @@
 // words (Kind, Align, VAlign), typed text read back with CR LF.
 #include "elements/textsim.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QTest>
 #include <ostream>
@@ -126,16 +128,17 @@ TEST_F(SimFixture, TextElementHolderWords) {
   EXPECT_EQ(bare.BorderColor(), clSilver);
 }
 
-TEST_F(SimFixture, CharCaseCasesWhatIsSetAndTyped) {
+TEST_F(SimFixture, CharCaseCasesWhatIsSetTypedAndPasted) {
   struct Case {
     const char* charCase;
     const char* shown;
     const char* typed;
+    const char* pasted;
   };
   const Case cases[] = {
-      {"ecNormal", "Mixed Case", "Mixed CaseaB"},
-      {"ecUpperCase", "MIXED CASE", "MIXED CASEAB"},
-      {"eclowercase", "mixed case", "mixed caseab"},
+      {"ecNormal", "Mixed Case", "Mixed CaseaB", "Mixed CaseaBMiXeD"},
+      {"ecUpperCase", "MIXED CASE", "MIXED CASEAB", "MIXED CASEABMIXED"},
+      {"eclowercase", "mixed case", "mixed caseab", "mixed caseabmixed"},
   };
   for (const Case& c : cases) {
     TEEditBoxSim edit;
@@ -152,6 +155,11 @@ TEST_F(SimFixture, CharCaseCasesWhatIsSetAndTyped) {
     memo.moveCursor(QTextCursor::End);
     QTest::keyClicks(&memo, "aB");
     EXPECT_EQ(memo.toPlainText(), c.typed) << c.charCase;
+    QApplication::clipboard()->setText("MiXeD");
+    QTest::keySequence(&edit, QKeySequence::Paste);
+    EXPECT_EQ(edit.text(), c.pasted) << c.charCase;
+    QTest::keySequence(&memo, QKeySequence::Paste);
+    EXPECT_EQ(memo.toPlainText(), c.pasted) << c.charCase;
   }
   // A word outside the three leaves the mode as it was.
   TEEditBoxSim edit;

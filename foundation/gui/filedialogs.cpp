@@ -46,7 +46,7 @@ bool runFileDialog(const std::string& filter, const std::string& initialDir, con
   QFileDialog dialog(owner ? owner : QApplication::activeWindow());
   // Qt's own dialog: the same on every desktop, and driven by the tests.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  // A save asks before it replaces a file (Qt's own question).
   dialog.setAcceptMode(isOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(!isOpen ? QFileDialog::AnyFile : files ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   if (!title.empty()) dialog.setWindowTitle(ToQString(title));

@@ -151,6 +151,21 @@ void InstallPaletteSystemColors() {
   SetSystemColorResolver([](int index) { return fromQColor(paletteColor(index)); });
 }
 
+QString ShowSingleAmpersand(const QString& caption) {
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (i + 1 < caption.size() && caption[i + 1] == '&') return caption;
+    QString shown = caption;
+    shown.insert(i, '&');
+    return shown;
+  }
+  return caption;
+}
+
+QString LiteralMenuText(const QString& text) {
+  return QString(text).replace('&', QStringLiteral("&&"));
+}
+
 bool IsLiveForm(const QWidget* control) {
   if (!control || !qApp) return false;
   const QWidgetList tops = QApplication::topLevelWidgets();

@@ -45,6 +45,15 @@ TColor QColorToColor(const QColor& color);
 // Makes ColorToRGB of the core read system colours from the application's palette.
 void InstallPaletteSystemColors();
 
+// --- captions that Qt shows ------------------------------------------------
+
+// Qt takes an "&" of an action's or menu's text as a mnemonic. A caption that
+// holds a single "&" (not "&&") gets its first one doubled, so it is shown.
+QString ShowSingleAmpersand(const QString& caption);
+// Text made of names or paths (pages, files, commands, browsers) as a menu
+// caption: every "&" is shown.
+QString LiteralMenuText(const QString& text);
+
 // --- forms, controls and windows --------------------------------------------
 
 // The widget is one of the application's top-level windows (it may be hidden).

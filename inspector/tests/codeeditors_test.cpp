@@ -5,16 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QImage>
+#include <QFileDialog>
 #include <QFrame>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QApplication>
 #include <QTest>
-#include <QTimer>
 #include <QTextBlock>
+#include <QTimer>
 
 #include "foundation/gui/winutils.h"
 #include "foundation/settings.h"
@@ -24,6 +26,7 @@
 #include "inspector/dialogs/listgrid.h"
 #include "inspector/dialogs/paramseditors.h"
 #include "inspector/xmleditorform.h"
+#include "xmleditor/encodingdialogs.h"
 #include "xmleditor/textview.h"
 
 namespace qx::test {
@@ -81,7 +84,8 @@ TEST_F(CodeEditorsTest, SaveOnAnUnchangedTextEndsWithCancel) {
 
 TEST(CodeSamplesTest, SamplesAreCutAtTheirMarkersAndTitledByTheirFirstStarLine) {
   const std::string file =
-      "// header\r\n/**\r\n * \r\n *   Loop  \r\n */\r\nfor (;;) {}\r\n/**/\r\n/**\r\n * Alert\r\nalert(1);\r\n/**/\r\n/**\r\n"
+      "// header\r\n/**\r\n * \r\n *   Loop  \r\n */\r\nfor (;;) {}\r\n/**/\r\n/**\r\n * "
+      "Alert\r\nalert(1);\r\n/**/\r\n/**\r\n"
       " * cut\r\n";
   const std::vector<TCodeSample> samples = ParseCodeSamples(file);
   ASSERT_EQ(samples.size(), 2u);
@@ -103,14 +107,14 @@ TEST_F(CodeEditorsTest, SyntaxCodesChooseTheRulesAndOnlySqlShowsTheQueryWizard) 
   EXPECT_EQ(form.Syntax(), 1);
   EXPECT_TRUE(form.XmlRules());
   const std::pair<int, TCodeLanguage> rules[] = {
-      {0, TCodeLanguage::Plain}, {2, TCodeLanguage::Css1}, {3, TCodeLanguage::Css2}, {4, TCodeLanguage::Plain},
-      {5, TCodeLanguage::Html},  {6, TCodeLanguage::Sql},  {8, TCodeLanguage::JavaScript}, {15, TCodeLanguage::Html},
+      {0, TCodeLanguage::Plain}, {2, TCodeLanguage::Css1},  {3, TCodeLanguage::Css2},       {4, TCodeLanguage::Plain},
+      {5, TCodeLanguage::Html},  {6, TCodeLanguage::Sql},   {8, TCodeLanguage::JavaScript}, {15, TCodeLanguage::Html},
       {13, TCodeLanguage::Xml},  {18, TCodeLanguage::Plain}};
   for (const auto& [code, language] : rules) {
     SCOPED_TRACE(code);
     form.SetSyntax(code);
     EXPECT_EQ(form.Syntax(), code);
-    const TCodeLanguage now = form.XmlRules() ? TCodeLanguage::Xml
+    const TCodeLanguage now = form.XmlRules()      ? TCodeLanguage::Xml
                               : form.Highlighter() ? form.Highlighter()->Language()
                                                    : TCodeLanguage::Plain;
     EXPECT_EQ(now, language);
@@ -203,7 +207,8 @@ protected:
     CodeEditorsTest::TearDown();
   }
   int Beeps() const {
-    return static_cast<int>(std::count_if(ui_->Calls.begin(), ui_->Calls.end(), [](const auto& c) { return c.kind == "beep"; }));
+    return static_cast<int>(
+        std::count_if(ui_->Calls.begin(), ui_->Calls.end(), [](const auto& c) { return c.kind == "beep"; }));
   }
   std::unique_ptr<TXmlEditorForm> form;
 };
@@ -360,6 +365,49 @@ TEST_F(XmlEditorTest, ImportReadsTheFileAndExportWritesTheLines) {
   QFile out(user.Native("out.xml"));
   ASSERT_TRUE(out.open(QIODevice::ReadOnly));
   EXPECT_EQ(out.readAll(), QByteArray("<a>\r\n</a>"));
+}
+
+TEST_F(XmlEditorTest, ImportAndExportDialogsOfferTheEncodingsAndExportAsksBeforeReplacing) {
+  TempUser user;
+  struct Seen {
+    QString title, label, suffix;
+    QStringList encodings;
+    bool confirms = false, saves = false, mustExist = false;
+  } seen;
+  const TFileDialogExec previous = SetFileDialogExec([&](QFileDialog& d) {
+    seen.title = d.windowTitle();
+    seen.suffix = d.defaultSuffix();
+    seen.confirms = !d.testOption(QFileDialog::DontConfirmOverwrite);
+    seen.saves = d.acceptMode() == QFileDialog::AcceptSave;
+    seen.mustExist = d.fileMode() == QFileDialog::ExistingFile;
+    if (auto* l = d.findChild<QLabel*>("ComboLabel")) seen.label = l->text();
+    seen.encodings.clear();
+    if (auto* c = d.findChild<QComboBox*>("ItemsCombo"))
+      for (int i = 0; i < c->count(); ++i) seen.encodings << c->itemText(i);
+    return int(QDialog::Rejected);
+  });
+  const QStringList encodings = {"ANSI", "Utf-8", "Utf-8 without BOM", "Unicode", "Unicode big endian"};
+  // Import takes an existing file; Export saves, asks before replacing one and adds ".xml".
+  const struct {
+    bool exporting;
+    const char* title;
+    bool saves, mustExist, confirms;
+    const char* suffix;
+  } dialogs[] = {{false, "Import...", false, true, false, ""}, {true, "Export...", true, false, true, "xml"}};
+  for (const auto& c : dialogs) {
+    std::string name;
+    EXPECT_FALSE(ChooseXmlFile(c.exporting, form.get(), name));
+    EXPECT_EQ(seen.title, c.title);
+    EXPECT_EQ(seen.label, "&Encoding:");
+    EXPECT_EQ(seen.encodings, encodings);
+    EXPECT_EQ(seen.saves, c.saves) << c.title;
+    EXPECT_EQ(seen.mustExist, c.mustExist) << c.title;
+    if (c.saves) {
+      EXPECT_EQ(seen.confirms, c.confirms) << c.title;
+    }
+    EXPECT_EQ(seen.suffix, c.suffix) << c.title;
+  }
+  SetFileDialogExec(previous);
 }
 
 TEST_F(XmlEditorTest, NewOnAModifiedTextAsksAndNoKeepsIt) {

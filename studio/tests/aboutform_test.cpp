@@ -2,8 +2,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTimer>
 
 #include "studio/aboutform.h"
@@ -49,7 +51,14 @@ TEST_F(WithVersion, AboutBoxShowsTheVersionTexts) {
   const QStringList lines = form.SysInfoLabel()->property("systemInfo").toString().split('\r');
   ASSERT_EQ(lines.size(), 4);  // three lines, each ended by a carriage return
   EXPECT_EQ(lines[0], "Version 6.1 (Build 0.122)");
-  EXPECT_TRUE(lines[1].startsWith("Unknown OS (Build ")) << lines[1].toStdString();
+  // The distribution and its kernel as the system names them.
+  EXPECT_TRUE(lines[1].startsWith(QSysInfo::prettyProductName() + " (Build " + QSysInfo::kernelVersion() + " - "))
+      << lines[1].toStdString();
+  EXPECT_FALSE(lines[1].contains("Unknown OS"));
+  // Every line reads whole.
+  for (const QString& line : lines)
+    EXPECT_LE(QFontMetrics(form.SysInfoLabel()->font()).horizontalAdvance(line), form.SysInfoLabel()->width())
+        << line.toStdString();
   EXPECT_TRUE(lines[2].startsWith("Physical memory: ") && lines[2].endsWith(" KB")) << lines[2].toStdString();
   EXPECT_TRUE(lines[3].isEmpty());
   EXPECT_TRUE(form.Pictures()[0]->isVisible());

@@ -217,6 +217,16 @@ TEST_F(BatchFixture, NoDisplayPicksTheOffscreenPlatformItself) {
   EXPECT_NE(err.find("is missing"), std::string::npos) << err;
 }
 
+// The home page holds rich text: its build writes the bullet pictures into the project.
+TEST_F(BatchFixture, ARichTextBuildWritesTheBulletPictures) {
+  ASSERT_EQ(Run({Work() + "/shop.qxpr", "/CLocal"}), 0) << out << err;
+  for (const char* name : {"rvb0.gif", "rvb1.gif", "rvb2.gif"}) {
+    QFile gif(Work() + "/_bullets/" + name);
+    ASSERT_TRUE(gif.open(QIODevice::ReadOnly)) << name;
+    EXPECT_TRUE(gif.read(6).startsWith("GIF8")) << name;
+  }
+}
+
 // What the command line settles before any window exists, whatever display
 // the run finds: it ends by itself with its status and opens nothing.
 class BeforeAnyWindow : public BatchFixture, public testing::WithParamInterface<BatchFixture::Screen> {};

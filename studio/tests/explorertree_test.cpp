@@ -53,6 +53,8 @@ protected:
 
 TEST_F(ExplorerTreeTest, StatusColoursOnAGrab) {
   OpenShop();
+  // Tall enough below the toolbars for every page of the sample to show.
+  form->resize(900, 1000);
   Show();
   tree->expandAll();
   QTreeWidgetItem* detail = Find("Web Shop/catalog/detail");  // state 1 in the site file

@@ -11,6 +11,7 @@
 
 #include "designer/pageform.h"
 #include "foundation/eventlog.h"
+#include "foundation/nativepath.h"
 #include "foundation/testing/testutil.h"
 #include "studio/tests/explorerfixture.h"
 
@@ -68,10 +69,11 @@ TEST_F(HostileInput, APageWithPropertyTagsNestedThousandsDeep) {
   // The page does not open; the log tells why, panel by panel (lines 6 to 17), as the status bar says to look.
   const std::vector<std::string> errors = Errors();
   ASSERT_EQ(errors.size(), 13u);
+  const std::string file = ToDisplayPath(":\\Shop\\contact.qxpa");
   for (int i = 0; i < 12; ++i)
-    EXPECT_EQ(errors[i], "Properties are nested deeper than 256 levels. File \":\\Shop\\contact.qxpa\" Line \"" +
+    EXPECT_EQ(errors[i], "Properties are nested deeper than 256 levels. File \"" + file + "\" Line \"" +
                              std::to_string(6 + i) + "\".");
-  EXPECT_EQ(errors[12], "Error loading page: \":\\Shop\\contact.qxpa\".");
+  EXPECT_EQ(errors[12], "Error loading page: \"" + file + "\".");
   EXPECT_TRUE(form->MdiArea()->subWindowList().empty());
 }
 

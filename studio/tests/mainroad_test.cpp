@@ -196,6 +196,12 @@ TEST_F(MainRoadTest, FromTheSampleToTheServedPageAndAPublishedFolder) {
   TDepConfig* config = form->Controller()->Project()->GetActiveDepConfig();
   ASSERT_NE(config, nullptr);
   config->SetSubValue("build-dir", user.Studio("builds"));
+  // The build asks the publish run to drop the reload marker.
+  config->SubProperties()
+      .FindOrAdd("build-parameters")
+      ->SubProperties()
+      .FindOrAdd("touch-for-reload-mode")
+      ->SetValue("true");
   form->Controller()->SetProjectModified(false);
   form->PageDesign().GridWidth = 10;
   form->PageDesign().GridHeight = 10;
@@ -351,6 +357,7 @@ TEST_F(MainRoadTest, FromTheSampleToTheServedPageAndAPublishedFolder) {
   EXPECT_TRUE(started);
   const std::string published = test::ReadNative(target + "/home.html");
   EXPECT_NE(published.find(name), std::string::npos) << QDir(target).entryList().join(' ').toStdString();
+  EXPECT_EQ(test::ReadNative(target + "/WEB-INF/QX-INF/touch-me-for-reload.txt"), "*\r\n");
 }
 
 }  // namespace

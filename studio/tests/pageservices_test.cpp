@@ -4,23 +4,33 @@
 // listed with their reasons; anything else empty fails here.
 
 #include <QAction>
+#include <QPushButton>
 #include <set>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "compiler/emit/support.h"
+#include "compiler/richtext/rvfprinter.h"
 #include "controller/dockanchors.h"
 #include "controller/elementcommands.h"
 #include "controller/explorer.h"
 #include "controller/membership.h"
 #include "controller/pagebinding.h"
 #include "controller/richtextevents.h"
+#include "deploy/gui/jardownloadform.h"
+#include "deploy/gui/wizardform.h"
+#include "deploy/server/localserver.h"
 #include "designer/elementinsertion.h"
 #include "designer/formdesigner.h"
 #include "designer/repeatdialog.h"
+#include "elements/elementcontrols.h"
+#include "foundation/gui/messagedlg.h"
+#include "pagemodel/wizard.h"
+#include "studio/internalbrowser.h"
 #include "studio/pagehost.h"
 #include "studio/tests/studiofixture.h"
+#include "studio/wizardwindow.h"
 
 namespace qx::test {
 namespace {
@@ -135,6 +145,102 @@ TEST_F(PageServices, TheCompilerAndTheRegistryKnowTheOpenPageWindows) {
                      QX_HOOK(f, OnKeyDown), QX_HOOK(f, OnMouseDown), QX_HOOK(f, OnMouseUp), QX_HOOK(f, OnDragOver),
                      QX_HOOK(f, OnDragDrop), QX_HOOK(f, OnAllowPopup), QX_HOOK(f, OnCloseForm)}),
             std::set<std::string>{});
+}
+
+TEST_F(PageServices, TheElementHelpersSeeTheActiveWindowsSelection) {
+  OpenSample();
+  TVPage* home = Page("Shop", "home");
+  TPageForm* w = OpenFromExplorer(home);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->IsDesignMode());
+  w->PageDesigner()->ClearSelection();
+  TProperty* property = nullptr;
+  std::vector<TContextMenuItem> items;
+  GetContextMenuItems(property, items);
+  EXPECT_EQ(property, home) << "nothing selected: the page";
+  ASSERT_GT(home->Children().Count(), 0);
+  TBaseElement* element = home->Children().GetElement(0);
+  QWidget* control = ElementControlWidget(element);
+  ASSERT_NE(control, nullptr);
+  ASSERT_TRUE(w->PageDesigner()->Select(control));
+  GetContextMenuItems(property, items);
+  EXPECT_EQ(property, element) << "one control selected: its element";
+}
+
+TEST_F(PageServices, TheElementsOfALockedPageWindowAreLocked) {
+  // The contact page's file says it is locked.
+  const std::string file = Native("Shop/contact.qxpa");
+  std::string text = ReadFile("Shop/contact.qxpa");
+  const std::string unlocked = "locked=\"false\"";
+  const size_t at = text.find(unlocked);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, unlocked.size(), "locked=\"true\"");
+  QFile out(ToQString(file));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  out.write(text.data(), static_cast<qint64>(text.size()));
+  out.close();
+  OpenSample();
+  TVPage* home = Page("Shop", "home");
+  TVPage* contact = Page("Shop", "contact");
+  ASSERT_NE(contact, nullptr);
+  TPageForm* locked = OpenFromExplorer(contact);
+  ASSERT_NE(locked, nullptr);
+  ASSERT_TRUE(locked->IsLocked());
+  TPageForm* open = OpenFromExplorer(home);
+  ASSERT_NE(open, nullptr);
+  ASSERT_GT(contact->Children().Count(), 0);
+  ASSERT_GT(home->Children().Count(), 0);
+  EXPECT_TRUE(IsElementInLockedPage(contact->Children().GetElement(0)));
+  EXPECT_FALSE(IsElementInLockedPage(home->Children().GetElement(0)));
+}
+
+TEST_F(PageServices, TheMessageDialogsHelpButtonOpensTheHelp) {
+  std::unique_ptr<TQXMessageForm> dialog =
+      CreateQXMessageDialog("", "With help", TMsgDlgType::mtInformation, mbOKOnly | MsgButton(mbHelp), form.get());
+  auto* help = dialog->findChild<QPushButton*>("Help");
+  ASSERT_NE(help, nullptr);
+  dialog->show();
+  QTest::mouseClick(help, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_NE(InternalBrowserForm, nullptr);
+  EXPECT_TRUE(InternalBrowserForm->CurrentUrl().endsWith("/qxstudio.htm"))
+      << InternalBrowserForm->CurrentUrl().toStdString();
+  dialog->reject();
+}
+
+TEST_F(PageServices, TheWizardsHaveTheirWindowBrowsersAndCallbacks) {
+  const TWizardServices& w = WizardServices();
+  EXPECT_EQ(Missing({QX_HOOK(w, ServicePort), QX_HOOK(w, BuiltHostExists), QX_HOOK(w, WebApplicationName),
+                     QX_HOOK(w, StartProgressGauge), QX_HOOK(w, StopProgressGauge), QX_HOOK(w, CreateWindow),
+                     QX_HOOK(w, ReadWizardFile)},
+                    {
+                        // Unset, the wizard looks for the built web.xml itself.
+                        "BuiltHostExists",
+                        // Unset, the wizard takes the project's name.
+                        "WebApplicationName",
+                    }),
+            std::set<std::string>{});
+  ASSERT_NE(LocalServer(), nullptr);
+  EXPECT_EQ(w.ServicePort(), LocalServer()->ServicePort());
+  const TWizardCallbacks& c = WizardCallbacks();
+  EXPECT_EQ(Missing({QX_HOOK(c, EditColor), QX_HOOK(c, PickPaletteColor), QX_HOOK(c, PickDataSource),
+                     QX_HOOK(c, ShellOpen), QX_HOOK(c, OpenInDefaultBrowser), QX_HOOK(c, OpenHelp),
+                     QX_HOOK(c, ShowFirstAid), QX_HOOK(c, DownloadJar)},
+                    {
+                        // Unset, the wizard window opens the studio's own driver download window.
+                        "DownloadJar",
+                    }),
+            std::set<std::string>{});
+  // The wizard and driver download windows browse with the studio's web view.
+  std::unique_ptr<TWizardWindow> wizard = w.CreateWindow();
+  auto* window = dynamic_cast<TWizardForm*>(wizard.get());
+  ASSERT_NE(window, nullptr);
+  EXPECT_NE(dynamic_cast<TWebWizardBrowser*>(window->Browser()), nullptr);
+  TJarDownloadForm jar(window);
+  EXPECT_NE(dynamic_cast<TWebWizardBrowser*>(jar.InfoBrowser()), nullptr);
+  EXPECT_NE(dynamic_cast<TWebWizardBrowser*>(jar.DownloadBrowser()), nullptr);
+  // Builds write the rich texts' bullet pictures.
+  EXPECT_EQ(RichBulletImages().size(), 3u);
 }
 
 #undef QX_HOOK

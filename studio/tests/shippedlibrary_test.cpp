@@ -238,7 +238,12 @@ TEST_F(ShippedLibraryStudioTest, EveryViewListsTheComponentsWithTheirIcons) {
       EXPECT_EQ(lib->GetLibraryNodeKind(node), lnkElement) << path;
       EXPECT_GE(TLibExplorerForm::ImageIndexOf(node), 4) << path << " has its own icon";
     }
-    for (const std::string& s : c.shown) EXPECT_TRUE(Shows(s)) << c.view << " " << s;
+    for (const std::string& s : c.shown) {
+      EXPECT_TRUE(Shows(s)) << c.view << " " << s;
+      // A standard definition has no picture of its own: its element kind's shows.
+      if (QTreeWidgetItem* node = Node(s); node)
+        EXPECT_GE(TLibExplorerForm::ImageIndexOf(node), 4) << c.view << " " << s << " shows its kind's icon";
+    }
     for (const std::string& s : c.notShown) EXPECT_FALSE(Shows(s)) << c.view << " " << s;
     tree->setCurrentItem(Node("forms/LoginForm"));
     Shot(ToQString("library-" + std::string(c.view).substr(3) + ".png"), form.get());

@@ -173,6 +173,35 @@ TEST_F(EditorOptions, OptionWordReachesTheTextView) {
   EXPECT_TRUE(Recorder().Calls.empty());
 }
 
+TEST_F(EditorOptions, TheDocumentsUndoReachesBack1024Steps) {
+  TChildEditForm window(nullptr);
+  TTextEditView* view = window.TextView();
+  view->setFocus();
+  // Each typed line break is a step of its own.
+  for (int i = 0; i < TChildEditForm::kUndoLevels + 10; ++i) QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_EQ(window.Document().TextStore()->UndoLevels(), TChildEditForm::kUndoLevels);
+  int undone = 0;
+  int caret = 0;
+  while (window.Document().TextStore()->Undo(caret)) ++undone;
+  EXPECT_EQ(undone, 1024);
+  EXPECT_EQ(window.Document().TextStore()->LineCount(), 11);
+  // One paste of more than 512 KB stays undoable; the steps before it go.
+  QTest::keyClick(view, Qt::Key_Return);
+  view->ReplaceSelection(std::u16string(300000, u'x'));
+  EXPECT_EQ(window.Document().TextStore()->UndoLevels(), 1);
+}
+
+TEST_F(EditorOptions, TheDefaultWordLetsTheCaretStandBesideTheText) {
+  TChildEditForm window(nullptr);
+  window.ApplyEditorOptions(DefaultEditorOptionFlags);
+  SetMarked(window, "<a>|\n<b/>");
+  QTest::keyClick(window.TextView(), Qt::Key_Right);
+  QTest::keyClick(window.TextView(), Qt::Key_Right);
+  EXPECT_EQ(window.TextView()->CaretColumn(), 5);
+  QTest::keyClicks(window.TextView(), "x");
+  EXPECT_EQ(Marked(window).toStdString(), "<a>  x|\n<b/>");
+}
+
 TEST_F(EditorOptions, TypingKeepsIndentAndDropsTrailingBlanks) {
   TChildEditForm window(nullptr);
   window.ApplyEditorOptions(eoAutoIndent | eoDiscardTrailingSpaces | eoBackspaceUnindents);

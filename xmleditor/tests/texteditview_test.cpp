@@ -176,6 +176,103 @@ TEST_F(TextEditView, TheMousePlacesSelectsAndPicksWords) {
   EXPECT_EQ(view_.SelectedText(), u"alpha beta\n");
 }
 
+// Left and Right at the ends of a line, and typing beside its end.
+struct CaretCase {
+  const char* name;
+  std::uint16_t options;
+  int key;
+  int start;              // caret position in "ab\ncd"
+  int position, extra;    // after the key
+  const char16_t* typed;  // the text after typing "x"
+  friend std::ostream& operator<<(std::ostream& os, const CaretCase& c) { return os << c.name; }
+};
+
+class TextEditCaret : public TextEditView, public testing::WithParamInterface<CaretCase> {};
+
+TEST_P(TextEditCaret, WrapsOrStaysInItsLine) {
+  const CaretCase& c = GetParam();
+  view_.Store()->SetText(u"ab\ncd");
+  view_.SetEditOptions(c.options);
+  view_.SetCaret(c.start);
+  Key(c.key);
+  EXPECT_EQ(view_.Position(), c.position);
+  EXPECT_EQ(view_.ExtraColumns(), c.extra);
+  EXPECT_EQ(view_.CaretColumn(), view_.Store()->ColumnOf(c.position) + c.extra);
+  QTest::keyClicks(&view_, "x");
+  EXPECT_EQ(view_.Store()->ToString(), c.typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, TextEditCaret,
+    testing::Values(CaretCase{"WrapCaretRightGoesOn", eoWrapCaret, Qt::Key_Right, 2, 3, 0, u"ab\nxcd"},
+                    CaretCase{"WrapCaretLeftGoesBack", eoWrapCaret, Qt::Key_Left, 3, 2, 0, u"abx\ncd"},
+                    CaretCase{"RightBesideTheEndPutsBlanks", eoPutExtraSpaces, Qt::Key_Right, 2, 2, 1, u"ab x\ncd"},
+                    CaretCase{"RightBesideTheEndWithoutBlanks", 0, Qt::Key_Right, 2, 2, 1, u"abx\ncd"},
+                    CaretCase{"LeftStaysAtTheStart", eoPutExtraSpaces, Qt::Key_Left, 3, 3, 0, u"ab\nxcd"}),
+    [](const testing::TestParamInfo<CaretCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TextEditView, TheCaretKeepsItsColumnOnlyWhenAsked) {
+  struct Case {
+    const char* name;
+    std::uint16_t options;
+    int middleColumn, middleExtra, lastColumn;
+  };
+  const Case cases[] = {
+      {"kept", eoKeepColumnPosition | eoWrapCaret, 2, 0, 7},
+      {"kept beside the short line", eoKeepColumnPosition, 7, 5, 7},
+      {"not kept", eoWrapCaret, 2, 0, 2},
+  };
+  for (const Case& c : cases) {
+    view_.Store()->SetText(u"long line\nab\nlong line");
+    view_.SetEditOptions(c.options);
+    view_.SetCaret(7);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(view_.CaretColumn(), c.middleColumn) << c.name;
+    EXPECT_EQ(view_.ExtraColumns(), c.middleExtra) << c.name;
+    Key(Qt::Key_Down);
+    EXPECT_EQ(view_.CaretLine(), 3) << c.name;
+    EXPECT_EQ(view_.CaretColumn(), c.lastColumn) << c.name;
+  }
+  // A click beside the end of a line puts the caret there; with Wrap caret at the end.
+  view_.Store()->SetText(u"ab\ncd");
+  view_.SetEditOptions(eoPutExtraSpaces);
+  QTest::mouseClick(view_.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(0, 5));
+  EXPECT_EQ(view_.CaretColumn(), 5);
+  // Backspace in the free space moves back and deletes nothing.
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(view_.CaretColumn(), 4);
+  EXPECT_EQ(view_.Store()->ToString(), u"ab\ncd");
+  QTest::keyClicks(&view_, "x");
+  EXPECT_EQ(view_.Store()->ToString(), u"ab  x\ncd");
+  view_.SetEditOptions(eoWrapCaret);
+  QTest::mouseClick(view_.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(1, 5));
+  EXPECT_EQ(view_.CaretColumn(), 2);
+  EXPECT_EQ(view_.ExtraColumns(), 0);
+}
+
+TEST_F(TextEditView, LargeWordSelectTakesEverythingBetweenBlanks) {
+  view_.Store()->SetText(u"see a.b/c here");
+  view_.SetEditOptions(0);
+  QTest::mouseDClick(view_.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(0, 6));
+  EXPECT_EQ(view_.SelectedText(), u"b");
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  view_.SetEditOptions(eoLargeWordSelect);
+  QTest::mouseDClick(view_.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(0, 6));
+  EXPECT_EQ(view_.SelectedText(), u"a.b/c");
+}
+
+TEST_F(TextEditView, FullLineSelectFillsTheSelectedLinesToTheRightEdge) {
+  view_.Store()->SetText(u"ab\ncd");
+  view_.SelectAll();
+  const QPoint right(view_.viewport()->width() - 20, PointOf(0, 0).y());
+  const QColor highlight = view_.palette().highlight().color();
+  for (const bool full : {false, true}) {
+    view_.SetEditOptions(full ? eoFullLineSelect : 0);
+    const QImage shot = view_.viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(right) == highlight, full) << full;
+  }
+}
+
 TEST_F(TextEditView, DraggingBelowTheTextScrollsOnAndSelects) {
   std::u16string text;
   for (int i = 0; i < 300; ++i) text += u"line\n";

@@ -226,6 +226,42 @@ TEST(TextStore, TheSavedStateIsLostWhenTheChangesAfterItAreReplaced) {
   EXPECT_FALSE(store.Modified());
 }
 
+TEST(TextStore, TheUndoHistoryDropsItsOldestStepsBeyondItsLimits) {
+  TTextStore store;
+  store.SetText(u"");
+  store.SetUndoLimits(3, 0);
+  for (char16_t c : std::u16string(u"abcde")) store.Insert(store.Length(), std::u16string(1, c));
+  EXPECT_EQ(store.UndoLevels(), 3);
+  int caret = 0;
+  while (store.Undo(caret)) {
+  }
+  EXPECT_EQ(store.ToString(), u"ab");
+  // The unmodified state was among the dropped steps: it cannot come back.
+  EXPECT_TRUE(store.Modified());
+
+  // Bytes: 8 characters of two bytes hold four one-character inserts; a
+  // larger step alone stays the latest.
+  store.SetText(u"");
+  store.SetUndoLimits(0, 8);
+  for (char16_t c : std::u16string(u"abcdef")) store.Insert(store.Length(), std::u16string(1, c));
+  EXPECT_EQ(store.UndoLevels(), 4);
+  store.Insert(0, u"0123456789");
+  EXPECT_EQ(store.UndoLevels(), 1);
+  ASSERT_TRUE(store.Undo(caret));
+  EXPECT_EQ(store.ToString(), u"abcdef");
+  EXPECT_FALSE(store.Undo(caret));
+
+  // A saved state that is kept stays reachable.
+  store.SetText(u"");
+  store.SetUndoLimits(2, 0);
+  store.Insert(0, u"a");
+  store.Insert(1, u"b");
+  store.SetModified(false);
+  store.Insert(2, u"c");
+  ASSERT_TRUE(store.Undo(caret));
+  EXPECT_FALSE(store.Modified());
+}
+
 TEST(TextStore, TellsItsListenersWhatChanged) {
   TTextStore store;
   store.SetText(u"one\ntwo\nthree");

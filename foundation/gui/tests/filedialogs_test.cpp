@@ -8,6 +8,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include "foundation/gui/tests/guitestutil.h"
 #include "foundation/nativepath.h"
@@ -113,6 +116,27 @@ TEST_F(FileDialogsTest, SaveAndMultipleSelection) {
   ASSERT_TRUE(OpenFilesDialog("Pages|*.qxpa", Studio("work/a"), "Add pages", nullptr, files));
   EXPECT_EQ(files, std::vector<std::string>{Studio("work/a/two.qxpa")});
   EXPECT_EQ(GetRecentLocation(RecentLocationKey("Add pages", "Pages|*.qxpa"), ""), Studio("work/a") + "\\");
+}
+
+TEST_F(FileDialogsTest, SaveAsksBeforeReplacingAFile) {
+  // The answer to the question decides: No keeps the dialog open, Yes takes the file.
+  for (const bool replace : {false, true}) {
+    std::string file;
+    bool asked = false;
+    test::WhenModalDialog<QFileDialog>([&](QFileDialog* d) {
+      test::WhenModalDialog<QMessageBox>([&, d](QMessageBox* box) {
+        asked = box->text().contains("four.qxpa");
+        box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        if (!replace) QTimer::singleShot(50, d, &QDialog::reject);
+      });
+      Type(d, user_.Native("work/b/four.qxpa"));
+    });
+    EXPECT_EQ(SaveFileDialog("Pages|*.qxpa", Studio("work/b"), "Save page", nullptr, file), replace);
+    EXPECT_TRUE(asked) << replace;
+    if (replace) {
+      EXPECT_EQ(file, Studio("work/b/four.qxpa"));
+    }
+  }
 }
 
 TEST_F(FileDialogsTest, SelectFolder) {

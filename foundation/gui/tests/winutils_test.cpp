@@ -42,6 +42,25 @@ TEST(FindTextPos, Table) {
         << c.find << " in " << c.text << " case " << c.matchCase << " word " << c.wholeWord << " fwd " << c.forward;
 }
 
+TEST(Captions, AmpersandsShownAsWritten) {
+  const struct {
+    const char* caption;
+    const char* single;
+    const char* literal;
+  } cases[] = {
+      {"Align & Size", "Align && Size", "Align && Size"},
+      {"Dock & Anchors", "Dock && Anchors", "Dock && Anchors"},
+      {"Save && Close", "Save && Close", "Save &&&& Close"},
+      {"Plain", "Plain", "Plain"},
+      {"", "", ""},
+      {"A&B", "A&&B", "A&&B"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShowSingleAmpersand(c.caption), QString(c.single)) << c.caption;
+    EXPECT_EQ(LiteralMenuText(c.caption), QString(c.literal)) << c.caption;
+  }
+}
+
 TEST(ProgramColours, HoverAndCaptionColours) {
   EXPECT_EQ(GetButtonHoverColor(), clBtnFace);
   SetButtonHoverColor(0x00FF00);
