@@ -224,7 +224,10 @@ void TProjectHandler::EndElementControlUpdate(QWidget* control) {
 }
 
 void TProjectHandler::CommitFocusedEditor() {
-  TPageForm* window = GetActivePageForm();
+  CommitFocusedEditorOf(GetActivePageForm());
+}
+
+void TProjectHandler::CommitFocusedEditorOf(TPageForm* window) {
   if (!window || window->IsDestroying() || window->IsDesignMode()) return;
   QWidget* focused = window->focusWidget();
   if (!focused) focused = QApplication::focusWidget();
@@ -343,8 +346,9 @@ TVPage* TProjectHandler::ClonePage(TVPage* page, bool raise) {
 
   TEPageList& siblings = parent->SubPages();
   std::string name;
+  // The number stands apart from the base: "home_clone 1".
   for (int n = 1; n < 100000 && name.empty(); ++n) {
-    const std::string candidate = base + std::to_string(n);
+    const std::string candidate = base + " " + std::to_string(n);
     if (!siblings.Find(candidate)) name = candidate;
   }
   if (name.empty()) return fail();

@@ -151,8 +151,8 @@ void TControllerPageServices::NotifyChanged() {
   handler_.NotifyChanged(false);
 }
 
-void TControllerPageServices::CommitFocusedEditor() {
-  handler_.CommitFocusedEditor();
+void TControllerPageServices::CommitFocusedEditor(TPageForm* window) {
+  handler_.CommitFocusedEditorOf(window);
 }
 
 void TControllerPageServices::DetachDeleteHandlers(QWidget* control) {

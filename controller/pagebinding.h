@@ -49,7 +49,7 @@ public:
   explicit TControllerPageServices(TProjectHandler& handler) : handler_(handler) {}
   void BindPageWindow(TPageForm* window) override;
   void NotifyChanged() override;
-  void CommitFocusedEditor() override;
+  void CommitFocusedEditor(TPageForm* window) override;
   void DetachDeleteHandlers(QWidget* control) override;
   bool IsProjectNode(const TOMNode* node) const override;
   bool PageContainsNode(const TVPage* page, const TOMNode* node) const override;

@@ -258,6 +258,8 @@ public:
   static void BeginElementControlUpdate(QWidget* control);
   static void EndElementControlUpdate(QWidget* control);
   void CommitFocusedEditor();
+  // The same for a window that need not be the active one (minimised, or losing the activation).
+  void CommitFocusedEditorOf(TPageForm* window);
   void Undo();
   void Redo();
   bool GetFindContext(TPageForm*& window, bool& designMode, std::string& lastSearch);

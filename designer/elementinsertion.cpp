@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -251,6 +252,12 @@ void PageDesignerAfterInsertComponent(TPageForm* window, QWidget* control) {
   const TElementMapRow* row = ElementMapRow(index);
   TBaseElement* parentModel = ParentModelOf(parent);
   ctx.InsertionParent = parentModel;
+  // A new rich-text element still has its own styles: they take the font of
+  // what it was put into, unless that is rich text itself.
+  if (auto* rich = qobject_cast<TERichViewEdit*>(control); rich && !qobject_cast<TECustomRichViewEdit*>(parent)) {
+    const QFont font = parent->font();
+    rich->ResetStylesFromFont(&font);
+  }
   TBaseElement* element = nullptr;
   if (InsertionHost().CreateElementForControl && parentModel)
     element = InsertionHost().CreateElementForControl(parentModel, row->Kind, requested, control, window);
@@ -354,7 +361,9 @@ void PageDesignerDragDrop(TPageForm* window, QObject* source, int x, int y, QWid
   if (!window || !window->PageModel() || ctx.DropWindow || window->IsDestroying()) return;
   if (window->isMinimized() || !IsControlOnEditablePage(target)) return;
   const TInsertionHost& h = InsertionHost();
-  ctx.DropWindow = window;
+  QWidget* library = h.LibraryExplorerWindow ? h.LibraryExplorerWindow() : nullptr;
+  TElementDragDropForm dropWindow(library);
+  ctx.DropWindow = &dropWindow;
   if (h.SetLibraryDropping) h.SetLibraryDropping(true);
   TVPage* page = window->PageModel();
   page->BeginUndoGroupNamed("PageDesignerDragDrop");
@@ -366,25 +375,92 @@ void PageDesignerDragDrop(TPageForm* window, QObject* source, int x, int y, QWid
   }};
   ctx.DropPoint = QPoint(x, y);
   // An error of the insertion reaches the application's handler, which shows it.
-  QWidget* made = RunDrop(window, target, source, x, y);
+  QWidget* made = dropWindow.RunDrop(window, target, source, x, y);
   if (made) {
     if (Services()) Services()->NotifyChanged();
     window->FocusSelection();
   }
 }
 
-QWidget* RunDrop(TPageForm* window, QWidget* target, QObject* source, int x, int y) {
+// --- the drop window ------------------------------------------------------------------------
+
+TElementDragDropForm::TElementDragDropForm(QWidget* keepActive)
+    : TUnscaledForm(nullptr), keepActive_(keepActive), closeTimer_(new QTimer(this)) {
+  setObjectName("ElementDragDropForm");
+  setWindowTitle("Drag & Drop");
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  resize(108, 36);
+  closeTimer_->setInterval(50);
+  connect(closeTimer_, &QTimer::timeout, this, [this] {
+    if (done_ && isVisible()) QDialog::done(Accepted);
+  });
+}
+
+TElementDragDropForm::~TElementDragDropForm() {
+  if (InsertionContext().DropWindow == this) InsertionContext().DropWindow = nullptr;
+}
+
+QWidget* TElementDragDropForm::RunDrop(TPageForm* window, QWidget* target, QObject* source, int x, int y) {
   TInsertionContext& ctx = InsertionContext();
   if (ctx.DropRunning || ctx.DropInserting) return nullptr;
+  window_ = window;
+  target_ = target;
+  source_ = source;
+  x_ = x;
+  y_ = y;
+  result_ = nullptr;
+  error_ = nullptr;
+  done_ = false;
   ctx.DropRunning = true;
-  TFinally done{[&] {
+  TFinally end{[&] {
     ctx.DropRunning = false;
     ctx.DropInserting = false;
+    closeTimer_->stop();
   }};
+  exec();
+  if (error_) std::rethrow_exception(error_);
+  return result_;
+}
+
+void TElementDragDropForm::showEvent(QShowEvent* event) {
+  TUnscaledForm::showEvent(event);
+  // As small as a window the system still shows, so that it stays modal.
+  resize(1, 1);
+  keepLook_.Hold(keepActive_);
+  // The insertion runs in the window's own modal loop, once it is up.
+  if (InsertionContext().DropRunning) QTimer::singleShot(0, this, [this] { Insert(); });
+}
+
+void TElementDragDropForm::hideEvent(QHideEvent* event) {
+  keepLook_.Release();
+  keepActive_ = nullptr;
+  TUnscaledForm::hideEvent(event);
+}
+
+void TElementDragDropForm::Insert() {
+  TInsertionContext& ctx = InsertionContext();
+  if (!ctx.DropRunning) return;
+  ctx.DropRunning = false;
+  ctx.DropInserting = true;
   // The drag has ended before anything is made.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  ctx.DropInserting = true;
-  return DropInsertElement(window, target, source, x, y);
+  try {
+    result_ = window_ && target_ ? DropInsertElement(window_, target_, source_, x_, y_) : nullptr;
+  } catch (...) {
+    error_ = std::current_exception();
+  }
+  ctx.DropInserting = false;
+  done_ = true;
+  if (error_)
+    QDialog::done(Rejected);
+  else
+    closeTimer_->start();
+}
+
+void TElementDragDropForm::done(int result) {
+  if (InsertionContext().DropRunning || InsertionContext().DropInserting) return;
+  QDialog::done(result);
 }
 
 namespace {

@@ -15,14 +15,20 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <string>
 
 #include "designer/formdesigner.h"
+#include "foundation/gui/filedialogs.h"
+#include "uikit/keepactive.h"
+
+class QTimer;
 
 namespace qx {
 
 class TBaseElement;
+class TElementDragDropForm;
 class TEPage;
 class TOMNode;
 class TPageForm;
@@ -64,8 +70,8 @@ struct TInsertionContext {
   // Left by the library's insertion wizard while an element is made.
   std::string PostInsertCommand;
   std::string PostInsertName;
-  // The drop under way (the stand-in of the drop window).
-  QPointer<TPageForm> DropWindow;
+  // The drop under way: its window, and whether it waits to insert or inserts.
+  QPointer<TElementDragDropForm> DropWindow;
   bool DropRunning = false;
   bool DropInserting = false;
   TExplorerDrag ExplorerDrag;
@@ -98,6 +104,8 @@ struct TInsertionHost {
   // The library explorer exists, is visible and is the source; fills in its drag object.
   std::function<bool(QObject* source, TLibraryDrag& drag)> LibraryDragSource;
   std::function<void(bool dropping)> SetLibraryDropping;
+  // The library explorer's window, which keeps looking active while a drop runs; none without it.
+  std::function<QWidget*()> LibraryExplorerWindow;
 };
 TInsertionHost& InsertionHost();
 
@@ -138,8 +146,43 @@ bool PageDesignerDragOver(TPageForm* window, QObject* source, QWidget* target);
 bool AcceptElementDrop(QWidget* target, QObject* source);
 // Runs the drop in one undo group; an error of the insertion passes on after the clean-up.
 void PageDesignerDragDrop(TPageForm* window, QObject* source, int x, int y, QWidget* target);
-// None when a drop is already running or inserting.
-QWidget* RunDrop(TPageForm* window, QWidget* target, QObject* source, int x, int y);
+
+// The window a drop on a page runs in: borderless and of no size, shown
+// modally, so that the drag and its mouse capture have ended before anything
+// is made. It closes itself 50 ms after the insertion and keeps the window
+// it was given (the library explorer) looking active while it is up.
+class TElementDragDropForm : public TUnscaledForm {
+  Q_OBJECT
+
+public:
+  explicit TElementDragDropForm(QWidget* keepActive = nullptr);
+  ~TElementDragDropForm() override;
+  // The control the drop made, or nullptr; nullptr at once while a drop runs
+  // or inserts. An error of the insertion passes on once the window has closed.
+  QWidget* RunDrop(TPageForm* window, QWidget* target, QObject* source, int x, int y);
+  // The window kept active while this one is up.
+  QWidget* KeptWindow() const { return keepLook_.Held(); }
+  // Refused while the drop waits to insert or inserts.
+  void done(int result) override;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+private:
+  void Insert();
+
+  QPointer<QWidget> keepActive_;
+  TKeepActiveLook keepLook_;
+  QTimer* closeTimer_;
+  QPointer<TPageForm> window_;
+  QPointer<QWidget> target_;
+  QPointer<QObject> source_;
+  int x_ = 0, y_ = 0;
+  QPointer<QWidget> result_;
+  std::exception_ptr error_;
+  bool done_ = false;
+};
 // X and Y are in Target's client coordinates.
 QWidget* DropInsertElement(TPageForm* window, QWidget* target, QObject* source, int x, int y);
 

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStatusTipEvent>
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -38,6 +39,7 @@
 #include "foundation/uiservices.h"
 #include "model/geometry.h"
 #include "model/notify.h"
+#include "model/objectmodel.h"
 #include "model/property.h"
 #include "pagemodel/elementutils.h"
 #include "pagemodel/project.h"
@@ -56,7 +58,6 @@ public:
   TPageViewSettings ViewSettings() const override { return {}; }
   bool IsClosingAll() const override { return false; }
   bool IsShuttingDown() const override { return false; }
-  bool IsInsertArmed() const override { return false; }
   void UpdateActionStates(TPageForm*) override {}
   void UpdateSaveActions() override {}
   void ChildWindowClosed(TPageForm*) override {}
@@ -77,7 +78,6 @@ public:
   void AlignToTop() override {}
   void DockLeft() override {}
   void DockTop() override {}
-  void Undo() override {}
 };
 TNoPageWindowHost gNoHost;
 
@@ -134,6 +134,25 @@ QWidget* ElementOf(QWidget* w, const QWidget* limit) {
   for (; w && w != limit; w = w->parentWidget())
     if (IsPageElementControl(w) && !qobject_cast<TEConditionTab*>(w)) return w;
   return nullptr;
+}
+
+// The outermost rich-text editor around a widget, or nullptr.
+TECustomRichViewEdit* RichTextAround(QWidget* w, const QWidget* limit) {
+  TECustomRichViewEdit* outer = nullptr;
+  for (; w && w != limit; w = w->parentWidget())
+    if (auto* rich = qobject_cast<TECustomRichViewEdit*>(w)) outer = rich;
+  return outer;
+}
+
+// A rich-text element the editing leaves: its selection goes and it repaints.
+void LeaveRichText(TECustomRichViewEdit* rich) {
+  if (!rich) return;
+  QTextCursor c = rich->textCursor();
+  if (c.hasSelection()) {
+    c.clearSelection();
+    rich->setTextCursor(c);
+  }
+  rich->viewport()->update();
 }
 
 // The MDI client whose window updates are held while a page window is built.
@@ -438,6 +457,11 @@ TPageForm::TPageForm(QWidget* owner) : QWidget(LockMdiClientUpdates(owner)) {
 
   ResetPageWindow();
   qApp->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !OwnsControl(now)) return;
+    pressFocusBefore_ = old;
+    pressFocusNow_ = now;
+  });
   Host().UpdateActionStates(this);
 }
 
@@ -482,6 +506,9 @@ void TPageForm::showEvent(QShowEvent* e) {
   shown_ = true;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
     connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+      // Minimising keeps what was typed into the focused element.
+      if ((now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized) && gServices)
+        gServices->CommitFocusedEditor(this);
       if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
         FormActivate();
       else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
@@ -732,6 +759,10 @@ bool TPageForm::SavePage() {
         site->LookupCache().RebuildFromPage(model_, false);
     model_->SaveToFile(path, false);
     if (!EndsWithText(model_->GetFileName(), ".qxst")) gServices->RefreshPageNodeImage(model_);
+    // The page is named after the file it now lives in.
+    std::string base = ExtractBaseName(path);
+    if (IsVariantPage() && StartsWithText(base, "_.")) base = base.substr(2);
+    if (!base.empty()) model_->SetName(base);
     SetPageModified(false);
     new_ = false;
     Host().UpdateSaveActions();
@@ -751,7 +782,7 @@ bool TPageForm::QueryClosePage() {
   closing_ = true;
   bool answer = false;
   try {
-    if (!IsLocked() && gServices) gServices->CommitFocusedEditor();
+    if (!IsLocked() && gServices) gServices->CommitFocusedEditor(this);
     if (IsBusy()) {
       answer = false;
     } else if (!IsPageBound()) {
@@ -1058,7 +1089,10 @@ void TPageForm::DesignerActiveChanging(bool& allow) {
     QWidget* element = ElementOf(focus, page_);
     lastFocused_ = element;
     SetRichEditorsUndoLimit(this, 0);
+    TECustomRichViewEdit* rich = OnSurface(focus) ? RichTextAround(focus, page_) : nullptr;
+    LeaveRichText(rich);
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (focus && OnSurface(focus)) focus->clearFocus();
   } else {
     if (IsLocked() && !loading_) {
@@ -1155,7 +1189,7 @@ void TPageForm::FormActivate() {
 void TPageForm::FormDeactivate() {
   if (destroying_) return;
   if (!closing_ && !Host().IsShuttingDown()) SuspendFileWatch();
-  if (gServices && !askingReplace_) gServices->CommitFocusedEditor();
+  if (gServices && !askingReplace_) gServices->CommitFocusedEditor(this);
   Host().UpdateActionStates(this);
   emit PageWindowActivationChanged(this);
 }
@@ -1320,10 +1354,11 @@ bool TPageForm::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
     case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate: break;
+    case QEvent::WindowDeactivate:
+    case QEvent::StatusTip: break;
     default: return false;
   }
-  if (destroying_ || !watched->isWidgetType()) return false;
+  if (destroying_ || !IsWidgetObject(watched)) return false;
   try {
     return ApplicationEvent(watched, e);
   } catch (const std::exception& ex) {
@@ -1342,6 +1377,20 @@ bool TPageForm::ApplicationEvent(QObject* watched, QEvent* e) {
       auto* k = static_cast<QKeyEvent*>(e);
       if (mine && k->key() == Qt::Key_F1 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         Host().ShowContextHelp();
+        return true;
+      }
+      // The window keys of the MDI area: the main window steps through its
+      // children once the focused element's text is kept.
+      const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+      const bool next = k->key() == Qt::Key_Tab && mods == Qt::ControlModifier;
+      const bool previous =
+          (k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Tab) && mods == (Qt::ControlModifier | Qt::ShiftModifier);
+      if ((next || previous) && (mine || w == parentWidget())) {
+        if (gServices) gServices->CommitFocusedEditor(this);
+        if (next)
+          Host().ActivateNextChild();
+        else
+          Host().ActivatePreviousChild();
         return true;
       }
       return false;
@@ -1418,6 +1467,8 @@ bool TPageForm::ApplicationEvent(QObject* watched, QEvent* e) {
       PageScrlBoxMouseWheel(we->modifiers(), we->angleDelta().y() != 0 ? we->angleDelta().y() : we->angleDelta().x());
       return true;
     }
+    // Every hint of the application goes to the main window's status bar.
+    case QEvent::StatusTip: Host().ShowHint(FromQString(static_cast<QStatusTipEvent*>(e)->tip())); return false;
     // A window of its own; as an MDI child the sub-window's state tells (see showEvent).
     case QEvent::WindowActivate:
       if (w == this && isWindow()) FormActivate();
@@ -1440,9 +1491,17 @@ bool TPageForm::LeftPress(QWidget* w, QMouseEvent* me) {
   Host().CancelExplorerDrag();
   if (IsDesignMode() || !OnSurface(w)) return false;
   QWidget* focus = QApplication::focusWidget();
+  // The application gives the focus to a clicked control before its press
+  // is seen here: what had it before the press is what the click leaves.
+  if (focus && focus == pressFocusNow_) focus = pressFocusBefore_;
+  pressFocusNow_ = nullptr;
   QWidget* clicked = ElementOf(w, page_);
   if (!focus || focus == w) return false;
   if (clicked && IsTextInputElementControl(clicked)) {
+    TECustomRichViewEdit* left = RichTextAround(focus, page_);
+    if (left && left == RichTextAround(w, page_)) return false;
+    // The rich-text element left behind shows no selection of its own.
+    LeaveRichText(left);
     lastFocused_ = clicked;
     return false;
   }
@@ -1557,7 +1616,9 @@ std::string TPageForm::GetElementHelpRef(TPageForm*, TOMNode* node) {
     LogToHandler(GetEventHandler(), std::string("Element help: ") + e.what(), 1);
     return std::string();
   }
-  const std::string shbm = element->GetAttr("shbm");
+  // The element's own topic, else its kind's.
+  std::string shbm = element->GetAttr("shbm");
+  if (shbm.empty() && element->GetDefinition()) shbm = element->GetDefinition()->GetAttribute("shbm");
   if (!shbm.empty()) return "topic::" + shbm;
   return std::string();
 }
@@ -1571,7 +1632,7 @@ bool TPageForm::ShowElementHelp() {
     node = bound ? bound : node;
   }
   std::string file = helpFile;
-  std::string topic = "page_context";
+  std::string topic = kPageContextHelpTopic;
   if (node) {
     const std::string ref = GetElementHelpRef(this, node);
     const size_t marker = ref.find(":*?*:");
@@ -1589,7 +1650,7 @@ bool TPageForm::ShowElementHelp() {
   // An empty or missing file: the page topic of the application help.
   if (file.empty() || !QFileInfo(ToQString(NativeForUser(file))).isFile()) {
     file = helpFile;
-    topic = "page_context";
+    topic = kPageContextHelpTopic;
   }
   lastHelpFile_ = file;
   lastHelpTopic_ = topic;
@@ -1599,7 +1660,7 @@ bool TPageForm::ShowElementHelp() {
                      "\" is not a help document of the studio, the library or the project",
                  2);
     file = helpFile;
-    topic = "page_context";
+    topic = kPageContextHelpTopic;
     lastHelpFile_ = file;
     lastHelpTopic_ = topic;
   }

@@ -52,7 +52,8 @@ public:
   // Binds the loaded window to its page and creates the element controls.
   virtual void BindPageWindow(TPageForm* window) = 0;
   virtual void NotifyChanged() = 0;
-  virtual void CommitFocusedEditor() = 0;
+  // Stores the text of the element the window's focused editor shows in live editing.
+  virtual void CommitFocusedEditor(TPageForm* window) = 0;
   virtual void DetachDeleteHandlers(QWidget* control) = 0;
   // Deletes a page that was never saved, and its file, without asking.
   virtual void DeletePage(TVPage* page) = 0;
@@ -100,7 +101,6 @@ public:
   virtual TPageViewSettings ViewSettings() const = 0;
   virtual bool IsClosingAll() const = 0;
   virtual bool IsShuttingDown() const = 0;
-  virtual bool IsInsertArmed() const = 0;
   virtual void UpdateActionStates(TPageForm* window) = 0;
   virtual void UpdateSaveActions() = 0;
   virtual void ChildWindowClosed(TPageForm* window) = 0;
@@ -122,8 +122,6 @@ public:
   virtual void AlignToTop() = 0;
   virtual void DockLeft() = 0;
   virtual void DockTop() = 0;
-  // Ctrl+Z and the other menu shortcuts reach the main window's actions here.
-  virtual void Undo() = 0;
 };
 
 // Installed once by the controller and the main window; tests install fakes.
@@ -407,6 +405,8 @@ private:
   QRect insertRect_{QPoint(-1, -1), QPoint(-1, -1)};
   QPointer<QWidget> underMouse_;
   QPointer<QWidget> lastFocused_;
+  // The focus a left-button press moved: where it was and where it went.
+  QPointer<QWidget> pressFocusBefore_, pressFocusNow_;
   bool destroying_ = false;
   bool shown_ = false;
   bool boundsGroupOpen_ = false;

@@ -131,6 +131,8 @@ private:
 
 TRepeatForm::TRepeatForm(QWidget* parent) : TUnscaledForm(parent) {
   setObjectName(QStringLiteral("RepeatForm"));
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   SetScaled(false);
   setWindowTitle(QStringLiteral("Repeat"));
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

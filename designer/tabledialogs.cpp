@@ -627,6 +627,8 @@ void TRVTablePagesDialog::showEvent(QShowEvent* e) {
 TRV_InsertNewTableForm::TRV_InsertNewTableForm(QWidget* parent)
     : TRVTablePagesDialog(QStringLiteral("Insert Table..."), "NewTableProps", 434, kDialogHeight, 0, 340, 318, parent) {
   setObjectName(QStringLiteral("RV_InsertNewTableForm"));
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   QWidget* t = TablePage();
   Label(t, QStringLiteral("Border style:"), nullptr, 10, 5, 200);
   tableStyles_ = MakeStyleBoxes(t, 1, 21, 26);
@@ -913,6 +915,8 @@ std::unique_ptr<TRichTableItem> TRV_TableCellPropsForm::PreviewTable(int width) 
 TRV_NewCellPropsForm::TRV_NewCellPropsForm(QWidget* parent)
     : TRVTableDialog(QStringLiteral("Cell Properties..."), "CellProps", 392, kCellDialogHeight, 2, 400, 378, parent) {
   setObjectName(QStringLiteral("RV_NewCellPropsForm"));
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   auto* page = new QFrame(this);
   page->setObjectName(QStringLiteral("CellPage"));
   page->setFrameShape(QFrame::StyledPanel);
@@ -1068,6 +1072,8 @@ std::unique_ptr<TRichTableItem> TRV_NewCellPropsForm::PreviewTable(int /*width*/
 
 TRV_TableSplitForm::TRV_TableSplitForm(QWidget* parent) : TUnscaledForm(parent) {
   setObjectName(QStringLiteral("RV_TableSplitForm"));
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle(QStringLiteral("Split cell"));
   setWindowFlags(Qt::Tool | Qt::WindowCloseButtonHint);
   setFont(QFont(QStringLiteral("Tahoma"), 8));

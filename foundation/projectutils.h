@@ -113,6 +113,8 @@ void SetRtfHelpViewer(TRtfHelpViewer viewer);
 // installed by the studio. Without it the desktop's browser opens the page.
 using THtmlHelpViewer = std::function<void(const std::string& pageFile)>;
 void SetHtmlHelpViewer(THtmlHelpViewer viewer);
+// The topic of the page window when no element has help of its own.
+inline constexpr const char* kPageContextHelpTopic = "page_context";
 // The page of an HTML help file that shows Topic: the topic with every "."
 // as "_" and ".htm" appended, beside the help file. Empty topic: the file itself.
 std::string HelpTopicPage(const std::string& helpFile, const std::string& topic);

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -30,11 +29,13 @@
 #include "inspector/dialogconventions.h"
 #include "inspector/peditform.h"
 #include "inspector/propedit.h"
+#include "inspector/valuedialogs.h"
 #include "model/element.h"
 #include "pagemodel/wizard.h"
-#include "inspector/valuedialogs.h"
 #include "xmleditor/editorsettings.h"
+#include "xmleditor/findreplaceform.h"
 #include "xmleditor/textcommands.h"
+#include "xmleditor/textsearch.h"
 #include "xmleditor/textview.h"
 #include "xmleditor/xmlhighlighter.h"
 
@@ -44,7 +45,7 @@ namespace qx {
 
 TCodeEditorFrame::TCodeEditorFrame(const char* memoName, const std::string& positionsSection,
                                    const std::string& fontSection, QWidget* parent)
-    : TRollUpForm(parent), fontSection_(fontSection) {
+    : TRollUpForm(parent), search_(std::make_unique<TSearchSettings>()), fontSection_(fontSection) {
   menuBar_ = new QMenuBar(this);
   fileMenu_ = menuBar_->addMenu("&File");
   editMenu_ = menuBar_->addMenu("&Edit");
@@ -103,11 +104,21 @@ TCodeEditorFrame::TCodeEditorFrame(const char* memoName, const std::string& posi
   layout_->addWidget(memo_, 1);
   layout_->addWidget(statusBar_);
 
-  connect(actEditUndo, &QAction::triggered, this, [this] { if (actEditUndo->isEnabled()) memo_->undo(); });
-  connect(actEditRedo, &QAction::triggered, this, [this] { if (actEditRedo->isEnabled()) memo_->redo(); });
-  connect(actEditCut, &QAction::triggered, this, [this] { if (actEditCut->isEnabled()) memo_->cut(); });
-  connect(actEditCopy, &QAction::triggered, this, [this] { if (actEditCopy->isEnabled()) memo_->copy(); });
-  connect(actEditPaste, &QAction::triggered, this, [this] { if (actEditPaste->isEnabled()) memo_->paste(); });
+  connect(actEditUndo, &QAction::triggered, this, [this] {
+    if (actEditUndo->isEnabled()) memo_->undo();
+  });
+  connect(actEditRedo, &QAction::triggered, this, [this] {
+    if (actEditRedo->isEnabled()) memo_->redo();
+  });
+  connect(actEditCut, &QAction::triggered, this, [this] {
+    if (actEditCut->isEnabled()) memo_->cut();
+  });
+  connect(actEditCopy, &QAction::triggered, this, [this] {
+    if (actEditCopy->isEnabled()) memo_->copy();
+  });
+  connect(actEditPaste, &QAction::triggered, this, [this] {
+    if (actEditPaste->isEnabled()) memo_->paste();
+  });
   connect(actSearchFind, &QAction::triggered, this, [this] { Find(); });
   connect(actSearchFindNext, &QAction::triggered, this, [this] { FindNext(); });
   connect(actSearchReplace, &QAction::triggered, this, [this] { Replace(); });
@@ -188,72 +199,86 @@ void TCodeEditorFrame::RefreshState() {
   const QClipboard* clipboard = QApplication::clipboard();
   actEditPaste->setEnabled(writable && clipboard && !clipboard->text().isEmpty());
   actSearchFind->setEnabled(hasLine);
-  actSearchFindNext->setEnabled(hasLine && searchDone_ && !searchText_.isEmpty());
+  actSearchFindNext->setEnabled(hasLine && searchDone_ && !search_->FindText.empty());
   actSearchReplace->setEnabled(hasLine && writable);
 }
 
-bool TCodeEditorFrame::FindFrom(const QString& text, int from) {
-  TTextSearch search;
-  search.Pattern = text.toStdU16String();
-  const std::u16string all = memo_->toPlainText().toStdU16String();
-  const int at = FindInText(all, search, from, true);
-  if (at < 0) return false;
-  QTextCursor c(memo_->document());
-  c.setPosition(at);
-  c.setPosition(at + text.size(), QTextCursor::KeepAnchor);
-  memo_->setTextCursor(c);
+namespace {
+
+// The memo as the find dialog's search sees it.
+class TMemoSearchTarget final : public TSearchTarget {
+public:
+  TMemoSearchTarget(QPlainTextEdit* memo, bool readOnly) : memo_(memo), readOnly_(readOnly), group_(memo->document()) {}
+  bool IsReadOnly() const override { return readOnly_ || memo_->isReadOnly(); }
+  int Find(const TTextSearch& search, int from, bool forward) const override {
+    return FindInText(memo_->toPlainText().toStdU16String(), search, from, forward);
+  }
+  int Position() const override { return memo_->textCursor().position(); }
+  void SetSelection(int anchor, int caret) override {
+    QTextCursor c(memo_->document());
+    c.setPosition(anchor);
+    c.setPosition(caret, QTextCursor::KeepAnchor);
+    memo_->setTextCursor(c);
+  }
+  void SetCaret(int position) override { SetSelection(position, position); }
+  void EnsureCaretVisible() override { memo_->ensureCursorVisible(); }
+  int Replace(int from, int to, const std::u16string& text) override {
+    QTextCursor c(memo_->document());
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    c.insertText(QString::fromStdU16String(text));
+    return c.position();
+  }
+  void BeginEditGroup() override { group_.beginEditBlock(); }
+  void EndEditGroup() override { group_.endEditBlock(); }
+
+private:
+  QPlainTextEdit* memo_;
+  bool readOnly_;
+  QTextCursor group_;
+};
+
+}  // namespace
+
+QString TCodeEditorFrame::SearchText() const {
+  return QString::fromStdU16String(search_->FindText);
+}
+
+bool TCodeEditorFrame::ShowFindDialog(int tab) {
+  if (!findDialog_) findDialog_ = new TFindReplaceForm(this, GetPositionsIniPath());
+  QString selected = memo_->textCursor().selectedText();
+  selected.replace(QChar::ParagraphSeparator, u'\n');
+  findDialog_->SetFindText(selected.isEmpty() ? search_->FindText : selected.toStdU16String());
+  findDialog_->ShowTab(tab);
+  const int result = ExecDialog ? ExecDialog(*findDialog_) : findDialog_->exec();
+  if (result != QDialog::Accepted) return false;
+  *search_ = findDialog_->Settings();
+  RunSearch(search_->IsReplace);
   return true;
+}
+
+void TCodeEditorFrame::RunSearch(bool replace) {
+  TMemoSearchTarget target(memo_, readOnly_);
+  qx::SearchText(target, *search_, replace);
 }
 
 void TCodeEditorFrame::Find() {
   if (!actSearchFind->isEnabled()) return;
   const QString before = PanelText(FirstPositionPanel());
-  QString text = searchText_;
-  const bool ok = OnAskSearchText ? OnAskSearchText(text)
-                                  : [&] {
-                                      bool accepted = false;
-                                      text = QInputDialog::getText(this, "Find", "Text to find:", QLineEdit::Normal,
-                                                                   text, &accepted);
-                                      return accepted;
-                                    }();
-  if (!ok || text.isEmpty()) return;
-  searchText_ = text;
-  if (!FindFrom(text, memo_->textCursor().selectionEnd())) ShowSearchNotFound(FromQString(text));
-  searchDone_ = PanelText(FirstPositionPanel()) != before;
+  // A cancelled dialog leaves the flag as it was.
+  if (ShowFindDialog(ftFind)) searchDone_ = PanelText(FirstPositionPanel()) != before;
   RefreshState();
 }
 
 void TCodeEditorFrame::FindNext() {
   if (!actSearchFindNext->isEnabled()) return;
-  if (!FindFrom(searchText_, memo_->textCursor().selectionEnd())) ShowSearchNotFound(FromQString(searchText_));
+  RunSearch(false);
   RefreshState();
 }
 
 void TCodeEditorFrame::Replace() {
   if (!actSearchReplace->isEnabled()) return;
-  QString find = searchText_, replace;
-  bool ok = false;
-  if (OnAskReplaceTexts) {
-    ok = OnAskReplaceTexts(find, replace);
-  } else {
-    find = QInputDialog::getText(this, "Replace", "Text to find:", QLineEdit::Normal, find, &ok);
-    if (ok) replace = QInputDialog::getText(this, "Replace", "Replace with:", QLineEdit::Normal, {}, &ok);
-  }
-  if (!ok || find.isEmpty()) return;
-  searchText_ = find;
-  // Every match after the caret, as one undo step.
-  int found = 0;
-  QTextCursor edit(memo_->document());
-  edit.beginEditBlock();
-  int from = memo_->textCursor().selectionStart();
-  while (FindFrom(find, from)) {
-    QTextCursor c = memo_->textCursor();
-    c.insertText(replace);
-    from = c.position();
-    ++found;
-  }
-  edit.endEditBlock();
-  if (found == 0) ShowSearchNotFound(FromQString(find));
+  ShowFindDialog(ftReplace);
   RefreshState();
 }
 
@@ -279,7 +304,7 @@ void TCodeEditorFrame::closeEvent(QCloseEvent* event) {
 
 void TCodeEditorFrame::showEvent(QShowEvent* event) {
   searchDone_ = false;
-  searchText_.clear();
+  search_->FindText.clear();
   if (!fontSection_.empty()) {
     QFont font = memo_->font();
     font.setFamily(ToQString(EditorFontFamily(ReadIniString(fontSection_, "Font.Name", "Courier New"))));
@@ -327,6 +352,8 @@ std::vector<TCodeSample> ParseCodeSamples(const std::string& text) {
 
 TJsEditorForm::TJsEditorForm(QWidget* parent) : TCodeEditorFrame("JSMemo", "JsEditor", "JScript Editor", parent) {
   setObjectName("JsEditorForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("JScript Editor");
   actFileSave->setText("Save and Close");
   highlighter_ = new TCodeHighlighter(TCodeLanguage::JavaScript, memo_->document());
@@ -341,14 +368,12 @@ TJsEditorForm::TJsEditorForm(QWidget* parent) : TCodeEditorFrame("JSMemo", "JsEd
   connect(codeSample_, qOverload<int>(&QComboBox::activated), this, [this](int index) { ChooseSample(index); });
   QAction* tips = Bar()->addAction("Coding tips");
   tips->setObjectName("CodingTips");
-  connect(tips, &QAction::triggered, this, [] {
-    OpenHelpFile(PathOrganizer().InstallDir() + "help\\firstaid\\javascriptcodingtips.htm", {}, 0);
-  });
+  connect(tips, &QAction::triggered, this,
+          [] { OpenHelpFile(PathOrganizer().InstallDir() + "help\\FirstAid\\javascriptcodingtips.htm", {}, 0); });
   QAction* api = Bar()->addAction("Quillon Face API");
   api->setObjectName("FaceApi");
-  connect(api, &QAction::triggered, this, [] {
-    OpenHelpFile(PathOrganizer().GetLibraryDir() + "sys\\quillon\\docs\\faceapi\\index.html", {}, 0);
-  });
+  connect(api, &QAction::triggered, this,
+          [] { OpenHelpFile(PathOrganizer().GetLibraryDir() + "sys\\quillon\\docs\\faceapi\\index.html", {}, 0); });
   loading_ = false;
   RefreshState();
 }

@@ -8,12 +8,14 @@
 #include <QAction>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/gui/rollupform.h"
 
 class QComboBox;
+class QDialog;
 class QLabel;
 class QMenuBar;
 class QPushButton;
@@ -27,6 +29,8 @@ namespace qx {
 class TCodeHighlighter;
 class TDialogConventions;
 class TEditorTextView;
+class TFindReplaceForm;
+struct TSearchSettings;
 
 class TCodeEditorFrame : public TRollUpForm {
   Q_OBJECT
@@ -49,17 +53,18 @@ public:
   bool ReadOnly() const { return readOnly_; }
   bool Modified() const;
   bool SearchDone() const { return searchDone_; }
-  const QString& SearchText() const { return searchText_; }
+  // The text of the last search, empty until one ran since the show.
+  QString SearchText() const;
 
   // The texts of the status panels, from the left.
   QString PanelText(int panel) const;
   // Panels, enabling and checks after a change of the memo's state.
   virtual void RefreshState();
 
-  // The search commands take their texts from these when set (tests, and
-  // callers that already know them); otherwise they ask.
-  std::function<bool(QString& text)> OnAskSearchText;
-  std::function<bool(QString& find, QString& replace)> OnAskReplaceTexts;
+  // Runs the find dialog modally when set (tests), else exec().
+  std::function<int(QDialog& dialog)> ExecDialog;
+  // The editor's find dialog, made on first use and kept.
+  TFindReplaceForm* FindDialog() const { return findDialog_; }
 
   QAction* actFileNew;
   QAction* actFileOpen;
@@ -99,15 +104,18 @@ protected:
   QVBoxLayout* MainLayout() const { return layout_; }
   QToolBar* Bar() const { return bar_; }
   TDialogConventions* Conventions() const { return conventions_; }
-  bool FindFrom(const QString& text, int from);
+  // Shows the find dialog on the tab and runs the search it confirms; false when cancelled.
+  bool ShowFindDialog(int tab);
+  void RunSearch(bool replace);
 
   TEditorTextView* memo_;
   bool readOnly_ = false;
   bool searchDone_ = false;
   bool loading_ = true;
-  QString searchText_;
 
 private:
+  TFindReplaceForm* findDialog_ = nullptr;
+  std::unique_ptr<TSearchSettings> search_;
   QMenuBar* menuBar_;
   QMenu* fileMenu_;
   QMenu* editMenu_;

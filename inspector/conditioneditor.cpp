@@ -83,6 +83,8 @@ private:
 
 TConditionEditorForm::TConditionEditorForm(QWidget* parent) : TRollUpForm(parent) {
   setObjectName("ConditionEditorForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("Conditions");
   setModal(false);
   SetScaled(false);

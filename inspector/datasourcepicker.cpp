@@ -122,6 +122,8 @@ std::vector<TFormatToken> SplitFormatTokens(const std::string& format) {
 
 TDatasourceSelectForm::TDatasourceSelectForm(QWidget* owner) : TUnscaledForm(owner) {
   setObjectName("DatasourceSelectForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("?? List");
   SetScaled(false);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

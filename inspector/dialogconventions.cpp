@@ -99,7 +99,7 @@ bool TDialogConventions::eventFilter(QObject* watched, QEvent* event) {
       default: break;
     }
   }
-  if (!watchingApp_ || !watched->isWidgetType() || !IsInside(watched)) return false;
+  if (!watchingApp_ || !IsWidgetObject(watched) || !IsInside(watched)) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: SetQuickEditKeyActive(false); break;

@@ -196,6 +196,8 @@ constexpr int kPanelBorder = 16;
 
 TImageMapEditorForm::TImageMapEditorForm(QWidget* parent) : TRollUpForm(parent) {
   setObjectName("ImageMapEditorForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("Image map editor");
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setMinimumSize(420, 252);

@@ -420,8 +420,22 @@ void TVantorMapper::SetSource(const std::string& fileName) {
     picture_ = QImage();
   }
   SetModified(true);
+  AdjustToPicture();
   emit OnPictureChange(picture_);
   update();
+}
+
+void TVantorMapper::SetAutoSize(bool on) {
+  autoSize_ = on;
+  AdjustToPicture();
+}
+
+void TVantorMapper::AdjustToPicture() {
+  if (!autoSize_ || picture_.isNull()) return;
+  const int frame = 2 * borderWidth_;
+  const bool width = align_ == alNone || align_ == alLeft || align_ == alRight;
+  const bool height = align_ == alNone || align_ == alTop || align_ == alBottom;
+  resize(width ? picture_.width() + frame : this->width(), height ? picture_.height() + frame : this->height());
 }
 
 void TVantorMapper::SetStretch(bool on) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "elements/elementfamily.h"
+
 namespace qx {
 
 class TVantorMapper;
@@ -210,6 +212,13 @@ public:
   void SetTransparent(bool on);
   bool KeepRatio() const { return keepRatio_; }
   void SetKeepRatio(bool on) { keepRatio_ = on; }
+  // With AutoSize on, the control takes the picture's size (its client area
+  // the picture) in the directions its alignment leaves free: the width
+  // unless aligned to the top or bottom, the height unless aligned left or right.
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool on);
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign align) { align_ = align; }
   QColor BorderColor() const { return borderColor_; }
   void SetBorderColor(QColor c);
   int BorderWidth() const { return borderWidth_; }
@@ -296,6 +305,7 @@ private:
   void ApplyShapeMove(int line, int dx, int dy);
   // The corner square of a dragged circle corner.
   QRect CircleDragSquare(const TEMapLine* line, int point, int dx, int dy) const;
+  void AdjustToPicture();
   void PaintShapes(QPainter& p);
   void PaintBand(QPainter& p);
   void DrawPointMarker(QPainter& p, const TEMapLine* line, int x, int y) const;
@@ -305,6 +315,8 @@ private:
   std::string source_;
   QImage picture_;
   bool stretch_ = false, center_ = false, transparent_ = false, keepRatio_ = false;
+  bool autoSize_ = false;
+  TAlign align_ = alNone;
   QColor borderColor_ = Qt::black;
   int borderWidth_ = 0;
   QColor color_ = Qt::white;

@@ -164,6 +164,8 @@ std::string BuildMailLink(const std::string& addressPart, const std::string& sub
 
 TURLParamsForm::TURLParamsForm(QWidget* parent) : TUnscaledForm(parent) {
   setObjectName("URLParamsForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("Parameters");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   SetScaled(false);
@@ -304,6 +306,8 @@ void TURLParamsForm::done(int result) {
 
 TEmailURLForm::TEmailURLForm(QWidget* parent) : TUnscaledForm(parent) {
   setObjectName("EmailURLForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("E-mail Address");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   SetScaled(false);

@@ -265,6 +265,8 @@ std::optional<std::vector<std::string>> TRVF_BookmarkCollector::Collect(TBaseEle
 TVisualURLEditorForm::TVisualURLEditorForm(QWidget* parent)
     : TUnscaledForm(parent), treeState_(std::make_unique<TLinkNodeStructure>()) {
   setObjectName("VisualURLEditorForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("Edit Href");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   SetScaled(false);

@@ -144,6 +144,8 @@ TPropEdit* SharedPropEdit() {
 
 TPEditForm::TPEditForm(QWidget* owner, TPEditHost host) : TUnscaledForm(owner), host_(std::move(host)), owner_(owner) {
   setObjectName("PEditForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("Property Editor");
   setWindowFlags(kFloatingFlags);
   resize(undockWidth_, undockHeight_);

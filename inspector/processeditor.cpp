@@ -119,6 +119,8 @@ std::vector<std::string> TProcessEditorForm::PickList(int column) {
 
 TProcessEditorForm::TProcessEditorForm(QWidget* parent) : TUnscaledForm(parent) {
   setObjectName("ProcessEditorForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("Process List");
   SetScaled(false);
   resize(900, 520);

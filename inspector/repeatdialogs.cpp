@@ -328,6 +328,8 @@ void TRepeatGridForm::done(int result) {
 TRepeatSortForm::TRepeatSortForm(QWidget* parent)
     : TRepeatGridForm(parent, "SortTreeList", {"Expression", "Order", "Case order", "Language", "Data type"}, false) {
   setObjectName("RepeatSortForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("Sort...");
   setMinimumSize(440, 100);
   resize(519, 310);
@@ -415,6 +417,8 @@ std::string TRepeatSortForm::GetSortValue() const {
 TRepeatParametersForm::TRepeatParametersForm(QWidget* parent)
     : TRepeatGridForm(parent, "ParametersTreeList", {"Name", "Node Selection"}, true) {
   setObjectName("RepeatParametersForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("Define XSL Variable(s)");
   setMinimumSize(300, 220);
   resize(430, 282);

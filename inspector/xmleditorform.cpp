@@ -68,6 +68,8 @@ std::string DecodeImportedBytes(std::string_view bytes) {
 
 TXmlEditorForm::TXmlEditorForm(QWidget* parent) : TCodeEditorFrame("CodeMemo", "XmlEditor", "", parent) {
   setObjectName("XmlEditorForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("XML Editor");
   SetPanelCount(4);
   sax_ = std::make_unique<TAXCustomUniSaxParser>();
@@ -129,6 +131,8 @@ TXmlEditorForm::TXmlEditorForm(QWidget* parent) : TCodeEditorFrame("CodeMemo", "
   SearchMenu()->addAction(actSearchGotoLine);
   QMenu* view = MenuBar()->addMenu("View");
   view->addAction(actViewGutter);
+  // The look goes with the numbers when they come back.
+  connect(actViewGutter, &QAction::triggered, this, [this] { ApplyGutterLook(); });
   QMenu* xml = MenuBar()->addMenu("XML");
   for (QAction* a : {actXMLValidateWellForm, actXMLSelectTag, actXMLCloseTag}) xml->addAction(a);
   xml->addSeparator();
@@ -428,10 +432,14 @@ void TXmlEditorForm::Export() {
   }
 }
 
+void TXmlEditorForm::ApplyGutterLook() {
+  memo_->SetGutterColor(clWindow);
+  memo_->SetGutterGradient(clBtnFace, clBtnShadow, clBtnShadow);
+}
+
 void TXmlEditorForm::Shown() {
   searchDone_ = false;
-  // The gutter in the button face (the view paints one colour, no gradient).
-  memo_->SetGutterColor(QColorToColor(QApplication::palette().color(QPalette::Button)));
+  ApplyGutterLook();
 }
 
 void TXmlEditorForm::Closed() {

@@ -94,6 +94,7 @@ private:
   void CaretTo(int line, int column);
   void ClearMessage() { ShowMessageBar({}, false, false); }
   void ShiftLines(bool increase);
+  void ApplyGutterLook();
 
   TXmlHighlighter* highlighter_;
   std::unique_ptr<TAXCustomUniSaxParser> sax_;

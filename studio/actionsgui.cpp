@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -204,14 +203,15 @@ void TMainActions::AddItems(QWidget* target, const std::vector<const char*>& ite
       }
     } else if (entry[0] == '@') {
       if (asBar) {
-        // A bar's combo shows its caption in front of it.
+        QWidget* control = MakeControl(entry.substr(1), asBar);
+        // A combo's caption is its tip and its name for screen readers: as
+        // labels in front of the combos the format bar would not fit a
+        // 1366-pixel screen.
         if (const char* caption = ControlCaption(entry.substr(1))) {
-          auto* label = new QLabel(Text(caption), asBar);
-          label->setObjectName(ToQString(entry.substr(1) + "Label"));
-          label->setContentsMargins(4, 0, 2, 0);
-          asBar->addWidget(label);
+          control->setToolTip(Text(caption));
+          control->setAccessibleName(Text(caption));
         }
-        asBar->addWidget(MakeControl(entry.substr(1), asBar));
+        asBar->addWidget(control);
       }
     } else if (entry[0] == '#') {
       target->addAction(PlainItem(entry));

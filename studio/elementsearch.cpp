@@ -359,6 +359,8 @@ TElementSearchForm::TElementSearchForm(QWidget* parent)
     : TUnscaledForm(parent), foundElements_(std::make_unique<TEFoundElements>()) {
   ElementSearchForm = this;
   setObjectName("ElementSearchForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("Search element...");
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);

@@ -1,5 +1,6 @@
 #include "studio/helpbookmarks.h"
 
+#include "foundation/projectutils.h"
 #include "foundation/strutils.h"
 
 namespace qx {
@@ -48,6 +49,10 @@ constexpr qxHelpBookmark kBookmarks[kHelpBookmarkCount] = {
 };
 
 }  // namespace
+
+std::vector<std::string> FixedHelpTopics() {
+  return {kLibraryExplorerHelpTopic, kProjectExplorerHelpTopic, kPageDesignShortcutsHelpTopic, kPageContextHelpTopic};
+}
 
 const qxHelpBookmark* HelpBookmarks() {
   return kBookmarks;

@@ -3,6 +3,7 @@
 // is the marker 1 looks its component name up here.
 
 #include <string>
+#include <vector>
 
 namespace qx {
 
@@ -10,6 +11,15 @@ struct qxHelpBookmark {
   const char* Context;   // a window's component name
   const char* Bookmark;  // its help topic
 };
+
+// The topics the studio opens by their names: the explorers' own pages and
+// the Help menu's page of the designer's keys (the page window's is
+// kPageContextHelpTopic of foundation/projectutils.h).
+inline constexpr const char* kLibraryExplorerHelpTopic = "libraryexplorer";
+inline constexpr const char* kProjectExplorerHelpTopic = "projectexplorer";
+inline constexpr const char* kPageDesignShortcutsHelpTopic = "Page_Design_Shortcuts";
+// Those four topics.
+std::vector<std::string> FixedHelpTopics();
 
 // The rows, the last one empty (it never matches).
 inline constexpr int kHelpBookmarkCount = 38;

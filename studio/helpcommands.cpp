@@ -141,17 +141,17 @@ void TMainForm::ShowContextHelp(bool& handled) {
         } catch (const std::exception&) {
           shown = false;  // asked without raising
         }
-        if (!shown) OpenHelpFile(helpFile, "libraryexplorer", 1);
+        if (!shown) OpenHelpFile(helpFile, kLibraryExplorerHelpTopic, 1);
         handled = true;
         return;
       }
       if (auto* page = qobject_cast<TPageForm*>(form)) {
-        if (!page->ShowElementHelp()) OpenHelpFile(helpFile, "page_context", 1);
+        if (!page->ShowElementHelp()) OpenHelpFile(helpFile, kPageContextHelpTopic, 1);
         handled = true;
         return;
       }
       if (form == this && focused == explorerTree_) {
-        OpenHelpFile(helpFile, "projectexplorer", 1);
+        OpenHelpFile(helpFile, kProjectExplorerHelpTopic, 1);
         handled = true;
         return;
       }
@@ -228,7 +228,7 @@ void InstallHelpCommands(TMainForm& form) {
     Swallowed([] {
       std::string helpFile;
       SetApplicationHelpFile(helpFile);
-      OpenHelpFile(helpFile, "Page_Design_Shortcuts", 1);
+      OpenHelpFile(helpFile, kPageDesignShortcutsHelpTopic, 1);
     });
   });
   a.SetHandler("actHelpQuillonHomePage1", [] { Swallowed([] { GetContextHelpHost().ShellOpen(kMakerWebAddress); }); });

@@ -128,6 +128,8 @@ TFolderFilesForm::TFolderFilesForm(QWidget* parent, const char* objectName, cons
                                    const char* defaultMask, bool showHidden)
     : QDialog(parent), defaultMask_(defaultMask), showHidden_(showHidden) {
   setObjectName(objectName);
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setMinimumSize(260, 200);
   auto* layout = new QVBoxLayout(this);
   list_ = new QListWidget(this);
@@ -367,6 +369,8 @@ void TInsertFileForm::bringFile() {
 
 TInsertFolderForm::TInsertFolderForm(QWidget* parent) : QDialog(parent) {
   setObjectName("InsertFolderForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("New folder");
   auto* layout = new QVBoxLayout(this);
   userCheck_ = new QCheckBox("User defined folder", this);

@@ -49,6 +49,7 @@
 #include "model/libmaint.h"
 #include "model/qxaxparser.h"
 #include "studio/editorprogram.h"
+#include "studio/helpbookmarks.h"
 #include "studio/mainform.h"
 #include "studio/toolcommands.h"
 #include "uikit/actionicons.h"
@@ -1640,7 +1641,7 @@ bool TLibExplorerForm::ShowElementHelp(bool raiseErrors, bool& failed) {
   const auto openApplicationHelp = [] {
     std::string helpFile;
     SetApplicationHelpFile(helpFile);
-    OpenHelpFile(helpFile, "libraryexplorer", 1);
+    OpenHelpFile(helpFile, kLibraryExplorerHelpTopic, 1);
     return true;
   };
   try {
@@ -1754,6 +1755,7 @@ void InstallLibraryExplorerWindow() {
   ih.SetLibraryDropping = [](bool dropping) {
     if (LibExplorerForm) LibExplorerForm->LockDrag(dropping);
   };
+  ih.LibraryExplorerWindow = []() -> QWidget* { return LibExplorerForm; };
 }
 
 }  // namespace qx

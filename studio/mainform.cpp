@@ -583,12 +583,21 @@ QWidget* TMainForm::ShowMadeToolWindow(const std::string& section) {
 
 void TMainForm::AttachPageWindow(TPageForm* window) {
   // The page window's messages; the first three are posted, the last one sent.
+  // A window that is gone by the time its opening or renaming arrives (a page
+  // that failed to load) is neither listed nor renamed.
+  const QPointer<TPageForm> alive(window);
   connect(
-      window, &TPageForm::PageWindowCreated, this, [this](TPageForm* w, const QString& name) { pageOpened(w, name); },
+      window, &TPageForm::PageWindowCreated, this,
+      [this, alive](TPageForm*, const QString& name) {
+        if (alive) pageOpened(alive, name);
+      },
       Qt::QueuedConnection);
   connect(
       window, &TPageForm::PageWindowRenamed, this,
-      [this](TPageForm* w, const QString& name) { pageNameChanged(w, name); }, Qt::QueuedConnection);
+      [this, alive](TPageForm*, const QString& name) {
+        if (alive) pageNameChanged(alive, name);
+      },
+      Qt::QueuedConnection);
   connect(
       window, &TPageForm::PageWindowDestroyed, this, [this](TPageForm* w, const QString&) { pageClosed(w); },
       Qt::QueuedConnection);

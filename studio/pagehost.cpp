@@ -41,10 +41,6 @@ bool TMainPageWindowHost::IsShuttingDown() const {
   return ShuttingDown;
 }
 
-bool TMainPageWindowHost::IsInsertArmed() const {
-  return main_.InsertArmed();
-}
-
 void TMainPageWindowHost::UpdateActionStates(TPageForm* window) {
   main_.UpdateActionStates(window);
 }
@@ -124,10 +120,6 @@ void TMainPageWindowHost::DockLeft() {
 
 void TMainPageWindowHost::DockTop() {
   main_.ExecuteCommand("actDockTop");
-}
-
-void TMainPageWindowHost::Undo() {
-  main_.ExecuteCommand("actEditUndo1");
 }
 
 }  // namespace qx

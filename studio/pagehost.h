@@ -15,7 +15,6 @@ public:
   TPageViewSettings ViewSettings() const override;
   bool IsClosingAll() const override;
   bool IsShuttingDown() const override;
-  bool IsInsertArmed() const override;
   void UpdateActionStates(TPageForm* window) override;
   void UpdateSaveActions() override;
   void ChildWindowClosed(TPageForm* window) override;
@@ -36,7 +35,6 @@ public:
   void AlignToTop() override;
   void DockLeft() override;
   void DockTop() override;
-  void Undo() override;
 
 private:
   TMainForm& main_;

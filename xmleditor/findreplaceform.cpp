@@ -75,7 +75,7 @@ void TOneLineEdit::keyPressEvent(QKeyEvent* event) {
 
 // --- the dialog ------------------------------------------------------------------
 
-TFindReplaceForm::TFindReplaceForm(QWidget* parent) : QDialog(parent) {
+TFindReplaceForm::TFindReplaceForm(QWidget* parent, const std::string& positionsFile) : QDialog(parent) {
   setObjectName("FindReplaceForm");
   setWindowTitle("Find & Replace Text");
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -176,8 +176,8 @@ TFindReplaceForm::TFindReplaceForm(QWidget* parent) : QDialog(parent) {
   connect(browse, &QToolButton::clicked, this, [this] { Browse(); });
 
   posSaver_ = new TEPosSaver(this);
-  posSaver_->OnLoad = [](TEPosSaver* saver) {
-    saver->SetIniName(GetPositionsFileName());
+  posSaver_->OnLoad = [positionsFile](TEPosSaver* saver) {
+    saver->SetIniName(positionsFile.empty() ? GetPositionsFileName() : positionsFile);
     saver->SetIniSection("FindDialog");
   };
   posSaver_->OnSave = posSaver_->OnLoad;

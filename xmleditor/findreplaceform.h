@@ -2,7 +2,8 @@
 // The find dialog of the editor ("Find & Replace Text"): three tabs (find,
 // replace, find in files) over one find box, the replace box and the two
 // pages of options. The main window keeps one for the whole run, fills it
-// before each show and takes the search settings from it after OK.
+// before each show and takes the search settings from it after OK; the
+// studio's code editors use its find and replace tabs the same way.
 
 #include <QDialog>
 #include <QLineEdit>
@@ -58,7 +59,8 @@ class TFindReplaceForm : public QDialog {
   Q_OBJECT
 
 public:
-  explicit TFindReplaceForm(QWidget* parent = nullptr);
+  // PositionsFile keeps the dialog's place; empty: the editor's positions file.
+  explicit TFindReplaceForm(QWidget* parent = nullptr, const std::string& positionsFile = {});
 
   // Only the first line is taken.
   void SetFindText(const std::u16string& text);

@@ -46,6 +46,14 @@ void TEditorTextView::SetGutterColor(TColor v) {
   gutter_->update();
 }
 
+void TEditorTextView::SetGutterGradient(TColor from, TColor to, TColor lineColor) {
+  gutterGradient_ = true;
+  gradientFrom_ = from;
+  gradientTo_ = to;
+  gutterLine_ = lineColor;
+  gutter_->update();
+}
+
 void TEditorTextView::SetGutterFontColor(TColor v) {
   gutterFontColor_ = v;
   gutter_->update();
@@ -207,7 +215,17 @@ void TEditorTextView::focusInEvent(QFocusEvent* event) {
 
 void TEditorTextView::PaintGutter(QPaintEvent* event) {
   QPainter painter(gutter_);
-  painter.fillRect(event->rect(), ColorToQColor(gutterColor_));
+  if (gutterGradient_) {
+    // The gradient spans the whole gutter, whatever part is repainted.
+    QLinearGradient gradient(0, 0, 0, gutter_->height());
+    gradient.setColorAt(0, ColorToQColor(gradientFrom_));
+    gradient.setColorAt(1, ColorToQColor(gradientTo_));
+    painter.fillRect(event->rect(), gradient);
+    painter.setPen(ColorToQColor(gutterLine_));
+    painter.drawLine(gutter_->width() - 1, event->rect().top(), gutter_->width() - 1, event->rect().bottom());
+  } else {
+    painter.fillRect(event->rect(), ColorToQColor(gutterColor_));
+  }
   painter.setPen(ColorToQColor(gutterFontColor_));
   painter.setFont(font());
   QTextBlock block = firstVisibleBlock();

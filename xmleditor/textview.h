@@ -53,6 +53,11 @@ public:
   void SetGutterColor(TColor v);
   TColor GutterFontColor() const { return gutterFontColor_; }
   void SetGutterFontColor(TColor v);
+  // A gutter painted as a vertical gradient from From at its top to To at
+  // its bottom, with a line of LineColor along its right edge; off by
+  // default (one colour, no line).
+  void SetGutterGradient(TColor from, TColor to, TColor lineColor);
+  bool GutterGradient() const { return gutterGradient_; }
 
   bool WordWrap() const { return lineWrapMode() != NoWrap; }
   void SetWordWrap(bool v) { setLineWrapMode(v ? WidgetWidth : NoWrap); }
@@ -106,6 +111,8 @@ private:
   int gutterWidth_ = GutterWidth;
   TColor gutterColor_ = 16239525;
   TColor gutterFontColor_ = 0;
+  bool gutterGradient_ = false;
+  TColor gradientFrom_ = 0, gradientTo_ = 0, gutterLine_ = 0;
   std::uint16_t editOptions_ = 0;
 };
 

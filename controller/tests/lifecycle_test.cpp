@@ -168,19 +168,19 @@ TEST_F(LifeCycleTest, UndoOfADeletionBringsTheControlBack) {
 TEST_F(LifeCycleTest, ACloneIsNamedFromThePageAndCopiesItsFile) {
   TVPage* clone = handler->ClonePage(page, true);
   ASSERT_NE(clone, nullptr);
-  EXPECT_EQ(clone->GetName(), "fixture_clone1");
-  EXPECT_EQ(Bytes("bind/Site1/fixture_clone1.qxpa"), Bytes("bind/Site1/fixture.qxpa"));
+  EXPECT_EQ(clone->GetName(), "fixture_clone 1");
+  EXPECT_EQ(Bytes("bind/Site1/fixture_clone 1.qxpa"), Bytes("bind/Site1/fixture.qxpa"));
   EXPECT_EQ(clone->GetOwner(), page->GetOwner());
 }
 
 TEST_F(LifeCycleTest, ACloneWhoseFileExistsIsNotMade) {
-  QFile f(ToQString(Native("bind/Site1/fixture_clone1.qxpa")));
+  QFile f(ToQString(Native("bind/Site1/fixture_clone 1.qxpa")));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("someone else's");
   f.close();
   EXPECT_EQ(handler->ClonePage(page, true), nullptr);
-  EXPECT_EQ(Bytes("bind/Site1/fixture_clone1.qxpa"), QByteArray("someone else's"));
-  EXPECT_EQ(dynamic_cast<TEPage*>(page->GetOwner())->SubPages().Find("fixture_clone1"), nullptr);
+  EXPECT_EQ(Bytes("bind/Site1/fixture_clone 1.qxpa"), QByteArray("someone else's"));
+  EXPECT_EQ(dynamic_cast<TEPage*>(page->GetOwner())->SubPages().Find("fixture_clone 1"), nullptr);
 }
 
 TEST_F(LifeCycleTest, APageWhoseFileLiesOutsideTheProjectIsNeitherClonedNorSavedAs) {
@@ -199,8 +199,8 @@ TEST_F(LifeCycleTest, APageWhoseFileLiesOutsideTheProjectIsNeitherClonedNorSaved
     bool saveAs;
     const char* message;
   };
-  for (const Case& c : {Case{false, "An error occurred while cloning page."},
-                        Case{true, "An error occurred while saving page."}}) {
+  for (const Case& c :
+       {Case{false, "An error occurred while cloning page."}, Case{true, "An error occurred while saving page."}}) {
     SCOPED_TRACE(c.message);
     std::string raised;
     try {
@@ -214,7 +214,7 @@ TEST_F(LifeCycleTest, APageWhoseFileLiesOutsideTheProjectIsNeitherClonedNorSaved
     EXPECT_EQ(raised, c.message);
   }
   EXPECT_EQ(handler->ClonePage(zero, false), nullptr);
-  EXPECT_FALSE(QFileInfo::exists(ToQString(Native("outside_clone1.qxpa"))));
+  EXPECT_FALSE(QFileInfo::exists(ToQString(Native("outside_clone 1.qxpa"))));
   EXPECT_EQ(site->SubPages().Count(), pages);
 }
 
@@ -225,7 +225,7 @@ TEST_F(LifeCycleTest, SaveAsWritesTheUnsavedStateAndLeavesTheSourceAlone) {
   TVPage* copy = handler->SavePageAs(page, true);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(Bytes("bind/Site1/fixture.qxpa"), before);
-  EXPECT_TRUE(Bytes("bind/Site1/fixture_clone1.qxpa").contains("Unsaved Zoe"));
+  EXPECT_TRUE(Bytes("bind/Site1/fixture_clone 1.qxpa").contains("Unsaved Zoe"));
 }
 
 TEST_F(LifeCycleTest, TheProjectFileHandleIsHeldUntilReleased) {

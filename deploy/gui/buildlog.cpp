@@ -1,8 +1,10 @@
 #include "deploy/gui/buildlog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -83,7 +85,14 @@ TBuildLogForm* ShowLatestBuildLog() {
     ShowMessage("Project has not been built yet.");
     return nullptr;
   }
-  auto* form = new TBuildLogForm(file);
+  // Owned by the main window, so that it goes with the program even when left open.
+  QWidget* owner = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow*>(top)) {
+      owner = top;
+      break;
+    }
+  auto* form = new TBuildLogForm(file, owner);
   form->show();
   return form;
 }

@@ -74,6 +74,8 @@ TRichPictureLoader& RichPictureLoader() {
 TRV_BookmarkForm::TRV_BookmarkForm(QWidget* parent)
     : TRVItemDialog(QStringLiteral("Bookmark..."), "Bookmarks", true, parent) {
   setObjectName(QStringLiteral("RV_BookmarkForm"));
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(330, 122);
   MakeLabel(this, QStringLiteral("Status:"), QRect(12, 12, 70, 16));

@@ -220,6 +220,8 @@ void TRVItemDialog::changeEvent(QEvent* e) {
 TRV_ParagraphPropsForm::TRV_ParagraphPropsForm(QWidget* parent)
     : TRVItemDialog(QStringLiteral("Paragraph"), "ParagraphProps", false, parent) {
   setObjectName(QStringLiteral("RV_ParagraphPropsForm"));
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   resize(470, 330);
   setMinimumSize(470, 330);
@@ -408,6 +410,8 @@ int TRV_ParagraphPropsForm::GetLineSpacing() const {
 
 TRV_LineForm::TRV_LineForm(QWidget* parent) : TRVItemDialog(QStringLiteral("Line..."), "RVLineEdit", false, parent) {
   setObjectName(QStringLiteral("RV_LineForm"));
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowFlags(Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setMinimumSize(460, 200);
   resize(460, 200);

@@ -51,7 +51,7 @@ namespace {
 
 struct FakeServices : TPageWindowServices {
   void NotifyChanged() override {}
-  void CommitFocusedEditor() override {}
+  void CommitFocusedEditor(TPageForm*) override {}
   void DetachDeleteHandlers(QWidget*) override {}
   bool PropertyEditorShowsPage(const TVPage*) const override { return false; }
   void ClearPropertyEditor() override {}
@@ -90,7 +90,6 @@ struct FakeHost : TPageWindowHost {
   TPageViewSettings ViewSettings() const override { return settings; }
   bool IsClosingAll() const override { return closingAll; }
   bool IsShuttingDown() const override { return false; }
-  bool IsInsertArmed() const override { return false; }
   void UpdateActionStates(TPageForm*) override {}
   void UpdateSaveActions() override {}
   void ChildWindowClosed(TPageForm*) override {}
@@ -108,7 +107,6 @@ struct FakeHost : TPageWindowHost {
   void AlignToTop() override {}
   void DockLeft() override {}
   void DockTop() override {}
-  void Undo() override {}
   void Copy() override { calls.push_back("copy"); }
   void ShowContextHelp() override { calls.push_back("help"); }
   void ShowDesignerPopup(QPoint) override { calls.push_back("popup"); }

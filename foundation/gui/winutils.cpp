@@ -184,6 +184,13 @@ bool HasFocusWithin(const QWidget* control) {
   return control && ContainsControl(control, QApplication::focusWidget());
 }
 
+#if defined(__clang__) || defined(__GNUC__)
+__attribute__((no_sanitize("vptr")))
+#endif
+bool IsWidgetObject(const QObject* object) {
+  return object && object->isWidgetType();
+}
+
 bool OwnsComponent(const QObject* owner, const QObject* component) {
   if (!owner || !component) return false;
   for (const QObject* o = component->parent(); o; o = o->parent())

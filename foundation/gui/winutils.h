@@ -62,6 +62,11 @@ bool IsLiveForm(const QWidget* control);
 bool IsFormShowing(const QWidget* form);
 bool FormHasFocus(const QWidget* form);
 bool HasFocusWithin(const QWidget* control);
+// An application-wide event filter also sees the objects of the browser
+// engine, whose classes carry no run-time type information; this asks
+// whether an object is a widget without the type check a sanitized build
+// makes on every member call (which fails on those objects).
+bool IsWidgetObject(const QObject* object);
 // Ownership is the parent chain of the objects.
 bool OwnsComponent(const QObject* owner, const QObject* component);
 // The control is the parent itself or lies anywhere below it.

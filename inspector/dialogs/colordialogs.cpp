@@ -487,6 +487,8 @@ int TColorPaletteForm::ShowModalCentered() {
 }
 
 void TColorPaletteForm::showEvent(QShowEvent* event) {
+  // The caller's window looks active while its palette is up.
+  keepLook_.Hold(keepActiveForm_);
   TUnscaledForm::showEvent(event);
   fillCustomColors();
   autoChosen_ = false;
@@ -501,6 +503,7 @@ void TColorPaletteForm::showEvent(QShowEvent* event) {
 
 void TColorPaletteForm::hideEvent(QHideEvent* event) {
   TUnscaledForm::hideEvent(event);
+  keepLook_.Release();
   keepActiveForm_ = nullptr;
 }
 

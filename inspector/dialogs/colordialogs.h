@@ -12,6 +12,7 @@
 
 #include "foundation/colorutils.h"
 #include "foundation/gui/filedialogs.h"
+#include "uikit/keepactive.h"
 
 class QLabel;
 class QLineEdit;
@@ -129,6 +130,7 @@ private:
   TAmbrelButton* okButton_;
   TAmbrelButton* cancelButton_;
   QPointer<QWidget> keepActiveForm_;
+  TKeepActiveLook keepLook_;
 
   bool inSetColor_ = false;    // guards SetSelectedColor
   bool fromRGBEdit_ = false;   // the change comes from RGBEdit

@@ -179,6 +179,8 @@ std::vector<std::string> InstalledFontNames() {
 
 TFontEditorForm::TFontEditorForm(QWidget* parent) : TUnscaledForm(parent) {
   setObjectName("FontEditorForm");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("Font...");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -552,6 +554,8 @@ enum : int {
 
 TFontHistoryEditor::TFontHistoryEditor(QWidget* parent) : TUnscaledForm(parent) {
   setObjectName("FontHistoryEditor");
+  // F1 finds the window by this name among the help's bookmarks.
+  setProperty("HelpContext", 1);
   setWindowTitle("Font-Family List");
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   SetScaled(false);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -17,6 +18,9 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <cstdlib>
+#include <deque>
+#include <functional>
 
 #include "foundation/gui/winutils.h"
 #include "foundation/settings.h"
@@ -26,7 +30,9 @@
 #include "inspector/dialogs/listgrid.h"
 #include "inspector/dialogs/paramseditors.h"
 #include "inspector/xmleditorform.h"
+#include "uikit/mac/mactabset.h"
 #include "xmleditor/encodingdialogs.h"
+#include "xmleditor/findreplaceform.h"
 #include "xmleditor/textview.h"
 
 namespace qx::test {
@@ -67,7 +73,9 @@ TEST_F(CodeEditorsTest, EscapeOnAModifiedScriptAsksAndFollowsTheAnswer) {
     EXPECT_EQ(ui_->Calls[0].caption, "Confirmation");
     EXPECT_EQ(ui_->Calls[0].message, "Script has been modified.\r\rDo you want to save the changes?");
     EXPECT_EQ(form.isVisible(), c.staysOpen);
-    if (!c.staysOpen) EXPECT_EQ(form.result(), c.result);
+    if (!c.staysOpen) {
+      EXPECT_EQ(form.result(), c.result);
+    }
     form.hide();
   }
 }
@@ -176,21 +184,125 @@ TEST_F(CodeEditorsTest, TheCodeEditorTakesItsFontSizeFromMainIni) {
   EXPECT_EQ(script.Memo()->font().pointSize(), 10);
 }
 
-TEST_F(CodeEditorsTest, FindSetsTheSearchDoneFlagAndFindNextGoesOn) {
-  THighlightEditorForm form;
-  form.SetText("abc x abc y abc");
-  form.show();
-  form.OnAskSearchText = [](QString& t) {
-    t = "abc";
-    return true;
+// The find dialog as the user fills it: "All", "Up" or "Down", the checks.
+struct DialogAnswer {
+  int tab;  // the tab the dialog must open on
+  const char* find;
+  const char* replace;
+  int direction;
+  bool caseSensitive, wholeWords, prompt;
+};
+
+std::function<int(QDialog&)> Answer(const DialogAnswer& a, bool* seen = nullptr) {
+  return [a, seen](QDialog& dialog) {
+    auto& form = dynamic_cast<TFindReplaceForm&>(dialog);
+    EXPECT_EQ(form.Tab(), a.tab);
+    // The code editors search their own text only.
+    EXPECT_FALSE(form.Tabset()->Tabs().Items(ftFindInFiles)->Visible());
+    EXPECT_EQ(form.ReplaceMemo()->isVisibleTo(&form), a.tab == ftReplace);
+    form.FindMemo()->setText(QString::fromUtf8(a.find));
+    if (a.replace) form.ReplaceMemo()->setText(QString::fromUtf8(a.replace));
+    form.DirectionBox()->setCurrentIndex(a.direction);
+    form.CaseCheck()->setChecked(a.caseSensitive);
+    form.WholeWordsCheck()->setChecked(a.wholeWords);
+    form.PromptCheck()->setChecked(a.prompt);
+    if (seen) *seen = true;
+    return static_cast<int>(QDialog::Accepted);
   };
-  form.Memo()->SetCaretPosition(1, 1);
+}
+
+TEST_F(CodeEditorsTest, FindUsesTheEditorsFindDialogWithItsOptionsAndFindNextGoesOn) {
+  THighlightEditorForm form;
+  form.SetText("Abc abcd abc ABC abc");
+  form.show();
+  bool seen = false;
+  form.ExecDialog = Answer({ftFind, "abc", nullptr, 2, true, true, false}, &seen);
+  form.Memo()->SetCaretPosition(1, 2);
   form.Find();
+  ASSERT_TRUE(seen);
+  // Case and whole words pass over "Abc" and "abcd".
+  EXPECT_EQ(form.Memo()->textCursor().selectionStart(), 9);
+  EXPECT_EQ(form.Memo()->textCursor().selectionEnd(), 12);
   EXPECT_TRUE(form.SearchDone());
-  EXPECT_EQ(form.Memo()->textCursor().selectionStart(), 6);
-  EXPECT_TRUE(form.actSearchFindNext->isEnabled());
+  EXPECT_EQ(form.SearchText(), "abc");
+  ASSERT_TRUE(form.actSearchFindNext->isEnabled());
   form.FindNext();
-  EXPECT_EQ(form.Memo()->textCursor().selectionStart(), 12);
+  EXPECT_EQ(form.Memo()->textCursor().selectionStart(), 17);
+  EXPECT_TRUE(ui_->Calls.empty());
+  form.FindNext();
+  EXPECT_EQ(form.Memo()->textCursor().selectionStart(), 17);
+  ASSERT_EQ(ui_->Calls.size(), 1u);
+  EXPECT_EQ(ui_->Calls[0].message, "Search string 'abc' not found");
+}
+
+TEST_F(CodeEditorsTest, ACancelledFindChangesNothing) {
+  THighlightEditorForm form;
+  form.SetText("abc abc");
+  form.show();
+  form.ExecDialog = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
+  form.Find();
+  EXPECT_FALSE(form.SearchDone());
+  EXPECT_FALSE(form.Memo()->textCursor().hasSelection());
+  EXPECT_FALSE(form.actSearchFindNext->isEnabled());
+}
+
+TEST_F(CodeEditorsTest, ReplaceAsksAboutEveryHitAndFollowsTheAnswers) {
+  struct Case {
+    const char* name;
+    DialogAnswer dialog;
+    std::deque<int> answers;
+    const char* after;
+    int questions;
+  };
+  const Case cases[] = {
+      {"yes no yes", {ftReplace, "a", "b", 0, false, false, true}, {mrYes, mrNo, mrYes, mrNo}, "b1 a2 b3 a4", 4},
+      {"all after the first", {ftReplace, "a", "b", 0, false, false, true}, {mrNo, mrAll}, "a1 b2 b3 b4", 2},
+      {"cancel ends the run", {ftReplace, "a", "b", 0, false, false, true}, {mrYes, mrCancel}, "b1 a2 a3 a4", 2},
+      {"no prompt replaces all", {ftReplace, "a", "b", 0, false, false, false}, {}, "b1 b2 b3 b4", 0},
+      {"case sensitive", {ftReplace, "A", "b", 0, true, false, false}, {}, "a1 a2 a3 a4", 0},
+      {"down from the caret", {ftReplace, "a", "b", 2, false, false, false}, {}, "a1 a2 b3 b4", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    THighlightEditorForm form;
+    form.SetText("a1 a2 a3 a4");
+    form.show();
+    form.Memo()->SetCaretPosition(1, 5);
+    form.ExecDialog = Answer(c.dialog);
+    ui_->Calls.clear();
+    ui_->Answers = c.answers;
+    form.Replace();
+    EXPECT_EQ(form.GetText(), c.after);
+    int questions = 0;
+    for (const auto& call : ui_->Calls)
+      questions +=
+          call.caption == "Confirm" && call.message == std::string("Replace this occurence of '") + c.dialog.find + "'";
+    EXPECT_EQ(questions, c.questions);
+    // The run undoes as the user made it: one step without questions.
+    if (c.questions == 0 && std::string(c.after) != "a1 a2 a3 a4") {
+      form.actEditUndo->trigger();
+      EXPECT_EQ(form.GetText(), "a1 a2 a3 a4");
+    }
+    form.hide();
+  }
+}
+
+TEST_F(CodeEditorsTest, AReadOnlyEditorReplacesNothingEvenFromTheReplaceTab) {
+  THighlightEditorForm form;
+  form.SetText("a1 a2");
+  form.SetReadOnly(true);
+  form.show();
+  EXPECT_FALSE(form.actSearchReplace->isEnabled());
+  // The find dialog's replace tab, chosen in the dialog, finds only.
+  form.ExecDialog = [](QDialog& dialog) {
+    auto& f = dynamic_cast<TFindReplaceForm&>(dialog);
+    f.Tabset()->SetSelected(ftReplace);
+    f.FindMemo()->setText("a");
+    f.ReplaceMemo()->setText("b");
+    return static_cast<int>(QDialog::Accepted);
+  };
+  form.Find();
+  EXPECT_EQ(form.GetText(), "a1 a2");
 }
 
 // --- the XML editor --------------------------------------------------------------
@@ -310,9 +422,36 @@ TEST_F(XmlEditorTest, ReadOnlyKeepsOnlyTheCommandsThatChangeNothing) {
   for (QAction* a : {form->actXMLValidateWellForm, form->actXMLSelectTag, form->actSearchGotoLine})
     EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
   EXPECT_EQ(form->PanelText(3), "Read Only");
-  EXPECT_EQ(form->Memo()->GutterColor(), QColorToColor(QApplication::palette().color(QPalette::Button)));
+  EXPECT_EQ(form->Memo()->GutterColor(), clWindow);
+  EXPECT_TRUE(form->Memo()->GutterGradient());
   form->SetReadOnly(false);
   EXPECT_TRUE(form->actXMLPrettyFormat->isEnabled());
+}
+
+// The gutter runs from the button face at its top to the button shadow at
+// its bottom, with a shadow line at its right edge, also after the numbers
+// were hidden and shown again.
+TEST_F(XmlEditorTest, TheGutterIsAVerticalGradientWithAShadowLine) {
+  form->SetText("<a/>");
+  form->resize(500, 400);
+  QApplication::processEvents();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    QWidget* gutter = form->Memo()->Gutter();
+    ASSERT_TRUE(gutter->isVisible());
+    ASSERT_GT(gutter->height(), 100);
+    const QImage shot = gutter->grab().toImage();
+    const QColor face = ColorToQColor(clBtnFace), shadow = ColorToQColor(clBtnShadow);
+    // Away from the numbers, which are drawn at the top right.
+    const QColor top = shot.pixelColor(1, 0), bottom = shot.pixelColor(1, shot.height() - 1);
+    EXPECT_LE(std::abs(top.red() - face.red()) + std::abs(top.green() - face.green()), 8) << top.name().toStdString();
+    EXPECT_LE(std::abs(bottom.red() - shadow.red()) + std::abs(bottom.green() - shadow.green()), 8)
+        << bottom.name().toStdString();
+    EXPECT_EQ(shot.pixelColor(shot.width() - 1, shot.height() / 2).rgb(), shadow.rgb());
+    form->actViewGutter->trigger();
+    form->actViewGutter->trigger();
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(XmlEditorTest, IndentShiftsTheSelectedLines) {
@@ -475,8 +614,9 @@ TEST_F(CodeEditorsTest, PictureOfTheSqlCodeEditor) {
   form.Memo()->SetCaretPosition(3, 4);
   const QImage image = form.grab().toImage();
   ASSERT_FALSE(image.isNull());
-  if (const QByteArray dir = qgetenv("QX_SHOTS_DIR"); !dir.isEmpty())
+  if (const QByteArray dir = qgetenv("QX_SHOTS_DIR"); !dir.isEmpty()) {
     EXPECT_TRUE(image.save(QString::fromUtf8(dir) + "/codeeditor-sql.png"));
+  }
   form.hide();
 }
 
@@ -486,8 +626,9 @@ TEST_F(XmlEditorTest, PictureOfAParseError) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   const QImage image = form->grab().toImage();
   ASSERT_FALSE(image.isNull());
-  if (const QByteArray dir = qgetenv("QX_SHOTS_DIR"); !dir.isEmpty())
+  if (const QByteArray dir = qgetenv("QX_SHOTS_DIR"); !dir.isEmpty()) {
     EXPECT_TRUE(image.save(QString::fromUtf8(dir) + "/xmleditor-error.png"));
+  }
 }
 
 }  // namespace

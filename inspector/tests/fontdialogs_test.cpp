@@ -220,11 +220,19 @@ TEST_F(FontDialogsTest, TheColourButtonDropsThePaletteUnderItself) {
   QPoint at;
   int paletteWidth = 0;
   QWidget* keepActive = nullptr;
+  // An inactive look of its own, to tell the two apart.
+  QPalette look = editor->palette();
+  look.setColor(QPalette::Inactive, QPalette::Highlight, QColor(201, 202, 203));
+  editor->setPalette(look);
+  const QColor activeHighlight = editor->palette().color(QPalette::Active, QPalette::Highlight);
+  const QColor inactiveHighlight = editor->palette().color(QPalette::Inactive, QPalette::Highlight);
+  QColor heldHighlight;
   WhenModal([&](QWidget* w) {
     auto* palette = static_cast<TColorPaletteForm*>(w);
     at = palette->frameGeometry().topLeft();
     paletteWidth = palette->frameGeometry().width();
     keepActive = palette->KeepActiveForm();
+    heldHighlight = editor->palette().color(QPalette::Inactive, QPalette::Highlight);
     TmacColorPalette* grays = palette->GraysColorPalette();
     QTest::mouseClick(grays, Qt::LeftButton, {}, grays->CellRect(4).ToQRect().center());
   });
@@ -235,8 +243,12 @@ TEST_F(FontDialogsTest, TheColourButtonDropsThePaletteUnderItself) {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_EQ(at, QPoint(std::min(corner.x(), area.right() + 1 - paletteWidth), corner.y()));
   EXPECT_EQ(keepActive, editor);
+  // While the palette was up the editor kept the look of the active window.
+  EXPECT_EQ(heldHighlight, activeHighlight);
+  EXPECT_EQ(editor->palette().color(QPalette::Inactive, QPalette::Highlight), inactiveHighlight);
   EXPECT_EQ(editor->FontColor(), 0x808080);
   EXPECT_EQ(ColorPaletteForm()->KeepActiveForm(), nullptr);
+  editor->setPalette(QPalette());
 }
 
 TEST_F(FontDialogsTest, TheFamilyGoesToTheHistoryAndComesBackFromIt) {

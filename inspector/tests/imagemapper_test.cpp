@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "foundation/nativepath.h"
 #include "foundation/uiservices.h"
 
 namespace qx {
@@ -326,6 +328,44 @@ TEST_F(ImageMapperTest, MissingPictureKeepsNameAndFailingOneKeepsOld) {
   m_->SetSource("Z:\\no\\such\\file.png");
   EXPECT_EQ(m_->Source(), "Z:\\no\\such\\file.png");
   EXPECT_TRUE(m_->Picture().isNull());
+}
+
+// With AutoSize on, a new picture sizes the control so that its client area
+// is the picture, in the directions its alignment leaves free; off, the size stays.
+TEST_F(ImageMapperTest, AutoSizeFitsTheControlToThePicture) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage picture(120, 80, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  ASSERT_TRUE(picture.save(dir.filePath("a.png")));
+  ASSERT_TRUE(picture.scaled(60, 30).save(dir.filePath("b.png")));
+  const std::string a = FromNativePath(dir.filePath("a.png").toStdString());
+  const std::string b = FromNativePath(dir.filePath("b.png").toStdString());
+  m_->SetBorderWidth(3);
+  m_->SetSource(a);
+  EXPECT_EQ(m_->size(), QSize(300, 200)) << "AutoSize is off";
+  struct Case {
+    TAlign align;
+    QSize size;
+  };
+  for (const Case& c : {Case{alNone, QSize(66, 36)}, Case{alTop, QSize(300, 36)}, Case{alBottom, QSize(300, 36)},
+                        Case{alLeft, QSize(66, 200)}, Case{alRight, QSize(66, 200)}, Case{alClient, QSize(300, 200)}}) {
+    SCOPED_TRACE(c.align);
+    m_->SetSource("");
+    m_->resize(300, 200);
+    m_->SetAlign(c.align);
+    m_->SetAutoSize(true);
+    m_->SetSource(b);
+    EXPECT_EQ(m_->size(), c.size);
+    m_->SetAutoSize(false);
+  }
+  // Switching it on fits the control to the picture it shows.
+  m_->SetAlign(alNone);
+  m_->SetSource(a);
+  m_->resize(300, 200);
+  m_->SetAutoSize(true);
+  EXPECT_EQ(m_->size(), QSize(126, 86));
+  EXPECT_EQ(m_->ClientRect().size(), QSize(120, 80));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "designer/quickedit.h"
 #include "foundation/gui/tests/guitestutil.h"
 #include "foundation/testing/tempuser.h"
 #include "foundation/uiservices.h"
@@ -311,6 +312,25 @@ TEST_F(ProcessEditorTest, TheCtrlKeysMoveTheFocusedCall) {
   QTest::keyClick(form->ProcessTreeList(), Qt::Key_Down, Qt::ControlModifier);
   EXPECT_EQ(Top(0)->text(0), "a");
   form->SetReadOnly(false);
+}
+
+// Opened by F3 on the page, the tree has the focus; F2 pressed in the tree
+// ends the quick-edit mode, so that releasing F3 there closes nothing.
+TEST_F(ProcessEditorTest, F2InTheTreeEndsTheQuickEditMode) {
+  form->SetValue("<callProcess name=\"a\"/>");
+  SetQuickEditKeyActive(true);
+  form->show();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), form->ProcessTreeList());
+  QTest::keyPress(form->ProcessTreeList(), Qt::Key_F2);
+  EXPECT_FALSE(QuickEditKeyActive());
+  QTest::keyRelease(form->ProcessTreeList(), Qt::Key_F3);
+  EXPECT_TRUE(form->isVisible());
+  // Without F2 first, the released F3 closes the dialog.
+  SetQuickEditKeyActive(true);
+  QTest::keyRelease(form->ProcessTreeList(), Qt::Key_F3);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(QuickEditKeyActive());
 }
 
 TEST_F(ProcessEditorTest, DoubleClicksShowTheCompiledFormAndTheBlockList) {

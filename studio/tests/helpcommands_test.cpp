@@ -79,7 +79,7 @@ TEST(ShippedHelp, HasAPageForEveryTopicTheStudioAsksFor) {
   const std::string helpFile = GetHelpFilePath();
   ASSERT_TRUE(QFileInfo(ToQString(ToNativePath(helpFile))).isFile()) << helpFile;
   EXPECT_EQ(ExtractFileName(helpFile), "qxstudio.htm");
-  std::vector<std::string> topics = {"libraryexplorer", "page_context", "projectexplorer", "Page_Design_Shortcuts"};
+  std::vector<std::string> topics = FixedHelpTopics();
   for (int i = 0; i < kHelpBookmarkCount - 1; ++i) topics.push_back(HelpBookmarks()[i].Bookmark);
   for (const std::string& topic : topics) {
     const std::string page = HelpTopicPage(helpFile, topic);
@@ -326,7 +326,8 @@ namespace {
 // F1 in a page window of the sample project, with the shipped help copied into the install folder.
 class PageContextHelp : public test::RichMainWindowTest {};
 
-TEST_F(PageContextHelp, NothingSelectedOpensThePageContextTopic) {
+// With nothing selected the page itself is the element: its kind's topic "page".
+TEST_F(PageContextHelp, NothingSelectedOpensThePageKindsTopic) {
   ASSERT_TRUE(CopyFolderTree(FromNativePath(std::string(QX_SOURCE_ROOT) + "/help"), user.Studio("inst/help")));
   OpenHome();
   window->PageDesigner()->ClearSelection();
@@ -343,14 +344,14 @@ TEST_F(PageContextHelp, NothingSelectedOpensThePageContextTopic) {
   qApp->removeEventFilter(keys);
   delete keys;
   ASSERT_NE(InternalBrowserForm, nullptr);
-  EXPECT_TRUE(InternalBrowserForm->CurrentUrl().endsWith("/inst/help/page_context.htm"))
+  EXPECT_TRUE(InternalBrowserForm->CurrentUrl().endsWith("/inst/help/page.htm"))
       << InternalBrowserForm->CurrentUrl().toStdString();
   // "Element Help..." of the Help menu asks the same page window.
   InternalBrowserForm->Navigate("about:blank");
   form->MdiArea()->setActiveSubWindow(form->MdiArea()->subWindowList().front());
   form->UpdateActionStates(window);
   ASSERT_TRUE(form->ExecuteCommand("actElementHelp"));
-  EXPECT_TRUE(InternalBrowserForm->CurrentUrl().endsWith("/inst/help/page_context.htm"))
+  EXPECT_TRUE(InternalBrowserForm->CurrentUrl().endsWith("/inst/help/page.htm"))
       << InternalBrowserForm->CurrentUrl().toStdString();
 }
 

@@ -12,12 +12,17 @@
 //   editor runs the Query Wizard itself.
 // - SetFolderDialogHook, SetOpenFileDialogHook, TOpenDialogForm's choose-files
 //   hook, the params editor's value editor hook, the XML editor's and the list
-//   editors' OnChoose... and OnAsk... members: test seams; empty, the
-//   platform's own dialog opens.
+//   editors' OnChoose... and OnAsk... members, the code editors' ExecDialog:
+//   test seams; empty, the platform's own dialog opens.
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
+#include <string>
+#include <vector>
 
 #include "controller/inspectorservices.h"
+#include "foundation/testing/testutil.h"
 #include "inspector/codeeditors.h"
 #include "inspector/conditioneditor.h"
 #include "inspector/dialogs/colordialogs.h"
@@ -27,6 +32,8 @@
 #include "pagemodel/insertionservices.h"
 #include "studio/tests/inspectorstudio.h"
 #include "uikit/captionbar.h"
+#include "xmleditor/findreplaceform.h"
+#include "xmleditor/textview.h"
 
 namespace qx {
 namespace {
@@ -244,6 +251,44 @@ TEST_F(InspectorWiringTest, TheConditionEditorAnswersThroughTheServices) {
   s.CloseConditionEditor();
   EXPECT_FALSE(s.IsConditionEditorShowing());
   EXPECT_EQ(s.ConditionEditorPanel(), nullptr);
+}
+
+// An event's script editor, opened from its row: Replace runs the editor's
+// find dialog and asks about each hit; what the user keeps is written back
+// on save.
+TEST_F(InspectorWiringTest, TheScriptEditorReplacesThroughTheFindDialogAskingAboutEachHit) {
+  OpenIntro();
+  TInspectorRow* row = RowOf(intro, "events.onclick");
+  ASSERT_NE(row, nullptr);
+  bool dialogSeen = false, editorSeen = false;
+  WhenShown<TJsEditorForm>(
+      [&](TJsEditorForm* editor) {
+        editor->Memo()->insertPlainText("go(1); go(2);");
+        WhenShown<TFindReplaceForm>(
+            [&](TFindReplaceForm* dialog) {
+              EXPECT_EQ(dialog->Tab(), ftReplace);
+              dialog->FindMemo()->setText("go(");
+              dialog->ReplaceMemo()->setText("run(");
+              dialog->PromptCheck()->setChecked(true);
+              // The first hit is replaced, the second kept.
+              test::Recorder().Calls.clear();
+              test::Recorder().Answers = {mrYes, mrNo};
+              QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+            },
+            &dialogSeen);
+        editor->actSearchReplace->trigger();
+        EXPECT_EQ(editor->GetText(), "run(1); go(2);");
+        editor->actFileSave->trigger();
+      },
+      &editorSeen);
+  PressRowButton(PEditForm()->Inspector(), row);
+  EXPECT_TRUE(editorSeen);
+  EXPECT_TRUE(dialogSeen);
+  std::vector<std::string> questions;
+  for (const auto& call : test::Recorder().Calls) questions.push_back(call.caption + ": " + call.message);
+  EXPECT_EQ(questions, (std::vector<std::string>{"Confirm: Replace this occurence of 'go('",
+                                                 "Confirm: Replace this occurence of 'go('"}));
+  EXPECT_EQ(intro->GetSubValue("events.onclick"), "run(1); go(2);");
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -336,10 +335,20 @@ TEST_F(StudioWindowTest, HintsAndFormatBarLabels) {
   EXPECT_EQ(form->Action("actAlignSpaceVertically")->toolTip(), "Increase/decrease vertical spaces between elements");
   EXPECT_EQ(form->Action("actSizeShrinkContainer1")->toolTip(),
             "Shrinks selected container element according to contained child elements");
-  QStringList labels;
-  for (QLabel* l : form->FindBar("Format")->findChildren<QLabel*>()) labels << l->text();
-  for (const char* caption : {"Font:", "Size:", "Color:", "Background color:", "Border color:", "Border width:"})
-    EXPECT_TRUE(labels.contains(caption)) << caption;
+  // The format bar's combos name themselves in their tips and to screen readers.
+  static const std::pair<const char*, const char*> kCombos[] = {{"FontName", "Font:"},
+                                                                {"FontSize", "Size:"},
+                                                                {"FontColor", "Color:"},
+                                                                {"BackgroundColor", "Background color:"},
+                                                                {"BorderColor", "Border color:"},
+                                                                {"BorderWidth", "Border width:"}};
+  QToolBar* format = form->FindBar("Format");
+  for (const auto& [name, caption] : kCombos) {
+    auto* combo = format->findChild<QWidget*>(name);
+    ASSERT_TRUE(combo) << name;
+    EXPECT_EQ(combo->toolTip(), caption) << name;
+    EXPECT_EQ(combo->accessibleName(), caption) << name;
+  }
 }
 
 TEST_F(StudioWindowTest, F9ShowsElementBordersWhilePreviewDoesNotTakeIt) {

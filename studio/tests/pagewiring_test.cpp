@@ -13,6 +13,7 @@
 #include <set>
 
 #include "controller/elementcommands.h"
+#include "deploy/gui/buildlog.h"
 #include "deploy/gui/buildprogress.h"
 #include "deploy/tests/serverfixture.h"
 #include "designer/elementinsertion.h"
@@ -181,14 +182,14 @@ TEST_F(PageWiring, ACloneGetsARowToNameAndSaveAsOpensTheCopyWithItsElements) {
   SelectNode(contact);
   form->ExecuteCommand("actFileClonePage1");
   QApplication::processEvents();
-  TVPage* clone = Page("Shop", "contact_clone1");
+  TVPage* clone = Page("Shop", "contact_clone 1");
   ASSERT_NE(clone, nullptr);
   ASSERT_NE(NodeOf(clone), nullptr) << "the clone has its row";
   EXPECT_EQ(Current(), NodeOf(clone));
   auto* tree = qobject_cast<TExplorerTreeList*>(Tree());
   ASSERT_NE(tree, nullptr);
   EXPECT_TRUE(tree->IsEditing()) << "the rename in place starts";
-  EXPECT_EQ(ReadFile("Shop/contact_clone1.qxpa"), ReadFile("Shop/contact.qxpa"));
+  EXPECT_EQ(ReadFile("Shop/contact_clone 1.qxpa"), ReadFile("Shop/contact.qxpa"));
   tree->EndEditing();
 
   // Save page as: the copy holds the unsaved edit, the source file does not.
@@ -204,7 +205,7 @@ TEST_F(PageWiring, ACloneGetsARowToNameAndSaveAsOpensTheCopyWithItsElements) {
   Widen(w, first);
   form->ExecuteCommand("actFileSavePageAs1");
   QApplication::processEvents();
-  TVPage* copy = Page("Shop", "contact_clone2");
+  TVPage* copy = Page("Shop", "contact_clone 2");
   ASSERT_NE(copy, nullptr);
   TPageForm* cw = GetActivePageForm();
   ASSERT_NE(cw, nullptr);
@@ -317,6 +318,8 @@ TEST_F(PageWiring, AfterABuildOfTheOpenPageItsEditCommandsStillWork) {
   const QString built = ToQString(ToNativePath(PathOrganizer().GetWebAppDir() + "home.html"));
   EXPECT_TRUE(QFileInfo::exists(built)) << "the page was compiled";
   EXPECT_EQ(home->GetState() & 0x1042u, 0u) << "no loading or resetting mark is left on the open page";
+  // The build's log shows, and goes with the main window even when left open.
+  EXPECT_EQ(form->findChildren<TBuildLogForm*>(Qt::FindDirectChildrenOnly).size(), 1);
 
   form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
   w->PageDesigner()->Select(go);

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -50,6 +51,22 @@
 
 namespace qx {
 namespace {
+
+// Runs Seen when the object gets an event of that type.
+class TEventProbe : public QObject {
+public:
+  TEventProbe(QObject* object, QEvent::Type type, std::function<void()> seen) : type_(type), seen_(std::move(seen)) {
+    object->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == type_) seen_();
+    return false;
+  }
+
+private:
+  QEvent::Type type_;
+  std::function<void()> seen_;
+};
 
 const std::vector<std::string> kViews = {"actBasicView", "actIMediateView", "actFullView", "actCustomView"};
 
@@ -241,8 +258,9 @@ TEST_F(ShippedLibraryStudioTest, EveryViewListsTheComponentsWithTheirIcons) {
     for (const std::string& s : c.shown) {
       EXPECT_TRUE(Shows(s)) << c.view << " " << s;
       // A standard definition has no picture of its own: its element kind's shows.
-      if (QTreeWidgetItem* node = Node(s); node)
+      if (QTreeWidgetItem* node = Node(s); node) {
         EXPECT_GE(TLibExplorerForm::ImageIndexOf(node), 4) << c.view << " " << s << " shows its kind's icon";
+      }
     }
     for (const std::string& s : c.notShown) EXPECT_FALSE(Shows(s)) << c.view << " " << s;
     tree->setCurrentItem(Node("forms/LoginForm"));
@@ -340,6 +358,57 @@ TEST_F(ShippedLibraryStudioTest, AComponentDraggedOntoAPageLandsOnItWithAUniqueN
     EXPECT_EQ(element->Children().Count(), static_cast<int>(drops[i].children.size())) << names[i];
     EXPECT_NE(ElementControlWidget(element), nullptr) << names[i];
   }
+}
+
+// The drop runs in a window of its own, modal and of no size, once the drag
+// has ended; another drop meanwhile does nothing, and the explorer keeps the
+// look of the active window until the element is made and the window gone.
+TEST_F(ShippedLibraryStudioTest, ADropRunsInItsOwnWindowWhileTheExplorerLooksActive) {
+  TPageForm* window = OpenHome();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(lib->isVisible());
+  TVPage* page = window->PageModel();
+  // An inactive look of its own, to tell the two apart.
+  QPalette look = lib->palette();
+  look.setColor(QPalette::Inactive, QPalette::Highlight, QColor(201, 202, 203));
+  lib->setPalette(look);
+  const QColor active = look.color(QPalette::Active, QPalette::Highlight);
+  QTreeWidgetItem* node = Node("button");
+  ASSERT_NE(node, nullptr);
+  tree->scrollToItem(node);
+  const int before = page->Children().Count();
+  QString title;
+  QWidget* kept = nullptr;
+  QColor held;
+  int during = -1;
+  bool modal = false;
+  // Looks at the drop while the new control comes onto the surface.
+  TEventProbe probe(window->Page(), QEvent::ChildAdded, [&] {
+    auto* drop = qobject_cast<TElementDragDropForm*>(QApplication::activeModalWidget());
+    if (!drop || !title.isEmpty()) return;
+    modal = drop->isModal();
+    title = drop->windowTitle();
+    kept = drop->KeptWindow();
+    held = lib->palette().color(QPalette::Inactive, QPalette::Highlight);
+    PageDesignerDragDrop(window, tree, 300, 450, window->Page());
+    during = page->Children().Count();
+  });
+  lib->ExecDrag = [&](QDrag*) {
+    ASSERT_TRUE(PageDesignerDragOver(window, tree, window->Page()));
+    PageDesignerDragDrop(window, tree, 300, 450, window->Page());
+  };
+  ASSERT_TRUE(lib->StartDragAt(GetTreeNodeTextRect(node).center(), false));
+  QCoreApplication::sendPostedEvents();
+  QApplication::processEvents();
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(title, "Drag & Drop");
+  EXPECT_EQ(kept, lib.data());
+  EXPECT_EQ(held, active);
+  EXPECT_EQ(during, before + 1) << "a second drop is refused while one runs";
+  EXPECT_EQ(page->Children().Count(), before + 1);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(lib->palette().color(QPalette::Inactive, QPalette::Highlight), QColor(201, 202, 203));
+  lib->setPalette(QPalette());
 }
 
 TEST_F(ShippedLibraryStudioTest, AComponentDroppedIntoAPanelLandsWhereItWasDropped) {
