@@ -158,13 +158,17 @@ def write_hugo(root, pages):
     and one content file per page holding the same texts, rows and form."""
     write(os.path.join(root, "hugo.toml"), ['baseURL = "http://localhost/"', 'title = "Generated shop"',
                                             'disableKinds = ["taxonomy", "term", "RSS", "sitemap"]'])
+    # The menu is the site template's: the first three pages, made once for
+    # the whole site (a cached partial), as the template is compiled once.
     write(os.path.join(root, "layouts", "_default", "baseof.html"), [
         "<!DOCTYPE html><html><head><title>{{ .Title }}</title>"
         '<link rel="stylesheet" href="/css/gen.css"></head><body>',
         '<div class="header">Generated shop</div>',
-        '<div class="menu">{{ range first 3 (where .Site.RegularPages "Section" "") }}'
-        '<a href="{{ .RelPermalink }}">{{ .Title }}</a> {{ end }}</div>',
+        '{{ partialCached "menu.html" . }}',
         "{{ block \"main\" . }}{{ end }}</body></html>"])
+    write(os.path.join(root, "layouts", "partials", "menu.html"), [
+        '<div class="menu">{{ range first 3 (sort .Site.RegularPages "File.BaseFileName") }}'
+        '<a href="{{ .RelPermalink }}">{{ .LinkTitle }}</a> {{ end }}</div>'])
     write(os.path.join(root, "layouts", "_default", "single.html"), [
         '{{ define "main" }}<div class="content"><h1>{{ .Title }}</h1>{{ .Content }}'
         '<table>{{ range .Params.rows }}<tr><td>{{ .item }}</td><td>{{ .price }}</td>'
@@ -175,7 +179,7 @@ def write_hugo(root, pages):
     write(os.path.join(root, "layouts", "index.html"), ["<html><body></body></html>"])
     write(os.path.join(root, "static", "css", "gen.css"), ["body { font-family: Verdana, sans-serif; }"])
     for i in range(1, pages + 1):
-        lines = ["---", 'title: "Page %d & more"' % i, "rows:"]
+        lines = ["---", 'title: "Page %d & more"' % i, 'linkTitle: "Page %d"' % i, "rows:"]
         for row in range(6):
             lines += ['  - item: "%s no. %d"' % (WORDS[(i + row) % 10], row + 1),
                       '    price: "%d.%02d"' % (10 + (i * 13 + row) % 90, row * 7),

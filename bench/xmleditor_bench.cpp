@@ -32,11 +32,14 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/dom.h"
 #include "foundation/domparser.h"
@@ -119,27 +122,40 @@ std::size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
+double CurrentRssMB() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 // Heap bytes held by what Build makes.
 // Count: the nodes of what Build made (elements, attributes, text items,
 // comments, CDATA sections, processing instructions), each tree as it keeps them.
 template <typename Build, typename Count>
 void Measure(benchmark::State& state, const TDocument& doc, Build build, Count count) {
   std::size_t held = 0;
+  double resident = 0;
   long nodes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     malloc_trim(0);
     const std::size_t before = HeapInUse();
+    const double rssBefore = CurrentRssMB();
     state.ResumeTiming();
     auto result = build();
     state.PauseTiming();
     held = HeapInUse() - before;
+    resident = CurrentRssMB() - rssBefore;
     nodes = count(*result);
     result = {};
     malloc_trim(0);
     state.ResumeTiming();
   }
   state.counters["heldMB"] = static_cast<double>(held) / (1024.0 * 1024.0);
+  state.counters["rssGrowthMB"] = resident;
   state.counters["nodes"] = static_cast<double>(nodes);
   state.counters["B/node"] = nodes > 0 ? static_cast<double>(held) / static_cast<double>(nodes) : 0;
   state.counters["maxRssMB"] = MaxRssMB();
@@ -196,6 +212,60 @@ void LibXml2Tree(benchmark::State& state) {
 }
 BENCHMARK(LibXml2Tree)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+#ifdef QX_HAVE_PUGIXML
+// Our tree and pugixml's in turn on the same document, the order swapped
+// every iteration: the medians of each one's parse and of freeing its tree,
+// and their ratios. On a shared machine whatever slows one pass down slows
+// the passes around it as well, so the ratios hold where separate runs drift.
+void DomAlternated(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const TDocument& doc = Document(static_cast<std::size_t>(state.range(0)));
+  std::vector<double> ownParse, ownFree, pugiParse, pugiFree;
+  auto ms = [](Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+  };
+  bool ownFirst = true;
+  for (auto _ : state) {
+    for (int k = 0; k < 2; ++k) {
+      malloc_trim(0);
+      if ((k == 0) == ownFirst) {
+        const auto t0 = Clock::now();
+        qx::TAXDomParser parser;
+        parser.SetIgnoreWhiteSpaces(false);
+        std::unique_ptr<qx::TAXDomDocument> tree = parser.ParseText(doc.Text, true);
+        const auto t1 = Clock::now();
+        if (!tree) state.SkipWithError("parse failed");
+        tree.reset();
+        ownParse.push_back(ms(t0, t1));
+        ownFree.push_back(ms(t1, Clock::now()));
+      } else {
+        const auto t0 = Clock::now();
+        auto tree = std::make_unique<pugi::xml_document>();
+        if (!tree->load_buffer(doc.Bytes.data(), doc.Bytes.size(),
+                               pugi::parse_default | pugi::parse_comments | pugi::parse_pi))
+          state.SkipWithError("pugixml parse failed");
+        const auto t1 = Clock::now();
+        tree.reset();
+        pugiParse.push_back(ms(t0, t1));
+        pugiFree.push_back(ms(t1, Clock::now()));
+      }
+    }
+    ownFirst = !ownFirst;
+  }
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["own_ms"] = median(ownParse);
+  state.counters["own_free_ms"] = median(ownFree);
+  state.counters["pugixml_ms"] = median(pugiParse);
+  state.counters["pugixml_free_ms"] = median(pugiFree);
+  state.counters["own_per_pugixml"] = median(ownParse) / median(pugiParse);
+  state.counters["free_per_parse"] = median(ownFree) / median(ownParse);
+}
+BENCHMARK(DomAlternated)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(7);
+#endif
+
 // From the text to the tree view showing the root's children: the parse,
 // the model and the view laying out and painting its first rows.
 void TreeViewFirstRows(benchmark::State& state) {
@@ -219,15 +289,6 @@ void TreeViewFirstRows(benchmark::State& state) {
   state.counters["maxRssMB"] = MaxRssMB();
 }
 BENCHMARK(TreeViewFirstRows)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-double CurrentRssMB() {
-  long pages = 0, resident = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 void Idle(int ms) {
   QElapsedTimer timer;

@@ -59,10 +59,6 @@ public:
         TFreeBlock* next = block->next;
         free_[c] = next;
         keptBytes_ -= (c + 1) * kGranule;
-        // A kept block has mostly left the caches by the time it is wanted
-        // again, and the object made in it writes all of it: the next one of
-        // the size is asked for now, while this one is being filled.
-        if (next) PrefetchLinesForWrite(next, std::min((c + 1) * kGranule, kPrefetchBytes));
         return block;
       }
     }
@@ -99,8 +95,6 @@ private:
     TFreeBlock* next;
   };
   static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
-  // How much of a kept block is asked for ahead of its use.
-  static constexpr std::size_t kPrefetchBytes = 512;
 
   TFreeBlock* free_[kSizeClasses] = {};
   std::size_t keptBytes_ = 0;

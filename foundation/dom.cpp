@@ -112,6 +112,9 @@ void TAXDomAttribute::SetValue(std::u16string_view value) {
 }
 
 void TAXDomAttribute::CheckValue(std::u16string_view value) const {
+  // Only "<", the delimiter and references can be refused.
+  const char16_t refusable[3] = {u'<', u'&', delimiter_};
+  if (value.find_first_of(std::u16string_view(refusable, 3)) == std::u16string_view::npos) return;
   TAXEscapeParser escapes;
   escapes.Forbidden = std::u16string(u"<") + delimiter_;
   TAXEscapeParser::TFailure f = escapes.Check(value);
@@ -205,12 +208,14 @@ std::u16string TAXDomProcessInst::Prefix() const {
 // Frees the subtree from a list of its own: freeing child by child through the
 // destructors would recurse once per level and overflow on a deep tree.
 TAXDomElement::~TAXDomElement() {
-  std::vector<std::unique_ptr<TAXDomTreeNode>> pending = std::move(children_);
+  TList<TAXDomTreeNode> pending = std::move(children_);
   children_.clear();
   while (!pending.empty()) {
     std::unique_ptr<TAXDomTreeNode> node = std::move(pending.back());
     pending.pop_back();
-    if (auto* e = dynamic_cast<TAXDomElement*>(node.get())) {
+    // Elements and documents are the nodes of kind sxElement.
+    if (node->Kind() == sxElement) {
+      auto* e = static_cast<TAXDomElement*>(node.get());
       for (auto& c : e->children_) pending.push_back(std::move(c));
       e->children_.clear();
     }
@@ -353,6 +358,26 @@ TAXDomElement* TAXDomElement::AddElement(std::u16string_view name) {
   }
   element->parent_ = nullptr;
   return static_cast<TAXDomElement*>(Append(std::move(element)));
+}
+
+TAXDomElement* TAXDomElement::AppendParsedElement(std::u16string_view name) {
+  return static_cast<TAXDomElement*>(Append(NewParsedElement(name)));
+}
+
+std::unique_ptr<TAXDomElement> TAXDomElement::NewParsedElement(std::u16string_view name) {
+  auto element = NewParsedNode<TAXDomElement>();
+  element->StoreName(name);
+  return element;
+}
+
+std::unique_ptr<TAXDomAttribute> TAXDomElement::NewParsedAttribute(std::u16string_view name, std::u16string_view value,
+                                                                   char16_t delimiter) {
+  auto attribute = std::make_unique<TAXDomAttribute>();
+  attribute->parent_ = this;
+  attribute->StoreName(name);
+  attribute->SetDelimiter(delimiter);
+  attribute->SetValue(value);
+  return attribute;
 }
 
 bool TAXDomElement::AddElementNode(std::unique_ptr<TAXDomTreeNode>&& node) {

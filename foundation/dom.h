@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/domarena.h"
 #include "foundation/dtd.h"
 #include "foundation/unisax.h"
 
@@ -28,6 +29,9 @@ public:
   virtual ~TAXDomItem();
   TAXDomItem(const TAXDomItem&) = delete;
   TAXDomItem& operator=(const TAXDomItem&) = delete;
+  // Nodes come from the DOM's slabs (foundation/domarena.h).
+  static void* operator new(std::size_t size) { return DomArenaAllocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { DomArenaRelease(block, size); }
 
   const std::u16string& Name() const { return name_; }
   // Checks the name with CheckName, then stores it.
@@ -257,8 +261,33 @@ protected:
 
 private:
   friend class TAXDomTreeNode;
-  std::vector<std::unique_ptr<TAXDomAttribute>> attributes_;
-  std::vector<std::unique_ptr<TAXDomTreeNode>> children_;
+  friend class TAXDomParser;
+  template <class T>
+  using TList = std::vector<std::unique_ptr<T>, TDomArenaAllocator<std::unique_ptr<T>>>;
+
+  // For the DOM parser, whose SAX parser has already refused bad names and
+  // repeated attributes: nodes of this element made without checking their
+  // names again, and lists taken in one piece once the start tag or the
+  // content is read, so that each list is made once at its size.
+  TAXDomElement* AppendParsedElement(std::u16string_view name);
+  std::unique_ptr<TAXDomElement> NewParsedElement(std::u16string_view name);
+  std::unique_ptr<TAXDomAttribute> NewParsedAttribute(std::u16string_view name, std::u16string_view value,
+                                                      char16_t delimiter);
+  template <class T>
+  std::unique_ptr<T> NewParsedNode() {
+    auto node = std::make_unique<T>();
+    node->parent_ = this;
+    return node;
+  }
+  template <class T>
+  static void TakeParsed(TList<T>& list, std::vector<std::unique_ptr<T>>& from, std::size_t first) {
+    list.reserve(list.size() + from.size() - first);
+    for (std::size_t i = first; i < from.size(); ++i) list.push_back(std::move(from[i]));
+    from.resize(first);
+  }
+
+  TList<TAXDomAttribute> attributes_;
+  TList<TAXDomTreeNode> children_;
   // The attributes by name, made for an element with many of them when one is
   // first looked for, so that adding each costs no look through all the others.
   mutable std::unique_ptr<TAXDomNameIndex<TAXDomAttribute>> attributeIndex_;

@@ -24,40 +24,82 @@ TAXDomElement& TAXDomParser::Current() const {
   return stack_.empty() ? static_cast<TAXDomElement&>(*document_) : *stack_.back();
 }
 
+template <class T>
+T* TAXDomParser::AddToCurrent(std::unique_ptr<T> node) {
+  T* added = node.get();
+  if (stack_.empty())
+    document_->Append(std::move(node));
+  else
+    children_.push_back(std::move(node));
+  return added;
+}
+
+void TAXDomParser::TakeAttributes() {
+  if (!attributes_.empty()) TAXDomElement::TakeParsed(stack_.back()->attributes_, attributes_, 0);
+}
+
+void TAXDomParser::CloseElement() {
+  TAXDomElement::TakeParsed(stack_.back()->children_, children_, childrenFrom_.back());
+  childrenFrom_.pop_back();
+  stack_.pop_back();
+}
+
+template <class T>
+std::unique_ptr<T> TAXDomParser::NewData(TAXDomElement& parent, std::u16string_view name, std::u16string_view text) {
+  auto node = parent.NewParsedNode<T>();
+  try {
+    if (!name.empty()) node->SetName(name);
+    node->SetData(text);
+  } catch (const Exception&) {
+    // Refused like the element's Add operations refuse it: no node.
+    return nullptr;
+  }
+  return node;
+}
+
 void TAXDomParser::Bind() {
   sax_.OnStartElement = [this](std::u16string_view name, int line, int column, bool&) {
-    TAXDomElement* element = Current().AddElement(name);
-    if (!element) throw Exception(UniSaxErrorMessage(-1000));
+    TakeAttributes();
+    TAXDomElement* element = AddToCurrent(Current().NewParsedElement(name));
     element->Line = line;
     element->Column = column;
     stack_.push_back(element);
+    childrenFrom_.push_back(children_.size());
   };
   sax_.OnEndElement = [this](std::u16string_view name, int line, int column, bool& go) {
-    if (!stack_.empty()) stack_.pop_back();
+    if (!stack_.empty()) {
+      TakeAttributes();
+      CloseElement();
+    }
     if (OnEndElement) OnEndElement(name, line, column, go);
   };
   sax_.OnAttribute = [this](std::u16string_view name, std::u16string_view value, char16_t delimiter, int line,
                             int column, bool& go) {
     if (!stack_.empty()) {
-      TAXDomAttribute* a = stack_.back()->AddAttribute(name, value, delimiter);
-      a->Line = line;
-      a->Column = column;
+      attributes_.push_back(stack_.back()->NewParsedAttribute(name, value, delimiter));
+      attributes_.back()->Line = line;
+      attributes_.back()->Column = column;
     }
     if (OnAttribute) OnAttribute(name, value, delimiter, line, column, go);
   };
   sax_.OnCharData = [this](std::u16string_view chars, int line, int column, bool& go) {
-    if (!stack_.empty() && !IsAllWhiteW(chars)) {
-      if (TAXDomCharData* c = stack_.back()->AddCharData(NormalizeData ? TrimViewW(chars) : chars)) {
-        c->Line = line;
-        c->Column = column;
-      }
+    if (!stack_.empty()) {
+      TakeAttributes();
+      if (!IsAllWhiteW(chars))
+        if (auto c = NewData<TAXDomCharData>(*stack_.back(), {}, NormalizeData ? TrimViewW(chars) : chars)) {
+          c->Line = line;
+          c->Column = column;
+          children_.push_back(std::move(c));
+        }
     }
     if (OnCharData) OnCharData(chars, line, column, go);
   };
   sax_.OnComment = [this](std::u16string_view chars, int line, int column, bool& go) {
-    if (TAXDomComment* c = Current().AddComment(chars)) {
+    if (!stack_.empty()) TakeAttributes();
+    if (auto c = NewData<TAXDomComment>(Current(), {}, chars)) {
       c->Line = line;
       c->Column = column;
+      AddToCurrent(std::move(c));
     }
     if (OnComment) OnComment(chars, line, column, go);
   };
@@ -67,9 +109,11 @@ void TAXDomParser::Bind() {
     if (OnStartCData) OnStartCData(cdata, line, column, go);
   };
   sax_.OnEndCData = [this](std::u16string_view cdata, int line, int column, bool& go) {
-    if (TAXDomCData* c = Current().AddCData(cdata)) {
+    if (!stack_.empty()) TakeAttributes();
+    if (auto c = NewData<TAXDomCData>(Current(), {}, cdata)) {
       c->Line = cdataLine_;
       c->Column = cdataColumn_;
+      AddToCurrent(std::move(c));
     }
     cdataLine_ = cdataColumn_ = -1;
     if (OnEndCData) OnEndCData(cdata, line, column, go);
@@ -80,9 +124,13 @@ void TAXDomParser::Bind() {
       document_->SetEncoding(sax_.Encoding());
       document_->SetVersion(sax_.Version());
       document_->Standalone = sax_.Standalone();
-    } else if (TAXDomProcessInst* pi = Current().AddProcessingInstruction(target, data)) {
-      pi->Line = line;
-      pi->Column = column;
+    } else {
+      if (!stack_.empty()) TakeAttributes();
+      if (auto pi = NewData<TAXDomProcessInst>(Current(), target, data)) {
+        pi->Line = line;
+        pi->Column = column;
+        AddToCurrent(std::move(pi));
+      }
     }
     if (OnProcessingInstruction) OnProcessingInstruction(target, data, line, column, go);
   };
@@ -200,6 +248,9 @@ std::unique_ptr<TAXDomDocument> TAXDomParser::ParseText(std::u16string_view text
     ~Leave() {
       p.busy_ = false;
       p.stack_.clear();
+      p.children_.clear();
+      p.childrenFrom_.clear();
+      p.attributes_.clear();
       p.errorReported_ = false;
       p.document_ = nullptr;
     }
@@ -210,6 +261,9 @@ std::unique_ptr<TAXDomDocument> TAXDomParser::ParseText(std::u16string_view text
   try {
     sax_.ErrorOptions = check ? (sxCheckEscapes | sxDuplicateDTDElement) : 0;
     sax_.Parse(text);
+    // Elements left open by an error keep what was read of them.
+    if (!stack_.empty()) TakeAttributes();
+    while (!stack_.empty()) CloseElement();
     if (check && !errorReported_) {
       const TAXDomDTD& dtd = document->DTD();
       bool declaresElements = false;

@@ -69,11 +69,26 @@ public:
 private:
   void Bind();
   TAXDomElement& Current() const;
+  // A node made for the open element (or the document) goes to its list.
+  template <class T>
+  T* AddToCurrent(std::unique_ptr<T> node);
+  // A data node of the parent, named when a name is given; nullptr when refused.
+  template <class T>
+  static std::unique_ptr<T> NewData(TAXDomElement& parent, std::u16string_view name, std::u16string_view text);
+  // The attributes read for the innermost open element go into it.
+  void TakeAttributes();
+  // The innermost open element takes its children and closes.
+  void CloseElement();
 
   TAXCustomUniSaxParser sax_;
   TAXSaxContentParser content_;
   TAXDomDocument* document_ = nullptr;
   std::vector<TAXDomElement*> stack_;
+  // The children of the open elements below the root's level, innermost last;
+  // for each open element, where its own begin.
+  std::vector<std::unique_ptr<TAXDomTreeNode>> children_;
+  std::vector<std::size_t> childrenFrom_;
+  std::vector<std::unique_ptr<TAXDomAttribute>> attributes_;
   bool busy_ = false;
   bool raiseErrors_ = false;
   bool errorReported_ = false;

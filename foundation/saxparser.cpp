@@ -12,12 +12,6 @@
 
 namespace qx {
 
-// The functions that every document runs through for each token are kept
-// together in the text section, the error paths apart from them, so that the
-// scan's code stays in the instruction cache.
-#define QX_SAX_HOT __attribute__((hot))
-#define QX_SAX_COLD __attribute__((cold))
-
 namespace {
 
 inline bool isBlank(char c) {
@@ -97,7 +91,7 @@ bool closesStartTag(TEXMLToken released, TEXMLToken entered, std::string_view te
 }
 
 // Which predefined entity, or 0.
-QX_SAX_HOT char entityChar(std::string_view entity) {
+char entityChar(std::string_view entity) {
   if (entity == "&amp;") return '&';
   if (entity == "&apos;") return '\'';
   if (entity == "&gt;") return '>';
@@ -114,7 +108,7 @@ std::string TokenKindName(int kind) {
   return names[kind];
 }
 
-QX_SAX_COLD std::string SAXErrorMessage(int code) {
+std::string SAXErrorMessage(int code) {
   switch (code) {
     case SAX_ERR_SAME_TOKEN: return "Entered token is same with released token.";
     case SAX_ERR_VALUE_EXPECTED: return "A value for the attribute \"%s\" was expected.";
@@ -295,7 +289,7 @@ size_t findStop(TEXMLToken kind, const char* s, size_t i, size_t n) {
 // Takes the run of plain characters from pos_ in the current kind in one
 // pass: adds them as add() would (CR LF folded outside CDATA) and counts
 // their lines and columns. False when the character at pos_ needs its rule.
-QX_SAX_HOT bool TEXMLParser::takeRun() {
+bool TEXMLParser::takeRun() {
   // After a "?" every character of PI data is checked.
   if (cur_ == TEXMLToken::Null || (cur_ == TEXMLToken::PIData && questionSeen_)) return false;
   const std::uint8_t* cls = kByteClasses.of[static_cast<int>(cur_)];
@@ -348,7 +342,7 @@ QX_SAX_HOT bool TEXMLParser::takeRun() {
   return true;
 }
 
-QX_SAX_HOT bool TEXMLParser::Tokenize(std::string_view text) {
+bool TEXMLParser::Tokenize(std::string_view text) {
   // On its own the tokenizer keeps its own path (also in a copy of it).
   if (!sax_) path_ = &ownPath_;
   if (sax_ && sax_->nameLazy_) sax_->takeName();
@@ -394,14 +388,14 @@ QX_SAX_HOT bool TEXMLParser::Tokenize(std::string_view text) {
 }
 
 // Adds with line-break folding: CR LF becomes one LF, except inside CDATA.
-QX_SAX_HOT void TEXMLParser::add(char c) {
+void TEXMLParser::add(char c) {
   if (c == '\n' && !buf_.empty() && buf_.back() == '\r' && cur_ != TEXMLToken::CData)
     buf_.back() = '\n';
   else
     buf_ += c;
 }
 
-QX_SAX_COLD bool TEXMLParser::report(int code, TEXMLToken released, TEXMLToken entered, int column) {
+bool TEXMLParser::report(int code, TEXMLToken released, TEXMLToken entered, int column) {
   bool cont = true;
   if (OnError) {
     TEXMLState st{line_, column, released, entered, false, buf_, *path_};
@@ -426,7 +420,7 @@ bool TEXMLParser::check(TEXMLToken from, TEXMLToken to) {
   return ok;
 }
 
-QX_SAX_HOT void TEXMLParser::sendToken(TEXMLToken released, TEXMLToken entered, bool accumulated) {
+void TEXMLParser::sendToken(TEXMLToken released, TEXMLToken entered, bool accumulated) {
   if (sax_) {
     // The parser copies what it keeps straight from the tokenizer.
     sax_->token(released, entered, accumulated);
@@ -457,7 +451,7 @@ QX_SAX_HOT void TEXMLParser::sendToken(TEXMLToken released, TEXMLToken entered, 
   }
 }
 
-QX_SAX_HOT bool TEXMLParser::changeTo(TEXMLToken kind, bool accumulated, bool keepBuffer) {
+bool TEXMLParser::changeTo(TEXMLToken kind, bool accumulated, bool keepBuffer) {
   // Only a change from ATTR or to the same kind has anything to check.
   if ((cur_ == TEXMLToken::Attr || cur_ == kind) && !check(cur_, kind)) return false;
   if (kind != cur_) {
@@ -666,7 +660,7 @@ __attribute__((always_inline)) inline void TEXMLParser::finishToken(std::string_
 }
 
 // "<!--" at pos_ - 1, in TAG: a comment on one line up to the first "-->".
-QX_SAX_HOT void TEXMLParser::saxComment() {
+void TEXMLParser::saxComment() {
   const char* s = text_.data();
   const size_t n = text_.size();
   const size_t a = pos_;  // the "!"
@@ -694,7 +688,7 @@ QX_SAX_HOT void TEXMLParser::saxComment() {
 
 // One piece after another while they are common markup; false when not even
 // the first one is. Each piece leaves buf_ empty, as the first one needs it.
-QX_SAX_HOT bool TEXMLParser::saxMarkup() {
+bool TEXMLParser::saxMarkup() {
   const size_t n = text_.size();
   bool any = false;
   while (saxPiece()) {
@@ -840,7 +834,7 @@ __attribute__((always_inline)) inline bool TEXMLParser::saxPiece() {
   return false;
 }
 
-QX_SAX_HOT void TEXMLParser::step(char c) {
+void TEXMLParser::step(char c) {
   switch (cur_) {
     case TEXMLToken::Null:
       if (c == '<') {
@@ -971,19 +965,19 @@ std::string TESAXAttributes::GetValueByName(std::string_view name) const {
   return {};
 }
 
-QX_SAX_HOT void TESAXAttributes::Clear() {
+void TESAXAttributes::Clear() {
   nameCount_ = 0;
   valueCount_ = 0;
 }
 
 // The strings of earlier tags stay in the lists with their room, so that a
 // document's attributes are read without allocating for each one.
-QX_SAX_HOT std::string& TESAXAttributes::nextName() {
+std::string& TESAXAttributes::nextName() {
   if (static_cast<size_t>(nameCount_) == names_.size()) names_.emplace_back();
   return names_[static_cast<size_t>(nameCount_++)];
 }
 
-QX_SAX_HOT std::string& TESAXAttributes::nextValue() {
+std::string& TESAXAttributes::nextValue() {
   if (static_cast<size_t>(valueCount_) == values_.size()) values_.emplace_back();
   return values_[static_cast<size_t>(valueCount_++)];
 }
@@ -1066,7 +1060,7 @@ std::string TECustomSAXParser::DecodeAttributeValue(std::string_view text) {
   return out;
 }
 
-QX_SAX_HOT void TECustomSAXParser::decodeAttributeValue(std::string_view text, std::string& out) {
+void TECustomSAXParser::decodeAttributeValue(std::string_view text, std::string& out) {
   if (std::memchr(text.data(), '&', text.size())) {
     out.clear();
     ForEachPiece(text, [&](std::string_view piece) { out += piece; });
@@ -1107,12 +1101,12 @@ bool TECustomSAXParser::Parse(std::string_view text) {
   return ok && !stopped_;
 }
 
-QX_SAX_HOT void TECustomSAXParser::takeText() const {
+void TECustomSAXParser::takeText() const {
   setText(state_.Text, textView_);
   textLazy_ = false;
 }
 
-QX_SAX_HOT void TECustomSAXParser::takeName() const {
+void TECustomSAXParser::takeName() const {
   setText(name_, nameView());
   nameLazy_ = false;
   nameText_ = nullptr;
@@ -1124,11 +1118,11 @@ inline std::string_view TECustomSAXParser::nameView() const {
   return part(state_.Path, nameStart_, nameEnd_ - nameStart_);
 }
 
-QX_SAX_COLD void TECustomSAXParser::raise(int code, const std::string& message) {
+void TECustomSAXParser::raise(int code, const std::string& message) {
   Error(ESAXError(message, code, state_.Line, state_.Column));
 }
 
-QX_SAX_COLD void TECustomSAXParser::tokenError(int code, const TEXMLState& st, bool& Continue) {
+void TECustomSAXParser::tokenError(int code, const TEXMLState& st, bool& Continue) {
   // The first error ends tokenizing.
   Continue = false;
   if (stopped_) return;
@@ -1293,7 +1287,7 @@ __attribute__((always_inline)) inline std::string_view TECustomSAXParser::pathNa
 }
 
 // StartElement with the last name of the state's path.
-QX_SAX_HOT void TECustomSAXParser::startElementOfPath() {
+void TECustomSAXParser::startElementOfPath() {
   StartElement(pathName(), attributes_);
 }
 
@@ -1305,7 +1299,7 @@ void TECustomSAXParser::EndDocument() {
   if (OnEndDocument) OnEndDocument();
 }
 
-QX_SAX_HOT void TECustomSAXParser::StartElement(std::string_view name, TESAXAttributes& attributes) {
+void TECustomSAXParser::StartElement(std::string_view name, TESAXAttributes& attributes) {
   bool accumulate = false;
   // The handler's answers, in strings that keep their room from tag to tag.
   std::string& jumpStart = jumpStart_;
@@ -1324,7 +1318,7 @@ QX_SAX_HOT void TECustomSAXParser::StartElement(std::string_view name, TESAXAttr
   if (!jumpEnd.empty() || !tokenizer_->JumpCommentEnd.empty()) tokenizer_->JumpCommentEnd.swap(jumpEnd);
 }
 
-QX_SAX_HOT void TECustomSAXParser::EndElement(std::string_view name, bool accumulated) {
+void TECustomSAXParser::EndElement(std::string_view name, bool accumulated) {
   if (tokenizer_) {
     tokenizer_->Accumulate = false;
     tokenizer_->JumpCommentStart.clear();
@@ -1333,7 +1327,7 @@ QX_SAX_HOT void TECustomSAXParser::EndElement(std::string_view name, bool accumu
   if (OnEndElement) OnEndElement(name, accumulated);
 }
 
-QX_SAX_HOT void TECustomSAXParser::Characters(std::string_view text, bool accumulated) {
+void TECustomSAXParser::Characters(std::string_view text, bool accumulated) {
   if (!OnCharacters) return;
   const size_t n = text.size();
   const char* s = text.data();
@@ -1392,7 +1386,7 @@ void TECustomSAXParser::EndCData() {
   if (OnEndCData) OnEndCData();
 }
 
-QX_SAX_COLD void TECustomSAXParser::Error(const ESAXError& E) {
+void TECustomSAXParser::Error(const ESAXError& E) {
   if (stopped_) return;
   stopped_ = true;
   if (tokenizer_) {

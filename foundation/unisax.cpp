@@ -419,7 +419,7 @@ std::string DeclaredEncoding(std::string_view bytes) {
 bool DecodeWith(const std::string& name, std::string_view bytes, std::u16string& text) {
   const std::string lower = Lower(name);
   if (lower == "utf-8" || lower == "utf8") {
-    AppendUtf8AsWide(text, bytes);
+    AssignUtf8AsWide(text, bytes);
     return true;
   }
   // Files that say Latin-1 are written on systems whose Latin-1 is Windows-1252.
@@ -438,19 +438,26 @@ bool DecodeWith(const std::string& name, std::string_view bytes, std::u16string&
 }  // namespace
 
 int DecodeXmlBytes(std::string_view bytes, std::u16string& text, TXmlTextEncoding* encoding) {
-  text.clear();
+  // Every way below writes the whole text, over what it held before, whose
+  // memory is reused.
   TXmlTextEncoding used;
   auto done = [&](int result) {
     if (encoding) *encoding = used;
     return result;
   };
-  if (bytes.empty()) return done(-1017);
+  if (bytes.empty()) {
+    text.clear();
+    return done(-1017);
+  }
   auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   if (bytes.size() >= 2 && ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF))) {
     bool little = b(0) == 0xFF;
     used = {little ? "utf-16le" : "utf-16be", true};
     std::string_view body = bytes.substr(2);
-    if (body.size() % 2) return done(-1019);
+    if (body.size() % 2) {
+      text.clear();
+      return done(-1019);
+    }
     text.resize(body.size() / 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
       unsigned char lo = static_cast<unsigned char>(body[2 * i + (little ? 0 : 1)]);
@@ -461,7 +468,7 @@ int DecodeXmlBytes(std::string_view bytes, std::u16string& text, TXmlTextEncodin
   }
   if (bytes.size() >= 3 && b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF) {
     used = {"utf-8", true};
-    AppendUtf8AsWide(text, bytes.substr(3));
+    AssignUtf8AsWide(text, bytes.substr(3));
     return done(0);
   }
   std::string declared = DeclaredEncoding(bytes);
@@ -471,7 +478,7 @@ int DecodeXmlBytes(std::string_view bytes, std::u16string& text, TXmlTextEncodin
   }
   if (IsValidUtf8(bytes)) {
     used = {"utf-8", false};
-    AppendUtf8AsWide(text, bytes);
+    AssignUtf8AsWide(text, bytes);
   } else {
     used = {"windows-1252", false};
     text = Windows1252ToWide(bytes);
@@ -567,20 +574,15 @@ void TAXCustomUniSaxParser::Fail(int code, std::u16string_view value, int line, 
   throw Stop();
 }
 
-void TAXCustomUniSaxParser::EnterToken(TAXSxTokenKind kind, std::u16string_view text) {
-  if (kind == token_) {
-    if (kind == sxCharData || kind == sxDocument) return;
-    Fail(-1001, text);
-  }
-  tokenLine_ = cur_.line;
-  tokenColumn_ = cur_.column;
-  if (OnTokenChange) {
-    bool go = true;
-    OnTokenChange(cur_.line, cur_.column, token_, kind, text, path_, go);
-    Continue(go);
-  }
-  previousToken_ = token_;
-  token_ = kind;
+void TAXCustomUniSaxParser::EnterSameToken(TAXSxTokenKind kind, std::u16string_view text) {
+  if (kind == sxCharData || kind == sxDocument) return;
+  Fail(-1001, text);
+}
+
+void TAXCustomUniSaxParser::TellTokenChange(TAXSxTokenKind kind, std::u16string_view text) {
+  bool go = true;
+  OnTokenChange(cur_.line, cur_.column, token_, kind, text, path_, go);
+  Continue(go);
 }
 
 bool TAXCustomUniSaxParser::Parse(std::u16string_view text) {
@@ -812,6 +814,18 @@ void TAXCustomUniSaxParser::ReadEndTag(int line, int column) {
     Fail(-1010);
   }
   const std::size_t from = cur_.pos;
+  // Mostly the tag closes the current element, whose name has passed every
+  // check: "name>" is taken at once.
+  const std::u16string_view current = CurrentElement();
+  if (!current.empty() && cur_.Left() > current.size() && cur_.text[from + current.size()] == u'>' &&
+      cur_.text.substr(from, current.size()) == current) {
+    const std::u16string_view name = cur_.text.substr(from, current.size());
+    cur_.pos += current.size() + 1;
+    cur_.column += static_cast<int>(current.size()) + 1;
+    PopElement(name, cur_.line, cur_.column);
+    AfterTag();
+    return;
+  }
   cur_.Read();
   if (StartForbidden().Has(c)) Fail(-901, std::u16string_view(&c, 1));
   while (!cur_.AtEnd()) {
@@ -930,16 +944,38 @@ void TAXCustomUniSaxParser::ReadCharData() {
   if (IgnoreWhiteSpaces) cur_.SkipWhite();
   const int line = cur_.line, column = cur_.column + 1;
   const std::size_t from = cur_.pos;
-  const std::size_t lt = cur_.text.find(u'<', from);
-  if (lt == std::u16string_view::npos) {
-    cur_.AdvanceTo(cur_.text.size());
-    return;
+  // One pass finds the next "<", counts the lines before it as the cursor
+  // does and notes whether the run holds a reference.
+  const char16_t* const start = cur_.text.data();
+  const char16_t* p = start + from;
+  const char16_t* const end = start + cur_.text.size();
+  char16_t previous = from ? start[from - 1] : char16_t(0);
+  int ln = cur_.line, col = cur_.column;
+  bool reference = false;
+  for (; p < end; ++p) {
+    const char16_t c = *p;
+    if (c > u'\r') {
+      if (c == u'<') break;
+      reference = reference || c == u'&';
+      ++col;
+    } else if (c == u'\r') {
+      ++ln;
+      col = 0;
+    } else if (c == u'\n') {
+      if (previous != u'\r') ++ln;
+      col = 0;
+    } else {
+      ++col;
+    }
+    previous = c;
   }
-  cur_.AdvanceTo(lt);
-  const std::u16string_view run = cur_.text.substr(from, lt - from);
+  cur_.pos = static_cast<std::size_t>(p - start);
+  cur_.line = ln;
+  cur_.column = col;
+  if (p == end) return;
+  const std::u16string_view run = cur_.text.substr(from, cur_.pos - from);
   // Text may hold ">" (XML allows it); references are checked whatever the run's length.
-  if ((ErrorOptions & sxCheckEscapes) && run.find(u'&') != std::u16string_view::npos)
-    CheckEscapes(run, u"<", line, column - 1);
+  if ((ErrorOptions & sxCheckEscapes) && reference) CheckEscapes(run, u"<", line, column - 1);
   Continue(DoCharData(run, line, column));
   const int tagLine = cur_.line, tagColumn = cur_.column + 1;
   cur_.Read();

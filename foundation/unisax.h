@@ -284,7 +284,17 @@ private:
   void Continue(bool go) {
     if (!go) throw Stop();
   }
-  void EnterToken(TAXSxTokenKind kind, std::u16string_view text = {});
+  // Every token change, with the text just read.
+  void EnterToken(TAXSxTokenKind kind, std::u16string_view text = {}) {
+    if (kind == token_) return EnterSameToken(kind, text);
+    tokenLine_ = cur_.line;
+    tokenColumn_ = cur_.column;
+    if (OnTokenChange) TellTokenChange(kind, text);
+    previousToken_ = token_;
+    token_ = kind;
+  }
+  void EnterSameToken(TAXSxTokenKind kind, std::u16string_view text);
+  void TellTokenChange(TAXSxTokenKind kind, std::u16string_view text);
   void AfterTag();
   void EndOfText();
 

@@ -2,6 +2,8 @@
 
 #include <QChar>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
@@ -532,14 +534,21 @@ const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026
 
 }  // namespace
 
-void AppendUtf8AsWide(std::u16string& out, std::string_view bytes) {
-  auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  auto* end = p + bytes.size();
-  // No sequence gives more UTF-16 units than it has bytes: size once, cut back at the end.
-  const std::size_t old = out.size();
-  out.resize(old + bytes.size());
-  char16_t* dst = out.data() + old;
+namespace {
+
+// Decodes into dst, which has room for one unit per byte; answers the end of what was written.
+char16_t* DecodeUtf8(const unsigned char* p, const unsigned char* end, char16_t* dst) {
   while (p < end) {
+    // Eight ASCII bytes at a time, tested together.
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      if (word & 0x8080808080808080u) break;
+      for (int k = 0; k < 8; ++k) dst[k] = p[k];
+      p += 8;
+      dst += 8;
+    }
+    if (p == end) break;
     if (*p < 0x80) {
       *dst++ = *p++;
       continue;
@@ -560,6 +569,25 @@ void AppendUtf8AsWide(std::u16string& out, std::string_view bytes) {
     }
     p += n;
   }
+  return dst;
+}
+
+}  // namespace
+
+void AppendUtf8AsWide(std::u16string& out, std::string_view bytes) {
+  // No sequence gives more UTF-16 units than it has bytes: size once, cut back at the end.
+  const std::size_t old = out.size();
+  out.resize(old + bytes.size());
+  auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  char16_t* dst = DecodeUtf8(p, p + bytes.size(), out.data() + old);
+  out.resize(static_cast<std::size_t>(dst - out.data()));
+}
+
+void AssignUtf8AsWide(std::u16string& out, std::string_view bytes) {
+  // Only the part of the room that the text does not already hold is cleared.
+  if (out.size() < bytes.size()) out.resize(bytes.size());
+  auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  char16_t* dst = DecodeUtf8(p, p + bytes.size(), out.data());
   out.resize(static_cast<std::size_t>(dst - out.data()));
 }
 

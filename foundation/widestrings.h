@@ -232,6 +232,8 @@ void AppendCodePoint(std::u16string& out, char32_t cp);
 
 // UTF-8 to UTF-16; an invalid sequence becomes U+FFFD.
 void AppendUtf8AsWide(std::u16string& out, std::string_view bytes);
+// The same in place of out's text, reusing its memory.
+void AssignUtf8AsWide(std::u16string& out, std::string_view bytes);
 std::u16string Utf8ToWide(std::string_view bytes);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string WideToUtf8(std::u16string_view text);

@@ -459,7 +459,7 @@ private:
   static void OpenWalkState(TOMNode* node, TOMNodeState bits, bool include);
   // Every store of a state word of a node or a list comes through here.
   static void NoteLoadBits(TOMNodeState before, TOMNodeState after) noexcept {
-    if (((before ^ after) & kLoadBits) != 0) [[unlikely]] {
+    if (((before ^ after) & kLoadBits) != 0) {
       const bool had = (before & kLoadBits) != 0;
       if (had != ((after & kLoadBits) != 0)) loadBitHolders_.fetch_add(had ? -1 : 1, std::memory_order_relaxed);
     }
@@ -590,18 +590,15 @@ private:
   void DropNotifierSlot(std::size_t slot);
   void Unregister(TOMNodeNotifier* notifier);
 
-  // What the load and build loops read of every node comes first, in one
-  // line with the name and the owner; the small members share the words
-  // between the pointers.
-  TOMNodeState state_ = nsConstructing;
-  TOMClassTags classTags_ = 0;
-  std::uint8_t kind_ = okNode;
-  bool broadcasts_ = false;
   std::string name_;
   TOMNode* owner_ = nullptr;
   TOMNodeList* ownerList_ = nullptr;
   // The list whose NodeReleased takes this node out when it is released.
   TOMNodeList* releaseHook_ = nullptr;
+  TOMNodeState state_ = nsConstructing;
+  TOMClassTags classTags_ = 0;
+  std::uint8_t kind_ = okNode;
+  bool broadcasts_ = false;
 
   // The observers in the order they came. A removed one leaves a hole (nil)
   // rather than shifting the rest; the holes go once they outnumber the

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "foundation/domparser.h"
 #include "foundation/exceptions.h"
@@ -175,6 +176,47 @@ TEST(DomTree, RefusedEdits) {
   EXPECT_THROW(doc.SetEncoding(u"utf-16"), Exception);
   EXPECT_THROW(doc.SetEncoding(u"ebcdic"), Exception);
   EXPECT_EQ(doc.Encoding(), u"iso-8859-1");
+}
+
+// Parsed nodes share their memory with the rest of their document: a node
+// taken out keeps working after the document is gone, and whichever thread
+// frees the last of them gives the memory back.
+TEST(DomTree, ParsedNodesOutliveTheirDocumentOnAnyThread) {
+  std::u16string text = u"<root>";
+  for (int i = 0; i < 20000; ++i) text += u"<item n=\"" + Utf8ToWide(std::to_string(i)) + u"\">text</item>";
+  text += u"</root>";
+  TAXDomParser parser;
+  std::unique_ptr<TAXDomDocument> document = parser.ParseText(text, true);
+  ASSERT_TRUE(document);
+  TAXDomElement* root = document->FindElement(u"root");
+  ASSERT_TRUE(root);
+  std::vector<std::unique_ptr<TAXDomTreeNode>> kept;
+  kept.push_back(root->ExtractChild(root->GetChild(0)));
+  kept.push_back(root->ExtractChild(root->GetChild(9999)));
+  kept.push_back(root->ExtractChild(root->GetChild(root->ChildCount() - 1)));
+  EXPECT_EQ(root->ChildCount(), 19997);
+  std::thread([&] { document.reset(); }).join();
+  ASSERT_EQ(kept.size(), 3u);
+  for (const auto& node : kept) {
+    ASSERT_TRUE(node);
+    const auto* item = static_cast<const TAXDomElement*>(node.get());
+    EXPECT_EQ(item->Name(), u"item");
+    EXPECT_EQ(item->Parent(), nullptr);
+    ASSERT_EQ(item->ChildCount(), 1);
+    EXPECT_EQ(static_cast<const TAXDomCharData*>(item->GetChild(0))->Data(), u"text");
+  }
+  EXPECT_EQ(static_cast<TAXDomElement*>(kept[0].get())->GetAttribute(0)->Value(), u"0");
+  // Nodes made on another thread go on this one, beside ones made here.
+  std::unique_ptr<TAXDomElement> other;
+  std::thread([&] {
+    other = std::make_unique<TAXDomElement>();
+    other->SetName(u"made");
+    other->AddElement(u"child");
+  }).join();
+  ASSERT_TRUE(other->AddElementNode(std::move(kept[1])));
+  EXPECT_EQ(other->ChildCount(), 2);
+  other.reset();
+  kept.clear();
 }
 
 TEST(DomTree, LevelsAndOwners) {

@@ -136,6 +136,17 @@ TEST(WideText, Conversions) {
     EXPECT_FALSE(IsValidUtf8(s)) << s;
     EXPECT_NE(Utf8ToWide(s).find(u'\uFFFD'), std::u16string::npos);
   }
+  // Runs of ASCII long and short beside other sequences, written over longer and shorter text.
+  std::u16string reused = u"an older and much longer text than any of the ones below";
+  for (const std::string& bytes : {std::string("0123456789abcdef\xC3\xA9xyz0123456789"), std::string("short"),
+                                   std::string("\xE2\x82\xAC") + std::string(40, 'x') + "\xC3"}) {
+    AssignUtf8AsWide(reused, bytes);
+    EXPECT_EQ(reused, Utf8ToWide(bytes));
+    std::u16string appended = u"<";
+    AppendUtf8AsWide(appended, bytes);
+    EXPECT_EQ(appended, u"<" + reused);
+  }
+  EXPECT_EQ(Utf8ToWide("0123456789\xC3\xA9"), u"0123456789\u00e9");
   EXPECT_EQ(Windows1252ToWide("\x80\xE9\x81"), u"\u20ac\u00e9\u0081");
   EXPECT_EQ(WideToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }

@@ -1,0 +1,93 @@
+#include "foundation/domarena.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace qx {
+
+#ifdef QX_POOL_OFF
+
+void* DomArenaAllocate(std::size_t size) {
+  return ::operator new(size);
+}
+
+void DomArenaRelease(void* block, std::size_t) noexcept {
+  ::operator delete(block);
+}
+
+#else
+
+namespace {
+
+constexpr std::size_t kSlabBytes = 1024 * 1024;
+constexpr std::size_t kGranule = 16;
+
+// More blocks than a slab can hold.
+constexpr std::size_t kReserved = kSlabBytes / kGranule + 1;
+
+// At the start of each slab, which is aligned to its size, so that a block
+// finds its slab from its address.
+struct alignas(kGranule) TSlab {
+  // While the slab is a thread's current one it counts kReserved, so that
+  // cutting a block needs no count of its own; the blocks not cut are taken
+  // off when the thread moves on. Each freed block takes one off.
+  std::atomic<std::size_t> live{kReserved};
+};
+
+void DropSlab(TSlab* slab, std::size_t count) noexcept {
+  if (slab->live.fetch_sub(count, std::memory_order_acq_rel) == count) {
+    slab->~TSlab();
+    ::operator delete(static_cast<void*>(slab), std::align_val_t(kSlabBytes));
+  }
+}
+
+// The slab a thread cuts its blocks from.
+struct TCursor {
+  TSlab* slab = nullptr;
+  char* next = nullptr;
+  char* end = nullptr;
+  std::size_t cut = 0;
+  void Leave() noexcept {
+    if (slab) DropSlab(slab, kReserved - cut);
+    slab = nullptr;
+    cut = 0;
+  }
+  ~TCursor() { Leave(); }
+};
+
+thread_local TCursor t_cursor;
+
+}  // namespace
+
+void* DomArenaAllocate(std::size_t size) {
+  if (size > kDomArenaLargest) return ::operator new(size);
+  size = (size + kGranule - 1) / kGranule * kGranule;
+  if (size == 0) size = kGranule;
+  TCursor& c = t_cursor;
+  if (static_cast<std::size_t>(c.end - c.next) < size) {
+    void* memory = ::operator new(kSlabBytes, std::align_val_t(kSlabBytes));
+    auto* slab = new (memory) TSlab;
+    c.Leave();
+    c.slab = slab;
+    c.next = static_cast<char*>(memory) + sizeof(TSlab);
+    c.end = static_cast<char*>(memory) + kSlabBytes;
+  }
+  void* block = c.next;
+  c.next += size;
+  ++c.cut;
+  return block;
+}
+
+void DomArenaRelease(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  if (size > kDomArenaLargest) {
+    ::operator delete(block);
+    return;
+  }
+  const auto address = reinterpret_cast<std::uintptr_t>(block);
+  DropSlab(reinterpret_cast<TSlab*>(address & ~std::uintptr_t(kSlabBytes - 1)), 1);
+}
+
+#endif
+
+}  // namespace qx
