@@ -190,8 +190,10 @@ void TToolWindow::PlaceIn(QWidget* panel) {
       l->setContentsMargins(0, 0, 0, 0);
     }
     if (panel->layout()->indexOf(this) < 0) panel->layout()->addWidget(this);
-    for (QWidget* w = panel; w && !w->isWindow(); w = w->parentWidget())
-      if (w->isHidden()) w->show();
+    // A hidden window docks without taking room; its panel shows with it.
+    if (wasShown)
+      for (QWidget* w = panel; w && !w->isWindow(); w = w->parentWidget())
+        if (w->isHidden()) w->show();
   } else {
     if (old && old->layout()) old->layout()->removeWidget(this);
     setParent(owner_, kFloatingFlags);

@@ -212,6 +212,18 @@ TEST_F(StudioWindowTest, LibraryExplorerAndEventLogChecksFollowTheirWindows) {
   }
 }
 
+TEST_F(StudioWindowTest, TheMessagePanelTakesRoomOnlyWhileOneOfItsWindowsShows) {
+  // At the first start without a project the event log and the console are docked there, hidden.
+  EXPECT_FALSE(form->MsgPanel()->isVisible()) << "an empty message panel takes no room";
+  const int height = form->MdiArea()->height();
+  ASSERT_TRUE(form->ExecuteCommand("actShowConsole"));
+  Settle();
+  ASSERT_TRUE(form->ConsoleWindow());
+  EXPECT_TRUE(form->ConsoleWindow()->parentWidget() == form->MsgPanel()) << "the console docks there";
+  EXPECT_TRUE(form->MsgPanel()->isVisible()) << "the console shows with its panel";
+  EXPECT_LT(form->MdiArea()->height(), height);
+}
+
 TEST_F(StudioWindowTest, TipOfTheDayCheckedOnlyWhileItsWindowShows) {
   // Checked in the command table, unchecked from the start: no tip window is open.
   EXPECT_FALSE(form->TipOfDayShowing());
