@@ -1,5 +1,7 @@
 #include "foundation/domarena.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cstdint>
 
@@ -19,7 +21,8 @@ void DomArenaRelease(void* block, std::size_t) noexcept {
 
 namespace {
 
-constexpr std::size_t kSlabBytes = 1024 * 1024;
+// The size of a huge page on x86-64 and most arm64 kernels.
+constexpr std::size_t kSlabBytes = 2 * 1024 * 1024;
 constexpr std::size_t kGranule = 16;
 
 // More blocks than a slab can hold.
@@ -66,6 +69,10 @@ void* DomArenaAllocate(std::size_t size) {
   TCursor& c = t_cursor;
   if (static_cast<std::size_t>(c.end - c.next) < size) {
     void* memory = ::operator new(kSlabBytes, std::align_val_t(kSlabBytes));
+    // One page fault maps the whole slab instead of one per 4 KB, which was
+    // most of a large parse's time; where the kernel has none to give, the
+    // slab gets small pages as before.
+    (void)madvise(memory, kSlabBytes, MADV_HUGEPAGE);
     auto* slab = new (memory) TSlab;
     c.Leave();
     c.slab = slab;
