@@ -206,9 +206,13 @@ std::u16string TAXDomProcessInst::Prefix() const {
 // TAXDomElement
 
 // Frees the subtree from a list of its own: freeing child by child through the
-// destructors would recurse once per level and overflow on a deep tree.
+// destructors would recurse once per level and overflow on a deep tree. The
+// list holds the children last first, so that nodes go in document order, the
+// order the parser made them in, one address after the next.
 TAXDomElement::~TAXDomElement() {
-  TList<TAXDomTreeNode> pending = std::move(children_);
+  TList<TAXDomTreeNode> pending;
+  pending.reserve(children_.size());
+  for (auto c = children_.rbegin(); c != children_.rend(); ++c) pending.push_back(std::move(*c));
   children_.clear();
   while (!pending.empty()) {
     std::unique_ptr<TAXDomTreeNode> node = std::move(pending.back());
@@ -216,7 +220,7 @@ TAXDomElement::~TAXDomElement() {
     // Elements and documents are the nodes of kind sxElement.
     if (node->Kind() == sxElement) {
       auto* e = static_cast<TAXDomElement*>(node.get());
-      for (auto& c : e->children_) pending.push_back(std::move(c));
+      for (auto c = e->children_.rbegin(); c != e->children_.rend(); ++c) pending.push_back(std::move(*c));
       e->children_.clear();
     }
   }
