@@ -1,6 +1,6 @@
 #pragma once
-// The pictures of the two programs' commands. Each command names an icon of
-// the freedesktop icon naming specification; the desktop's own icon theme
+// The pictures of the two programs' commands. Each command names an icon by
+// its standard freedesktop icon name; the desktop's own icon theme
 // draws it, and where that theme has no such icon (or no theme is set, as
 // under a virtual display) Debian's breeze theme does. The few names that
 // start with "qx-" are pictures of our own, compiled into the program.
