@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringDecoder>
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <chrono>
 #include <fstream>
 #include <istream>
@@ -49,6 +52,41 @@ const AsciiSet& AttributeScan() {
 const AsciiSet& Forbidden() {
   static const AsciiSet s(XmlNameForbiddenChars);
   return s;
+}
+
+// The first unit from p on that character data cannot pass over as it is:
+// "<", "&", or one at or below CR (a line end, a tab or a control).
+const char16_t* NextCharDataStop(const char16_t* p, const char16_t* end) {
+#if defined(__SSE2__)
+  const __m128i lt = _mm_set1_epi16(u'<'), amp = _mm_set1_epi16(u'&'), cr = _mm_set1_epi16(u'\r');
+  const __m128i zero = _mm_setzero_si128();
+  for (; end - p >= 8; p += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // A unit at or below CR is the one that CR, taken from it with a floor at zero, leaves at zero.
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, amp)),
+                                     _mm_cmpeq_epi16(_mm_subs_epu16(v, cr), zero));
+    if (const int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
+  }
+#endif
+  for (; p < end; ++p)
+    if (*p <= u'\r' || *p == u'<' || *p == u'&') return p;
+  return end;
+}
+
+// Letters, digits and ".-_:" in ASCII: a name made of them alone, starting
+// with a letter or "_", passes every check of element and attribute names.
+bool IsPlainNameChar(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+         c == u'-' || c == u'.' || c == u':';
+}
+bool IsPlainNameStart(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+
+// Where a run of plain name characters from "from" ends.
+std::size_t PlainNameEnd(std::u16string_view text, std::size_t from) {
+  while (from < text.size() && IsPlainNameChar(text[from])) ++from;
+  return from;
 }
 
 struct ErrorText {
@@ -766,13 +804,22 @@ void TAXCustomUniSaxParser::ReadTag(int line, int column) {
   }
   const std::size_t from = cur_.pos;
   const int nameColumn = cur_.column + 1;
-  cur_.Read();
-  if (StartForbidden().Has(c)) Fail(-901, std::u16string_view(&c, 1));
-  while (!cur_.AtEnd()) {
-    c = cur_.Peek();
-    if (IsWhiteW(c) || c == u'>' || c == u'/') break;
+  // A plain name ended by white space, ">" or "/" needs none of the checks.
+  const std::size_t plainEnd = PlainNameEnd(cur_.text, from);
+  const bool plain = IsPlainNameStart(c) && plainEnd < cur_.text.size() &&
+                     (IsWhiteW(cur_.text[plainEnd]) || cur_.text[plainEnd] == u'>' || cur_.text[plainEnd] == u'/');
+  if (plain) {
+    cur_.column += static_cast<int>(plainEnd - from);
+    cur_.pos = plainEnd;
+  } else {
     cur_.Read();
-    if (ElementScan().Has(c)) Fail(-903, std::u16string_view(&cur_.text[cur_.pos - 1], 1));
+    if (StartForbidden().Has(c)) Fail(-901, std::u16string_view(&c, 1));
+    while (!cur_.AtEnd()) {
+      c = cur_.Peek();
+      if (IsWhiteW(c) || c == u'>' || c == u'/') break;
+      cur_.Read();
+      if (ElementScan().Has(c)) Fail(-903, std::u16string_view(&cur_.text[cur_.pos - 1], 1));
+    }
   }
   if (cur_.AtEnd()) return;
   const std::u16string_view name = cur_.text.substr(from, cur_.pos - from);
@@ -784,13 +831,13 @@ void TAXCustomUniSaxParser::ReadTag(int line, int column) {
       Fail(-1008, name);
     }
     cur_.Read();
-    CheckStartName(name, line, nameColumn);
+    if (!plain) CheckStartName(name, line, nameColumn);
     PushElement(name, line, column);
     PopElement(name, cur_.line, cur_.column);
     AfterTag();
     return;
   }
-  CheckStartName(name, line, nameColumn);
+  if (!plain) CheckStartName(name, line, nameColumn);
   PushElement(name, line, column);
   if (c == u'>') {
     AfterTag();
@@ -880,7 +927,15 @@ void TAXCustomUniSaxParser::ReadAttributes(std::u16string_view element) {
     }
     EnterToken(sxAttribute);
     const std::size_t from = cur_.pos;
-    while (!cur_.AtEnd()) {
+    // A plain name ended by white space or "=" needs none of the checks.
+    const std::size_t plainEnd = PlainNameEnd(cur_.text, from);
+    const bool plain = IsPlainNameStart(c) && plainEnd < cur_.text.size() &&
+                       (IsWhiteW(cur_.text[plainEnd]) || cur_.text[plainEnd] == u'=');
+    if (plain) {
+      cur_.column += static_cast<int>(plainEnd - from);
+      cur_.pos = plainEnd;
+    }
+    while (!plain && !cur_.AtEnd()) {
       c = cur_.Peek();
       if (IsWhiteW(c) || c == u'=') break;
       cur_.Read();
@@ -898,7 +953,7 @@ void TAXCustomUniSaxParser::ReadAttributes(std::u16string_view element) {
     const char16_t quote = cur_.Read();
     if (quote != u'"' && quote != u'\'') Fail(-1002, name);
     if (IsDuplicateAttribute(name)) Fail(-1021, name);
-    if (!IsXmlNameW(name)) Fail(-902, name);
+    if (!plain && !IsXmlNameW(name)) Fail(-902, name);
     EnterToken(sxAttributeValue, name);
     const int valueLine = cur_.line, valueColumn = cur_.column;
     const std::size_t close = cur_.text.find(quote, cur_.pos);
@@ -949,25 +1004,28 @@ void TAXCustomUniSaxParser::ReadCharData() {
   const char16_t* const start = cur_.text.data();
   const char16_t* p = start + from;
   const char16_t* const end = start + cur_.text.size();
-  char16_t previous = from ? start[from - 1] : char16_t(0);
   int ln = cur_.line, col = cur_.column;
   bool reference = false;
-  for (; p < end; ++p) {
+  for (;;) {
+    const char16_t* const stop = NextCharDataStop(p, end);
+    col += static_cast<int>(stop - p);
+    p = stop;
+    if (p == end) break;
     const char16_t c = *p;
-    if (c > u'\r') {
-      if (c == u'<') break;
-      reference = reference || c == u'&';
+    if (c == u'<') break;
+    if (c == u'&') {
+      reference = true;
       ++col;
     } else if (c == u'\r') {
       ++ln;
       col = 0;
     } else if (c == u'\n') {
-      if (previous != u'\r') ++ln;
+      if (p == start || p[-1] != u'\r') ++ln;
       col = 0;
     } else {
       ++col;
     }
-    previous = c;
+    ++p;
   }
   cur_.pos = static_cast<std::size_t>(p - start);
   cur_.line = ln;
@@ -1002,6 +1060,22 @@ void TAXCustomUniSaxParser::ReadDeclaration(int line, int column) {
     Fail(-1010);
   }
   const std::size_t from = cur_.pos - 1;  // at the "!"
+  // The usual openings at once; the loop below finds the same ones a unit at a time.
+  if (cur_.LookingAt(u"--")) {
+    cur_.pos += 2;
+    cur_.column += 2;
+    EnterToken(sxComment);
+    ReadComment(line, column);
+    return;
+  }
+  if (depth_ > 0 && cur_.LookingAt(u"[CDATA[")) {
+    cur_.pos += 7;
+    cur_.column += 7;
+    Continue(DoStartCData(line, column));
+    EnterToken(sxCData);
+    ReadCData(line, column);
+    return;
+  }
   while (!cur_.AtEnd()) {
     c = cur_.Peek();
     if (IsWhiteW(c) || c == u'/' || c == u'<' || c == u'>') {

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
@@ -539,6 +542,25 @@ namespace {
 // Decodes into dst, which has room for one unit per byte; answers the end of what was written.
 char16_t* DecodeUtf8(const unsigned char* p, const unsigned char* end, char16_t* dst) {
   while (p < end) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time; of a block that is not all ASCII, the ASCII bytes before the first other one.
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const int high = _mm_movemask_epi8(v);
+      if (high) {
+        const int ascii = __builtin_ctz(static_cast<unsigned>(high));
+        for (int k = 0; k < ascii; ++k) dst[k] = p[k];
+        p += ascii;
+        dst += ascii;
+        break;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(v, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(v, zero));
+      p += 16;
+      dst += 16;
+    }
+#endif
     // Eight ASCII bytes at a time, tested together.
     while (end - p >= 8) {
       std::uint64_t word;

@@ -307,6 +307,68 @@ TEST(UniSax, EventPositionsAcrossLines) {
   EXPECT_EQ(p.Version(), u"1.0");
 }
 
+// Where each "<" of a text is, counted as an editor counts: CR, LF and CR LF end one line each.
+std::vector<std::string> TagPositions(std::u16string_view text) {
+  std::vector<std::string> at;
+  int line = 1, column = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\n' && i > 0 && text[i - 1] == u'\r') continue;
+    if (c == u'\r' || c == u'\n') {
+      ++line;
+      column = 0;
+      continue;
+    }
+    ++column;
+    if (c == u'<' && i + 1 < text.size() && text[i + 1] != u'/') at.push_back(Format("%d:%d", line, column));
+  }
+  return at;
+}
+
+TEST(UniSax, PositionsAfterLongRunsOfText) {
+  // Runs of every length from 0 to 24 units, with line ends, tabs, references and
+  // other than ASCII at every place in them.
+  for (int k = 0; k <= 24; ++k) {
+    const std::u16string x(static_cast<std::size_t>(k), u'x');
+    const std::u16string text = u"<r>" + x + u"\r\n" + x + u"&amp;\t\u00e9\u00e9\u00e9" + x + u"\n" + x +
+                                u"<b/>" + x + u"\r" + x + u"<c k='v'/></r>";
+    TAXCustomUniSaxParser p;
+    std::vector<std::string> starts;
+    p.OnStartElement = [&](std::u16string_view, int l, int c, bool&) { starts.push_back(Format("%d:%d", l, c)); };
+    ASSERT_TRUE(p.Parse(text)) << k;
+    EXPECT_EQ(starts, TagPositions(text)) << k;
+    // The same text with the escape checks on, and an error after it at its place.
+    p.ErrorOptions = sxCheckEscapes;
+    std::u16string broken = text;
+    broken.replace(broken.size() - 4, 4, u"</q>");
+    EXPECT_FALSE(p.Parse(broken));
+    EXPECT_EQ(p.ErrorCode(), -1007);
+    // On the last line, at the ">" of "</q>" after the run and "<c k='v'/>".
+    EXPECT_EQ(Format("%d:%d", p.ErrorLine(), p.ErrorColumn()), Format("4:%d", k + 14)) << k;
+  }
+}
+
+TEST(UniSax, NamesOfLettersDigitsAndPunctuation) {
+  TAXCustomUniSaxParser p;
+  Recorder r;
+  r.Attach(p);
+  EXPECT_TRUE(p.Parse(u"<ns:a-b.c_1 x.y-z_:w9='1' _q = \"2\"><\u00e9t\u00e9 a\u00e9='3'/></ns:a-b.c_1>"));
+  const std::vector<std::string> expected = {"start-document",       "start ns:a-b.c_1 1:1",
+                                             "attr x.y-z_:w9='1 1:23", "attr _q=\"2 1:32",
+                                             "chars '' 1:36",          "start \u00e9t\u00e9 1:36",
+                                             "attr a\u00e9='3 1:44",   "end \u00e9t\u00e9 1:48",
+                                             "chars '' 1:49",          "end ns:a-b.c_1 1:61",
+                                             "end-document"};
+  EXPECT_EQ(r.events, expected);
+  // A name that stops being plain still gets every check.
+  const std::pair<std::u16string_view, int> refused[] = {
+      {u"<a$b/>", -903}, {u"<a x$='1'/>", -903}, {u"<1a/>", -901}, {u"<a 1x='1'/>", -902}, {u"<a x='1' x='2'/>", -1021}};
+  for (const auto& [text, code] : refused) {
+    EXPECT_FALSE(p.Parse(text)) << U8(text);
+    EXPECT_EQ(p.ErrorCode(), code) << U8(text);
+  }
+}
+
 TEST(UniSax, IgnoreWhiteSpacesSkipsLeadingBlanksOfARun) {
   TAXCustomUniSaxParser p;
   p.IgnoreWhiteSpaces = true;

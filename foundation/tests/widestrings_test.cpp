@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include "foundation/exceptions.h"
 #include "foundation/xmltext.h"
 
@@ -147,6 +149,15 @@ TEST(WideText, Conversions) {
     EXPECT_EQ(appended, u"<" + reused);
   }
   EXPECT_EQ(Utf8ToWide("0123456789\xC3\xA9"), u"0123456789\u00e9");
+  // A two-byte and a four-byte sequence at every place of a long ASCII run, a broken one as well.
+  for (std::size_t at = 0; at <= 40; ++at) {
+    for (const char* sequence : {"\xC3\xA9", "\xF0\x9F\x98\x80", "\xC3"}) {
+      std::string bytes(48, 'a');
+      bytes.insert(at, sequence);
+      const std::u16string expected = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdU16String();
+      EXPECT_EQ(Utf8ToWide(bytes), expected) << at << " " << sequence;
+    }
+  }
   EXPECT_EQ(Windows1252ToWide("\x80\xE9\x81"), u"\u20ac\u00e9\u0081");
   EXPECT_EQ(WideToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
