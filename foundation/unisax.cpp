@@ -4,9 +4,6 @@
 #include <QString>
 #include <QStringDecoder>
 #include <algorithm>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <chrono>
 #include <fstream>
 #include <istream>
@@ -57,17 +54,6 @@ const AsciiSet& Forbidden() {
 // The first unit from p on that character data cannot pass over as it is:
 // "<", "&", or one at or below CR (a line end, a tab or a control).
 const char16_t* NextCharDataStop(const char16_t* p, const char16_t* end) {
-#if defined(__SSE2__)
-  const __m128i lt = _mm_set1_epi16(u'<'), amp = _mm_set1_epi16(u'&'), cr = _mm_set1_epi16(u'\r');
-  const __m128i zero = _mm_setzero_si128();
-  for (; end - p >= 8; p += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // A unit at or below CR is the one that CR, taken from it with a floor at zero, leaves at zero.
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, amp)),
-                                     _mm_cmpeq_epi16(_mm_subs_epu16(v, cr), zero));
-    if (const int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
-  }
-#endif
   for (; p < end; ++p)
     if (*p <= u'\r' || *p == u'<' || *p == u'&') return p;
   return end;
