@@ -523,9 +523,16 @@ bool CompileOnePage(TPWPage& entry) {
       }
     }
   }
-  // The old output goes first, so that a failed compile leaves none.
+  // The old output goes first, so that a failed compile leaves none. It is
+  // set aside for the compile to write over, and deleted if that never comes.
   const std::string compileTarget = isGenHtml ? ExtractFilePath(outPath) + "~.xsl" : outPath;
-  DeleteFile(compileTarget);
+  struct TSetAside {
+    std::string file;
+    bool moved;
+    ~TSetAside() {
+      if (moved) DropSetAsideGeneratedFile(file);
+    }
+  } setAside{compileTarget, SetAsideGeneratedFile(compileTarget)};
   if (g_dynamic && !isGenHtml) {
     DeleteFile(WithExt(outPath, ".html"));
     DeleteFile(WithExt(outPath, ".xsl~inerror"));

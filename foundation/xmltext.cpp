@@ -227,6 +227,43 @@ void SaveTextAsUtf8File(std::string_view text, const std::string& fileName, bool
         Format("Cannot create file \"%s\". %s", ToDisplayPath(fileName), FromQString(f.errorString())));
 }
 
+namespace {
+
+std::string SetAsideName(const std::string& nativeFile) {
+  return nativeFile + ".~prev";
+}
+
+// A file set aside that may be written over: a plain file of one name, opened
+// without following a link.
+int OpenSetAside(const std::string& aside) {
+  const int fd = ::open(aside.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool SetAsideGeneratedFile(const std::string& fileName) {
+  const std::string target = ToNativePath(fileName);
+  struct stat st;
+  if (::lstat(target.c_str(), &st) != 0) return false;
+  // A link, a folder or a file of several names is deleted as before.
+  if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || ::rename(target.c_str(), SetAsideName(target).c_str()) != 0) {
+    ::unlink(target.c_str());
+    return false;
+  }
+  return true;
+}
+
+void DropSetAsideGeneratedFile(const std::string& fileName) {
+  ::unlink(SetAsideName(ToNativePath(fileName)).c_str());
+}
+
 void SaveGeneratedFile(std::string_view text, const std::string& fileName, bool withDeclaration) {
   static std::atomic<unsigned> counter{0};
   static const long pid = static_cast<long>(::getpid());
@@ -245,7 +282,13 @@ void SaveGeneratedFile(std::string_view text, const std::string& fileName, bool 
   }
   std::string temp;
   int fd = -1;
-  for (int attempt = 0;; ++attempt) {
+  bool overAside = false;
+  if (!replaces) {
+    temp = SetAsideName(target);
+    fd = OpenSetAside(temp);
+    overAside = fd >= 0;
+  }
+  for (int attempt = 0; fd < 0; ++attempt) {
     // Unique within the folder; a name left by a crash only costs a retry.
     temp = target + ".~" + std::to_string(pid) + "-" + std::to_string(counter++);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -263,6 +306,11 @@ void SaveGeneratedFile(std::string_view text, const std::string& fileName, bool 
   };
   constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
   bool ok = (!withDeclaration || text.empty() || write(kDeclaration)) && write(text);
+  // Written over, the old file is cut to the new length.
+  if (ok && overAside) {
+    const off_t length = ::lseek(fd, 0, SEEK_CUR);
+    ok = length >= 0 && ::ftruncate(fd, length) == 0;
+  }
   // The permission bits of the file it replaces (not the set-id and sticky bits).
   ok = ok && (!replaces || ::fchmod(fd, existing.st_mode & 0777) == 0);
   std::string why = ok ? std::string() : std::string(std::strerror(errno));

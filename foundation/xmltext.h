@@ -62,7 +62,16 @@ void SaveTextAsUtf8File(std::string_view text, const std::string& fileName, bool
 // costs a build of many pages more than the compile. The file keeps the
 // permissions of the one it replaces; a symbolic link stays and its target is
 // written. Same errors as SaveTextAsUtf8File; no temporary file is left behind.
+// A previous version set aside with SetAsideGeneratedFile is written over in
+// place and renamed back: replacing a file costs the file system far more
+// than writing over one.
 void SaveGeneratedFile(std::string_view text, const std::string& fileName, bool withDeclaration);
+// Moves a generated file out of its name, to a name beside it where the next
+// SaveGeneratedFile of that name writes over it; false when there was none to
+// move. Until then the file is gone under its own name, as if deleted.
+bool SetAsideGeneratedFile(const std::string& fileName);
+// Deletes what SetAsideGeneratedFile moved, if no save has taken it back.
+void DropSetAsideGeneratedFile(const std::string& fileName);
 // Flushes to the disk what SaveGeneratedFile left unflushed on the file system
 // that holds fileName (a file or folder there), so that a record of the build
 // saved afterwards never outlives the files it lists. False when the file

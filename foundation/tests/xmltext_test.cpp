@@ -1,6 +1,8 @@
 #include "foundation/xmltext.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -221,6 +223,57 @@ TEST(XmlText, SaveGeneratedFileWritesAsSaveTextAsUtf8File) {
               (QStringList{"link.xml", "out.xml", "real.xml"}));
     EXPECT_TRUE(QDir(dir.filePath("sub")).isEmpty());
   }
+}
+
+// A compile sets the old output aside, so that a failed one leaves none; the
+// save that follows writes over the old file (the same one, its permissions
+// kept, cut to the new length) and puts it back under its name.
+TEST(XmlText, ASetAsideFileIsWrittenOverByTheNextSave) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString native = dir.filePath("page.html");
+  const std::string file = FromNativePath(FromQString(native));
+  const auto names = [&dir] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+  EXPECT_FALSE(SetAsideGeneratedFile(file));  // nothing to move
+
+  SaveGeneratedFile("a longer first version", file, false);
+  const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner;
+  ASSERT_TRUE(QFile::setPermissions(native, own));
+  const auto inodeOf = [](const QString& path) {
+    struct stat st {};
+    return ::stat(qPrintable(path), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  const ino_t inode = inodeOf(native);
+  ASSERT_TRUE(SetAsideGeneratedFile(file));
+  EXPECT_FALSE(QFileInfo::exists(native));
+  SaveGeneratedFile("second", file, true);
+  EXPECT_EQ(readFile(native), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\nsecond");
+  EXPECT_EQ(inodeOf(native), inode);
+  EXPECT_EQ(QFile::permissions(native) & 0x7077, own);
+  DropSetAsideGeneratedFile(file);  // nothing left to drop
+  EXPECT_EQ(names(), QStringList{"page.html"});
+
+  // A compile that writes nothing leaves nothing.
+  ASSERT_TRUE(SetAsideGeneratedFile(file));
+  DropSetAsideGeneratedFile(file);
+  EXPECT_TRUE(names().isEmpty());
+
+  // A file of two names, and a link, are deleted, never written over: the
+  // other name and the linked file keep what they hold.
+  const QString other = dir.filePath("other.html"), real = dir.filePath("real.html");
+  writeFile(other, "shared");
+  ASSERT_EQ(::link(qPrintable(other), qPrintable(native)), 0);
+  EXPECT_FALSE(SetAsideGeneratedFile(file));
+  SaveGeneratedFile("new", file, false);
+  EXPECT_EQ(readFile(other), "shared");
+  EXPECT_EQ(readFile(native), "new");
+  QFile::remove(native);
+  writeFile(real, "linked");
+  ASSERT_TRUE(QFile::link(real, native));
+  EXPECT_FALSE(SetAsideGeneratedFile(file));
+  EXPECT_FALSE(QFileInfo(native).isSymLink());
+  EXPECT_EQ(readFile(real), "linked");
+  EXPECT_EQ(names(), (QStringList{"other.html", "real.html"}));
 }
 
 // The flush before a build's record is saved reaches the file system of a
