@@ -523,8 +523,9 @@ bool CompileOnePage(TPWPage& entry) {
       }
     }
   }
-  // The old output goes first, so that a failed compile leaves none. It is
-  // set aside for the compile to write over, and deleted if that never comes.
+  // The old output goes first, so that a compile that stops before writing
+  // leaves none. It is set aside for the compile to write over, and deleted
+  // if that never comes.
   const std::string compileTarget = isGenHtml ? ExtractFilePath(outPath) + "~.xsl" : outPath;
   struct TSetAside {
     std::string file;

@@ -547,6 +547,40 @@ TEST_P(BuildFailureTest, SaysWhy) {
   EXPECT_EQ(summary->Outcome, boFailed);
 }
 
+// The old output of a page is set aside for the compile to write over: a
+// compile that fails leaves nothing set aside, and the next good one writes
+// the page again.
+TEST_F(BuildFailureTest, APageThatNoLongerCompilesLeavesNothingSetAside) {
+  ASSERT_TRUE(Build(true)) << AllRowText();
+  ASSERT_TRUE(WebFile("catalog\\detail.xsl")) << Listing();
+  const std::string good = ReadWeb("catalog\\detail.xsl");
+  ASSERT_TRUE(Build()) << AllRowText();  // nothing to compile: the output stays
+  EXPECT_EQ(ReadWeb("catalog\\detail.xsl"), good);
+
+  QFile page(PageFile(":\\Shop\\catalog\\detail.qxpa"));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  const QByteArray original = page.readAll();
+  page.close();
+  EditPage(":\\Shop\\catalog\\detail.qxpa", "\t</elements>",
+           "\t\t<html name=\"Broken\" id=\"10000032\">\n\t\t\t<value>&lt;b&gt;never closed</value>\n"
+           "\t\t</html>\n\t</elements>");
+  // Later than the stamp that the last build gave the page's output.
+  const std::string detail = ResolveNotationPath(":\\Shop\\catalog\\detail.qxpa", false);
+  const auto later = [&detail](int seconds) {
+    return SetFileDate(detail, static_cast<std::uint32_t>(DosDateOf(QDateTime::currentDateTime().addSecs(seconds))));
+  };
+  ASSERT_TRUE(later(40));
+  EXPECT_FALSE(Build());
+  EXPECT_NE(AllRowText().find("Error in page detail"), std::string::npos) << AllRowText();
+  EXPECT_EQ(Listing().find(".~"), std::string::npos) << Listing();
+
+  Write(PageFile(":\\Shop\\catalog\\detail.qxpa"), original.toStdString());
+  ASSERT_TRUE(later(80));
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(ReadWeb("catalog\\detail.xsl"), good);
+  EXPECT_EQ(Listing().find(".~"), std::string::npos) << Listing();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, BuildFailureTest,
     testing::Values(
