@@ -59,19 +59,17 @@ const char16_t* NextCharDataStop(const char16_t* p, const char16_t* end) {
   return end;
 }
 
-// Letters, digits and ".-_:" in ASCII: a name made of them alone, starting
-// with a letter or "_", passes every check of element and attribute names.
-bool IsPlainNameChar(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-         c == u'-' || c == u'.' || c == u':';
-}
+// An ASCII name, a valid first character and valid later ones, passes every
+// check of element and attribute names: none of those characters is in the
+// scanner's or the forbidden sets.
 bool IsPlainNameStart(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+  return c < 128 && (AsciiXmlNameRules()[c] & 1);
 }
 
-// Where a run of plain name characters from "from" ends.
+// Where a run of ASCII characters valid later in a name, from "from", ends.
 std::size_t PlainNameEnd(std::u16string_view text, std::size_t from) {
-  while (from < text.size() && IsPlainNameChar(text[from])) ++from;
+  const unsigned char* rules = AsciiXmlNameRules();
+  while (from < text.size() && text[from] < 128 && (rules[text[from]] & 2)) ++from;
   return from;
 }
 
@@ -1046,50 +1044,36 @@ void TAXCustomUniSaxParser::ReadDeclaration(int line, int column) {
     Fail(-1010);
   }
   const std::size_t from = cur_.pos - 1;  // at the "!"
-  // The usual openings at once; the loop below finds the same ones a unit at a time.
-  if (cur_.LookingAt(u"--")) {
-    cur_.pos += 2;
-    cur_.column += 2;
+  const auto take = [this](std::u16string_view keyword) {
+    if (!cur_.LookingAt(keyword)) return false;
+    cur_.pos += keyword.size();
+    cur_.column += static_cast<int>(keyword.size());
+    return true;
+  };
+  if (take(u"--")) {
     EnterToken(sxComment);
     ReadComment(line, column);
     return;
   }
-  if (depth_ > 0 && cur_.LookingAt(u"[CDATA[")) {
-    cur_.pos += 7;
-    cur_.column += 7;
+  if (take(u"[CDATA[")) {
+    // CDATA sections belong inside the root element.
+    if (depth_ == 0) Fail(-1015, cur_.text.substr(from, cur_.pos - from));
     Continue(DoStartCData(line, column));
     EnterToken(sxCData);
     ReadCData(line, column);
     return;
   }
+  if (take(u"DOCTYPE")) {
+    if (depth_ > 0) Fail(-1045);
+    if (docTypeSeen_) Fail(-1044);
+    EnterToken(sxDTD);
+    ReadDocType(line, column);
+    return;
+  }
+  // Any other declaration is refused where its name ends.
   while (!cur_.AtEnd()) {
-    c = cur_.Peek();
-    if (IsWhiteW(c) || c == u'/' || c == u'<' || c == u'>') {
-      cur_.Read();
-      Fail(-1013, cur_.text.substr(from, cur_.pos - 1 - from));
-    }
-    cur_.Read();
-    const std::u16string_view text = cur_.text.substr(from, cur_.pos - from);
-    if (text == u"!--") {
-      EnterToken(sxComment);
-      ReadComment(line, column);
-      return;
-    }
-    if (text == u"![CDATA[") {
-      // CDATA sections belong inside the root element.
-      if (depth_ == 0) Fail(-1015, text);
-      Continue(DoStartCData(line, column));
-      EnterToken(sxCData);
-      ReadCData(line, column);
-      return;
-    }
-    if (text == u"!DOCTYPE") {
-      if (depth_ > 0) Fail(-1045);
-      if (docTypeSeen_) Fail(-1044);
-      EnterToken(sxDTD);
-      ReadDocType(line, column);
-      return;
-    }
+    c = cur_.Read();
+    if (IsWhiteW(c) || c == u'/' || c == u'<' || c == u'>') Fail(-1013, cur_.text.substr(from, cur_.pos - 1 - from));
   }
 }
 

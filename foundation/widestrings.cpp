@@ -286,15 +286,15 @@ struct AsciiNameTable {
   }
 };
 
-const AsciiNameTable& NameTable() {
-  static const AsciiNameTable table;
-  return table;
-}
-
 }  // namespace
 
+const unsigned char* AsciiXmlNameRules() {
+  static const AsciiNameTable table;
+  return table.bits;
+}
+
 bool IsXmlNameCharW(char32_t ch, int position) {
-  if (ch < 128) return NameTable().bits[ch] & (position <= 1 ? 1 : 2);
+  if (ch < 128) return AsciiXmlNameRules()[ch] & (position <= 1 ? 1 : 2);
   if (InSet(ch, XmlNameForbiddenChars)) return false;
   if (position <= 1) return !InSet(ch, XmlNameStartForbiddenChars) && IsLetterW(ch);
   return IsLetterW(ch) || IsDigitW(ch);

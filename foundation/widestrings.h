@@ -183,6 +183,9 @@ bool IsDigitW(char32_t ch);
 // position is 1-based: the first character must be "_" or a letter, later ones
 // may also be ".", "-", ":" or a digit; none may be a forbidden character.
 bool IsXmlNameCharW(char32_t ch, int position);
+// IsXmlNameCharW's answers for the 128 ASCII characters, for scanners that
+// look at many: bit 0 valid first, bit 1 valid later.
+const unsigned char* AsciiXmlNameRules();
 bool IsXmlNameW(std::u16string_view text);
 bool IsSupportedVersionW(std::u16string_view text);
 // A name that is not "xml" written in another letter case ("xml" itself passes).
