@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
@@ -31,6 +30,7 @@
 #include "designer/repeatdialog.h"
 #include "designer/tabledialogs.h"
 #include "elements/richtext.h"
+#include "foundation/gui/windowpicture.h"
 #include "foundation/nativepath.h"
 #include "foundation/qtstring.h"
 #include "inspector/dialogs/fontdialogs.h"
@@ -363,19 +363,9 @@ std::vector<THelpWindow> MakeHelpWindows() {
 }  // namespace
 
 QImage PictureOf(QWidget* window) {
-  QImage body = window->grab().toImage().convertToFormat(QImage::Format_RGB888);
-  if (!window->isWindow() || window->windowTitle().isEmpty()) return body;
-  const int bar = QFontMetrics(QApplication::font()).height() + 10;
-  QImage framed(body.width() + 2, body.height() + bar + 1, QImage::Format_RGB888);
-  framed.fill(QColor(0x2f, 0x5f, 0x9a));
-  QPainter painter(&framed);
-  painter.drawImage(1, bar, body);
-  QFont font = QApplication::font();
-  font.setBold(true);
-  painter.setFont(font);
-  painter.setPen(Qt::white);
-  painter.drawText(QRect(8, 0, framed.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft, window->windowTitle());
-  return framed;
+  if (!window->isWindow() || window->windowTitle().isEmpty())
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB888);
+  return FramedWindowPicture(window);
 }
 
 QImage PictureOf(const THelpWindow& entry, QWidget* window) {

@@ -8,38 +8,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QPainter>
 #include <QTest>
 #include <cstdio>
 
 #include "foundation/gui/messagedlg.h"
+#include "foundation/gui/windowpicture.h"
 #include "foundation/gui/winutils.h"
 #include "foundation/qtstring.h"
 #include "foundation/uiservices.h"
 #include "xmleditor/editormain.h"
 #include "xmleditor/editorutils.h"
 #include "xmleditor/mainform.h"
-
-namespace {
-
-// The window with a caption bar drawn in the style of the studio's pictures,
-// which the offscreen platform has not.
-QImage PictureOf(QWidget* window) {
-  const QImage body = window->grab().toImage().convertToFormat(QImage::Format_RGB888);
-  const int bar = QFontMetrics(QApplication::font()).height() + 10;
-  QImage framed(body.width() + 2, body.height() + bar + 1, QImage::Format_RGB888);
-  framed.fill(QColor(0x2f, 0x5f, 0x9a));
-  QPainter painter(&framed);
-  painter.drawImage(1, bar, body);
-  QFont font = QApplication::font();
-  font.setBold(true);
-  painter.setFont(font);
-  painter.setPen(Qt::white);
-  painter.drawText(QRect(8, 0, framed.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft, window->windowTitle());
-  return framed;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // A fresh user, so that no settings of the one who runs it show.
@@ -76,7 +55,7 @@ int main(int argc, char** argv) {
     (void)QTest::qWaitForWindowExposed(&form);
     QTest::qWait(1500);
     const QString out = folder + "/xmleditor.png";
-    const QImage picture = PictureOf(&form);
+    const QImage picture = FramedWindowPicture(&form);
     if (picture.save(out, "PNG", 0)) {
       std::printf("%s %dx%d\n", qPrintable(out), picture.width(), picture.height());
     } else {
