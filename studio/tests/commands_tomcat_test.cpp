@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -29,12 +30,14 @@
 #include "controller/projectwatcher.h"
 #include "deploy/gui/buildprogress.h"
 #include "deploy/gui/publishdialog.h"
+#include "deploy/filedates.h"
 #include "deploy/gui/publishprogress.h"
 #include "deploy/server/localserver.h"
 #include "deploy/tests/serverfixture.h"
 #include "foundation/buildstate.h"
 #include "foundation/gui/ambrelbutton.h"
 #include "foundation/nativepath.h"
+#include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
 #include "foundation/settings.h"
@@ -156,6 +159,25 @@ TEST_F(CommandsTomcatTest, BuildTestAndServeTheSampleOnTheLocalServer) {
       },
       60000))
       << shown.toStdString();
+
+  // A rebuild after the site template changed writes the pages over while the
+  // server runs: the outputs are new, nothing set aside is left beside them,
+  // and the home page is still served.
+  const QString home = webApp + "/home.html";
+  const QDateTime homeBuilt = QFileInfo(home).lastModified();
+  ASSERT_TRUE(SetFileDate(FromNativePath(user.Native("work/shop/Shop/Shop.qxst").toStdString()),
+                          static_cast<std::uint32_t>(DosDateOf(QDateTime::currentDateTime().addSecs(40)))));
+  Idle();
+  form->UpdateActionStates();
+  Key(Qt::Key_F9, Qt::ControlModifier);
+  ASSERT_TRUE(build.IsHostBuilt());
+  EXPECT_GT(QFileInfo(home).lastModified(), homeBuilt);
+  for (QDirIterator it(webApp, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+    const QString file = it.next();
+    EXPECT_FALSE(file.contains(".~")) << file.toStdString();
+  }
+  EXPECT_NE(test::HttpGet(port, "/shop/home.html", 5000).find("Our offers of the week"), std::string::npos);
+
   if (const QByteArray dir = qgetenv("QX_SHOT_DIR"); !dir.isEmpty()) {
     // The deployment bar on a row of its own, so that the port item shows whole.
     if (QToolBar* bar = form->FindBar("Deployment")) {
