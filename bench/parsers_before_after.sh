@@ -7,12 +7,12 @@
 # printed are the medians of the rounds.
 #   bench/parsers_before_after.sh OLD_BENCH_DIR [CPU]
 # OLD_BENCH_DIR holds the same benchmarks built from an older version (with
-# these benchmark sources); the new ones are out/bench.
+# these benchmark sources); the new ones are out/bench, or NEW_BENCH_DIR.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 old=${1:?usage: parsers_before_after.sh OLD_BENCH_DIR [CPU]}
 cpu=${2:-1}
-new=$root/out/bench
+new=${NEW_BENCH_DIR:-$root/out/bench}
 rounds=${ROUNDS:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
