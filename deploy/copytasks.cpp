@@ -300,19 +300,7 @@ void CheckPageReferences(TDepTree& tree, bool& first) {
     if (added) at->second = std::filesystem::is_regular_file(std::filesystem::path(root + path), error);
     return at->second;
   };
-  // A reference resolves alike from every page served in the same folder
-  // (a query alone, from the same page): the menus and styles that every
-  // page of a site shares are resolved once.
-  std::unordered_map<std::string, TPageReference> resolvedCache;
-  const auto resolve = [&](const std::string& served, const std::string& reference) {
-    const size_t slash = served.rfind('/');
-    std::string key = reference[0] == '?' ? served : served.substr(0, slash == std::string::npos ? 0 : slash + 1);
-    key += '\n';
-    key += reference;
-    const auto [at, added] = resolvedCache.try_emplace(std::move(key));
-    if (added) at->second = ResolvePageReference(served, reference, run.ServiceExtension);
-    return at->second;
-  };
+  TPageReferenceResolver resolver(run.ServiceExtension);
   std::unordered_map<std::string, TReadPage> read;
   read.reserve(ReadPages().size());
   for (int i = 1; i < tree.Count(); ++i) {
@@ -348,8 +336,8 @@ void CheckPageReferences(TDepTree& tree, bool& first) {
       std::set<std::string> seen;
       for (std::string& reference :
            PageReferences(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
-        if (reference.empty() || !seen.insert(reference).second) continue;
-        TPageReference resolved = resolve(served, reference);
+        if (!seen.insert(reference).second) continue;
+        const TPageReference& resolved = resolver.Resolve(served, reference);
         if (resolved.Kind != TPageReference::Unchecked) page.References.emplace_back(std::move(reference), resolved);
       }
     }

@@ -198,6 +198,18 @@ TPageReference ResolvePageReference(const std::string& servedPath, const std::st
   return out;
 }
 
+const TPageReference& TPageReferenceResolver::Resolve(const std::string& servedPath, const std::string& reference) {
+  const size_t slash = servedPath.rfind('/');
+  std::string key = !reference.empty() && reference[0] == '?'
+                        ? servedPath
+                        : servedPath.substr(0, slash == std::string::npos ? 0 : slash + 1);
+  key += '\n';
+  key += reference;
+  const auto [at, added] = resolved_.try_emplace(std::move(key));
+  if (added) at->second = ResolvePageReference(servedPath, reference, serviceExtension_);
+  return at->second;
+}
+
 bool PageReferenceAnswers(const TPageReference& reference, const std::function<bool(const std::string&)>& fileExists) {
   switch (reference.Kind) {
     case TPageReference::Unchecked: return true;

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qx {
@@ -46,6 +48,20 @@ struct TPageReference {
 // The reference as a browser resolves it from the page served at ServedPath.
 TPageReference ResolvePageReference(const std::string& servedPath, const std::string& reference,
                                     const std::string& serviceExtension);
+
+// ResolvePageReference for one check of many pages: a reference resolves
+// alike from every page served in the same folder (a query alone, from the
+// same page), so the menus and styles that every page of a site shares are
+// resolved once.
+class TPageReferenceResolver {
+public:
+  explicit TPageReferenceResolver(std::string serviceExtension) : serviceExtension_(std::move(serviceExtension)) {}
+  const TPageReference& Resolve(const std::string& servedPath, const std::string& reference);
+
+private:
+  std::string serviceExtension_;
+  std::unordered_map<std::string, TPageReference> resolved_;
+};
 
 // Whether the built application answers it; FileExists is asked about paths
 // inside the application with "/". The root always answers (its welcome

@@ -111,6 +111,33 @@ TEST(PageReferences, ResolveFromWhereThePageIsServedAndAnswerWhenTheBuildHoldsTh
   }
 }
 
+// One resolver serves a whole check: what it answers for a page is what the
+// page's own resolution gives, whichever pages asked before it.
+TEST(PageReferences, AResolverAnswersEveryPageAsItsOwnResolutionDoes) {
+  const std::vector<std::string> outputs = {"home.html",          "contact.html", "catalog/x.html", "catalog/y.html",
+                                            "catalog/detail.xsl", "home/_.de.html", "a/b/c.html"};
+  const std::vector<std::string> references = {
+      "css/shop.css", "../css/shop.css", "img/logo.png", "./", "../", "?v=2", "?pg=home", "display.doms?pg=/home",
+      "../display.doms?pg=catalog", "#top", "", "x.html#a", "../../y.html", "http://example.org/", "//example.org/x"};
+  TPageReferenceResolver resolver("doms");
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t k = 0; k < outputs.size(); ++k) {
+      const std::string& output = outputs[pass == 0 ? k : outputs.size() - 1 - k];
+      const std::string served = ServedPathOf(output, "doms");
+      for (const std::string& reference : references) {
+        SCOPED_TRACE(reference + " in " + output);
+        const TPageReference own = ResolvePageReference(served, reference, "doms");
+        const TPageReference& shared = resolver.Resolve(served, reference);
+        EXPECT_EQ(shared.Kind, own.Kind);
+        EXPECT_EQ(shared.Path, own.Path);
+      }
+    }
+  }
+  // A query alone stays on its page.
+  EXPECT_EQ(resolver.Resolve("catalog/x.html", "?v=2").Path, "catalog/x.html");
+  EXPECT_EQ(resolver.Resolve("catalog/y.html", "?v=2").Path, "catalog/y.html");
+}
+
 TEST(PageReferences, AnotherServiceExtensionNamesTheDisplayService) {
   EXPECT_EQ(ServedPathOf("catalog\\detail.xsl", "do"), "display.do");
   EXPECT_EQ(ServedPathOf("home\\_.de.html", "do"), "home/_.de.html");
