@@ -39,20 +39,21 @@ const TOMNode* FamilyOf(TVPage* page) {
 
 void TPageCasher::Ensure(TVPage* page) {
   if (!page || page->IsLoaded()) return;
-  const auto unloadOldest = [this] {
+  // Next: the page that loads right after, which may take over what the oldest has of their common base.
+  const auto unloadOldest = [this](TVPage* next) {
     TVPage* oldest = pages_.front();
     pages_.erase(pages_.begin());
-    if (oldest->IsLoaded()) oldest->ResetPage();
+    if (oldest->IsLoaded()) oldest->ResetPageFor(next);
   };
   // A full cache lets its oldest page go before the next one loads, so that
   // the next one is built in the memory just freed, while it is still in the
   // processor's caches; the same pages stay loaded as when it goes after.
   // The oldest page of the same family as the next goes after it, so that the
   // next one loads standing on it, as it would beside an open page.
-  if (static_cast<int>(pages_.size()) >= capacity_ && FamilyOf(pages_.front()) != FamilyOf(page)) unloadOldest();
+  if (static_cast<int>(pages_.size()) >= capacity_ && FamilyOf(pages_.front()) != FamilyOf(page)) unloadOldest(page);
   page->Reload();
   pages_.push_back(page);
-  if (static_cast<int>(pages_.size()) > capacity_) unloadOldest();
+  if (static_cast<int>(pages_.size()) > capacity_) unloadOldest(nullptr);
 }
 
 // --- script compaction ---------------------------------------------------------------

@@ -334,6 +334,17 @@ NodePtr<TOMNode> TOMNodeList::Extract(TOMNode* node) {
   return owned;
 }
 
+NodePtr<TOMNode> TOMNodeList::TakeOutUnheard(TOMNode* node) {
+  const int index = IndexOf(node);
+  if (index < 0) return nullptr;
+  ReleaseNode(node);
+  NodePtr<TOMNode> owned(TakeOut(index));
+  // Its next insertion tells it of its new owner.
+  node->owner_ = nullptr;
+  node->ownerList_ = nullptr;
+  return owned;
+}
+
 // --- clearing where nobody hears -----------------------------------------------------
 
 namespace nodelist_detail {

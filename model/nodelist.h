@@ -188,6 +188,10 @@ protected:
   // and its owner as an insertion does, without the checks and notifications
   // of Add. For lists that are filled from another one whose names are unique.
   void AppendUnheard(TOMNode* node);
+  // Takes the node out for another list to take in as a new one, telling
+  // nobody: no events, no after-extract step; the node keeps its state and
+  // is ownerless and in no list afterwards. Nil when it is not in the list.
+  [[nodiscard]] NodePtr<TOMNode> TakeOutUnheard(TOMNode* node);
   // The owner is being freed, stands under no other node and is no page,
   // site or project: changes its nodes pass up are heard by nobody who stays.
   bool OwnerUnheard() const {

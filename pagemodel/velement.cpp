@@ -61,6 +61,33 @@ void LogSwallowed(const char* where, const std::exception& e) {
   GetEventHandler()->AddEvent(Format("%s: %s", where, e.what()), 1);
 }
 
+// Nothing but linking has touched the node: no state bits of its own, nobody watching or linked to it.
+bool Untouched(const TOMNode* node) {
+  return node->TOMNode::GetState() == 0 && node->NotifierCount() == 0 && node->LinksIn().empty() &&
+         node->LinksOut().empty();
+}
+
+// A source that a list holds, not in Model.
+bool SourceOutside(const TOMNode* source, const TBaseElement* model) {
+  return source && source->GetOwnerList() && !LiesIn(source, model);
+}
+
+bool ListsUnchanged(const TProperty& designer, const TBaseElement* model) {
+  const TOMAttrList& attributes = designer.Attributes();
+  for (int i = 0; i < attributes.Count(); ++i) {
+    const auto* a = NodeCast<const TVAttribute>(attributes.ItemInRange(i));
+    if (!a || !Untouched(a) || !SourceOutside(a->GetSource(), model)) return false;
+  }
+  const TOMPropList& properties = designer.SubProperties();
+  for (int i = 0; i < properties.Count(); ++i) {
+    const auto* p = NodeCast<const TVProperty>(properties.ItemInRange(i));
+    if (!p || !Untouched(p) || !SourceOutside(p->GetSource(), model) || LiesIn(p->GetInherited(), model) ||
+        p->GetThemeSource() || !ListsUnchanged(*p, model))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TDesignerNode* TaggedDesignerNode(TOMNode* node) {
@@ -93,6 +120,17 @@ void SyncDesignerContent(TBaseElement* designer, TBaseElement* model, bool ownMo
     }
     auto* list = dynamic_cast<TVElementList*>(&children);
     if (!list) continue;
+    // The page unloaded before this one may have handed over its designer
+    // element of the same base element, linked as it would be made here.
+    if (auto* page = ownModel ? nullptr : NodeCast<TVPage>(designer))
+      if (NodePtr<TVElement> taken = page->TakeHandedOver(m)) {
+        TVElement* raw = taken.get();
+        raw->RehookSources();
+        raw->IncludeState(nsDetached);
+        if (list->InsertAt(raw, 0) >= 0) (void)taken.release();
+        raw->ExcludeState(nsDetached);
+        continue;
+      }
     NodePtr<TVElement> made = list->CreateDesignerElement(m->GetName(), m->GetElementType());
     made->SetPage(designer->GetPage());
     made->SetDeleted(m->IsDeleted());
@@ -283,6 +321,25 @@ void TVElement::Detach() {
   TElementList& children = Children();
   for (int i = 0; i < children.Count(); ++i)
     if (TVElement* child = AsDesigner(children.GetElement(i))) child->Detach();
+}
+
+bool TVElement::ShowsUnchanged(const TBaseElement* model) const {
+  if (!Untouched(this) || !SourceOutside(source_, model) || LiesIn(inherited_, model) || control_ ||
+      source_->IsDeleted() || !ListsUnchanged(*this, model))
+    return false;
+  const TElementList& children = Children();
+  for (int i = 0; i < children.Count(); ++i) {
+    const auto* child = NodeCast<const TVElement>(children.ItemInRange(i));
+    if (!child || !child->ShowsUnchanged(model)) return false;
+  }
+  return true;
+}
+
+void TVElement::RehookSources() {
+  if (source_) source_->OnBaseChanged = [this](TBaseElement*) { SourceBaseChanged(); };
+  TElementList& children = Children();
+  for (int i = 0; i < children.Count(); ++i)
+    if (TVElement* child = AsDesigner(children.ItemInRange(i))) child->RehookSources();
 }
 
 void TVElement::PurgeElements() {
@@ -1158,6 +1215,15 @@ bool TVElementList::IsDisposable(const TBaseElement* node) const {
   if (!const_cast<TVElement*>(element)->IsOwnChild(const_cast<TVElement*>(element), own) || element->GetUserFlag())
     return false;
   return SourceReferencedOnce(element) && RemovalFrees(element);
+}
+
+NodePtr<TVElement> TVElementList::HandOut(TVElement* element) {
+  NodePtr<TOMNode> taken = TakeOutUnheard(element);
+  if (!taken) return nullptr;
+  (void)taken.release();
+  NodePtr<TVElement> out(element);
+  out->SetPage(nullptr);
+  return out;
 }
 
 bool TVElementList::Holds(const TOMNode* node) const {

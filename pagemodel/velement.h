@@ -57,6 +57,15 @@ class TVElement : public TBaseElement, public TDesignerNode {
   void SyncFromModel(TBaseElement* model, bool withBase);
   // Leaves the tree without notifications, with every child.
   void Detach();
+  // Whether the element and everything below it are as linking left them:
+  // each designer node shows a model node outside Model (the owner's own
+  // model), none remembers an inherited node of Model or a theme, and nothing
+  // else watches, links or marks one. Such an element cannot be told from
+  // one made anew for the same source.
+  bool ShowsUnchanged(const TBaseElement* model) const;
+  // Tells the sources again that this element and the ones below show them,
+  // as linking does, for an element that goes to another page as it is.
+  void RehookSources();
   void PurgeElements() override;
 
   // The design-time control that shows the element; not owned.
@@ -223,6 +232,9 @@ public:
   void ExtractSource(TBaseElement* element);
   // Whether removing the element frees its source for good.
   bool IsDisposable(const TBaseElement* element) const;
+  // Takes the element out for another page to take in, telling nobody
+  // (TakeOutUnheard); it then belongs to no page. Nil when it is not here.
+  NodePtr<TVElement> HandOut(TVElement* element);
 
 private:
   // Takes the element's source out of its model list; its reference keeps it.

@@ -134,7 +134,22 @@ public:
   TLogLock& operator=(const TLogLock&) = delete;
 };
 
+bool LiesIn(const TOMNode* node, const TOMNode* root) {
+  for (const TOMNode* n = node; n; n = n->GetOwner())
+    if (n == root) return true;
+  return false;
+}
+
 }  // namespace
+
+struct TVPage::THandOver {
+  std::vector<NodePtr<TVElement>> Elements;
+  // Compared, never followed: the elements' sources tell whether it is still there.
+  const TBaseElement* Base = nullptr;
+  std::string Rules;
+  int ElementType = 0;
+  const TBaseElement* Site = nullptr;
+};
 
 // --- page lists ----------------------------------------------------------------------------------
 
@@ -272,6 +287,7 @@ TVPage::TListedPagesScope::~TListedPagesScope() {
 TVPage::~TVPage() {
   SetClassTags(kClassTags);
   MarkDestroying();
+  handOver_.reset();
   if (model_ && modelNotifier_) model_->RemoveNotifier(modelNotifier_.get());
   selection_.reset();
   alternates_.reset();
@@ -434,6 +450,8 @@ void TVPage::LoadFromFile(const std::string& fileName, const std::string& varian
       } catch (const std::exception& e) {
         GetEventHandler()->AddEvent(e.what(), 1);
       }
+      // What the load did not take of the elements handed over goes.
+      page->handOver_.reset();
       page->SetRecording(true);
     }
   } loadEnd{this};
@@ -486,7 +504,9 @@ void TVPage::LoadFromFile(const std::string& fileName, const std::string& varian
     BaseAlternateOnMain(model, main->GetModelPage());
   }
 
+  if (handOver_ && !HandOverFits()) handOver_.reset();
   Rebuild(true);
+  handOver_.reset();
   ApplyAnchors();
   ResetRulesCache(true);
   ReparseRules();
@@ -565,6 +585,10 @@ void TVPage::SetRecording(bool on) {
 }
 
 void TVPage::ResetPage() {
+  ResetPageFor(nullptr);
+}
+
+void TVPage::ResetPageFor(TVPage* next) {
   // The bit reaches the model page's base as well: for a variant that is the
   // main page's content, which may be open in a window. The reset cuts that
   // link, so the base is told of the end on its own.
@@ -598,6 +622,7 @@ void TVPage::ResetPage() {
     }
   } resetEnd{this};
   BeforeRelease(true, 0);
+  if (next) HandOverTo(next);
   const std::string file = model_ ? model_->TBaseElement::GetFileName() : std::string();
   {
     // Resetting, the page records and marks nothing of what its content does
@@ -614,6 +639,50 @@ void TVPage::ResetPage() {
   if (model_) model_->SetModified(false);
   TEPage::SetModified(false);
   SetLoaded(false);
+}
+
+void TVPage::HandOverTo(TVPage* next) {
+  TEPage* model = model_.get();
+  TBaseElement* base = model ? model->GetBase() : nullptr;
+  auto* list = dynamic_cast<TVElementList*>(&Children());
+  // Only between two plain pages on a base page, neither with language alternates.
+  if (!list || !base || !base->IsPage() || base->IsStandardDefinition() || next == this || next->IsLoaded() ||
+      next->handOver_ || IsAlternatePage() || next->IsAlternatePage() || alternates_->Count() > 0 ||
+      !model->GetAlternates().empty() || next->Alternates().Count() > 0 || IsReferenced())
+    return;
+  auto handOver = std::make_unique<THandOver>();
+  for (int i = list->Count() - 1; i >= 0; --i) {
+    auto* element = NodeCast<TVElement>(list->ItemInRange(i));
+    if (!element || !LiesIn(element->GetSource(), base) || SelectionContains(element) ||
+        !element->ShowsUnchanged(model))
+      continue;
+    if (NodePtr<TVElement> taken = list->HandOut(element)) handOver->Elements.push_back(std::move(taken));
+  }
+  if (handOver->Elements.empty()) return;
+  handOver->Base = base;
+  handOver->Rules = model->GetAttr("rules");
+  handOver->ElementType = GetElementType();
+  handOver->Site = GetSite();
+  next->handOver_ = std::move(handOver);
+}
+
+bool TVPage::HandOverFits() const {
+  const TEPage* model = model_.get();
+  return model && model->GetBase() == handOver_->Base && GetElementType() == handOver_->ElementType &&
+         GetSite() == handOver_->Site && !IsAlternatePage() && alternates_->Count() == 0 &&
+         model->GetAlternates().empty() && model->GetAttr("rules") == handOver_->Rules;
+}
+
+NodePtr<TVElement> TVPage::TakeHandedOver(const TBaseElement* source) {
+  if (!handOver_ || !source || source->IsDeleted()) return nullptr;
+  std::vector<NodePtr<TVElement>>& elements = handOver_->Elements;
+  for (auto it = elements.begin(); it != elements.end(); ++it)
+    if ((*it)->GetSource() == source) {
+      NodePtr<TVElement> taken = std::move(*it);
+      elements.erase(it);
+      return taken;
+    }
+  return nullptr;
 }
 
 void TVPage::ReleaseAlternates() {

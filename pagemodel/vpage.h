@@ -30,6 +30,7 @@ namespace qx {
 class THistory;
 class TMultiElement;
 class TVAltPageList;
+class TVElement;
 class TVPage;
 
 class TVPage : public TEPage, public TDesignerNode {
@@ -52,6 +53,14 @@ class TVPage : public TEPage, public TDesignerNode {
   void SaveToFile(const std::string& fileName, bool options) override;
   void SaveToOwnFile() override;
   void ResetPage() override;
+  // ResetPage that hands the designer elements showing the base page's
+  // elements unchanged over to Next (when given), which takes them in at its
+  // next load instead of making them anew. Only between two plain pages;
+  // where it is not sure that an element would be made the same, it is not
+  // handed over.
+  void ResetPageFor(TVPage* next);
+  // The handed-over element that shows Source, for the load under way; nil without one.
+  NodePtr<TVElement> TakeHandedOver(const TBaseElement* source);
   void Clear() override;
 
   // The model page is owned; nil leaves the page without one.
@@ -207,6 +216,10 @@ private:
   // Alternates standing on this page's model page are based on the copy read
   // from this page's file again (reset when there is none).
   void ReleaseAlternates();
+  // Takes the elements to hand over out of the page, which is being reset.
+  void HandOverTo(TVPage* next);
+  // Whether the elements handed over were made on a page that stood where this one stands.
+  bool HandOverFits() const;
 
   std::unique_ptr<TOMNodeNotifier> modelNotifier_;
   std::unique_ptr<TVAltPageList> alternates_;
@@ -217,6 +230,10 @@ private:
   int ownRulesCache_ = -1;
   bool new_ = false;
   NodePtr<TEPage> model_;
+  // Designer elements handed over by the page unloaded before this one, with
+  // what they were made under; the next load takes them or frees them.
+  struct THandOver;
+  std::unique_ptr<THandOver> handOver_;
 };
 
 // The page list of sites and designer pages: its items are designer pages.

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 
 #include "deploy/buildlist.h"
@@ -34,6 +35,8 @@
 #include "pagemodel/objectmodelservices.h"
 #include "pagemodel/project.h"
 #include "pagemodel/tests/projectfixture.h"
+#include "pagemodel/velement.h"
+#include "pagemodel/vpage.h"
 
 namespace qx {
 namespace {
@@ -75,6 +78,13 @@ protected:
     PathOrganizer().SetProject(&project->PathView());
   }
 
+  // The generated project of that many pages, in the folder "gen".
+  void Generate(int pages) {
+    QProcess gen;
+    gen.start("/usr/bin/python3", {kGenerator, "--pages", QString::number(pages), "--out", user.Native("gen")});
+    ASSERT_TRUE(gen.waitForFinished(120000)) << "generator did not finish";
+    ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+  }
   // A copy of samples/shop, opened.
   void OpenSampleCopy() {
     const QString source = QDir::cleanPath(QX_SOURCE_ROOT "/samples/shop");
@@ -257,10 +267,8 @@ protected:
 
   void SetUp() override {
     BuildOutputTest::SetUp();
-    QProcess gen;
-    gen.start("/usr/bin/python3", {kGenerator, "--pages", QString::number(kPages), "--out", user.Native("gen")});
-    ASSERT_TRUE(gen.waitForFinished(120000)) << "generator did not finish";
-    ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+    Generate(kPages);
+    if (HasFatalFailure()) return;
     Open(user.Studio("gen") + "\\gen.qxpr");
   }
 
@@ -332,6 +340,118 @@ TEST_F(GeneratedBuildTest, PagesTakenOutOfALongListAreUndeployedAndNothingElseIs
   ASSERT_TRUE(Build()) << AllRowText();
   EXPECT_EQ(Compiled(), std::vector<std::string>{ToDisplayPath(":\\Gen\\" + Page(100))}) << AllRowText();
 }
+
+// A page of the generated project that overrides an element of the site
+// template, as the page file stores it.
+struct OverrideCase {
+  const char* what;
+  // Written into the page's element list before its own content; "" for none.
+  const char* elements;
+  // A text only the override gives the compiled page.
+  const char* shows;
+  // The template's elements that the page hands over when it is unloaded.
+  std::set<std::string> handedOver;
+};
+void PrintTo(const OverrideCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+// The build's page cache moves the template's designer elements from the
+// page it unloads to the page it loads next. A full build loads each page
+// after another was unloaded; a build of two touched pages loads them into
+// an empty cache, making every element anew: the pages compile the same.
+class TemplateHandOverTest : public BuildOutputTest, public ::testing::WithParamInterface<OverrideCase> {
+protected:
+  // Enough pages for the cache (9) to unload one before the overriding page
+  // loads, and the overriding one before a later page loads.
+  static constexpr int kPages = 24;
+
+  void SetUp() override {
+    BuildOutputTest::SetUp();
+    Generate(kPages);
+    if (HasFatalFailure()) return;
+    if (*GetParam().elements) {
+      QFile f(user.Native("gen/Gen/p0012.qxpa"));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      QByteArray text = f.readAll();
+      f.close();
+      const QByteArray list = "\t<elements>\r\n";
+      ASSERT_TRUE(text.contains(list));
+      text.replace(list, list + GetParam().elements);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(text);
+    }
+    Open(user.Studio("gen") + "\\gen.qxpr");
+  }
+  TVPage* Page(const char* name) {
+    TProjectSite* site = project->Sites().FindByName("Gen");
+    return site ? dynamic_cast<TVPage*>(site->SubPages().Find(name)) : nullptr;
+  }
+};
+
+TEST_P(TemplateHandOverTest, HandsOverWhatThePageLeftAsTheTemplateHasItAndCompilesTheSame) {
+  // p0012 loads after p0003 was unloaded, p0021 after p0012.
+  const std::set<std::string> pages = {"p0012", "p0021"};
+  ASSERT_TRUE(Build(true)) << AllRowText();
+  EXPECT_EQ(BuildRun().ErrorCount, 0) << AllRowText();
+  const std::map<std::string, std::string> handedOver = CompiledOutputs(pages);
+  ASSERT_FALSE(handedOver.empty());
+  if (*GetParam().shows) {
+    std::string all;
+    for (const auto& [rel, text] : handedOver)
+      if (rel.find("p0012") != std::string::npos) all += text;
+    EXPECT_NE(all.find(GetParam().shows), std::string::npos);
+  }
+
+  for (const std::string& page : pages) Touch(ResolveNotationPath(":\\Gen\\" + page + ".qxpa", false));
+  ASSERT_TRUE(Build()) << AllRowText();
+  EXPECT_EQ(Compiled().size(), 2u) << AllRowText();
+  EXPECT_TRUE(CompiledOutputs(pages) == handedOver);
+
+  // The elements handed over are the page's own objects, linked as they
+  // were, and hold on to nothing of it.
+  TVPage* page = Page("p0012");
+  TVPage* next = Page("p0013");
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(next, nullptr);
+  page->Reload();
+  std::map<std::string, std::pair<TVElement*, TBaseElement*>> shown;
+  for (int i = 0; i < page->Children().Count(); ++i)
+    if (auto* element = NodeCast<TVElement>(page->Children().GetElement(i)))
+      shown[element->GetName()] = {element, element->GetInherited() ? element->GetInherited() : element->GetSource()};
+  page->ResetPageFor(next);
+  ASSERT_FALSE(page->IsLoaded());
+  std::set<std::string> taken;
+  // By the template's elements: the page's own model is gone with the reset.
+  for (const char* name : {"GenStyle", "Header", "Menu"}) {
+    ASSERT_EQ(shown.count(name), 1u) << name;
+    NodePtr<TVElement> element = next->TakeHandedOver(shown[name].second);
+    if (!element) continue;
+    taken.insert(name);
+    EXPECT_EQ(element.get(), shown[name].first) << name;
+    EXPECT_EQ(element->GetSource(), shown[name].second) << name;
+    EXPECT_EQ(element->GetOwner(), nullptr) << name;
+    EXPECT_EQ(element->GetPage(), nullptr) << name;
+    EXPECT_EQ(element->GetSite(), nullptr) << name;
+  }
+  EXPECT_EQ(taken, GetParam().handedOver);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplateHandOverTest,
+    ::testing::Values(OverrideCase{"a page as the template has it", "", "", {"GenStyle", "Header", "Menu"}},
+                      OverrideCase{
+                          "an own element of the template element's name",
+                          "\t\t<panel name=\"Header\" id=\"10000002\">\r\n\t\t\t<elements>\r\n"
+                          "\t\t\t\t<text name=\"SiteName\" id=\"10000003\">\r\n\t\t\t\t\t<value>Own shop</value>\r\n"
+                          "\t\t\t\t</text>\r\n\t\t\t</elements>\r\n\t\t</panel>\r\n",
+                          "Own shop",
+                          {"GenStyle", "Menu"}},
+                      OverrideCase{"a changed property of a template element",
+                                   "\t\t<panel name=\"Menu\" id=\"10000004\">\r\n\t\t\t<background>\r\n"
+                                   "\t\t\t\t<color>#A1B2C3</color>\r\n\t\t\t</background>\r\n\t\t</panel>\r\n",
+                                   "#a1b2c3",
+                                   {"GenStyle", "Header"}}));
 
 }  // namespace
 }  // namespace qx
