@@ -136,6 +136,25 @@ protected:
     return out;
   }
 
+  // The page's outputs are byte for byte the earlier ones; else the file and
+  // the text around its first difference.
+  void ExpectSameOutputs(const std::string& page, const std::map<std::string, std::string>& before) const {
+    const std::map<std::string, std::string> now = Outputs(page);
+    std::vector<std::string> files, earlier;
+    for (const auto& entry : now) files.push_back(entry.first);
+    for (const auto& entry : before) earlier.push_back(entry.first);
+    EXPECT_EQ(files, earlier) << page;
+    for (const auto& [file, text] : now) {
+      const auto old = before.find(file);
+      if (old == before.end() || text == old->second) continue;
+      const std::string& was = old->second;
+      const size_t at = std::mismatch(text.begin(), text.end(), was.begin(), was.end()).first - text.begin();
+      const size_t from = at < 80 ? 0 : at - 80;
+      ADD_FAILURE() << file << " differs from the full build's at byte " << at
+                    << ":\n  now:  " << text.substr(from, 200) << "\n  full: " << was.substr(from, 200);
+    }
+  }
+
   // Dates the page's file on, as an edit would.
   void Touch(const std::string& page) {
     const std::string file = user.Studio("work/gen") + "\\Gen\\" + page + ".qxpa";
@@ -184,8 +203,8 @@ TEST_F(TemplateHandOverStudioTest, PagesBuiltAfterAnUnloadCompileAsWhenBuiltAlon
   std::vector<std::string> compiled = Compiled();
   std::sort(compiled.begin(), compiled.end());
   EXPECT_EQ(compiled, (std::vector<std::string>{Shown("p0012"), Shown("p0021")})) << RowText();
-  EXPECT_TRUE(Outputs("p0012") == overriding) << "p0012 compiled differently";
-  EXPECT_TRUE(Outputs("p0021") == next) << "p0021 compiled differently";
+  ExpectSameOutputs("p0012", overriding);
+  ExpectSameOutputs("p0021", next);
 }
 
 }  // namespace
