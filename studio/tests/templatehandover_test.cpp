@@ -24,6 +24,7 @@
 
 #include "deploy/filedates.h"
 #include "deploy/gui/buildprogress.h"
+#include "deploy/tests/serverfixture.h"
 #include "foundation/nativepath.h"
 #include "foundation/pathfuncs.h"
 #include "foundation/pathorganizer.h"
@@ -52,15 +53,14 @@ protected:
                                    user.Native("work/gen")});
     ASSERT_TRUE(gen.waitForFinished(120000)) << "generator did not finish";
     ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
-    QFile f(user.Native("work/gen/Gen/p0012.qxpa"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray text = f.readAll();
-    f.close();
-    const QByteArray list = "\t<elements>\r\n";
-    ASSERT_TRUE(text.contains(list));
-    text.replace(list, list + kMenuOverride);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
+    // The page's own element list, not the nested ones of its panel and form.
+    const QString page = user.Native("work/gen/Gen/p0012.qxpa");
+    std::string text = ReadNative(page);
+    const std::string list = "\n\t<elements>\r\n";
+    const size_t at = text.find(list);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.insert(at + list.size(), kMenuOverride);
+    WriteNative(page, text);
   }
 
   // Presses Build (Ctrl+F9) and waits for its dialog to end the run; the
@@ -79,7 +79,7 @@ protected:
         if (!d || !d->isVisible()) continue;
         if (dialog != d) {
           dialog = d;
-          QObject::connect(d, &QDialog::finished, [&finished] { finished = true; });
+          QObject::connect(d, &QDialog::finished, &closer, [&finished] { finished = true; });
         }
         if (!d->IsDone() && clock.elapsed() > kBuildLimitMs) {
           ADD_FAILURE() << "the build did not end";
