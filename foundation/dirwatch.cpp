@@ -165,7 +165,19 @@ void TQXDirectoryWatch::SetNotifyFilter(TChangeKinds kinds) {
 }
 
 void TQXDirectoryWatch::Resume() {
-  if (!isRunning() && !isFinished()) start();
+  if (isRunning() || isFinished()) return;
+  start();
+  // A change made once Resume is back is reported: the folder is watched by then.
+  std::unique_lock lock(mutex_);
+  readyCv_.wait(lock, [this] { return ready_; });
+}
+
+void TQXDirectoryWatch::MarkReady() {
+  {
+    std::lock_guard lock(mutex_);
+    ready_ = true;
+  }
+  readyCv_.notify_all();
 }
 
 bool TQXDirectoryWatch::Terminated() const {
@@ -245,6 +257,7 @@ void TQXDirectoryWatch::runPendingSync() {
 
 void TQXDirectoryWatch::run() {
   Execute();
+  MarkReady();
   Synchronize([this] { DoStopped(); });
   Synchronize([this] {
     if (OnTerminate) OnTerminate(this);
@@ -274,6 +287,7 @@ void TQXDirectoryWatch::Execute() {
     // Stop may have come first: then the handle is never published.
     if (!terminated_) changeHandle_ = ok ? fd : kInvalidHandle;
   }
+  MarkReady();
   while (IsWatching()) {
     pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     if (poll(fds, 2, -1) < 0 && errno != EINTR) break;

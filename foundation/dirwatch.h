@@ -54,6 +54,7 @@ public:
   // $0004 attributes, $0008 size, $0010 last write, $0100 security.
   static std::uint16_t ComputeNotifyFilter(TChangeKinds kinds);
 
+  // Starts the watch and returns once the folder is watched (or the watch has ended).
   void Resume();
   // Ends the watch; safe to call more than once and on a watch that never ran.
   void Stop();
@@ -66,6 +67,8 @@ protected:
 
 private:
   void Execute();
+  // Lets Resume return: the folder is watched, or the watch will not run.
+  void MarkReady();
   void DoChange();
   void DoStopped();
   // Runs Fn on the creating thread and waits for it.
@@ -80,13 +83,15 @@ private:
   TChangeKinds changeKinds_ = 0;
   int wakeFd_ = -1;  // written by Stop to end a pending wait
 
-  // Guards folder_, watchSubtree_, notifyFilter_, changeHandle_ and terminated_.
+  // Guards folder_, watchSubtree_, notifyFilter_, changeHandle_, terminated_ and ready_.
   mutable std::mutex mutex_;
   std::string folder_;
   bool watchSubtree_ = false;
   std::uint16_t notifyFilter_ = 0;
   int changeHandle_ = kNoHandle;
   bool terminated_ = false;
+  bool ready_ = false;
+  std::condition_variable readyCv_;
 
   // Guards syncRequest_ and syncDone_: the call handed to the creating thread.
   std::mutex syncMutex_;

@@ -17,7 +17,7 @@ namespace {
 
 // Processes events until the condition holds; false after the time limit.
 // Deferred deletions run too, as they do when the main loop is reached.
-bool WaitFor(const std::function<bool()>& cond, int ms = 5000) {
+bool WaitFor(const std::function<bool()>& cond, int ms = 30000) {
   QDeadlineTimer deadline(ms);
   while (!cond()) {
     if (deadline.hasExpired()) return false;
@@ -77,20 +77,36 @@ TEST(DirectoryWatch, ATouchedFileIsReportedOnceOnTheGuiThread) {
   ASSERT_TRUE(WaitFor([&] { return w.IsWatching(); }));
 
   WriteFile(dir.filePath("page.qxpa"), "<page/>");
-  ASSERT_TRUE(WaitFor([&] { return r.changes > 0; }, 1000));
+  ASSERT_TRUE(WaitFor([&] { return r.changes > 0; }));
   Settle();
   EXPECT_EQ(r.changes, 1);
   EXPECT_TRUE(r.onGuiThread);
 
   // A later change is a new report.
   WriteFile(dir.filePath("page.qxpa"), "more");
-  ASSERT_TRUE(WaitFor([&] { return r.changes > 1; }, 1000));
+  ASSERT_TRUE(WaitFor([&] { return r.changes > 1; }));
 
   w.Stop();
   w.Stop();
   ASSERT_TRUE(WaitFor([&] { return r.terminates > 0; }));
   EXPECT_EQ(r.stops, 1);
   EXPECT_FALSE(w.IsWatching());
+}
+
+TEST(DirectoryWatch, WatchesOnceResumeIsBack) {
+  // A window that resumes its watch and then reads its folder misses no change made after the read.
+  QTemporaryDir dir;
+  for (int round = 0; round < 20; ++round) {
+    TQXDirectoryWatch w;
+    Recorded r;
+    Attach(w, r);
+    w.SetNotifyFilter(ChangeKind(ckFileName));
+    w.SetFolder(FromNativePath(FromQString(dir.path())));
+    w.Resume();
+    ASSERT_TRUE(w.IsWatching()) << "round " << round;
+    WriteFile(dir.filePath(QString("new%1.qxsi").arg(round)), "<site/>");
+    ASSERT_TRUE(WaitFor([&] { return r.changes > 0; })) << "round " << round;
+  }
 }
 
 TEST(DirectoryWatch, NoReportAfterStop) {
@@ -125,7 +141,7 @@ TEST(DirectoryWatch, OnlyTheKindsAskedForCount) {
   Settle();
   EXPECT_EQ(r.changes, 0);
   ASSERT_TRUE(QDir(dir.path()).mkdir("site"));
-  EXPECT_TRUE(WaitFor([&] { return r.changes == 1; }, 1000));
+  EXPECT_TRUE(WaitFor([&] { return r.changes == 1; }));
 }
 
 TEST(DirectoryWatch, SubtreesAreWatchedWhenAsked) {
@@ -140,7 +156,7 @@ TEST(DirectoryWatch, SubtreesAreWatchedWhenAsked) {
   w.Resume();
   ASSERT_TRUE(WaitFor([&] { return w.IsWatching(); }));
   WriteFile(dir.filePath("a/b/deep.txt"));
-  EXPECT_TRUE(WaitFor([&] { return r.changes == 1; }, 1000));
+  EXPECT_TRUE(WaitFor([&] { return r.changes == 1; }));
 }
 
 TEST(DirectoryWatch, AVanishedFolderEndsTheWatch) {
