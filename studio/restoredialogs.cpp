@@ -176,8 +176,9 @@ void TDovaruVivaForm::SetFileMask(const std::string& mask) {
 void TDovaruVivaForm::ResumeSearch() {
   suspended_ = false;
   finder_->Exclusions().Assign(excluded_);
-  finder_->SetSuspended(false);
+  // Watched before it is read: a change during the search starts it again.
   startWatcher();
+  finder_->SetSuspended(false);
 }
 
 bool TDovaruVivaForm::Execute() {
@@ -190,8 +191,8 @@ void TDovaruVivaForm::StartWatching() {
   keptChecks_.clear();
   keptFocus_.clear();
   finder_->Exclusions().Assign(excluded_);
-  if (!suspended_ && !finder_->Path().empty()) finder_->Start();
   startWatcher();
+  if (!suspended_ && !finder_->Path().empty()) finder_->Start();
 }
 
 void TDovaruVivaForm::showEvent(QShowEvent* event) {
@@ -349,6 +350,8 @@ void TRestoreFoldersForm::Refresh() {
   if (updateCount_ > 0) return;
   finder_->Stop();
   tree_->clear();
+  // Watched before it is read: a change during the search reads it again.
+  startWatcher();
   if (IsFolderAt(folder_)) {
     std::vector<std::string> names;
     for (const std::string& e : existing_) {
@@ -360,7 +363,6 @@ void TRestoreFoldersForm::Refresh() {
     finder_->SetPath(folder_);
     finder_->Start();
   }
-  startWatcher();
 }
 
 bool TRestoreFoldersForm::Execute() {
