@@ -375,9 +375,11 @@ protected:
       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
       QByteArray text = f.readAll();
       f.close();
-      const QByteArray list = "\t<elements>\r\n";
-      ASSERT_TRUE(text.contains(list));
-      text.replace(list, list + GetParam().elements);
+      // The page's own element list, not the nested ones of its panel and form.
+      const QByteArray list = "\n\t<elements>\r\n";
+      const qsizetype at = text.indexOf(list);
+      ASSERT_GE(at, 0);
+      text.insert(at + list.size(), GetParam().elements);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
       f.write(text);
     }
