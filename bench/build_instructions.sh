@@ -30,5 +30,8 @@ line "load (TVPage::Reload)" "$(count 'qx::TVPage::Reload()')"
 line "  model (TElementLoader)" "$(count 'qx::TElementLoader::TElementLoader(qx::TElementLoader*')"
 line "  designer (TVPage::Rebuild)" "$(count 'qx::TVPage::Rebuild(bool)')"
 line "compile (CompileAndWrite)" "$(count 'qx::TXSLCompiler::CompileAndWrite(int)')"
-line "unload (TVPage::ResetPage)" "$(count 'qx::TVPage::ResetPage()')"
+# The cache unloads through ResetPageFor, which ResetPage calls as well; older builds have ResetPage alone.
+unload=$(count 'qx::TVPage::ResetPageFor(')
+[ -n "$unload" ] || unload=$(count 'qx::TVPage::ResetPage()')
+line "unload (TVPage::ResetPage)" "$unload"
 echo "($compiled pages compiled over the full build, the one-page touch and the template touch)"
