@@ -107,9 +107,26 @@ void TInspectorEdit::SetField(QWidget* field, bool withButton) {
 }
 
 void TInspectorEdit::ClickButton() {
+  // The row's dialog runs a loop of its own, in which the grid closes this
+  // editor (the dialog takes the focus). The button's press is still being
+  // handled on it then, so the editor goes only after the handlers returned.
+  struct TClicking {
+    TInspectorEdit* edit;
+    explicit TClicking(TInspectorEdit* e) : edit(e) { ++edit->clicking_; }
+    ~TClicking() {
+      if (--edit->clicking_ == 0 && edit->released_) edit->deleteLater();
+    }
+  } clicking(this);
   TInspectorRow* row = row_;
   if (row->OnEditButtonClick) row->OnEditButtonClick(row);
   if (row->OnButtonClick) row->OnButtonClick(row);
+}
+
+void TInspectorEdit::Release() {
+  if (clicking_ > 0)
+    released_ = true;
+  else
+    deleteLater();
 }
 
 void TInspectorEdit::MarkModified() {
@@ -415,6 +432,12 @@ public:
     edit->SetReadOnly(row->ReadOnly() || row->IsCategory());
     grid_->EditorOpened(edit);
     return edit;
+  }
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* edit = qobject_cast<TInspectorEdit*>(editor))
+      edit->Release();
+    else
+      QStyledItemDelegate::destroyEditor(editor, index);
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     auto* edit = static_cast<TInspectorEdit*>(editor);

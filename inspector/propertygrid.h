@@ -193,6 +193,9 @@ public:
   QWidget* Field() const { return field_; }
   // Presses the "..." button: the editor's event, then the row's.
   void ClickButton();
+  // The grid is done with the editor: it goes at once, or once the press of
+  // its button has been handled.
+  void Release();
 
 signals:
   void Edited();
@@ -207,6 +210,8 @@ private:
   QWidget* field_ = nullptr;
   QToolButton* button_ = nullptr;
   bool modified_ = false;
+  int clicking_ = 0;
+  bool released_ = false;
 };
 
 class TInspectorLineEdit : public TInspectorEdit {

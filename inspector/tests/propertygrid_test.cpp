@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -212,6 +213,49 @@ TEST_F(GridTest, ButtonOfAnEditorFiresTheEditorEventThenTheRowEvent) {
   grid.Editor()->Button()->click();
   EXPECT_EQ(calls, (std::vector<std::string>{"edit", "row"}));
 }
+
+// The row's dialog takes the focus from the editor, so the grid closes the
+// editor while the dialog's loop runs and frees what was closed. The press
+// of the button, by mouse or by Shift+Enter in the memo, is still being
+// handled on the editor then: it must stay until the press is over.
+struct PressCase {
+  const char* name;
+  bool multiLine;
+};
+
+void PrintTo(const PressCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class EditorClosedDuringItsPress : public GridTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(EditorClosedDuringItsPress, GoesOnlyAfterThePress) {
+  TInspectorRow* row = GetParam().multiLine ? static_cast<TInspectorRow*>(grid.Add<TInspectorMultiTextButtonRow>())
+                                            : grid.Add<TInspectorTextButtonRow>();
+  grid.SetFocusedNode(row->Node());
+  ASSERT_TRUE(grid.HasEditor());
+  QPointer<TInspectorEdit> editor = grid.Editor();
+  QPointer<QToolButton> button = editor->Button();
+  ASSERT_NE(button, nullptr);
+  bool aliveInDialog = false;
+  row->OnButtonClick = [&](TInspectorRow*) {
+    grid.HideEditor();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    aliveInDialog = !editor.isNull() && !button.isNull();
+  };
+  if (GetParam().multiLine)
+    QTest::keyClick(editor->Field(), Qt::Key_Return, Qt::ShiftModifier);
+  else
+    QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(aliveInDialog) << "the editor went while its button's press was handled";
+  EXPECT_FALSE(grid.HasEditor());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(editor.isNull()) << "the closed editor stays after the press";
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, EditorClosedDuringItsPress,
+                         ::testing::Values(PressCase{"Button", false}, PressCase{"ShiftEnter", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GridTest, ListOnlyPickRowsOfferOnlyTheirEntries) {
   auto* row = grid.Add<TInspectorTextPickRow>();
