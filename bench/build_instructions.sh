@@ -20,7 +20,8 @@ valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$bench" "$work/ge
 compiled=$(awk '{n += $3} END {print n}' "$work/steps.txt")
 callgrind_annotate --inclusive=yes "$work/cg.out" 2>/dev/null >"$work/annotated.txt"
 # The inclusive count of the first line naming the function (its outermost call).
-count() { grep -F "$1" "$work/annotated.txt" | grep -v "'2" | head -1 | awk '{gsub(",", "", $1); print $1}'; }
+# Empty when no line names it (an older build without that function).
+count() { grep -F "$1" "$work/annotated.txt" | grep -v "'2" | head -1 | awk '{gsub(",", "", $1); print $1}' || true; }
 total=$(grep "PROGRAM TOTALS" "$work/annotated.txt" | awk '{gsub(",", "", $1); print $1}')
 printf '%-28s %15s %12s\n' part instructions per-page
 line() { printf '%-28s %15s %12s\n' "$1" "$2" "$(( ${2:-0} / compiled ))"; }
