@@ -296,6 +296,8 @@ struct DefinitionState {
   std::unique_ptr<TOMDef> roots[kDefinitionDocumentCount];
   // Trees of earlier loads: nodes may still point into them.
   std::vector<std::unique_ptr<TOMDef>> retired;
+  // The text each model was last loaded from in full.
+  std::string loadedFrom[kDefinitionDocumentCount];
   bool loadingBase = false;
   TBaseDefinitionSources sources;
 
@@ -349,9 +351,13 @@ void LoadBaseDefinitions() {
     TOMLoader loader;
     for (int i = 0; i < kDefinitionDocumentCount; ++i) {
       const auto doc = static_cast<TDefinitionDocument>(i);
+      std::string text = d.sources.Text ? d.sources.Text(doc) : std::string();
+      if (d.models[i] && d.roots[i] && text == d.loadedFrom[i]) continue;
+      d.loadedFrom[i].clear();
       d.models[i] = std::make_unique<TObjectModel>();
       if (d.roots[i]) d.retired.push_back(std::move(d.roots[i]));
-      loader.Load(*d.models[i], d.sources.Text ? d.sources.Text(doc) : std::string(), d.roots[i]);
+      loader.Load(*d.models[i], text, d.roots[i]);
+      d.loadedFrom[i] = std::move(text);
     }
   } catch (const std::exception& e) {
     HaltWithMessage(e.what());

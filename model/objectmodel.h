@@ -196,8 +196,11 @@ struct TBaseDefinitionSources {
 void SetBaseDefinitionSources(TBaseDefinitionSources sources);
 
 // Rebuilds the five models from their texts. Trees of earlier loads stay
-// valid (nodes may still point at them) until the program ends. Any failure
-// shows its message and halts the program.
+// valid (nodes may still point at them) until the program ends. A model
+// whose text is the one it was last loaded from is kept as it is: the path
+// organizer asks for a rebuild each time it is bound to a project, which
+// every build does, and the same text gives the same definitions. The first
+// step runs every time. Any failure shows its message and halts the program.
 void LoadBaseDefinitions();
 
 }  // namespace qx

@@ -187,6 +187,43 @@ TEST(BaseDefinitions, LoadAndRebuild) {
   SetBaseDefinitionSources({});
 }
 
+// Binding the path organizer to a project asks for a rebuild, and every
+// build binds it: the same texts give the same definitions, so the models and
+// trees stay, while the first step runs each time.
+TEST(BaseDefinitions, TheSameTextsKeepTheirModels) {
+  std::string siteText = "<S><s1/></S>";
+  int before = 0;
+  SetBaseDefinitionSources({[&siteText](TDefinitionDocument doc) {
+                              return doc == TDefinitionDocument::Site ? siteText : std::string("<X><kept/></X>");
+                            },
+                            [&before] { ++before; }});
+  LoadBaseDefinitions();
+  TObjectModel* const element = ElementDefinitions();
+  TOMDef* const elementRoot = DefinitionsRoot(TDefinitionDocument::Element);
+  const TOMDef* const kept = element->FindDefinition(".kept");
+  ASSERT_NE(kept, nullptr);
+  const TObjectModel* const site = SiteDefinitions();
+
+  LoadBaseDefinitions();
+  EXPECT_EQ(before, 2);
+  EXPECT_EQ(ElementDefinitions(), element);
+  EXPECT_EQ(DefinitionsRoot(TDefinitionDocument::Element), elementRoot);
+  EXPECT_EQ(ElementDefinitions()->FindDefinition(".kept"), kept);
+  EXPECT_EQ(SiteDefinitions(), site);
+
+  // Only the model whose text changed is made again; the old tree stays valid.
+  siteText = "<S><s2/></S>";
+  const TOMDef* const oldSite = SiteDefinitions()->FindDefinition(".s1");
+  ASSERT_NE(oldSite, nullptr);
+  LoadBaseDefinitions();
+  EXPECT_EQ(before, 3);
+  EXPECT_EQ(ElementDefinitions(), element);
+  EXPECT_EQ(SiteDefinitions()->FindDefinition(".s1"), nullptr);
+  EXPECT_NE(SiteDefinitions()->FindDefinition(".s2"), nullptr);
+  EXPECT_EQ(oldSite->GetName(), "s1");
+  SetBaseDefinitionSources({});
+}
+
 TEST(BaseDefinitions, FailureHalts) {
   test::Recorder().Calls.clear();
   SetBaseDefinitionSources({[](TDefinitionDocument) { return std::string("<X><a></X>"); }, nullptr});

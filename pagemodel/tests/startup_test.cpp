@@ -63,6 +63,13 @@ private:
   bool hadInstall_ = false;
 };
 
+// Definition documents of other texts than the built-in ones, in which no page rectangle is defined.
+void LoadOtherDefinitions() {
+  SetBaseDefinitionSources({[](TDefinitionDocument) { return std::string("<X><other/></X>"); }, nullptr});
+  LoadBaseDefinitions();
+  ASSERT_EQ(ElementDefinitions()->FindDefinition(".page.rect.width"), nullptr);
+}
+
 TEST_F(CoreStartUpTest, StartsTheDefinitionCacheAndGivesEveryOrganizerItsPoolAndReloadHook) {
   StartCoreServices();
   EXPECT_TRUE(test::Recorder().Calls.empty());
@@ -88,9 +95,14 @@ TEST_F(CoreStartUpTest, StartsTheDefinitionCacheAndGivesEveryOrganizerItsPoolAnd
   EXPECT_EQ(organizer.ExpandText("to %s:out%!"), "to web!");
   EXPECT_EQ(VarPool().GetVariable("s:out"), "");
 
-  // Re-reading the settings builds the definition documents again.
+  // Re-reading the settings builds the definition documents again from the
+  // built-in texts; where they are what the models were loaded from, the
+  // models stay as they are.
   const TOMDef* before = ElementDefinitions()->FindDefinition(".page.rect.width");
   ASSERT_NE(before, nullptr);
+  organizer.ReloadSettings();
+  EXPECT_EQ(ElementDefinitions()->FindDefinition(".page.rect.width"), before);
+  LoadOtherDefinitions();
   organizer.ReloadSettings();
   const TOMDef* after = ElementDefinitions()->FindDefinition(".page.rect.width");
   ASSERT_NE(after, nullptr);
@@ -108,9 +120,9 @@ TEST_F(CoreStartUpTest, StartsTheDefinitionCacheAndGivesEveryOrganizerItsPoolAnd
     EXPECT_NE(PathOrganizerPool(replaced), PathOrganizerPool(*started));
     replaced.SetVar("s:out", "other");
     EXPECT_EQ(replaced.ExpandText("%s:out%"), "other");
-    const TOMDef* current = ElementDefinitions()->FindDefinition(".page.rect.width");
+    LoadOtherDefinitions();
     replaced.ReloadSettings();
-    EXPECT_NE(ElementDefinitions()->FindDefinition(".page.rect.width"), current);
+    EXPECT_NE(ElementDefinitions()->FindDefinition(".page.rect.width"), nullptr);
     SetPathOrganizer(nullptr);
   }
   SetPathOrganizer(std::move(started));

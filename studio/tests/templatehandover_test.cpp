@@ -30,6 +30,7 @@
 #include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
+#include "model/objectmodel.h"
 #include "studio/tests/studiofixture.h"
 
 namespace qx::test {
@@ -161,6 +162,13 @@ protected:
     ASSERT_TRUE(SetFileDate(file, static_cast<std::uint32_t>(DosDateOf(QDateTime::currentDateTime().addSecs(40)))));
   }
 
+  // The roots of the five definition documents; an earlier root is never freed, so a new load shows.
+  static std::vector<const TOMDef*> DefinitionTrees() {
+    std::vector<const TOMDef*> out;
+    for (int i = 0; i < kDefinitionDocumentCount; ++i) out.push_back(DefinitionsRoot(static_cast<TDefinitionDocument>(i)));
+    return out;
+  }
+
   std::vector<std::pair<std::string, std::string>> rows;
 };
 
@@ -169,6 +177,7 @@ TEST_F(TemplateHandOverStudioTest, PagesBuiltAfterAnUnloadCompileAsWhenBuiltAlon
   ASSERT_TRUE(form->ProjectCommands().OpenProject(user.Studio("work/gen") + "\\gen.qxpr"));
   ASSERT_NE(Controller()->Project(), nullptr);
   QApplication::processEvents();
+  const std::vector<const TOMDef*> definitions = DefinitionTrees();
 
   ASSERT_NO_FATAL_FAILURE(BuildWithTheMainWindow());
   EXPECT_EQ(Ending(), "Build finished successfully") << RowText();
@@ -205,6 +214,10 @@ TEST_F(TemplateHandOverStudioTest, PagesBuiltAfterAnUnloadCompileAsWhenBuiltAlon
   EXPECT_EQ(compiled, (std::vector<std::string>{Shown("p0012"), Shown("p0021")})) << RowText();
   ExpectSameOutputs("p0012", overriding);
   ExpectSameOutputs("p0021", next);
+  // Each build binds the path organizer to the project, which asks for the
+  // base definitions again: read from the same texts, they are kept, not
+  // parsed anew into one more set of trees per build.
+  EXPECT_EQ(DefinitionTrees(), definitions);
 }
 
 }  // namespace
