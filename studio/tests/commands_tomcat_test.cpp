@@ -164,7 +164,15 @@ TEST_F(CommandsTomcatTest, BuildTestAndServeTheSampleOnTheLocalServer) {
   // server runs: the outputs are new, nothing set aside is left beside them,
   // and the home page is still served.
   const QString home = webApp + "/home.html";
-  const QDateTime homeBuilt = QFileInfo(home).lastModified();
+  // Outputs are dated in the two-second steps of the build's file dates, so a
+  // rebuild within the same step would leave the date as it was: the page is
+  // dated back first, and the rebuild must date it anew.
+  const QDateTime homeBuilt = QDateTime::currentDateTime().addSecs(-3600);
+  {
+    QFile f(home);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(homeBuilt, QFileDevice::FileModificationTime));
+  }
   ASSERT_TRUE(SetFileDate(FromNativePath(user.Native("work/shop/Shop/Shop.qxst").toStdString()),
                           static_cast<std::uint32_t>(DosDateOf(QDateTime::currentDateTime().addSecs(40)))));
   Idle();
