@@ -12,7 +12,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <algorithm>
 #include <map>
 #include <ostream>
@@ -30,6 +29,7 @@
 #include "foundation/qtstring.h"
 #include "foundation/settings.h"
 #include "foundation/strutils.h"
+#include "foundation/testing/generatedproject.h"
 #include "foundation/testing/testutil.h"
 #include "model/buildservices.h"
 #include "pagemodel/objectmodelservices.h"
@@ -40,8 +40,6 @@
 
 namespace qx {
 namespace {
-
-const QString kGenerator = QX_SOURCE_ROOT "/bench/genproject.py";
 
 class BuildOutputTest : public test::ProjectTest {
 protected:
@@ -79,12 +77,7 @@ protected:
   }
 
   // The generated project of that many pages, in the folder "gen".
-  void Generate(int pages) {
-    QProcess gen;
-    gen.start("/usr/bin/python3", {kGenerator, "--pages", QString::number(pages), "--out", user.Native("gen")});
-    ASSERT_TRUE(gen.waitForFinished(120000)) << "generator did not finish";
-    ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
-  }
+  void Generate(int pages) { test::GenerateProject(user.Native("gen"), pages); }
   // A copy of samples/shop, opened.
   void OpenSampleCopy() {
     const QString source = QDir::cleanPath(QX_SOURCE_ROOT "/samples/shop");
@@ -371,17 +364,8 @@ protected:
     Generate(kPages);
     if (HasFatalFailure()) return;
     if (*GetParam().elements) {
-      QFile f(user.Native("gen/Gen/p0012.qxpa"));
-      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-      QByteArray text = f.readAll();
-      f.close();
-      // The page's own element list, not the nested ones of its panel and form.
-      const QByteArray list = "\n\t<elements>\r\n";
-      const qsizetype at = text.indexOf(list);
-      ASSERT_GE(at, 0);
-      text.insert(at + list.size(), GetParam().elements);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      f.write(text);
+      test::InsertIntoPageElements(user.Native("gen/Gen/p0012.qxpa"), GetParam().elements);
+      if (HasFatalFailure()) return;
     }
     Open(user.Studio("gen") + "\\gen.qxpr");
   }

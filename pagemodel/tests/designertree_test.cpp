@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <functional>
 #include <map>
 #include <optional>
@@ -22,6 +21,7 @@
 #include "foundation/projectutils.h"
 #include "foundation/qtstring.h"
 #include "foundation/settings.h"
+#include "foundation/testing/generatedproject.h"
 #include "foundation/testing/testutil.h"
 #include "model/alivewatch.h"
 #include "model/libcash.h"
@@ -510,10 +510,7 @@ TEST_F(DesignerTree, OfTheSamplePagesIsAsItWas) {
 
 TEST_F(DesignerTree, OfGeneratedPagesIsAsItWas) {
   const QString out = user.Native("gen");
-  QProcess gen;
-  gen.start("/usr/bin/python3", {QX_SOURCE_ROOT "/bench/genproject.py", "--pages", "3", "--out", out});
-  ASSERT_TRUE(gen.waitForFinished(120000)) << gen.errorString().toStdString();
-  ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+  ASSERT_NO_FATAL_FAILURE(test::GenerateProject(out, 3));
   TProject* project = Open(FromNativePath(out.toStdString()) + "\\gen.qxpr");
   ASSERT_NE(project, nullptr);
   TProjectSite* site = project->Sites().FindByName("Gen");

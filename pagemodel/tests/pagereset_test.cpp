@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "foundation/pathfuncs.h"
 #include "foundation/qtstring.h"
 #include "foundation/settings.h"
+#include "foundation/testing/generatedproject.h"
 #include "foundation/testing/testutil.h"
 #include "model/libcash.h"
 #include "model/notify.h"
@@ -263,10 +263,7 @@ TEST_F(PageReset, OfEverySamplePageLeavesTheSameWhoeverHears) {
 
 TEST_F(PageReset, OfAGeneratedPageLeavesTheSameWhoeverHears) {
   const QString out = user.Native("gen");
-  QProcess gen;
-  gen.start("/usr/bin/python3", {QX_SOURCE_ROOT "/bench/genproject.py", "--pages", "2", "--out", out});
-  ASSERT_TRUE(gen.waitForFinished(120000)) << gen.errorString().toStdString();
-  ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+  ASSERT_NO_FATAL_FAILURE(test::GenerateProject(out, 2));
   TProject* project = Open(FromNativePath(out.toStdString()) + "\\gen.qxpr");
   ASSERT_NE(project, nullptr);
   TProjectSite* site = project->Sites().FindByName("Gen");

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -30,6 +29,7 @@
 #include "foundation/pathorganizer.h"
 #include "foundation/qtstring.h"
 #include "foundation/strutils.h"
+#include "foundation/testing/generatedproject.h"
 #include "model/objectmodel.h"
 #include "studio/tests/studiofixture.h"
 
@@ -49,19 +49,8 @@ const char kMenuOverride[] =
 class TemplateHandOverStudioTest : public StudioTest {
 protected:
   void Generate() {
-    QProcess gen;
-    gen.start("/usr/bin/python3", {QX_SOURCE_ROOT "/bench/genproject.py", "--pages", QString::number(kPages), "--out",
-                                   user.Native("work/gen")});
-    ASSERT_TRUE(gen.waitForFinished(120000)) << "generator did not finish";
-    ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
-    // The page's own element list, not the nested ones of its panel and form.
-    const QString page = user.Native("work/gen/Gen/p0012.qxpa");
-    std::string text = ReadNative(page);
-    const std::string list = "\n\t<elements>\r\n";
-    const size_t at = text.find(list);
-    ASSERT_NE(at, std::string::npos) << text;
-    text.insert(at + list.size(), kMenuOverride);
-    WriteNative(page, text);
+    ASSERT_NO_FATAL_FAILURE(GenerateProject(user.Native("work/gen"), kPages));
+    InsertIntoPageElements(user.Native("work/gen/Gen/p0012.qxpa"), kMenuOverride);
   }
 
   // Presses Build (Ctrl+F9) and waits for its dialog to end the run; the
