@@ -658,4 +658,11 @@ const T* NodeCast(const TOMNode* node) {
   return node && node->HasClassTags(T::kClassTags) ? static_cast<const T*>(node) : nullptr;
 }
 
+// Whether the node is Root or stands below it, owner by owner.
+inline bool LiesIn(const TOMNode* node, const TOMNode* root) {
+  for (const TOMNode* n = node; n; n = n->GetOwner())
+    if (n == root) return true;
+  return false;
+}
+
 }  // namespace qx

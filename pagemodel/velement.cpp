@@ -37,12 +37,6 @@ TBaseElement* CounterpartOf(TOMNode* owner) {
   return d ? AsElement(d->ModelCounterpart()) : nullptr;
 }
 
-bool LiesIn(const TOMNode* node, const TOMNode* root) {
-  for (const TOMNode* n = node; n; n = n->GetOwner())
-    if (n == root) return true;
-  return false;
-}
-
 // The definition of a property path below an element of the element's kind.
 TOMDef* LookUpDefinition(const TBaseElement* element, const TProperty* property) {
   if (!element) return nullptr;

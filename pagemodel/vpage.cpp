@@ -134,12 +134,6 @@ public:
   TLogLock& operator=(const TLogLock&) = delete;
 };
 
-bool LiesIn(const TOMNode* node, const TOMNode* root) {
-  for (const TOMNode* n = node; n; n = n->GetOwner())
-    if (n == root) return true;
-  return false;
-}
-
 }  // namespace
 
 struct TVPage::THandOver {
