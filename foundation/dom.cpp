@@ -64,7 +64,7 @@ TAXDomItem::~TAXDomItem() = default;
 
 void TAXDomItem::SetName(std::u16string_view name) {
   CheckName(name);
-  name_.assign(name);
+  name_.Assign(name);
   if (kind_ == sxAttribute && parent_) parent_->AttributeRenamed();
 }
 
@@ -108,7 +108,7 @@ void TAXDomItem::RaiseError(int code, std::u16string_view offending, char16_t ch
 
 void TAXDomAttribute::SetValue(std::u16string_view value) {
   CheckValue(value);
-  value_.assign(value);
+  value_.Assign(value);
 }
 
 void TAXDomAttribute::CheckValue(std::u16string_view value) const {
@@ -165,11 +165,11 @@ std::u16string TAXDomTreeNode::Indentation(int indentSize) const {
 
 void TAXDomDataStore::SetData(std::u16string_view text) {
   CheckData(text);
-  data_.assign(text);
+  data_.Assign(text);
 }
 
 void TAXDomDataStore::ExpandTabs(int tabSize) {
-  if (data_.find(u'\t') != std::u16string::npos) data_ = ExpandTabsW(data_, tabSize);
+  if (Data().find(u'\t') != std::u16string_view::npos) data_.Assign(ExpandTabsW(Data(), tabSize));
 }
 
 void TAXDomDataStore::WriteNode(std::u16string& out, int indentSize, bool trimBlank, bool trimAll,
@@ -197,7 +197,7 @@ void TAXDomComment::CheckData(std::u16string_view text) const {
 }
 
 std::u16string TAXDomProcessInst::Prefix() const {
-  std::u16string p = u"<?" + Name();
+  std::u16string p = u"<?" + std::u16string(Name());
   if (!Data().empty()) p += u' ';
   return p;
 }
@@ -212,7 +212,7 @@ std::u16string TAXDomProcessInst::Prefix() const {
 TAXDomElement::~TAXDomElement() {
   TList<TAXDomTreeNode> pending;
   pending.reserve(children_.size());
-  for (auto c = children_.rbegin(); c != children_.rend(); ++c) pending.push_back(std::move(*c));
+  for (std::size_t i = children_.size(); i-- > 0;) pending.push_back(std::move(children_[i]));
   children_.clear();
   while (!pending.empty()) {
     std::unique_ptr<TAXDomTreeNode> node = std::move(pending.back());
@@ -220,7 +220,7 @@ TAXDomElement::~TAXDomElement() {
     // Elements and documents are the nodes of kind sxElement.
     if (node->Kind() == sxElement) {
       auto* e = static_cast<TAXDomElement*>(node.get());
-      for (auto c = e->children_.rbegin(); c != e->children_.rend(); ++c) pending.push_back(std::move(*c));
+      for (std::size_t i = e->children_.size(); i-- > 0;) pending.push_back(std::move(e->children_[i]));
       e->children_.clear();
     }
   }
@@ -553,7 +553,7 @@ TAXDomDTDElement* TAXDomDTD::AddElement(std::u16string_view name, bool& created,
     fresh->parent_ = this;
     fresh->SetName(name);
     element = Adopt(std::move(fresh));
-    elements_[element->Name()] = element;
+    elements_[std::u16string(element->Name())] = element;
     created = true;
   }
   element->ContentType = contentType;
@@ -637,7 +637,7 @@ TAXDomItem* TAXDomDTD::Declaration(int index) const {
 
 bool TAXDomDTD::DeleteDeclaration(int index) {
   if (index < 0 || index >= DeclarationCount()) return false;
-  if (auto* e = dynamic_cast<TAXDomDTDElement*>(declarations_[index].get())) elements_.erase(e->Name());
+  if (auto* e = dynamic_cast<TAXDomDTDElement*>(declarations_[index].get())) elements_.erase(std::u16string(e->Name()));
   declarations_.erase(declarations_.begin() + index);
   entities_.reset();
   notations_.reset();
@@ -674,7 +674,7 @@ bool TAXDomDTD::Validate() const {
 }
 
 std::u16string TAXDomDTDAttribute::DeclarationText() const {
-  std::u16string out = Name();
+  std::u16string out(Name());
   out += u' ';
   switch (AttributeType) {
     case atUnknown:
@@ -719,11 +719,11 @@ void TAXDomDTD::WriteNode(std::u16string& out, int indentSize, bool trimBlank, b
   out += u" [ ";
   for (const auto& d : declarations_)
     if (auto* e = dynamic_cast<const TAXDomDTDEntity*>(d.get()))
-      out += std::u16string(kLineBreak) + inner + u"<!ENTITY " + e->Name() + u" " + Quoted(e->Value(), e->Delimiter()) +
-             u">";
+      out.append(kLineBreak).append(inner).append(u"<!ENTITY ").append(e->Name()).append(u" ")
+          .append(Quoted(e->Value(), e->Delimiter())).append(u">");
   for (const auto& d : declarations_)
     if (auto* n = dynamic_cast<const TAXDomDTDNotation*>(d.get())) {
-      out += std::u16string(kLineBreak) + inner + u"<!NOTATION " + n->Name();
+      out.append(kLineBreak).append(inner).append(u"<!NOTATION ").append(n->Name());
       if (!n->PublicID.empty()) {
         out += u" PUBLIC " + Quoted(n->PublicID, n->Delimiter());
         if (!n->SystemID.empty()) out += u" " + Quoted(n->SystemID, n->Delimiter());
@@ -734,7 +734,7 @@ void TAXDomDTD::WriteNode(std::u16string& out, int indentSize, bool trimBlank, b
     }
   for (const auto& d : declarations_) {
     if (auto* c = dynamic_cast<const TAXDomComment*>(d.get())) {
-      out += std::u16string(kLineBreak) + inner + u"<!--" + c->Data() + u"-->";
+      out.append(kLineBreak).append(inner).append(u"<!--").append(c->Data()).append(u"-->");
       continue;
     }
     auto* e = dynamic_cast<const TAXDomDTDElement*>(d.get());
@@ -754,9 +754,9 @@ void TAXDomDTD::WriteNode(std::u16string& out, int indentSize, bool trimBlank, b
         break;
     }
     if (!e->Placeholder && !content.empty())
-      out += std::u16string(kLineBreak) + inner + u"<!ELEMENT " + e->Name() + content + u">";
+      out.append(kLineBreak).append(inner).append(u"<!ELEMENT ").append(e->Name()).append(content).append(u">");
     if (e->AttributeCount() > 0) {
-      out += std::u16string(kLineBreak) + inner + u"<!ATTLIST " + e->Name() + u" ";
+      out.append(kLineBreak).append(inner).append(u"<!ATTLIST ").append(e->Name()).append(u" ");
       if (e->AttributeCount() == 1) {
         out += e->Attribute(0)->DeclarationText();
       } else {

@@ -33,7 +33,7 @@ public:
   static void* operator new(std::size_t size) { return DomArenaAllocate(size); }
   static void operator delete(void* block, std::size_t size) noexcept { DomArenaRelease(block, size); }
 
-  const std::u16string& Name() const { return name_; }
+  std::u16string_view Name() const { return name_; }
   // Checks the name with CheckName, then stores it.
   virtual void SetName(std::u16string_view name);
   virtual void Rename(std::u16string_view name) { SetName(name); }
@@ -52,7 +52,7 @@ private:
   // The fields are declared largest first and the small ones last, so that a
   // derived class's small fields fill the end of the item's last word: a large
   // document holds millions of items.
-  std::u16string name_;
+  TDomText name_;
   TAXDomItem* parent_ = nullptr;
 
 public:
@@ -74,7 +74,7 @@ protected:
   // Raises the message of an error code: through the owner document as the code's
   // text and the offending text, else with the error position.
   [[noreturn]] void RaiseError(int code, std::u16string_view offending = {}, char16_t ch = 0) const;
-  void StoreName(std::u16string_view name) { name_.assign(name); }
+  void StoreName(std::u16string_view name) { name_.Assign(name); }
   // Told when an attribute of this node (or a declaration kept as one) takes another name.
   virtual void AttributeRenamed() {}
 
@@ -89,7 +89,7 @@ class TAXDomAttribute : public TAXDomItem {
 public:
   TAXDomAttribute() : TAXDomItem(sxAttribute) {}
 
-  const std::u16string& Value() const { return value_; }
+  std::u16string_view Value() const { return value_; }
   // Checks the value with CheckValue, then stores it.
   void SetValue(std::u16string_view value);
   // Refuses "<", the delimiter and references other than the predefined and numeric ones.
@@ -104,7 +104,7 @@ protected:
 
 private:
   char16_t delimiter_ = u'"';  // first: it fits in the end of the item
-  std::u16string value_;
+  TDomText value_;
 };
 
 // Where a node stands among the nodes written with it.
@@ -136,8 +136,8 @@ protected:
 
 class TAXDomDataStore : public TAXDomTreeNode {
 public:
-  const std::u16string& GetData() const { return data_; }
-  const std::u16string& Data() const { return data_; }
+  std::u16string_view GetData() const { return data_; }
+  std::u16string_view Data() const { return data_; }
   // Checks the text with CheckData, then stores it.
   void SetData(std::u16string_view text);
   virtual void CheckData(std::u16string_view text) const { (void)text; }
@@ -148,7 +148,7 @@ public:
   bool TrimData = false;  // white space around the data is cut when written
 
   void ExpandTabs(int tabSize) override;
-  void Clear() override { data_.clear(); }
+  void Clear() override { data_.Clear(); }
   void WriteNode(std::u16string& out, int indentSize, bool trimBlank, bool trimAll,
                  const TAXDomWriteContext& where) const override;
 
@@ -156,7 +156,7 @@ protected:
   using TAXDomTreeNode::TAXDomTreeNode;
 
 private:
-  std::u16string data_;
+  TDomText data_;
 };
 
 class TAXDomCData : public TAXDomDataStore {
@@ -263,7 +263,7 @@ private:
   friend class TAXDomTreeNode;
   friend class TAXDomParser;
   template <class T>
-  using TList = std::vector<std::unique_ptr<T>, TDomArenaAllocator<std::unique_ptr<T>>>;
+  using TList = TDomList<T>;
 
   // For the DOM parser, whose SAX parser has already refused bad names and
   // repeated attributes: nodes of this element made without checking their

@@ -2,8 +2,13 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include "foundation/blockpool.h"  // QX_POOL_OFF in sanitizer builds
 
 namespace qx {
 
@@ -23,7 +28,8 @@ namespace {
 
 // The size of a huge page on x86-64 and most arm64 kernels.
 constexpr std::size_t kSlabBytes = 2 * 1024 * 1024;
-constexpr std::size_t kGranule = 16;
+// Nodes, lists and texts need no more than the alignment of a pointer.
+constexpr std::size_t kGranule = 8;
 
 // More blocks than a slab can hold.
 constexpr std::size_t kReserved = kSlabBytes / kGranule + 1;
@@ -96,5 +102,23 @@ void DomArenaRelease(void* block, std::size_t size) noexcept {
 }
 
 #endif
+
+void TDomText::Assign(std::u16string_view text) {
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("DOM text too long");
+  const auto size = static_cast<std::uint32_t>(text.size());
+  if (size <= kInline) {
+    char16_t chars[kInline];
+    std::copy(text.begin(), text.end(), chars);
+    Release();
+    small_.size = size;
+    std::copy(chars, chars + size, small_.chars);
+    return;
+  }
+  auto* chars = static_cast<char16_t*>(DomArenaAllocate(size * sizeof(char16_t)));
+  std::copy(text.begin(), text.end(), chars);
+  Release();
+  large_.size = size;
+  large_.chars = chars;
+}
 
 }  // namespace qx

@@ -18,7 +18,7 @@ namespace qx {
 
 namespace {
 
-QString ToQ(const std::u16string& s) {
+QString ToQ(std::u16string_view s) {
   return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
@@ -255,7 +255,7 @@ QVariant TDomTreeModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
   if (index.column() == 0) {
     if (row.Kind == drDocument) return QString("DOM");
-    const std::u16string& name = row.Item->Name();
+    const std::u16string_view name = row.Item->Name();
     // Data items carry no name of their own here; the usual DOM names stand in.
     if (name.empty()) {
       switch (row.Kind) {

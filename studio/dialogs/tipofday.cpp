@@ -104,8 +104,8 @@ QImage TipBanner() {
   return image;
 }
 
-bool SameNameW(const std::u16string& a, const char16_t* b) {
-  return QString::fromStdU16String(a).compare(QString::fromUtf16(b), Qt::CaseInsensitive) == 0;
+bool SameNameW(std::u16string_view a, const char16_t* b) {
+  return QStringView(a).compare(QString::fromUtf16(b), Qt::CaseInsensitive) == 0;
 }
 
 TAXDomElement* ElementOf(TAXDomTreeNode* node) {
