@@ -344,9 +344,18 @@ TAXEscapeParser::TFailure TAXEscapeParser::Check(std::u16string_view text, int s
     if (c < 128) return ((hi >> (c - 64)) & 1) != 0;
     return wide && Forbidden.find(c) != std::u16string::npos;
   };
+  // Only the forbidden characters, "&" and ";" need a look. When all of them
+  // lie below 64, as the usual "<" and quotes do, a run of other characters is
+  // passed over with one mask.
+  const std::uint64_t stops = lo | (std::uint64_t(1) << u'&') | (std::uint64_t(1) << u';');
+  const bool lowStopsOnly = hi == 0 && !wide;
   bool inRef = false;
   std::size_t refStart = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (lowStopsOnly) {
+      while (i < text.size() && (text[i] >= 64 || ((stops >> text[i]) & 1) == 0)) ++i;
+      if (i == text.size()) break;
+    }
     const char16_t ch = text[i];
     if (forbidden(ch)) return fail(efForbiddenChar, i + 1, ch);
     if (ch == u'&') {

@@ -566,5 +566,43 @@ TEST(UniSax, DecodingOfBytes) {
   EXPECT_EQ(p.ErrorCode(), -1006);
 }
 
+// The first fault of a text, wherever it stands: after a long run of plain
+// characters, inside or after a reference, with refused characters below 64
+// and above it.
+TEST(EscapeParser, FindsTheFirstFaultAndItsPosition) {
+  struct Case {
+    std::u16string forbidden, text;
+    TAXEscapeParser::TFailure failure;
+    int line, column;
+    char16_t ch;
+  };
+  using E = TAXEscapeParser;
+  const Case cases[] = {
+      {u"<\"", u"plain text without anything to look at", E::efNone, 0, 0, 0},
+      {u"<\"", u"fish &amp; chips; &#233; &#x4e2d; more", E::efNone, 0, 0, 0},
+      {u"<\"", u"a long run of text then < here", E::efForbiddenChar, 1, 25, u'<'},
+      {u"<\"", u"say \"hello\"", E::efForbiddenChar, 1, 5, u'"'},
+      {u"<\"", u"x &unknown; y", E::efInvalidName, 1, 11, u';'},
+      {u"<\"", u"number &#xZZ; here", E::efUndefinedReference, 1, 13, u';'},
+      {u"<\"", u"nul &#0;", E::efInvalidChar, 1, 8, u';'},
+      {u"<\"", u"a & b & c", E::efUndefinedReference, 1, 7, u'&'},
+      {u"<\"", u"ends in &amp", E::efSemicolonExpected, 1, 12, 0},
+      {u"<\"", u"ends in &", E::efInvalidName, 1, 9, 0},
+      {u"<\"", u"ab\ncd<", E::efForbiddenChar, 2, 3, u'<'},
+      {u"<~", u"tilde~x", E::efForbiddenChar, 1, 6, u'~'},
+      {u"<\u00e9", u"caf\u00e9 &amp;", E::efForbiddenChar, 1, 4, u'\u00e9'},
+      {u"<\u00e9", u"cafe &bad;", E::efInvalidName, 1, 10, u';'},
+  };
+  for (const Case& c : cases) {
+    TAXEscapeParser p;
+    p.Forbidden = c.forbidden;
+    EXPECT_EQ(p.Check(c.text), c.failure) << U8(c.text);
+    if (c.failure == E::efNone) continue;
+    EXPECT_EQ(p.Line, c.line) << U8(c.text);
+    EXPECT_EQ(p.Column, c.column) << U8(c.text);
+    EXPECT_EQ(p.Char, c.ch) << U8(c.text);
+  }
+}
+
 }  // namespace
 }  // namespace qx
