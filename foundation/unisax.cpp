@@ -315,6 +315,18 @@ TAXEscapeParser::TFailure ClassifyReference(std::u16string_view name) {
   return IsXmlChar(value) ? TAXEscapeParser::efNone : TAXEscapeParser::efInvalidChar;
 }
 
+// Whether the reference at "&" ends with ";" before any other "&" or "<" and
+// is one the escape check accepts.
+bool IsSoundReference(const char16_t* amp, const char16_t* end) {
+  for (const char16_t* p = amp + 1; p < end; ++p) {
+    if (*p == u';')
+      return ClassifyReference(std::u16string_view(amp + 1, static_cast<std::size_t>(p - amp - 1))) ==
+             TAXEscapeParser::efNone;
+    if (*p == u'&' || *p == u'<') return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 TAXEscapeParser::TFailure TAXEscapeParser::Check(std::u16string_view text, int startLine, int startColumn) {
@@ -993,11 +1005,14 @@ void TAXCustomUniSaxParser::ReadCharData() {
   const int line = cur_.line, column = cur_.column + 1;
   const std::size_t from = cur_.pos;
   // One pass finds the next "<", counts the lines before it as the cursor
-  // does and notes whether the run holds a reference.
+  // does and notes whether the run holds a reference other than a well-formed
+  // one: only then does the run need the escape check, which finds and
+  // places its first fault.
   const char16_t* const start = cur_.text.data();
   const char16_t* p = start + from;
   const char16_t* const end = start + cur_.text.size();
   int ln = cur_.line, col = cur_.column;
+  const bool checkReferences = (ErrorOptions & sxCheckEscapes) != 0;
   bool reference = false;
   for (;;) {
     const char16_t* const stop = NextCharDataStop(p, end);
@@ -1007,7 +1022,7 @@ void TAXCustomUniSaxParser::ReadCharData() {
     const char16_t c = *p;
     if (c == u'<') break;
     if (c == u'&') {
-      reference = true;
+      if (checkReferences && !reference) reference = !IsSoundReference(p, end);
       ++col;
     } else if (c == u'\r') {
       ++ln;
@@ -1026,7 +1041,7 @@ void TAXCustomUniSaxParser::ReadCharData() {
   if (p == end) return;
   const std::u16string_view run = cur_.text.substr(from, cur_.pos - from);
   // Text may hold ">" (XML allows it); references are checked whatever the run's length.
-  if ((ErrorOptions & sxCheckEscapes) && reference) CheckEscapes(run, u"<", line, column - 1);
+  if (reference) CheckEscapes(run, u"<", line, column - 1);
   Continue(DoCharData(run, line, column));
   const int tagLine = cur_.line, tagColumn = cur_.column + 1;
   cur_.Read();

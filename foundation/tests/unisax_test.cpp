@@ -273,6 +273,29 @@ TEST(UniSax, MessagesAndPositions) {
             "can not contain any of '?<>[]{}()#$@\"=*&/\\!'^+%~;,|`'.");
 }
 
+// A text whose first references are sound and a later one is not: the fault
+// is the later one's, placed where it stands.
+TEST(UniSax, ABadReferenceAfterSoundOnesIsPlacedWhereItStands) {
+  struct Case {
+    std::u16string text;
+    int code, line, column;
+  };
+  const Case cases[] = {
+      {u"<a>\n  &amp; fine &#65;\n  then &bogus; x</a>", -1010, 3, 14},
+      {u"<a>&lt; and &amp then</a>", -1022, 1, 21},
+      {u"<a>&lt;&gt;&</a>", -1010, 1, 12},
+      {u"<a>&quot; &#xD800; </a>", -1034, 1, 18},
+  };
+  for (const Case& c : cases) {
+    TAXCustomUniSaxParser p;
+    p.ErrorOptions = sxCheckEscapes;
+    EXPECT_FALSE(p.Parse(c.text)) << U8(c.text);
+    EXPECT_EQ(p.ErrorCode(), c.code) << U8(c.text);
+    EXPECT_EQ(p.ErrorLine(), c.line) << U8(c.text);
+    EXPECT_EQ(p.ErrorColumn(), c.column) << U8(c.text);
+  }
+}
+
 TEST(UniSax, EveryLineEndCountsOnce) {
   for (std::u16string_view nl : {u"\n", u"\r\n", u"\r"}) {
     std::u16string text = u"<a>";
