@@ -3,6 +3,8 @@
 #include <QSaveFile>
 #include <QString>
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
@@ -60,7 +62,61 @@ void Indexed(std::unique_ptr<TAXDomNameIndex<T>>& index, T* item) {
 // ---------------------------------------------------------------------------
 // TAXDomItem
 
-TAXDomItem::~TAXDomItem() = default;
+namespace {
+
+struct TErrorPosition {
+  int line = 0;
+  int column = 0;
+  char16_t ch = 0;
+};
+
+// The error positions of the nodes that have one. Nodes may be made and freed
+// on any thread.
+struct TErrorPositions {
+  std::mutex lock;
+  std::unordered_map<const TAXDomItem*, TErrorPosition> byItem;
+};
+
+TErrorPositions& ErrorPositions() {
+  static TErrorPositions* positions = new TErrorPositions;  // outlives every node
+  return *positions;
+}
+
+TErrorPosition ErrorPositionOf(const TAXDomItem* item, bool has) {
+  if (!has) return {};
+  TErrorPositions& p = ErrorPositions();
+  std::lock_guard<std::mutex> hold(p.lock);
+  const auto it = p.byItem.find(item);
+  return it == p.byItem.end() ? TErrorPosition{} : it->second;
+}
+
+}  // namespace
+
+TAXDomItem::~TAXDomItem() {
+  if (!hasErrorPosition_) return;
+  TErrorPositions& p = ErrorPositions();
+  std::lock_guard<std::mutex> hold(p.lock);
+  p.byItem.erase(this);
+}
+
+int TAXDomItem::ErrorLine() const {
+  return ErrorPositionOf(this, hasErrorPosition_).line;
+}
+
+int TAXDomItem::ErrorColumn() const {
+  return ErrorPositionOf(this, hasErrorPosition_).column;
+}
+
+char16_t TAXDomItem::ErrorChar() const {
+  return ErrorPositionOf(this, hasErrorPosition_).ch;
+}
+
+void TAXDomItem::SetErrorPosition(int line, int column, char16_t ch) {
+  TErrorPositions& p = ErrorPositions();
+  std::lock_guard<std::mutex> hold(p.lock);
+  p.byItem[this] = TErrorPosition{line, column, ch};
+  hasErrorPosition_ = true;
+}
 
 void TAXDomItem::SetName(std::u16string_view name) {
   CheckName(name);
@@ -100,7 +156,8 @@ void TAXDomItem::RaiseError(int code, std::u16string_view offending, char16_t ch
     throw Exception(message);
   }
   if (code <= -900 && code >= -904) throw Exception(message);
-  throw Exception(Format("%s Line %d, Position %d.", message, ErrorLine, ErrorColumn));
+  const TErrorPosition at = ErrorPositionOf(this, hasErrorPosition_);
+  throw Exception(Format("%s Line %d, Position %d.", message, at.line, at.column));
 }
 
 // ---------------------------------------------------------------------------

@@ -59,15 +59,18 @@ public:
   // Source position; -1 until the DOM parser sets it.
   int Line = -1;
   int Column = -1;
-  // Position used in messages of a node without document; never set here.
-  int ErrorLine = 0;
-  int ErrorColumn = 0;
+
+  // The position and character used in messages of a node without document;
+  // 0 until set, and never set here. They are kept outside the node, for the
+  // few nodes ever given one.
+  int ErrorLine() const;
+  int ErrorColumn() const;
+  char16_t ErrorChar() const;
+  void SetErrorPosition(int line, int column, char16_t ch = 0);
 
 private:
   TAXSxTokenKind kind_;
-
-public:
-  char16_t ErrorChar = 0;
+  bool hasErrorPosition_ = false;
 
 protected:
   explicit TAXDomItem(TAXSxTokenKind kind) : kind_(kind) {}

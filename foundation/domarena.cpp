@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -107,15 +108,15 @@ void TDomText::Assign(std::u16string_view text) {
   if (text.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("DOM text too long");
   const auto size = static_cast<std::uint32_t>(text.size());
   if (size <= kInline) {
-    char16_t chars[kInline];
-    std::copy(text.begin(), text.end(), chars);
+    char16_t chars[kInline] = {};
+    for (std::uint32_t i = 0; i < size; ++i) chars[i] = text[i];
     Release();
     small_.size = size;
-    std::copy(chars, chars + size, small_.chars);
+    std::memcpy(small_.chars, chars, sizeof chars);
     return;
   }
   auto* chars = static_cast<char16_t*>(DomArenaAllocate(size * sizeof(char16_t)));
-  std::copy(text.begin(), text.end(), chars);
+  std::memcpy(chars, text.data(), size * sizeof(char16_t));
   Release();
   large_.size = size;
   large_.chars = chars;

@@ -34,8 +34,8 @@ T* TAXDomParser::AddToCurrent(std::unique_ptr<T> node) {
   return added;
 }
 
-void TAXDomParser::TakeAttributes() {
-  if (!attributes_.empty()) TAXDomElement::TakeParsed(stack_.back()->attributes_, attributes_, 0);
+void TAXDomParser::MoveAttributesIn() {
+  TAXDomElement::TakeParsed(stack_.back()->attributes_, attributes_, 0);
 }
 
 void TAXDomParser::CloseElement() {

@@ -76,7 +76,10 @@ private:
   template <class T>
   static std::unique_ptr<T> NewData(TAXDomElement& parent, std::u16string_view name, std::u16string_view text);
   // The attributes read for the innermost open element go into it.
-  void TakeAttributes();
+  void TakeAttributes() {
+    if (!attributes_.empty()) MoveAttributesIn();
+  }
+  void MoveAttributesIn();
   // The innermost open element takes its children and closes.
   void CloseElement();
 

@@ -166,6 +166,24 @@ TEST(DomTree, RefusedEdits) {
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Duplicate attribute. Line 0, Position 0.");
   }
+  // A position given to one node is that node's alone, and goes with it.
+  {
+    TAXDomElement placed;
+    placed.SetName(u"p");
+    placed.SetErrorPosition(12, 34, u'x');
+    EXPECT_EQ(placed.ErrorLine(), 12);
+    EXPECT_EQ(placed.ErrorColumn(), 34);
+    EXPECT_EQ(placed.ErrorChar(), u'x');
+    placed.AddAttribute(u"x", u"1");
+    try {
+      placed.AddAttribute(u"x", u"2");
+      FAIL();
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), "Duplicate attribute. Line 12, Position 34.");
+    }
+    EXPECT_EQ(loose.ErrorLine(), 0);
+    EXPECT_EQ(loose.ErrorChar(), 0);
+  }
   EXPECT_THROW(loose.SetName(u"9"), Exception);
   EXPECT_EQ(loose.Name(), u"l");
 
