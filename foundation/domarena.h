@@ -1,12 +1,12 @@
 #pragma once
-// Memory of the DOM's nodes, of their texts and of their lists. A parse makes millions of
-// small nodes that are mostly freed together with their document, so blocks
-// are cut one after another from slabs of 2 MB, each asked to be one huge
-// page, and a slab goes back to the heap as a whole once every block cut from
-// it has been freed. A freed block is not reused: a tree whose nodes are freed
-// one by one keeps a slab for as long as any node of it lives. A node may
-// outlive its document and be freed on another thread than the one that made
-// it.
+// Memory of the DOM's nodes, of their texts and of their lists. A parse
+// makes millions of small nodes that are mostly freed together with their
+// document, so blocks are cut one after another from slabs of 2 MB, each
+// asked to be one huge page, and a slab goes back to the heap as a whole once
+// every block cut from it has been freed. A freed block is not reused: a tree
+// whose nodes are freed one by one keeps a slab for as long as any node of it
+// lives. A node may outlive its document and be freed on another thread than
+// the one that made it.
 //
 // Sanitizer builds use the heap for every block, so that the sanitizers see
 // each one made and freed.
