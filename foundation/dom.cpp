@@ -775,9 +775,10 @@ void TAXDomDTD::WriteNode(std::u16string& out, int indentSize, bool trimBlank, b
   }
   out += u" [ ";
   for (const auto& d : declarations_)
-    if (auto* e = dynamic_cast<const TAXDomDTDEntity*>(d.get()))
-      out.append(kLineBreak).append(inner).append(u"<!ENTITY ").append(e->Name()).append(u" ")
-          .append(Quoted(e->Value(), e->Delimiter())).append(u">");
+    if (auto* e = dynamic_cast<const TAXDomDTDEntity*>(d.get())) {
+      out.append(kLineBreak).append(inner).append(u"<!ENTITY ").append(e->Name()).append(u" ");
+      out.append(Quoted(e->Value(), e->Delimiter())).append(u">");
+    }
   for (const auto& d : declarations_)
     if (auto* n = dynamic_cast<const TAXDomDTDNotation*>(d.get())) {
       out.append(kLineBreak).append(inner).append(u"<!NOTATION ").append(n->Name());

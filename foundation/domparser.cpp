@@ -57,43 +57,58 @@ std::unique_ptr<T> TAXDomParser::NewData(TAXDomElement& parent, std::u16string_v
   return node;
 }
 
+bool TAXDomParser::TTreeSax::DoStartElement(std::u16string_view name, int line, int column) {
+  TAXDomParser& d = dom_;
+  d.TakeAttributes();
+  TAXDomElement* element = d.AddToCurrent(d.Current().NewParsedElement(name));
+  element->Line = line;
+  element->Column = column;
+  d.stack_.push_back(element);
+  d.childrenFrom_.push_back(d.children_.size());
+  return true;
+}
+
+bool TAXDomParser::TTreeSax::DoEndElement(std::u16string_view name, int line, int column) {
+  TAXDomParser& d = dom_;
+  if (!d.stack_.empty()) {
+    d.TakeAttributes();
+    d.CloseElement();
+  }
+  bool go = true;
+  if (d.OnEndElement) d.OnEndElement(name, line, column, go);
+  return go;
+}
+
+bool TAXDomParser::TTreeSax::DoAttribute(std::u16string_view name, std::u16string_view value, char16_t delimiter,
+                                         int line, int column) {
+  TAXDomParser& d = dom_;
+  if (!d.stack_.empty()) {
+    d.attributes_.push_back(d.stack_.back()->NewParsedAttribute(name, value, delimiter));
+    d.attributes_.back()->Line = line;
+    d.attributes_.back()->Column = column;
+  }
+  bool go = true;
+  if (d.OnAttribute) d.OnAttribute(name, value, delimiter, line, column, go);
+  return go;
+}
+
+bool TAXDomParser::TTreeSax::DoCharData(std::u16string_view chars, int line, int column) {
+  TAXDomParser& d = dom_;
+  if (!d.stack_.empty()) {
+    d.TakeAttributes();
+    if (!IsAllWhiteW(chars))
+      if (auto c = NewData<TAXDomCharData>(*d.stack_.back(), {}, d.NormalizeData ? TrimViewW(chars) : chars)) {
+        c->Line = line;
+        c->Column = column;
+        d.children_.push_back(std::move(c));
+      }
+  }
+  bool go = true;
+  if (d.OnCharData) d.OnCharData(chars, line, column, go);
+  return go;
+}
+
 void TAXDomParser::Bind() {
-  sax_.OnStartElement = [this](std::u16string_view name, int line, int column, bool&) {
-    TakeAttributes();
-    TAXDomElement* element = AddToCurrent(Current().NewParsedElement(name));
-    element->Line = line;
-    element->Column = column;
-    stack_.push_back(element);
-    childrenFrom_.push_back(children_.size());
-  };
-  sax_.OnEndElement = [this](std::u16string_view name, int line, int column, bool& go) {
-    if (!stack_.empty()) {
-      TakeAttributes();
-      CloseElement();
-    }
-    if (OnEndElement) OnEndElement(name, line, column, go);
-  };
-  sax_.OnAttribute = [this](std::u16string_view name, std::u16string_view value, char16_t delimiter, int line,
-                            int column, bool& go) {
-    if (!stack_.empty()) {
-      attributes_.push_back(stack_.back()->NewParsedAttribute(name, value, delimiter));
-      attributes_.back()->Line = line;
-      attributes_.back()->Column = column;
-    }
-    if (OnAttribute) OnAttribute(name, value, delimiter, line, column, go);
-  };
-  sax_.OnCharData = [this](std::u16string_view chars, int line, int column, bool& go) {
-    if (!stack_.empty()) {
-      TakeAttributes();
-      if (!IsAllWhiteW(chars))
-        if (auto c = NewData<TAXDomCharData>(*stack_.back(), {}, NormalizeData ? TrimViewW(chars) : chars)) {
-          c->Line = line;
-          c->Column = column;
-          children_.push_back(std::move(c));
-        }
-    }
-    if (OnCharData) OnCharData(chars, line, column, go);
-  };
   sax_.OnComment = [this](std::u16string_view chars, int line, int column, bool& go) {
     if (!stack_.empty()) TakeAttributes();
     if (auto c = NewData<TAXDomComment>(Current(), {}, chars)) {

@@ -83,7 +83,25 @@ private:
   // The innermost open element takes its children and closes.
   void CloseElement();
 
-  TAXCustomUniSaxParser sax_;
+  // The inner parser. The events that come by the million (start and end
+  // tags, attributes, texts) build the tree through its handlers; the others
+  // come through its event slots, which Bind fills.
+  class TTreeSax : public TAXCustomUniSaxParser {
+  public:
+    explicit TTreeSax(TAXDomParser& dom) : dom_(dom) {}
+
+  protected:
+    bool DoStartElement(std::u16string_view name, int line, int column) override;
+    bool DoEndElement(std::u16string_view name, int line, int column) override;
+    bool DoAttribute(std::u16string_view name, std::u16string_view value, char16_t delimiter, int line,
+                     int column) override;
+    bool DoCharData(std::u16string_view chars, int line, int column) override;
+
+  private:
+    TAXDomParser& dom_;
+  };
+
+  TTreeSax sax_{*this};
   TAXSaxContentParser content_;
   TAXDomDocument* document_ = nullptr;
   std::vector<TAXDomElement*> stack_;

@@ -39,9 +39,9 @@ TEST(DomText, TakesAPartOfItself) {
     std::size_t from, count;
   };
   const Case cases[] = {
-      {u"abcdef", 1, 3},                     // inside to inside
-      {u"abcdefghijklmnop", 10, 4},          // outside to inside
-      {u"abcdefghijklmnop", 2, 12},          // outside to outside
+      {u"abcdef", 1, 3},                              // inside to inside
+      {u"abcdefghijklmnop", 10, 4},                   // outside to inside
+      {u"abcdefghijklmnop", 2, 12},                   // outside to outside
       {std::u16string(700, u'z') + u"end", 650, 53},  // heap to slab
   };
   for (const Case& c : cases) {

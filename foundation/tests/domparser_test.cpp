@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "foundation/exceptions.h"
 #include "foundation/testing/testutil.h"
@@ -136,6 +138,32 @@ TEST(DomParser, ErrorsRaisedOrBuildingFailures) {
   parser.SetRaiseErrors(true);
   EXPECT_THROW(parser.ParseText(u"<a x='1<2'/>", false), Exception);
   EXPECT_EQ(parser.ErrorCode(), -1000);
+}
+
+// The parser's own events see the tags, attributes and texts it builds from,
+// blank runs too, and one that says stop ends the parse with the part built.
+TEST(DomParser, ItsEventsSeeWhatItBuildsAndCanStopIt) {
+  TAXDomParser parser;
+  std::vector<std::string> seen;
+  parser.OnAttribute = [&](std::u16string_view name, std::u16string_view value, char16_t, int, int, bool&) {
+    seen.push_back(WideToUtf8(name) + "=" + WideToUtf8(value));
+  };
+  parser.OnCharData = [&](std::u16string_view chars, int, int, bool&) {
+    seen.push_back("[" + WideToUtf8(chars) + "]");
+  };
+  parser.OnEndElement = [&](std::u16string_view name, int, int, bool& go) {
+    seen.push_back("/" + WideToUtf8(name));
+    go = name != u"b";
+  };
+  std::unique_ptr<TAXDomDocument> doc =
+      parser.ParseText(u"<r k='v'>\n <a>one</a> <b x='1'>two</b><c>three</c></r>", false);
+  EXPECT_EQ(seen, (std::vector<std::string>{"k=v", "[\n ]", "[one]", "/a", "[ ]", "x=1", "[two]", "/b"}));
+  ASSERT_TRUE(doc);
+  TAXDomElement* r = doc->FindElement(u"r");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->ChildCount(), 2);
+  EXPECT_EQ(r->GetChild(1)->Name(), u"b");
+  EXPECT_EQ(static_cast<TAXDomElement*>(r->GetChild(1))->FindAttribute(u"x")->Value(), u"1");
 }
 
 TEST(DomParser, OneParseAtATime) {
