@@ -1,6 +1,9 @@
 // Times the build road of the batch builder on a project: the project load
-// alone, a full build, a build after touching one page (the median of five)
-// and one after touching the site template. The library folder as committed
+// alone, a full build, a build after touching one page (the median of five),
+// one after touching the site template and a full build again. The last is
+// there because later builds in one process run slower than its first, with
+// the same work (the heap is no longer fresh): the template touch is given
+// beside a full build made as late as itself. The library folder as committed
 // and the programs' build hooks are used. One line per step, "<step> <seconds> <pages compiled>
 // <processor seconds>", for build_vs_hugo.sh.
 //   qx_bench_build <project file> <page file to touch> <site template file>
@@ -162,6 +165,7 @@ int main(int argc, char** argv) {
   ok = print("touch-page", median) && ok;
   touch(argv[3], 80);
   ok = build("touch-template", false) && ok;
+  ok = build("full-again", true) && ok;
   SetCurrentProject(nullptr);
   project.reset();
   for (const auto& [file, date] : {std::pair{argv[2], pageDate}, std::pair{argv[3], templateDate}}) {

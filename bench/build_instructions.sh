@@ -35,4 +35,4 @@ line "compile (CompileAndWrite)" "$(count 'qx::TXSLCompiler::CompileAndWrite(int
 unload=$(count 'qx::TVPage::ResetPageFor(')
 [ -n "$unload" ] || unload=$(count 'qx::TVPage::ResetPage()')
 line "unload (TVPage::ResetPage)" "$unload"
-echo "($compiled pages compiled over the full build, the one-page touch and the template touch)"
+echo "($compiled pages compiled over the builds of the benchmark: full, one-page touch, template touch and full again)"

@@ -107,17 +107,19 @@ for n, program, step, s, pages in rows:
     compiled[int(n), program, step] = max(compiled[int(n), program, step], int(pages))
 med = lambda key: statistics.median(seconds[key]) if seconds[key] else float("nan")
 print("medians of %s rounds, seconds (pages compiled in brackets)" % rounds)
-print("%-6s %-7s %8s %8s %14s %14s %8s %7s %8s %9s" % ("pages", "program", "load", "full", "touch1", "template",
-      "hugo", "ratio", "ms/page", "tmpl/full"))
+print("%-6s %-7s %8s %8s %14s %14s %8s %7s %8s %9s %10s" % ("pages", "program", "load", "full", "touch1", "template",
+      "hugo", "ratio", "ms/page", "tmpl/full", "tmpl/again"))
 for n in sorted({int(r[0]) for r in rows}):
     hugo = med((n, "hugo", "full"))
     for program in [p for p in programs if p != "hugo"]:
         full = med((n, program, "full"))
-        print("%-6d %-7s %8.3f %8.3f %14s %14s %8.3f %7.2f %8.3f %9.2f" % (
+        print("%-6d %-7s %8.3f %8.3f %14s %14s %8.3f %7.2f %8.3f %9.2f %10.2f" % (
             n, program, med((n, program, "load")), full,
             "%.3f (%d)" % (med((n, program, "touch-page")), compiled[n, program, "touch-page"]),
             "%.3f (%d)" % (med((n, program, "touch-template")), compiled[n, program, "touch-template"]),
-            hugo, full / hugo, 1000 * full / n, med((n, program, "touch-template")) / full))
+            hugo, full / hugo, 1000 * full / n, med((n, program, "touch-template")) / full,
+            med((n, program, "touch-template")) / med((n, program, "full-again"))))
 EOF
 echo "(ratio = full / hugo; touch1: the median of five builds after touching one page;"
+echo " tmpl/again: the template touch over the full build that follows it in the same process;"
 echo " load average at the end: $(cut -d' ' -f1-3 /proc/loadavg))"
