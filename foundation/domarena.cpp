@@ -23,6 +23,10 @@ void DomArenaRelease(void* block, std::size_t) noexcept {
   ::operator delete(block);
 }
 
+std::size_t DomArenaSlabsHeld() noexcept {
+  return 0;
+}
+
 #else
 
 namespace {
@@ -44,10 +48,13 @@ struct alignas(kGranule) TSlab {
   std::atomic<std::size_t> live{kReserved};
 };
 
+std::atomic<std::size_t> g_slabsHeld{0};
+
 void DropSlab(TSlab* slab, std::size_t count) noexcept {
   if (slab->live.fetch_sub(count, std::memory_order_acq_rel) == count) {
     slab->~TSlab();
     ::operator delete(static_cast<void*>(slab), std::align_val_t(kSlabBytes));
+    g_slabsHeld.fetch_sub(1, std::memory_order_relaxed);
   }
 }
 
@@ -81,6 +88,7 @@ void* DomArenaAllocate(std::size_t size) {
     // slab gets small pages as before.
     (void)madvise(memory, kSlabBytes, MADV_HUGEPAGE);
     auto* slab = new (memory) TSlab;
+    g_slabsHeld.fetch_add(1, std::memory_order_relaxed);
     c.Leave();
     c.slab = slab;
     c.next = static_cast<char*>(memory) + sizeof(TSlab);
@@ -100,6 +108,10 @@ void DomArenaRelease(void* block, std::size_t size) noexcept {
   }
   const auto address = reinterpret_cast<std::uintptr_t>(block);
   DropSlab(reinterpret_cast<TSlab*>(address & ~std::uintptr_t(kSlabBytes - 1)), 1);
+}
+
+std::size_t DomArenaSlabsHeld() noexcept {
+  return g_slabsHeld.load(std::memory_order_relaxed);
 }
 
 #endif

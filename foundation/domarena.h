@@ -29,6 +29,9 @@ void* DomArenaAllocate(std::size_t size);
 // Size is the one the block was asked for with.
 void DomArenaRelease(void* block, std::size_t size) noexcept;
 
+// Slabs taken from the heap and not yet given back, by all threads: for checks.
+std::size_t DomArenaSlabsHeld() noexcept;
+
 // A text of a DOM node (a name, a value, a node's data): up to six characters
 // inside it, longer ones in a block of the DOM's memory. It takes 16 bytes
 // where a std::u16string takes 32 and a heap block of its own.

@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "foundation/blockpool.h"
+#include "foundation/dom.h"
+#include "foundation/domparser.h"
+#include "foundation/widestrings.h"
 
 namespace qx {
 namespace {
@@ -91,6 +97,27 @@ TEST(DomList, InsertsErasesAndFreesInOrder) {
     gone.clear();
   }
   EXPECT_EQ(gone, (std::vector<int>{6, 0, 3, 4, 5}));
+}
+
+// A freed tree gives its slabs back, also when a thread other than the one
+// that made it frees it.
+TEST(DomArena, AFreedTreeGivesItsSlabsBack) {
+  std::u16string text = u"<r>";
+  for (int i = 0; i < 40000; ++i)
+    text += u"<item id='i" + Utf8ToWide(std::to_string(i)) + u"'>a text long enough to leave the node</item>";
+  text += u"</r>";
+  const std::size_t before = DomArenaSlabsHeld();
+  std::unique_ptr<TAXDomDocument> tree;
+  std::thread([&] {
+    TAXDomParser parser;
+    tree = parser.ParseText(text, false);
+  }).join();
+  ASSERT_TRUE(tree);
+#ifndef QX_POOL_OFF
+  EXPECT_GT(DomArenaSlabsHeld(), before + 4);
+#endif
+  std::thread([&] { tree.reset(); }).join();
+  EXPECT_EQ(DomArenaSlabsHeld(), before);
 }
 
 }  // namespace
