@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -53,7 +54,6 @@ public:
                                   : std::u16string_view(large_.chars, large_.size);
   }
   operator std::u16string_view() const noexcept { return View(); }
-  bool Empty() const noexcept { return small_.size == 0; }
 
 private:
   static constexpr std::uint32_t kInline = 6;
@@ -140,7 +140,7 @@ public:
 private:
   void Grow() { MoveTo(capacity_ ? 2 * std::size_t(capacity_) : 1); }
   void MoveTo(std::size_t capacity) {
-    if (capacity > UINT32_MAX) throw std::length_error("DOM list too long");
+    if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("DOM list too long");
     auto* items = static_cast<value_type*>(DomArenaAllocate(capacity * sizeof(value_type)));
     for (std::size_t i = 0; i < size_; ++i) {
       new (items + i) value_type(std::move(items_[i]));

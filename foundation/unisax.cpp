@@ -1013,7 +1013,7 @@ void TAXCustomUniSaxParser::ReadCharData() {
   const char16_t* const end = start + cur_.text.size();
   int ln = cur_.line, col = cur_.column;
   const bool checkReferences = (ErrorOptions & sxCheckEscapes) != 0;
-  bool reference = false;
+  bool needsEscapeCheck = false;
   for (;;) {
     const char16_t* const stop = NextCharDataStop(p, end);
     col += static_cast<int>(stop - p);
@@ -1022,7 +1022,7 @@ void TAXCustomUniSaxParser::ReadCharData() {
     const char16_t c = *p;
     if (c == u'<') break;
     if (c == u'&') {
-      if (checkReferences && !reference) reference = !IsSoundReference(p, end);
+      if (checkReferences && !needsEscapeCheck) needsEscapeCheck = !IsSoundReference(p, end);
       ++col;
     } else if (c == u'\r') {
       ++ln;
@@ -1041,7 +1041,7 @@ void TAXCustomUniSaxParser::ReadCharData() {
   if (p == end) return;
   const std::u16string_view run = cur_.text.substr(from, cur_.pos - from);
   // Text may hold ">" (XML allows it); references are checked whatever the run's length.
-  if (reference) CheckEscapes(run, u"<", line, column - 1);
+  if (needsEscapeCheck) CheckEscapes(run, u"<", line, column - 1);
   Continue(DoCharData(run, line, column));
   const int tagLine = cur_.line, tagColumn = cur_.column + 1;
   cur_.Read();

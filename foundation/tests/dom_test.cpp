@@ -157,16 +157,19 @@ TEST(DomTree, RefusedEdits) {
   EXPECT_THROW(root->AddAttribute(u"r", u"it's", u'\''), Exception);
 
   // Outside a document the message carries the node's error position.
+  auto duplicateMessage = [](TAXDomElement& e) {
+    e.AddAttribute(u"x", u"1");
+    try {
+      e.AddAttribute(u"x", u"2");
+    } catch (const Exception& error) {
+      return std::string(error.what());
+    }
+    return std::string("no error");
+  };
   TAXDomElement loose;
   loose.SetName(u"l");
-  loose.AddAttribute(u"x", u"1");
-  try {
-    loose.AddAttribute(u"x", u"2");
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Duplicate attribute. Line 0, Position 0.");
-  }
-  // A position given to one node is that node's alone, and goes with it.
+  EXPECT_EQ(duplicateMessage(loose), "Duplicate attribute. Line 0, Position 0.");
+  // A position given to one node is that node's alone.
   {
     TAXDomElement placed;
     placed.SetName(u"p");
@@ -174,13 +177,7 @@ TEST(DomTree, RefusedEdits) {
     EXPECT_EQ(placed.ErrorLine(), 12);
     EXPECT_EQ(placed.ErrorColumn(), 34);
     EXPECT_EQ(placed.ErrorChar(), u'x');
-    placed.AddAttribute(u"x", u"1");
-    try {
-      placed.AddAttribute(u"x", u"2");
-      FAIL();
-    } catch (const Exception& e) {
-      EXPECT_STREQ(e.what(), "Duplicate attribute. Line 12, Position 34.");
-    }
+    EXPECT_EQ(duplicateMessage(placed), "Duplicate attribute. Line 12, Position 34.");
     EXPECT_EQ(loose.ErrorLine(), 0);
     EXPECT_EQ(loose.ErrorChar(), 0);
   }

@@ -30,12 +30,10 @@ TEST(DomText, HoldsEveryTextAfterEveryOther) {
       ASSERT_EQ(t.View(), first);
       t.Assign(second);
       EXPECT_EQ(t.View(), second) << first.size() << " then " << second.size();
-      EXPECT_EQ(t.Empty(), second.empty());
     }
   TDomText t;
   t.Assign(u"long enough to leave the node");
   t.Clear();
-  EXPECT_TRUE(t.Empty());
   EXPECT_EQ(t.View(), u"");
 }
 
