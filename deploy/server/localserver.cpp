@@ -4,6 +4,11 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+
+#include <csignal>
+#endif
 
 #include <QByteArray>
 #include <QDateTime>
@@ -748,6 +753,16 @@ bool TWizTomcat::Launch(const std::string& baseDir, const std::string& program,
   process_->setProgram(ToQString(Native(program)));
   process_->setArguments(args);
   process_->setWorkingDirectory(ToQString(Native(baseDir)));
+#ifdef __linux__
+  // The server ends with the studio, however the studio ends: a studio that
+  // crashed or was killed leaves no server behind on its ports. Runs in the
+  // child between fork and exec, so only calls that are safe there.
+  const pid_t studio = getpid();
+  process_->setChildProcessModifier([studio] {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != studio) _exit(127);
+  });
+#endif
   // A new start shows its output again, whatever an earlier quiet stop said.
   quiet_ = false;
   process_->start(QIODevice::ReadOnly);
