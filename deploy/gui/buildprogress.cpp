@@ -105,6 +105,10 @@ TBProgressForm::TBProgressForm(QWidget* parent) : QDialog(parent) {
   Timer1->setInterval(10);
   Timer1->setSingleShot(true);
 
+  // Return presses no button while the run goes on (Abort would stop it);
+  // at the end it takes the way forward (StateChanged).
+  for (QPushButton* button : {btnSaveLog, ContinueBtn, AbortBtn}) button->setAutoDefault(false);
+
   connect(AbortBtn, &QPushButton::clicked, this, [this] { AbortBtnClick(); });
   connect(ContinueBtn, &QPushButton::clicked, this, [this] { ContinueBtnClick(); });
   connect(btnSaveLog, &QPushButton::clicked, this, [this] { btnSaveLogClick(); });
@@ -218,6 +222,10 @@ void TBProgressForm::StateChanged() {
     AbortBtn->setText("Close");
     btnSaveLog->show();
     ContinueBtn->setVisible(!buildMode);
+    (buildMode ? AbortBtn : ContinueBtn)->setDefault(true);
+  } else {
+    ContinueBtn->setDefault(false);
+    AbortBtn->setDefault(false);
   }
 }
 

@@ -161,6 +161,37 @@ TEST_F(BuildProgressTest, AutoCloseClosesARunWithoutErrorsOnly) {
   EXPECT_FALSE(ReadIniBool("Build", "AutoCloseBuildProgressDialog", true));
 }
 
+// Once the run has ended, Return takes the dialog's way forward, as its
+// Continue button does: the dialog closes with OK. While the run goes on
+// the key neither closes the dialog nor aborts the run.
+TEST_F(BuildProgressTest, ReturnAtTheEndContinues) {
+  TBProgressForm form;
+  bool openWhileRunning = false;
+  form.RunCallback = [&] {
+    form.PrepareSteps(false, false);
+    form.AbortBtn->setFocus();
+    QTest::keyClick(&form, Qt::Key_Return);
+    form.ProcessMessages();
+    openWhileRunning = form.isVisible() && !BuildRun().AbortRequested;
+    form.ShowFinished(true);
+    Later([&] {
+      EXPECT_TRUE(form.btnSaveLog->isVisible());
+      QTest::keyClick(&form, Qt::Key_Return);
+    });
+    // Closed by nothing else within the limit (a file dialog opened on top,
+    // say), the dialogs go and the form answers Cancel.
+    Later(
+        [&] {
+          if (QWidget* top = QApplication::activeModalWidget(); top && top != &form) top->close();
+          Later([&] { form.reject(); });
+        },
+        10000);
+    return true;
+  };
+  EXPECT_TRUE(form.Execute());
+  EXPECT_TRUE(openWhileRunning);
+}
+
 // The summary row of a run is marked by how the run ended: a check only
 // when it went cleanly.
 TEST_F(BuildProgressTest, TheSummaryRowIsMarkedByTheOutcome) {
