@@ -755,8 +755,10 @@ bool TWizTomcat::Launch(const std::string& baseDir, const std::string& program,
   process_->setWorkingDirectory(ToQString(Native(baseDir)));
 #ifdef __linux__
   // The server ends with the studio, however the studio ends: a studio that
-  // crashed or was killed leaves no server behind on its ports. Runs in the
-  // child between fork and exec, so only calls that are safe there.
+  // crashed or was killed leaves no server behind on its ports. The signal
+  // comes when the thread that started the server ends: the GUI thread, which
+  // lives as long as the studio. Runs in the child between fork and exec, so
+  // only calls that are safe there.
   const pid_t studio = getpid();
   process_->setChildProcessModifier([studio] {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
