@@ -93,8 +93,9 @@ TEST_F(DesignerPageTest, APageFileHoldsOnlyWhatDiffersFromItsBase) {
   std::string expected = original;
   expected.replace(expected.find(" locked=\"false\">"), 16, " locked=\"false\"" + stamp + ">");
   const std::string stockLine = "<condpanel name=\"Stock\" id=\"10000020\">\r\n";
-  const std::string topLine = "<top>0</top>\r\n";
-  expected.insert(expected.find(topLine, expected.find(stockLine)) + topLine.size(),
+  // A new value goes after the values the element already holds.
+  const std::string lastLine = "<height>30</height>\r\n";
+  expected.insert(expected.find(lastLine, expected.find(stockLine)) + lastLine.size(),
                   "\t\t\t\t\t\t<width>345</width>\r\n");
   EXPECT_EQ(File("Shop/catalog.qxpa"), expected);
 

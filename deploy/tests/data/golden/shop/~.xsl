@@ -128,11 +128,11 @@
         <td width="240" height="30"><span class="c5"><xsl:value-of select="name"/></span></td>
         <td width="10"></td>
         <td width="100" align="right"><span class="c5"><xsl:value-of select="price"/><xsl:text disable-output-escaping="yes">&amp;nbsp;</xsl:text>EUR</span></td>
-        <td width="20"/>
-          <td width="200" rowspan="2">
+        <td width="5"/>
+          <td width="200">
           <xsl:choose>
             <xsl:when test="stock &gt; 0">
-              <table cellspacing="0" cellpadding="0" width="200" height="40" class="c3">
+              <table cellspacing="0" cellpadding="0" width="200" height="30" class="c3">
                 <tr>
                   <td width="127" colspan="2" rowspan="2" class="c7"><span class="c5">In stock</span></td>
                   <td width="74" height="1"></td>
@@ -141,14 +141,14 @@
                   <td height="25"/>
                 </tr>
                 <tr>
-                  <td width="1" height="15"/>
+                  <td width="1" height="5"/>
                   <td width="126"/>
                   <td/>
                 </tr>
               </table>
             </xsl:when>
             <xsl:otherwise>
-              <table cellspacing="0" cellpadding="0" width="200" height="40" class="c3">
+              <table cellspacing="0" cellpadding="0" width="200" height="30" class="c3">
                 <tr>
                   <td width="127" colspan="2" rowspan="2" class="c8"><span class="c5">Sold out</span></td>
                   <td width="74" height="1"></td>
@@ -157,7 +157,7 @@
                   <td height="25"/>
                 </tr>
                 <tr>
-                  <td width="1" height="15"/>
+                  <td width="1" height="5"/>
                   <td width="126"/>
                   <td/>
                 </tr>
@@ -165,10 +165,7 @@
             </xsl:otherwise>
           </xsl:choose>
         </td>
-      </tr>
-      <tr>
-        <td height="10"/>
-        <td colspan="3"/>
+        <td width="5"/>
       </tr>
     </table>
   </td>
