@@ -382,6 +382,18 @@ void PageDesignerDragDrop(TPageForm* window, QObject* source, int x, int y, QWid
   }
 }
 
+void PostPageDesignerDrop(TPageForm* window, QObject* source, QWidget* target, QPoint point) {
+  QPointer<TPageForm> w = window;
+  QPointer<QObject> from = source;
+  QPointer<QWidget> into = target;
+  QMetaObject::invokeMethod(
+      window,
+      [w, from, into, point] {
+        if (w && into) PageDesignerDragDrop(w, from, point.x(), point.y(), into);
+      },
+      Qt::QueuedConnection);
+}
+
 // --- the drop window ------------------------------------------------------------------------
 
 TElementDragDropForm::TElementDragDropForm(QWidget* keepActive)
@@ -707,17 +719,8 @@ void InstallInsertionHandlers(TPageForm* window) {
     accept = w && PageDesignerDragOver(w, event->source(), target);
   };
   designer->OnDragDrop = [w](QWidget* target, QPoint point, QDropEvent* event) {
-    if (!w) return;
-    // The drop runs once the drag has ended, as a call of its own.
-    QPointer<QObject> source = event->source();
-    QPointer<QWidget> into = target;
-    const QPoint p = into ? into->mapFrom(w->Page(), point) - ClientOriginOf(into) : point;
-    QMetaObject::invokeMethod(
-        w,
-        [w, source, into, p] {
-          if (w && into) PageDesignerDragDrop(w, source, p.x(), p.y(), into);
-        },
-        Qt::QueuedConnection);
+    if (!w || !target) return;
+    PostPageDesignerDrop(w, event->source(), target, target->mapFrom(w->Page(), point) - ClientOriginOf(target));
   };
 }
 

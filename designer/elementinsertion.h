@@ -146,6 +146,9 @@ bool PageDesignerDragOver(TPageForm* window, QObject* source, QWidget* target);
 bool AcceptElementDrop(QWidget* target, QObject* source);
 // Runs the drop in one undo group; an error of the insertion passes on after the clean-up.
 void PageDesignerDragDrop(TPageForm* window, QObject* source, int x, int y, QWidget* target);
+// What the page window does with a drop: PageDesignerDragDrop as a call of its
+// own, once the drag has ended. Point is in Target's client coordinates.
+void PostPageDesignerDrop(TPageForm* window, QObject* source, QWidget* target, QPoint point);
 
 // The window a drop on a page runs in: borderless and of no size, shown
 // modally, so that the drag and its mouse capture have ended before anything

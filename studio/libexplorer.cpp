@@ -1070,6 +1070,11 @@ void TLibExplorerForm::LockDrag(bool lock) {
     mouseDownPoint_ = QPoint(-1, -1);
   } else if (dragLockCount_ > 0) {
     --dragLockCount_;
+    // A drag that ended while its drop ran ends now.
+    if (dragLockCount_ == 0 && endDragPending_) {
+      endDragPending_ = false;
+      endDrag();
+    }
   }
 }
 
@@ -1135,7 +1140,8 @@ bool TLibExplorerForm::StartDragAt(const QPoint& point, bool shift) {
     drag->exec(Qt::CopyAction, Qt::CopyAction);
   drag->deleteLater();
   dragging_ = false;
-  // The page window's drop runs as a posted call; the drag object stays until it has.
+  // The page window's drop runs as a posted call, before this one; the drag
+  // object stays until the drop is done.
   QMetaObject::invokeMethod(
       this, [this] { endDrag(); }, Qt::QueuedConnection);
   return true;
@@ -1143,6 +1149,12 @@ bool TLibExplorerForm::StartDragAt(const QPoint& point, bool shift) {
 
 void TLibExplorerForm::endDrag() {
   if (dragging_) return;
+  // The page window's drop runs after the drag, as a call of its own, and
+  // reads the drag object; the drag ends once the drop has (LockDrag).
+  if (IsDragLocked()) {
+    endDragPending_ = true;
+    return;
+  }
   currentDragKind_ = lnkNone;
   dragObject_.reset();
   tree_->setItemsExpandable(true);

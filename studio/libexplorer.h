@@ -263,6 +263,8 @@ private:
   bool mouseDownOnCaption_ = false;
   bool dragStarted_ = false;
   bool dragging_ = false;
+  // The drag ended while its drop was running: it ends when the drop does.
+  bool endDragPending_ = false;
   int dragLockCount_ = 0;
   bool rebuilding_ = false;
 

@@ -179,9 +179,10 @@ protected:
     std::vector<TBaseElement*> before;
     for (int i = 0; i < parent->Children().Count(); ++i) before.push_back(parent->Children().GetElement(i));
     bool accepted = false;
+    // The drop goes the page window's way: a call of its own, run after the drag has ended.
     lib->ExecDrag = [&](QDrag*) {
       accepted = PageDesignerDragOver(window, tree, target);
-      if (accepted) PageDesignerDragDrop(window, tree, at.x(), at.y(), target);
+      if (accepted) PostPageDesignerDrop(window, tree, target, at);
     };
     const bool started = lib->StartDragAt(GetTreeNodeTextRect(node).center(), false);
     QCoreApplication::sendPostedEvents();
