@@ -595,6 +595,9 @@ QWidget* InsertLibraryElement(TPageForm* window, TBaseElement* parentModel, QWid
     ApplyFlatTree(control, window->FlatElementBorders());
     element->MoveToFirst();
   }
+  // The flags clear before the new control is selected: a busy window refuses the selection.
+  window->SetDropInserting(false);
+  ApplicationElementInsertion() = false;
   if (control && window->IsDesignMode()) designer->Select(control);
   return control;
 }

@@ -312,6 +312,8 @@ TEST_F(ShippedLibraryStudioTest, AComponentDraggedOntoAPageLandsOnItWithAUniqueN
     EXPECT_EQ(element->GetBase(), LibCash()->Find(d.file)) << d.node;
     QWidget* control = ElementControlWidget(element);
     ASSERT_NE(control, nullptr) << d.node << " is on the design surface";
+    EXPECT_TRUE(window->PageDesigner()->IsSelected(control) && window->PageDesigner()->SelectedCount() == 1)
+        << d.node << " is the selection";
     EXPECT_TRUE(window->Page()->isAncestorOf(control)) << d.node;
     EXPECT_LE((ControlBounds(control).topLeft() - d.at).manhattanLength(), 20) << d.node << ": snapped to the grid";
     std::vector<std::string> children;
