@@ -650,6 +650,9 @@ void IdleRules(const TActionSnapshot& s, TRuleResult& r) {
   AlignSizeRules(s, r);
   EditRules(s, r);
   ExpandCollapseRules(s, r);
+  // An edit that marks a page modified without a command or a change event
+  // (the Property Editor's write-back) is followed here.
+  SaveRules(s, r);
   r.Check("actShowXmlDataViewer", s.XmlViewerShowing);
   r.Check("actShowConsole", s.ConsoleShowing);
   r.Controls.ClearRenameFlag = true;
