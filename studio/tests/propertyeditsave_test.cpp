@@ -33,6 +33,8 @@ TEST_F(PropertyEditSaveTest, ATypedPageTitleCanBeSavedWithSavePage) {
   auto* edit = dynamic_cast<TInspectorLineEdit*>(grid->Editor());
   ASSERT_NE(edit, nullptr);
   edit->Line()->setFocus();
+  // What the focus change sets off runs before the typing, as between a user's click and keys.
+  QTest::qWait(100);
   edit->Line()->selectAll();
   QTest::keyClicks(edit->Line(), "Our catalogue");
   QTest::keyClick(edit->Line(), Qt::Key_Return);
