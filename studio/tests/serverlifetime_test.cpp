@@ -12,12 +12,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 #include <string>
 
 #include "deploy/tests/serverfixture.h"
+#include "studio/tests/studioprogram.h"
 
 namespace qx {
 namespace {
@@ -79,14 +79,7 @@ protected:
 };
 
 TEST_F(ServerLifetimeTest, AKilledStudioTakesItsServerWithIt) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QX_INSTALL_DIR"}) env.remove(name);
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert("HOME", dir.path() + "/home");
-  env.insert("XDG_CONFIG_HOME", dir.path() + "/home/.config");
-  env.insert("XDG_RUNTIME_DIR", dir.path());
-  env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  studio.setProcessEnvironment(env);
+  studio.setProcessEnvironment(test::StudioProgramEnvironment(dir.path()));
   studio.setWorkingDirectory(dir.path());
   studio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   studio.start(QX_STUDIO_PROGRAM, {dir.path() + "/home/work/shop/shop.qxpr"});

@@ -16,11 +16,9 @@ namespace qx::test {
 // platform, or told to use xcb).
 enum class Screen { kNoDisplay, kOffscreen, kDeadDisplay, kDeadDisplayXcb };
 
-// The exit status, or -1 when it did not end by itself, -2 when it did not
-// start, -3 when it crashed. Standard output and error are kept.
-inline int RunStudioProgram(const QStringList& args, const QString& folder, std::string& out, std::string& err,
-                            Screen screen = Screen::kOffscreen) {
-  QProcess p;
+// The environment the program is started with: home, settings and run-time
+// folders below Folder, the screen as given.
+inline QProcessEnvironment StudioProgramEnvironment(const QString& folder, Screen screen = Screen::kOffscreen) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove("DISPLAY");
   env.remove("WAYLAND_DISPLAY");
@@ -33,7 +31,15 @@ inline int RunStudioProgram(const QStringList& args, const QString& folder, std:
   env.insert("XDG_CONFIG_HOME", folder + "/home/.config");
   env.insert("XDG_RUNTIME_DIR", folder);
   env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  p.setProcessEnvironment(env);
+  return env;
+}
+
+// The exit status, or -1 when it did not end by itself, -2 when it did not
+// start, -3 when it crashed. Standard output and error are kept.
+inline int RunStudioProgram(const QStringList& args, const QString& folder, std::string& out, std::string& err,
+                            Screen screen = Screen::kOffscreen) {
+  QProcess p;
+  p.setProcessEnvironment(StudioProgramEnvironment(folder, screen));
   p.setWorkingDirectory(folder);
   p.start(QX_STUDIO_PROGRAM, args);
   if (!p.waitForStarted(60000)) return -2;
